@@ -1,0 +1,134 @@
+#include "app/DialogUnits.h"
+
+#include "app/NotifySlider.h"
+#include "sequence/RecordList.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+QFont DialogFont(const DialogTemplate& t) {
+  QFont f(QString::fromUtf8(t.fontFace));
+  // SimSun is rarely installed here; these carry the same characters.
+  f.setFamilies({QString::fromUtf8(t.fontFace), QStringLiteral("SimSun"),
+                 QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC")});
+  f.setPointSize(t.pointSize);
+  return f;
+}
+
+DialogBaseUnits BaseUnitsFor(const QFont& font) {
+  const QFontMetrics fm(font);
+  // The average width of the 52 Latin letters, rounded, as dialogs measure it.
+  const int w = fm.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  DialogBaseUnits b;
+  b.cx = (w / 26 + 1) / 2;
+  b.cy = fm.height();
+  if (b.cx <= 0) b.cx = 6;
+  if (b.cy <= 0) b.cy = 12;
+  return b;
+}
+
+QRect DluToPixels(const DialogBaseUnits& base, int x, int y, int cx, int cy) {
+  auto mx = [&](int u) { return (u * base.cx + 2) / 4; };
+  auto my = [&](int u) { return (u * base.cy + 4) / 8; };
+  const int left = mx(x), top = my(y);
+  return QRect(left, top, mx(x + cx) - left, my(y + cy) - top);
+}
+
+namespace {
+bool Contains(const CtlTemplate& g, const CtlTemplate& c) {
+  return c.x >= g.x && c.y >= g.y && c.x + c.cx <= g.x + g.cx + 2 && c.y + c.cy <= g.y + g.cy + 2;
+}
+}  // namespace
+
+std::map<int, QWidget*> BuildTemplateControls(QWidget* client, const DialogTemplate& t,
+                                              const DialogBaseUnits& base) {
+  std::map<int, QWidget*> byId;
+  std::vector<std::pair<const CtlTemplate*, QGroupBox*>> groups;
+  for (const CtlTemplate& c : t.controls) {
+    if (c.kind == CtlKind::Serial) continue;
+    const QString caption = QString::fromUtf8(c.caption);
+    // The frame that holds the control, if any.
+    QWidget* parent = client;
+    QPoint origin(0, 0);
+    if (c.kind != CtlKind::Group) {
+      for (auto& [gt, gw] : groups)
+        if (Contains(*gt, c)) {
+          parent = gw;
+          origin = DluToPixels(base, gt->x, gt->y, 0, 0).topLeft();
+          break;
+        }
+    }
+    const QRect r = DluToPixels(base, c.x, c.y, c.cx, c.cy).translated(-origin);
+    QWidget* w = nullptr;
+    switch (c.kind) {
+      case CtlKind::Group: {
+        auto* g = new QGroupBox(caption, parent);
+        groups.push_back({&c, g});
+        w = g;
+        break;
+      }
+      case CtlKind::Label:
+        w = new QLabel(caption, parent);
+        break;
+      case CtlKind::LabelSunken: {
+        auto* l = new QLabel(caption, parent);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        w = l;
+        break;
+      }
+      case CtlKind::Edit:
+        w = new QLineEdit(parent);
+        break;
+      case CtlKind::Button:
+      case CtlKind::DefButton: {
+        auto* b = new QPushButton(caption, parent);
+        b->setAutoDefault(true);
+        if (c.kind == CtlKind::DefButton) b->setDefault(true);
+        w = b;
+        break;
+      }
+      case CtlKind::SliderV: {
+        auto* s = new CNotifySlider(Qt::Vertical, parent);
+        s->setInvertedAppearance(true);  // the lower limit at the top
+        s->setInvertedControls(true);
+        s->setTickPosition(QSlider::TicksLeft);
+        s->setTickInterval(1);
+        w = s;
+        break;
+      }
+      case CtlKind::SliderH: {
+        auto* s = new CNotifySlider(Qt::Horizontal, parent);
+        s->setTickPosition(QSlider::NoTicks);
+        w = s;
+        break;
+      }
+      case CtlKind::ListView:
+        w = new CRecordList(parent);
+        break;
+      case CtlKind::ListBox:
+        w = new QListWidget(parent);
+        break;
+      case CtlKind::Serial:
+        break;
+    }
+    if (!w) continue;
+    w->setGeometry(r);
+    if (c.accessibleName) w->setAccessibleName(QString::fromUtf8(c.accessibleName));
+    if (c.kind == CtlKind::Edit || c.kind == CtlKind::SliderV || c.kind == CtlKind::SliderH ||
+        c.kind == CtlKind::ListView || c.kind == CtlKind::ListBox || c.kind == CtlKind::Button ||
+        c.kind == CtlKind::DefButton)
+      w->setFocusPolicy(Qt::StrongFocus);
+    if (c.id != IDC_STATIC) {
+      w->setObjectName(QStringLiteral("IDC_%1").arg(c.id));
+      w->setProperty("controlId", c.id);
+      byId[c.id] = w;
+    }
+  }
+  return byId;
+}

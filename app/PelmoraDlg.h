@@ -1,0 +1,229 @@
+// The main window: one modal dialog that owns every value shown in its
+// controls, the serial component, its INI store, the last-sent table and the
+// media state. Handlers of each subsystem are defined in that subsystem's
+// folder; this folder holds the values, the transfers, start-up, shutdown,
+// the About box and the command map.
+#pragma once
+
+#include "app/StartupOptions.h"
+#include "config/IniFile.h"
+#include "link/RateCode.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QString>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CDialogTimers;
+class CMSComm;
+class CMediaService;
+class CRecordList;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QSlider;
+class QLabel;
+
+using MCIDEVICEID = unsigned int;
+
+class CPelmoraDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CPelmoraDlg(const StartupOptions& options, QWidget* parent = nullptr);
+  ~CPelmoraDlg() override;
+
+  // Builds the controls, runs OnInitDialog and, unless start-up already ended
+  // the window, runs it modally. Returns IDOK or IDCANCEL.
+  int DoModal();
+  // Builds the controls and runs OnInitDialog without entering the modal loop
+  // (tests drive the window from there). Returns whether the window is still open.
+  bool Create();
+  bool HasEnded() const { return m_bEnded; }
+  int EndResult() const { return m_nEndResult; }
+
+  // ---- The command map ----------------------------------------------------
+  enum class CmdSource { Button, Menu, Other };
+  // Routes a command id (button or menu item) to its handler. Engine errors
+  // that escape the handler are reported here.
+  void OnCommand(int id, CmdSource source = CmdSource::Other);
+  // Runs any handler with the engine-error report around it.
+  void Dispatch(const std::function<void()>& handler, CmdSource source);
+
+  // ---- Controls by id ----------------------------------------------------
+  QWidget* GetDlgItem(int id) const;
+  QLineEdit* Edit(int id) const;
+  QString GetDlgItemText(int id) const;
+  void SetDlgItemText(int id, const QString& text);
+  QAction* MenuAction(int id) const;
+  QMenuBar* MenuBar() const { return m_menuBar; }
+
+  // ---- Transfers (app/Transfer.cpp) -------------------------------------
+  // true: controls to members, with checks (false at the first refused entry,
+  // after its message); false: members to controls, never fails.
+  bool UpdateData(bool bSaveAndValidate = true);
+  // The transfer in of ticks and paint notifications: every slider and every
+  // acceptable entry is taken; a refused entry keeps its member and its text,
+  // and its message is shown once (not at every tick) until the entry changes.
+  bool UpdateDataQuiet();
+  bool InTransfer() const { return m_bInTransfer; }
+
+  // ---- Application shell (app/) -----------------------------------------
+  void OnInitDialog();
+  void OnSysCommand(int nID);
+  void OnAbout();
+  void OnCommEvent();
+  void OnPortLost(const QString& why);
+  void OnExit();
+  void OnOK();
+  void OnCancel();
+  void EndDialog(int result);
+  // The window title: the sequence file's path and the suffix.
+  void SetTitleFromDbPath();
+
+  // ---- Servo link (link/) -------------------------------------------------
+  bool OpenSerialPort();  // the start-up sequence of the serial component
+  void SendChangedChannel(const Pose& pose);
+  void SendPoseWithRamp(const Pose& pose);
+  void OnSend();
+  void OnEnableSliders();
+  void OnTimer(int nIDEvent);
+  void OnReset();
+  void OnChangeTimeSet();
+  void EnableChannelSliders(bool enable);
+  Pose SliderPose() const;  // m_nPosCh as a pose
+
+  // ---- Channel configuration (config/) ----------------------------------
+  void ConfigurationStep(const QString& dir);  // start-up steps 6 and 7
+  void CreateDefaultConfig();
+  void LoadChannelConfigs();
+  void OnSettings();
+
+  // ---- Motion sequence (sequence/) ----------------------------------------
+  void CreateRecordColumns();
+  void FillRecordList();
+  bool CheckInterval();
+  void OnAddRecord();
+  void OnModifyRecord();
+  void OnDeleteRecord();
+  void OnRecordListKeyDown(int key);
+  void OnRecordListClick();
+  void OpenDefaultDatabase(const QString& dir);
+  void OnNewDatabase();
+  void OnLoadDatabase();
+  void OnSaveDatabaseAs();
+  void OnAutoPlay();
+  void OnPlaybackStep();        // tick of timer 1
+  void OnPlaybackReschedule();  // tick of timer 2
+  void OnNext();
+  void OnPrevious();
+  void OnChangeInterval();
+  void OnDrawIntervalSlider();
+  void OnGenerateFile();
+
+  // ---- Media (media/) -------------------------------------------------------
+  enum MediaStatusItem { MCI_STATUS_LENGTH = 1, MCI_STATUS_POSITION = 2 };
+  void OpenAndPlayMedia();
+  quint32 QueryMediaStatus(int item);
+  void OnMediaPlayPause();
+  void OnMediaOpen();
+  void OnMediaStop();
+  void OnMediaJump();
+  void OnMediaTick();
+  void OnMediaLengthKnown(MCIDEVICEID device, quint32 lengthMs);
+
+  // ---- Exchanged values (in the order of the transfers) ----------------
+  // Per-channel arrays: element k-1 is channel k.
+  std::array<int, 16> m_nPosCh{};         // sliders
+  int m_nIntervalPos = 6;                 // slider 1059, 20 ms steps
+  std::array<int, 16> m_nValueCh{};       // value edits
+  int m_nTimeSet = 5;                     // edit 1021, ms
+  int m_nChannel = 1;                     // edit 1022, 1..16
+  int m_nCommand = 0;                     // edit 1023, 0..250
+  int m_nInterval = 120;                  // edit 1042, 0..5000 ms
+  std::array<QString, 16> m_strNameCh{};  // labels 1073..1088
+  int m_nSpeed = 201;                     // edit 1047, ms
+  std::array<QString, 13> m_strAngleDiff{};  // labels 1098, 1100..1111
+  int m_nMediaPos = 0;                    // slider 1060, 20 ms steps
+  QString m_strMediaTime;                 // label 1115
+  qint32 m_lJumpTo = 0;                   // edit 1048, ms
+  QString m_strMediaName;                 // label 1118
+
+  // ---- Other members -------------------------------------------------------
+  CMSComm* m_comm = nullptr;
+  CIniFile m_iniFile;
+  QString m_strConfigPath;
+  QString m_strDbPath;
+  Pose m_nLastSent{};  // last position put into a message, per channel
+  bool m_bSlidersEnabled = false;
+  bool m_bAutoPlay = false;
+  int m_nPlayIndex = 0;
+  int m_nStepTicks = 0;
+  // Step time of the row last read. Before any row is read it is the default
+  // interval, so that "previous" sends a sensible move (120 ms) then.
+  int m_nRecordTime = 120;
+  bool m_bMediaOpened = false;
+  bool m_bMediaStopped = true;
+  bool m_bMediaPaused = false;
+  MCIDEVICEID m_wMediaDevice = 0;
+  quint32 m_nMediaLength = 0;
+  quint32 m_nMediaFrom = 0;
+  quint32 m_nMediaTo = 0;
+  QString m_strMediaPath;
+  std::unique_ptr<CMediaService> m_media;
+
+  // Controls.
+  std::array<QSlider*, 16> m_sliderCh{};
+  QSlider* m_sliderInterval = nullptr;
+  QSlider* m_sliderMedia = nullptr;
+  QPushButton* m_btnPlay = nullptr;
+  CRecordList* m_listRecords = nullptr;
+
+  CDialogTimers* m_timers = nullptr;
+
+  // Playback schedule, anchored to a monotonic clock (sequence/Playback.cpp):
+  // the ideal moment the next row is due and the moment timer 2 ends its wait.
+  QElapsedTimer m_playClock;
+  qint64 m_nNextRowDueNs = 0;
+  qint64 m_nRescheduleDueNs = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;  // OnClose
+  void reject() override;                        // Cancel, Escape
+  void accept() override;                        // OK
+
+ private:
+  void BuildControls();      // app/Layout.cpp
+  void BuildMenu();          // app/Layout.cpp
+  void ConnectCommandMap();  // app/CommandMap.cpp
+  void BuildExchangeTable(); // app/Transfer.cpp
+  bool TransferIn(bool quiet);
+
+  StartupOptions m_options;
+  bool m_bCreated = false;
+  bool m_bEnded = false;
+  int m_nEndResult = 0;
+  bool m_bInTransfer = false;
+  bool m_bPortLostReported = false;
+  QMenuBar* m_menuBar = nullptr;
+  QWidget* m_client = nullptr;
+  std::map<int, QWidget*> m_controls;
+  std::map<int, QAction*> m_menuActions;
+
+  // One row of the transfer table: a control and the member it is exchanged with.
+  struct Exchange {
+    enum Kind { Slider, EditInt, Label } kind;
+    int id;
+    int* value = nullptr;      // Slider, EditInt
+    QString* text = nullptr;   // Label
+    bool checkRange = false;
+    int lower = 0, upper = 0;
+  };
+  std::vector<Exchange> m_exchange;
+  // Entries refused by a quiet transfer whose message was shown: id -> text.
+  std::map<int, QString> m_quietRefused;
+};

@@ -1,0 +1,78 @@
+#include "app/UiSeam.h"
+
+#include "res/Strings.h"
+#include "res/Templates.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+CQtUiSeam g_qtSeam;
+CUiSeam* g_seam = &g_qtSeam;
+}  // namespace
+
+CUiSeam& Ui() { return *g_seam; }
+void SetUiSeam(CUiSeam* seam) { g_seam = seam ? seam : &g_qtSeam; }
+
+int CQtUiSeam::MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) {
+  QMessageBox box(parent);
+  box.setWindowTitle(Str::T(Str::kMessageTitle));
+  box.setText(text);
+  box.setIcon(icon == MsgIcon::Warning ? QMessageBox::Warning
+              : icon == MsgIcon::Stop  ? QMessageBox::Critical
+                                       : QMessageBox::NoIcon);
+  if (buttons == MsgButtons::OkCancel) {
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+  }
+  return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+}
+
+QStringList QtNameFilters(const QString& windowsFilter) {
+  QStringList parts = windowsFilter.split(u'|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;  // the "||" that ends the list
+    QString patterns = parts[i + 1];
+    patterns.replace(u';', u' ');
+    filters << parts[i] + QStringLiteral(" (") + patterns + u')';
+  }
+  return filters;
+}
+
+QString ApplyDefaultExtension(const QString& path, const QString& ext) {
+  if (ext.isEmpty() || path.isEmpty()) return path;
+  const QFileInfo fi(path);
+  if (fi.fileName().contains(u'.')) return path;
+  return path + u'.' + ext;
+}
+
+QStringList CQtUiSeam::FileDialog(QWidget* parent, const FileDialogSpec& spec) {
+  QFileDialog dlg(parent);
+  dlg.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(spec.save ? QFileDialog::AnyFile
+                  : spec.allowMultiple ? QFileDialog::ExistingFiles
+                                       : QFileDialog::AnyFile);
+  QFileDialog::Options opts = QFileDialog::HideNameFilterDetails | QFileDialog::DontUseNativeDialog;
+  if (!spec.confirmOverwrite) opts |= QFileDialog::DontConfirmOverwrite;
+  dlg.setOptions(opts);
+  dlg.setNameFilters(QtNameFilters(spec.filter));
+  if (!spec.defaultExt.isEmpty()) dlg.setDefaultSuffix(spec.defaultExt);
+  if (!spec.initialPath.isEmpty()) {
+    const QFileInfo fi(spec.initialPath);
+    dlg.setDirectory(fi.absolutePath());
+    dlg.selectFile(fi.fileName());
+  }
+  if (dlg.exec() != QDialog::Accepted) return {};
+  QStringList files = dlg.selectedFiles();
+  for (QString& f : files) f = ApplyDefaultExtension(f, spec.defaultExt);
+  return files;
+}
+
+int CQtUiSeam::RunModal(QDialog& dialog) { return dialog.exec(); }

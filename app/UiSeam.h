@@ -1,0 +1,50 @@
+// The one seam through which every message box, file dialog and modal dialog
+// of the program runs. The program uses modal Qt dialogs, whose nested event
+// loop keeps timers and serial events going; tests install a seam that
+// answers and records instead.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+enum class MsgButtons { Ok, OkCancel };
+enum class MsgIcon { None, Warning, Stop };
+
+struct FileDialogSpec {
+  bool save = false;          // save dialog (New, Save as) or open dialog
+  QString defaultExt;         // appended to a name typed without one, e.g. "mdb"
+  QString initialPath;        // folder and name filled in
+  QString filter;             // "Text(*.x)|*.x|All(*.*)|*.*||"
+  bool confirmOverwrite = false;
+  bool allowMultiple = false;
+};
+
+class CUiSeam {
+ public:
+  virtual ~CUiSeam() = default;
+  // Returns IDOK (1) or IDCANCEL (2).
+  virtual int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) = 0;
+  // The chosen paths, empty when cancelled.
+  virtual QStringList FileDialog(QWidget* parent, const FileDialogSpec& spec) = 0;
+  // Runs a dialog modally and returns its result code.
+  virtual int RunModal(QDialog& dialog) = 0;
+};
+
+CUiSeam& Ui();
+void SetUiSeam(CUiSeam* seam);  // nullptr restores the program's own
+
+// The program's seam: modal Qt dialogs.
+class CQtUiSeam : public CUiSeam {
+ public:
+  int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) override;
+  QStringList FileDialog(QWidget* parent, const FileDialogSpec& spec) override;
+  int RunModal(QDialog& dialog) override;
+};
+
+// "Name(*.a)|*.a|All(*.*)|*.*||" -> Qt name filters "Name(*.a) (*.a)", ...
+QStringList QtNameFilters(const QString& windowsFilter);
+// Appends "." + ext when the file name has no extension and ext is not empty.
+QString ApplyDefaultExtension(const QString& path, const QString& ext);

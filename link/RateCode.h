@@ -1,0 +1,35 @@
+// Servo messages and the speed ramp. The board keeps no state we can read, so
+// every message is built as a difference against the positions last put into
+// a message (one table per sender).
+#pragma once
+
+#include <QByteArray>
+#include <array>
+
+using Pose = std::array<int, 16>;  // element k-1 is channel k (wire index k-1)
+
+inline constexpr unsigned char kMsgDirect = 1;
+inline constexpr unsigned char kMsgTimedMove = 2;
+inline constexpr unsigned char kEndOfMessage = 255;
+inline constexpr unsigned char kEndOfDataFile = 254;
+inline constexpr unsigned char kStartOfDataFile = 0;
+
+int UpRateCode(int rate);    // rising code 201..213 of the rate's class, 0 above 400
+int DownRateCode(int rate);  // falling code 214..226, 0 above 400
+
+// Positions per second, diff / (T / 1000.0) in double, truncated; 0 when T is 0.
+int RateOf(int diff, int stepTimeMs);
+
+// Appends the item of channel index `index` moving from `last` to `p` over T ms
+// (rate code when not 0, index, position) and sets `last` to p. Nothing when p == last.
+// Returns whether an item was appended.
+bool AppendItem(QByteArray& items, int index, int p, int& last, int stepTimeMs);
+
+// 2, T div 20, the items of every changed channel in channel order, 255; `last` is updated.
+QByteArray BuildTimedMove(const Pose& pose, Pose& last, int stepTimeMs);
+
+// 1, index, position, 255.
+QByteArray BuildDirect(int index, int position);
+
+// The lowest channel whose pose value differs from `last`, or -1.
+int LowestChangedChannel(const Pose& pose, const Pose& last);

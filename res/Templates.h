@@ -1,0 +1,74 @@
+// Dialog templates and the menu, as data: every control with its id, kind,
+// caption and rectangle in dialog units. The windows are built from these.
+#pragma once
+
+#include <vector>
+
+enum : int {
+  IDC_STATIC = -1,
+  IDOK = 1,
+  IDCANCEL = 2,
+  IDD_ABOUTBOX = 100,
+  IDS_ABOUTBOX = 101,
+  IDD_PELMORA_DIALOG = 102,
+  IDR_MAINFRAME = 128,
+  IDD_SET_DIALOG = 132,
+  IDR_MENU = 137,
+  IDM_ABOUTBOX = 0x0010,
+  IDC_MSCOMM = 1000,
+  ID_APP_ABOUT = 32793,
+};
+
+enum class CtlKind {
+  Group,        // frame with a caption; controls inside it are its children
+  Label,        // plain left-aligned text
+  LabelSunken,  // centred text in a sunken frame (channel names)
+  Edit,
+  Button,
+  DefButton,    // the dialog's default button
+  SliderV,      // vertical, ticks on the left
+  SliderH,      // horizontal, no ticks
+  ListView,     // report-style list
+  ListBox,
+  Serial,       // the serial component: no visible control
+};
+
+struct CtlTemplate {
+  int id;
+  CtlKind kind;
+  const char* caption;  // UTF-8
+  int x, y, cx, cy;     // dialog units
+  const char* accessibleName = nullptr;  // for edits and sliders: the label they belong to
+};
+
+struct DialogTemplate {
+  int id;
+  const char* caption;
+  int cx, cy;            // dialog units
+  const char* fontFace;  // "宋体"
+  int pointSize;
+  std::vector<CtlTemplate> controls;  // groups first; a control lies in the group whose frame holds it
+};
+
+struct MenuItemTemplate {
+  const char* caption;  // nullptr for a separator
+  int id;
+};
+
+struct MenuTemplate {
+  const char* caption;
+  std::vector<MenuItemTemplate> items;
+};
+
+const DialogTemplate& MainDialogTemplate();      // 102
+const DialogTemplate& SettingsDialogTemplate();  // 132
+const DialogTemplate& AboutDialogTemplate();     // 100
+const std::vector<MenuTemplate>& MainMenuTemplate();  // 137
+
+// Ids of channel k's controls, k = 1..16.
+int ChannelSliderId(int k);
+int ChannelValueEditId(int k);
+int ChannelLabelId(int k);
+
+// Ids of the 13 recommended angle difference labels, in display order.
+extern const int kAngleDiffIds[13];

@@ -1,0 +1,69 @@
+// The record list: a report-style list whose line n shows row index n of the
+// open sequence. Lines hold the step time and the 16 positions; column 0
+// numbers them from 1. The selection mark is the line last selected, -1 when
+// there is none.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTableView>
+#include <array>
+#include <vector>
+
+class QTimer;
+
+using RecordLine = std::array<int, 17>;  // step time, then channels 1..16
+
+class CRecordListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+  void SetColumnTitles(const QStringList& titles);
+  void AppendLine(const RecordLine& line);
+  void SetLines(std::vector<RecordLine> lines);
+  void Clear();
+  const RecordLine& Line(int n) const { return m_lines[size_t(n)]; }
+
+ private:
+  QStringList m_titles;
+  std::vector<RecordLine> m_lines;
+};
+
+class CRecordList : public QTableView {
+  Q_OBJECT
+ public:
+  explicit CRecordList(QWidget* parent = nullptr);
+
+  // Columns: titles and widths in pixels, all centred.
+  void InsertColumns(const QStringList& titles, const QList<int>& widths);
+  int GetItemCount() const;
+  void AppendLine(const RecordLine& line);
+  void SetLines(std::vector<RecordLine> lines);
+  void DeleteAllItems();  // also clears the selection mark
+  const RecordLine& Line(int n) const { return m_model->Line(n); }
+  QString ItemText(int line, int column) const;
+
+  int GetSelectionMark() const;
+  // Selects and focuses line n (clearing any other) and makes it the mark.
+  void SetSelectionMark(int n);
+
+ signals:
+  void ClickNotify();           // any click in the list, on a line or not
+  void KeyDownNotify(int key);  // a key pressed while the list has the focus
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+
+ private:
+  CRecordListModel* m_model;
+  QTimer* m_hover;  // the selection follows a pointer that rests on a line
+  int m_hoverRow = -1;
+};

@@ -1,0 +1,30 @@
+#include "support/ScriptedUi.h"
+
+#include "res/Templates.h"
+
+CScriptedUi::CScriptedUi() { SetUiSeam(this); }
+CScriptedUi::~CScriptedUi() { SetUiSeam(nullptr); }
+
+QStringList CScriptedUi::Texts() const {
+  QStringList t;
+  for (const auto& m : messages) t << m.text;
+  return t;
+}
+
+int CScriptedUi::MessageBox(QWidget*, const QString& text, MsgButtons buttons, MsgIcon icon) {
+  messages.append({text, buttons, icon});
+  if (boxAnswers.empty()) return IDOK;
+  const int a = boxAnswers.front();
+  boxAnswers.pop_front();
+  return a;
+}
+
+QStringList CScriptedUi::FileDialog(QWidget*, const FileDialogSpec& spec) {
+  fileDialogs.append(spec);
+  if (fileAnswers.empty()) return {};
+  QStringList a = fileAnswers.front();
+  fileAnswers.pop_front();
+  return a;
+}
+
+int CScriptedUi::RunModal(QDialog& dialog) { return onModal ? onModal(dialog) : IDCANCEL; }

@@ -1,0 +1,39 @@
+// A seam that answers message boxes and file dialogs from a script and
+// records what the program showed. Install it for the length of a test.
+#pragma once
+
+#include "app/UiSeam.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+struct ShownMessage {
+  QString text;
+  MsgButtons buttons;
+  MsgIcon icon;
+};
+
+class CScriptedUi : public CUiSeam {
+ public:
+  CScriptedUi();   // installs itself
+  ~CScriptedUi() override;  // restores the program's seam
+
+  // Answers, in order; when none is queued a box is answered IDOK and a file
+  // dialog is cancelled.
+  std::deque<int> boxAnswers;
+  std::deque<QStringList> fileAnswers;
+  // Called with a modal dialog instead of running it; returns its result.
+  // Without one, a dialog is answered IDCANCEL at once.
+  std::function<int(QDialog&)> onModal;
+
+  QList<ShownMessage> messages;
+  QList<FileDialogSpec> fileDialogs;
+  QStringList Texts() const;
+
+  int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) override;
+  QStringList FileDialog(QWidget* parent, const FileDialogSpec& spec) override;
+  int RunModal(QDialog& dialog) override;
+};
