@@ -42,7 +42,8 @@ bool CMSComm::SetSettings(const QString& settings) {
   const double stop = f[3].toDouble(&ok3);
   if (!ok1 || !ok2 || !ok3 || bits < 5 || bits > 8) return false;
   QSerialPort::Parity parity;
-  switch (f[1].trimmed().toLower().value(0).unicode()) {
+  const QString p = f[1].trimmed().toLower();
+  switch (p.isEmpty() ? 0 : p[0].unicode()) {
     case 'n': parity = QSerialPort::NoParity; break;
     case 'e': parity = QSerialPort::EvenParity; break;
     case 'o': parity = QSerialPort::OddParity; break;

@@ -1,0 +1,97 @@
+// The command map: every button and menu item of the same number reaches the
+// same handler (a menu item also while its button is disabled); edits, the
+// list, the interval slider, the serial component and the timers are routed
+// here too. Each handler runs to its end, one at a time.
+#include "app/PelmoraDlg.h"
+
+#include "app/EngineError.h"
+#include "app/NotifySlider.h"
+#include "app/UiSeam.h"
+#include "link/MSComm.h"
+#include "res/Strings.h"
+#include "res/Templates.h"
+#include "sequence/RecordList.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+// Commands that buttons send (the single-channel test's button is the default one).
+const int kButtonCommands[] = {1003, 1025, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1044,
+                               1045, 1089, 1093, 1099, 1112, 1113, 1114, 1116, 1117};
+}  // namespace
+
+void CPelmoraDlg::ConnectCommandMap() {
+  for (int id : kButtonCommands)
+    if (auto* b = qobject_cast<QPushButton*>(GetDlgItem(id)))
+      connect(b, &QPushButton::clicked, this, [this, id] { OnCommand(id, CmdSource::Button); });
+  for (auto& [id, action] : m_menuActions)
+    connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id, CmdSource::Menu); });
+
+  // Text changes of the time setting and the interval, the operator's only.
+  connect(Edit(1021), &QLineEdit::textChanged, this, [this] {
+    if (!m_bInTransfer) Dispatch([this] { OnChangeTimeSet(); }, CmdSource::Other);
+  });
+  connect(Edit(1042), &QLineEdit::textChanged, this, [this] {
+    if (!m_bInTransfer) Dispatch([this] { OnChangeInterval(); }, CmdSource::Other);
+  });
+  // The interval slider reports each drawing; the handler runs after the paint.
+  connect(static_cast<CNotifySlider*>(m_sliderInterval), &CNotifySlider::Drawn, this,
+          [this] { Dispatch([this] { OnDrawIntervalSlider(); }, CmdSource::Other); }, Qt::QueuedConnection);
+  // The media slider's notifications do nothing: dragging it never moves the medium.
+
+  connect(m_listRecords, &CRecordList::KeyDownNotify, this,
+          [this](int key) { Dispatch([this, key] { OnRecordListKeyDown(key); }, CmdSource::Other); });
+  connect(m_listRecords, &CRecordList::ClickNotify, this,
+          [this] { Dispatch([this] { OnRecordListClick(); }, CmdSource::Other); });
+
+  connect(m_comm, &CMSComm::OnComm, this, [this] { Dispatch([this] { OnCommEvent(); }, CmdSource::Other); });
+  connect(m_comm, &CMSComm::PortLost, this, [this](const QString& why) { OnPortLost(why); });
+}
+
+void CPelmoraDlg::OnCommand(int id, CmdSource source) {
+  Dispatch(
+      [this, id] {
+        switch (id) {
+          case 1003: OnEnableSliders(); break;
+          case 1025: OnSend(); break;
+          case 1035: OnReset(); break;
+          case 1036: OnAddRecord(); break;
+          case 1038: OnLoadDatabase(); break;
+          case 1039: OnModifyRecord(); break;
+          case 1037: OnDeleteRecord(); break;
+          case 1040: OnNewDatabase(); break;
+          case 1041: OnAutoPlay(); break;
+          case 1044: OnPrevious(); break;
+          case 1045: OnNext(); break;
+          case 1089: OnSettings(); break;
+          case 1093: OnExit(); break;
+          case 1099: OnGenerateFile(); break;
+          case 1112: OnMediaPlayPause(); break;
+          case 1113: OnMediaOpen(); break;
+          case 1114: OnMediaJump(); break;
+          case 1116: OnMediaStop(); break;
+          case 1117: OnSaveDatabaseAs(); break;
+          case ID_APP_ABOUT: OnAbout(); break;
+          case IDM_ABOUTBOX: OnSysCommand(id); break;
+          case IDOK: OnOK(); break;
+          case IDCANCEL: OnCancel(); break;
+          default: break;
+        }
+      },
+      source);
+}
+
+// An engine error that escapes a handler ends it there; the operator sees the
+// engine's description, or a general text when the engine gave none.
+void CPelmoraDlg::Dispatch(const std::function<void()>& handler, CmdSource source) {
+  try {
+    handler();
+  } catch (const CEngineError& e) {
+    QString text = e.description;
+    if (text.isEmpty())
+      text = Str::T(source == CmdSource::Menu ? Str::kCommandFailed : Str::kInternalError);
+    Ui().MessageBox(this, text, MsgButtons::Ok, MsgIcon::Stop);
+  }
+}

@@ -1,0 +1,66 @@
+// The main window's face: template 102 converted from dialog units with the
+// dialog font's metrics, and menu 137 above it.
+#include "app/PelmoraDlg.h"
+
+#include "app/DialogUnits.h"
+#include "res/Strings.h"
+#include "res/Templates.h"
+#include "sequence/RecordList.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+void CPelmoraDlg::BuildControls() {
+  const DialogTemplate& t = MainDialogTemplate();
+  setWindowTitle(QString::fromUtf8(t.caption));
+  // A dialog with caption, system menu and minimise box; not resizable.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFont(DialogFont(t));
+  const DialogBaseUnits base = BaseUnitsFor(font());
+
+  m_menuBar = new QMenuBar(this);
+  m_client = new QWidget(this);
+  m_client->setFixedSize(DluToPixels(base, 0, 0, t.cx, t.cy).size());
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(m_menuBar);
+  layout->addWidget(m_client);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  m_controls = BuildTemplateControls(m_client, t, base);
+  for (int k = 1; k <= 16; ++k) m_sliderCh[size_t(k - 1)] = qobject_cast<QSlider*>(GetDlgItem(ChannelSliderId(k)));
+  m_sliderInterval = qobject_cast<QSlider*>(GetDlgItem(1059));
+  m_sliderMedia = qobject_cast<QSlider*>(GetDlgItem(1060));
+  m_btnPlay = qobject_cast<QPushButton*>(GetDlgItem(1112));
+  m_listRecords = qobject_cast<CRecordList*>(GetDlgItem(1034));
+  // The channel sliders start at 0..0 until the settings give their ranges;
+  // the interval slider's range is set at the end of start-up.
+  for (QSlider* s : m_sliderCh) s->setRange(0, 0);
+  m_sliderInterval->setRange(0, 100);
+  m_sliderMedia->setRange(0, 0);
+  // The labels of the recommended angle differences and of the media state.
+  for (int id : kAngleDiffIds) GetDlgItem(id)->setAccessibleName(Str::T("推荐角度差值"));
+  GetDlgItem(1115)->setAccessibleName(Str::T("媒体时间"));
+  GetDlgItem(1118)->setAccessibleName(Str::T("媒体文件"));
+}
+
+void CPelmoraDlg::BuildMenu() {
+  for (const MenuTemplate& m : MainMenuTemplate()) {
+    QMenu* menu = m_menuBar->addMenu(QString::fromUtf8(m.caption));
+    for (const MenuItemTemplate& item : m.items) {
+      if (!item.caption) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* a = menu->addAction(QString::fromUtf8(item.caption));
+      a->setData(item.id);
+      m_menuActions[item.id] = a;
+    }
+  }
+}

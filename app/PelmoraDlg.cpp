@@ -1,0 +1,168 @@
+#include "app/PelmoraDlg.h"
+
+#include "app/AboutDlg.h"
+#include "app/UiSeam.h"
+#include "link/DialogTimers.h"
+#include "link/MSComm.h"
+#include "media/MediaService.h"
+#include "res/Strings.h"
+#include "res/Templates.h"
+#include "sequence/SequenceDb.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+CPelmoraDlg::CPelmoraDlg(const StartupOptions& options, QWidget* parent)
+    : QDialog(parent), m_options(options) {
+  m_strMediaTime = Str::T(Str::kZeroMs);
+  m_strMediaName = Str::T(Str::kNoMedia);
+  m_comm = new CMSComm(this);
+  m_timers = new CDialogTimers([this](int id) { OnTimer(id); }, this);
+  m_media = m_options.mediaFactory ? m_options.mediaFactory() : CreateQtMediaService();
+  if (m_media)
+    connect(m_media.get(), &CMediaService::LengthKnown, this,
+            [this](MCIDEVICEID d, quint32 ms) { Dispatch([&] { OnMediaLengthKnown(d, ms); }, CmdSource::Other); });
+}
+
+CPelmoraDlg::~CPelmoraDlg() = default;
+
+bool CPelmoraDlg::Create() {
+  if (!m_bCreated) {
+    m_bCreated = true;
+    BuildControls();
+    BuildMenu();
+    BuildExchangeTable();
+    ConnectCommandMap();
+    OnInitDialog();
+  }
+  return !m_bEnded;
+}
+
+int CPelmoraDlg::DoModal() {
+  if (!Create()) return m_nEndResult;
+  exec();
+  return m_nEndResult;
+}
+
+void CPelmoraDlg::OnInitDialog() {
+  // 1. The controls exist; they show the construction defaults.
+  UpdateData(false);
+  // 2. A window's system menu belongs to the window manager here; the About
+  //    box is reached through the menu "关于" instead.
+  // 3. The window's icon.
+  setWindowIcon(QIcon(QStringLiteral(":/pelmora.png")));
+  // 4. The serial port. When it cannot be opened the window ends (OK), but the
+  //    remaining steps still run, so missing files are created all the same.
+  if (!OpenSerialPort()) {
+    Ui().MessageBox(this, Str::T(Str::kCannotOpenPort), MsgButtons::Ok, MsgIcon::None);
+    OnOK();
+  }
+  // 5 to 7. Channel settings from config.ini (created with defaults when absent).
+  ConfigurationStep(m_options.configDir);
+  // 8. The record list's columns, titled with the channel names read now.
+  CreateRecordColumns();
+  // 9. Nothing has been sent: the board is taken to stand at 125 everywhere.
+  m_nLastSent.fill(125);
+  // 10. Live control is off until the operator turns it on.
+  EnableChannelSliders(false);
+  // 11 to 13. The sequence file; an engine error skips the rest.
+  Dispatch(
+      [this] {
+        OpenDefaultDatabase(m_options.dataDir);
+        m_sliderInterval->setRange(6, 250);
+        m_btnPlay->setEnabled(false);
+      },
+      CmdSource::Other);
+}
+
+QWidget* CPelmoraDlg::GetDlgItem(int id) const {
+  auto it = m_controls.find(id);
+  return it == m_controls.end() ? nullptr : it->second;
+}
+
+QLineEdit* CPelmoraDlg::Edit(int id) const { return qobject_cast<QLineEdit*>(GetDlgItem(id)); }
+
+QString CPelmoraDlg::GetDlgItemText(int id) const {
+  QWidget* w = GetDlgItem(id);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  return {};
+}
+
+void CPelmoraDlg::SetDlgItemText(int id, const QString& text) {
+  QWidget* w = GetDlgItem(id);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+}
+
+QAction* CPelmoraDlg::MenuAction(int id) const {
+  auto it = m_menuActions.find(id);
+  return it == m_menuActions.end() ? nullptr : it->second;
+}
+
+void CPelmoraDlg::SetTitleFromDbPath() { setWindowTitle(m_strDbPath + QString::fromUtf8(Str::kTitleSuffix)); }
+
+void CPelmoraDlg::OnSysCommand(int nID) {
+  if ((nID & 0xFFF0) == IDM_ABOUTBOX) OnAbout();
+}
+
+void CPelmoraDlg::OnAbout() {
+  CAboutDlg about(this);
+  Ui().RunModal(about);
+}
+
+void CPelmoraDlg::EndDialog(int result) {
+  m_bEnded = true;
+  m_nEndResult = result;
+  QDialog::done(result == IDOK ? QDialog::Accepted : QDialog::Rejected);
+}
+
+// Exit: the values must pass their checks; then the sequence file is closed.
+void CPelmoraDlg::OnExit() {
+  if (!UpdateData(true)) return;
+  CloseSequenceDatabase();
+  EndDialog(IDOK);
+}
+
+// OK: a checked transfer in, then the end; the sequence file stays open.
+void CPelmoraDlg::OnOK() {
+  if (UpdateData(true)) EndDialog(IDOK);
+}
+
+// Cancel (Escape among others): the end at once, without a transfer.
+void CPelmoraDlg::OnCancel() { EndDialog(IDCANCEL); }
+
+void CPelmoraDlg::accept() { OnOK(); }
+void CPelmoraDlg::reject() { OnCancel(); }
+
+// The close box: the sequence file is closed, then the window ends as by Cancel.
+void CPelmoraDlg::closeEvent(QCloseEvent* event) {
+  if (m_bEnded) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  Dispatch([this] { CloseSequenceDatabase(); }, CmdSource::Other);
+  OnCancel();
+}
+
+void CPelmoraDlg::OnCommEvent() {
+  if (m_comm->GetCommEvent() == CMSComm::comEvReceive) m_comm->GetInput();  // the board's bytes are not used
+  UpdateData(false);
+}
+
+// The serial device went away (a pulled adapter): the port is closed already;
+// the operator hears of it once, and later messages are dropped.
+void CPelmoraDlg::OnPortLost(const QString& why) {
+  if (m_bPortLostReported) return;
+  m_bPortLostReported = true;
+  QString text = Str::T(Str::kPortLost);
+  if (!why.isEmpty()) text += QStringLiteral("\n(") + why + u')';
+  Ui().MessageBox(this, text, MsgButtons::Ok, MsgIcon::Warning);
+}

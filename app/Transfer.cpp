@@ -1,0 +1,123 @@
+// The two transfers between the window's controls and its members, in the
+// order of the exchange table. While either runs, the change notifications of
+// the window's own controls are not dispatched.
+#include "app/PelmoraDlg.h"
+
+#include "app/IntCheck.h"
+#include "app/UiSeam.h"
+#include "res/Strings.h"
+#include "res/Templates.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+
+void CPelmoraDlg::BuildExchangeTable() {
+  auto slider = [this](int id, int* v) { m_exchange.push_back({Exchange::Slider, id, v}); };
+  auto edit = [this](int id, int* v) { m_exchange.push_back({Exchange::EditInt, id, v}); };
+  auto ranged = [this](int id, int* v, int lo, int hi) {
+    m_exchange.push_back({Exchange::EditInt, id, v, nullptr, true, lo, hi});
+  };
+  auto label = [this](int id, QString* s) { m_exchange.push_back({Exchange::Label, id, nullptr, s}); };
+
+  for (int k = 2; k <= 8; ++k) slider(ChannelSliderId(k), &m_nPosCh[size_t(k - 1)]);
+  for (int k = 9; k <= 16; ++k) slider(ChannelSliderId(k), &m_nPosCh[size_t(k - 1)]);
+  slider(1059, &m_nIntervalPos);
+  for (int k = 1; k <= 8; ++k) edit(ChannelValueEditId(k), &m_nValueCh[size_t(k - 1)]);
+  edit(1021, &m_nTimeSet);
+  ranged(1022, &m_nChannel, 1, 16);
+  ranged(1023, &m_nCommand, 0, 250);
+  ranged(1042, &m_nInterval, 0, 5000);
+  slider(ChannelSliderId(1), &m_nPosCh[0]);
+  for (int k = 9; k <= 16; ++k) edit(ChannelValueEditId(k), &m_nValueCh[size_t(k - 1)]);
+  for (int k = 1; k <= 16; ++k) label(ChannelLabelId(k), &m_strNameCh[size_t(k - 1)]);
+  edit(1047, &m_nSpeed);
+  for (int i = 0; i < 13; ++i) label(kAngleDiffIds[i], &m_strAngleDiff[size_t(i)]);
+  slider(1060, &m_nMediaPos);
+  label(1115, &m_strMediaTime);
+  edit(1048, &m_lJumpTo);
+  label(1118, &m_strMediaName);
+}
+
+namespace {
+// Restores the transfer flag on every way out, also when a message box's
+// nested loop runs a tick that transfers again.
+struct TransferGuard {
+  bool& flag;
+  bool saved;
+  explicit TransferGuard(bool& f) : flag(f), saved(f) { flag = true; }
+  ~TransferGuard() { flag = saved; }
+};
+}  // namespace
+
+bool CPelmoraDlg::UpdateData(bool bSaveAndValidate) {
+  if (bSaveAndValidate) return TransferIn(false);
+  TransferGuard guard(m_bInTransfer);
+  for (const Exchange& x : m_exchange) {
+    QWidget* w = GetDlgItem(x.id);
+    switch (x.kind) {
+      case Exchange::Slider:
+        static_cast<QSlider*>(w)->setValue(*x.value);  // held within the slider's range
+        break;
+      case Exchange::EditInt: {
+        auto* e = static_cast<QLineEdit*>(w);
+        // An entry that a tick refused stays for the operator to mend.
+        auto refused = m_quietRefused.find(x.id);
+        if (refused != m_quietRefused.end() && refused->second == e->text()) break;
+        const QString text = QString::number(*x.value);
+        if (e->text() != text) e->setText(text);
+        break;
+      }
+      case Exchange::Label: {
+        auto* l = static_cast<QLabel*>(w);
+        if (l->text() != *x.text) l->setText(*x.text);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+bool CPelmoraDlg::UpdateDataQuiet() { return TransferIn(true); }
+
+bool CPelmoraDlg::TransferIn(bool quiet) {
+  TransferGuard guard(m_bInTransfer);
+  bool allPassed = true;
+  for (const Exchange& x : m_exchange) {
+    QWidget* w = GetDlgItem(x.id);
+    if (x.kind == Exchange::Slider) {
+      *x.value = static_cast<QSlider*>(w)->value();
+      continue;
+    }
+    if (x.kind == Exchange::Label) {
+      *x.text = static_cast<QLabel*>(w)->text();
+      continue;
+    }
+    auto* e = static_cast<QLineEdit*>(w);
+    const QString text = e->text();
+    const std::optional<int32_t> n = ParseDialogInt(text);
+    QString message;
+    if (!n) {
+      message = Str::T(Str::kEnterInteger);
+    } else {
+      *x.value = *n;
+      if (x.checkRange && (*n < x.lower || *n > x.upper)) message = IntegerRangeMessage(x.lower, x.upper);
+    }
+    if (message.isEmpty()) {
+      m_quietRefused.erase(x.id);
+      continue;
+    }
+    allPassed = false;
+    // A tick tells the operator once per refused text (also when a command
+    // told it already), and goes on taking every other value so that the
+    // robot keeps following the sliders.
+    auto it = m_quietRefused.find(x.id);
+    if (quiet && it != m_quietRefused.end() && it->second == text) continue;
+    m_quietRefused[x.id] = text;
+    Ui().MessageBox(this, message, MsgButtons::Ok, MsgIcon::None);
+    e->setFocus(Qt::OtherFocusReason);
+    e->selectAll();
+    if (!quiet) return false;
+  }
+  return allPassed;
+}

@@ -1,0 +1,43 @@
+// The program: one modal window; the program ends when it ends.
+#include "app/PelmoraDlg.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QStandardPaths>
+#include <QTranslator>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("pelmora"));
+
+  // The window speaks Chinese; so do the standard buttons ("确定", "取消").
+  QTranslator qtTranslator;
+  if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTranslator);
+
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  parser.addOption({QStringLiteral("port"), QStringLiteral("Serial device of the servo board."),
+                    QStringLiteral("DEVICE")});
+  parser.process(app);
+
+  const QString exeDir = QCoreApplication::applicationDirPath();
+  const AppDirs dirs = ResolveAppDirs(
+      exeDir, QFileInfo(exeDir).isWritable(),
+      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+  QDir().mkpath(dirs.configDir);
+  QDir().mkpath(dirs.dataDir);
+
+  StartupOptions options;
+  options.configDir = dirs.configDir;
+  options.dataDir = dirs.dataDir;
+  options.portDevice = parser.value(QStringLiteral("port"));
+
+  CPelmoraDlg dlg(options);
+  dlg.DoModal();
+  return 0;
+}

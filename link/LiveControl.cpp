@@ -1,0 +1,53 @@
+// Live slider control: while it is on, timer 0 polls the sliders and sends the
+// lowest channel that differs from what was last sent, one per tick.
+#include "app/PelmoraDlg.h"
+
+#include "app/UiSeam.h"
+#include "link/DialogTimers.h"
+#include "res/Strings.h"
+#include "res/Templates.h"
+
+#include <QSlider>
+
+Pose CPelmoraDlg::SliderPose() const { return m_nPosCh; }
+
+void CPelmoraDlg::EnableChannelSliders(bool enable) {
+  for (QSlider* s : m_sliderCh) s->setEnabled(enable);
+}
+
+void CPelmoraDlg::OnEnableSliders() {
+  UpdateData(true);
+  if (!m_bSlidersEnabled) {
+    // The period is the time setting as it is now; later changes wait for the next enabling.
+    m_timers->SetTimer(0, m_nTimeSet);
+    SetDlgItemText(1003, Str::T(Str::kLockSliders));
+    m_bSlidersEnabled = true;
+    EnableChannelSliders(true);
+  } else {
+    m_timers->KillTimer(0);
+    SetDlgItemText(1003, Str::T(Str::kEnableSliders));
+    m_bSlidersEnabled = false;
+    EnableChannelSliders(false);
+  }
+  UpdateData(false);
+}
+
+void CPelmoraDlg::OnChangeTimeSet() {
+  UpdateData(true);
+  if (m_nTimeSet < 5 || m_nTimeSet > 5000) {
+    Ui().MessageBox(this, Str::T(Str::kTimeSetRange), MsgButtons::Ok, MsgIcon::None);
+    m_nTimeSet = 5;
+    UpdateData(false);
+  }
+}
+
+// Every channel back to its centre in config.ini (read afresh). One message
+// goes now; the rest follow through the polling while live control is on.
+void CPelmoraDlg::OnReset() {
+  m_iniFile.SetFileName(m_strConfigPath);
+  for (int k = 1; k <= 16; ++k)
+    m_nPosCh[size_t(k - 1)] = m_iniFile.GetInt(Str::T(Str::kChannelSection).arg(k), Str::T(Str::kKeyCentre), 0);
+  m_nValueCh = m_nPosCh;
+  UpdateData(false);
+  SendChangedChannel(m_nPosCh);
+}

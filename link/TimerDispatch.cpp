@@ -1,0 +1,21 @@
+// One handler for every timer of the window, by id.
+#include "app/PelmoraDlg.h"
+
+void CPelmoraDlg::OnTimer(int nIDEvent) {
+  Dispatch(
+      [this, nIDEvent] {
+        UpdateDataQuiet();
+        switch (nIDEvent) {
+          case 0:  // live control: the polling tick
+            m_nValueCh = m_nPosCh;
+            SendChangedChannel(SliderPose());
+            break;
+          case 1: OnPlaybackStep(); break;
+          case 2: OnPlaybackReschedule(); break;
+          case 4: OnMediaTick(); break;
+          default: break;
+        }
+        UpdateData(false);
+      },
+      CmdSource::Other);
+}
