@@ -1,0 +1,109 @@
+#include "media/MediaDevice.h"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QUrl>
+#include <QVideoWidget>
+
+CMediaDevice::CMediaDevice(const QString& path, QObject* parent)
+    : QObject(parent),
+      m_player(new QMediaPlayer(this)),
+      m_audio(new QAudioOutput(this)),
+      m_video(std::make_unique<QVideoWidget>()),
+      m_endStop(new QTimer(this)) {
+  // Without a sound output a medium with sound fails to play at all.
+  m_player->setAudioOutput(m_audio);
+  m_video->setWindowTitle(QFileInfo(path).fileName());
+  m_video->setAccessibleName(QFileInfo(path).fileName());
+  m_video->resize(400, 300);
+  m_player->setVideoOutput(m_video.get());
+  m_endStop->setSingleShot(true);
+  m_endStop->setTimerType(Qt::PreciseTimer);
+
+  connect(m_endStop, &QTimer::timeout, this, [this] { OnEndStop(); });
+  connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
+    if (ms > 0 && onLength) onLength(quint32(ms));
+  });
+  connect(m_player, &QMediaPlayer::hasVideoChanged, this, [this](bool video) {
+    if (video && m_video) m_video->show();
+  });
+  // The end of the medium stops the device; the position stays at the end.
+  connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
+    if (s == QMediaPlayer::StoppedState && m_mode == Mode::Playing) m_mode = Mode::Stopped;
+  });
+  m_player->setSource(QUrl::fromLocalFile(path));
+}
+
+CMediaDevice::~CMediaDevice() {
+  // The player lets go of the picture window before the window goes.
+  m_player->setVideoOutput(nullptr);
+}
+
+quint32 CMediaDevice::Length() const {
+  const qint64 ms = m_player->duration();
+  return ms > 0 ? quint32(ms) : 0;
+}
+
+quint32 CMediaDevice::Position() const {
+  if (m_mode == Mode::Stopped && m_heldMs >= 0) return quint32(m_heldMs);
+  const qint64 ms = m_player->position();
+  return ms > 0 ? quint32(ms) : 0;
+}
+
+void CMediaDevice::Play(qint64 fromMs, qint64 toMs) {
+  const qint64 length = Length();
+  if (fromMs < 0 || (length > 0 && fromMs > length)) return;
+  if (toMs < length && toMs < fromMs) return;
+  m_endMs = toMs >= length ? -1 : toMs;
+  m_heldMs = -1;
+  m_player->setPosition(fromMs);
+  m_player->play();
+  m_mode = Mode::Playing;
+  ArmEndStop();
+}
+
+void CMediaDevice::Pause() {
+  if (m_mode != Mode::Playing) return;
+  m_endStop->stop();
+  m_player->pause();
+  m_mode = Mode::Paused;
+}
+
+void CMediaDevice::Resume() {
+  if (m_mode != Mode::Paused) return;
+  m_player->play();
+  m_mode = Mode::Playing;
+  ArmEndStop();
+}
+
+void CMediaDevice::Shut() {
+  m_endStop->stop();
+  m_player->stop();
+  m_mode = Mode::Stopped;
+  if (m_video) m_video->hide();
+}
+
+// The position is polled, not signalled often enough: the stop is timed for
+// the moment the end should come, and looked at again if it came early.
+void CMediaDevice::ArmEndStop() {
+  if (m_endMs < 0) {
+    m_endStop->stop();
+    return;
+  }
+  const qint64 left = m_endMs - qint64(m_player->position());
+  m_endStop->start(int(qBound(qint64(0), left, qint64(24 * 3600 * 1000))));
+}
+
+void CMediaDevice::OnEndStop() {
+  if (m_mode != Mode::Playing || m_endMs < 0) return;
+  if (m_player->position() < m_endMs) {
+    ArmEndStop();
+    return;
+  }
+  m_player->pause();
+  m_player->setPosition(m_endMs);
+  m_heldMs = m_endMs;
+  m_mode = Mode::Stopped;
+}

@@ -1,0 +1,54 @@
+// One opened medium, played by Qt Multimedia: the player, its sound output
+// (always attached, also without a sound device), and a window of its own for
+// the picture when the medium has one. Positions are milliseconds.
+//
+// The device keeps its own mode, like a media device does: stopped (after
+// opening, at the end of the medium or of a play range), playing, paused.
+// Pause acts only while playing and resume only while paused.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QTimer;
+class QVideoWidget;
+
+class CMediaDevice : public QObject {
+ public:
+  CMediaDevice(const QString& path, QObject* parent = nullptr);
+  ~CMediaDevice() override;
+
+  // Called with the medium's length once it is known (a moment after opening,
+  // or for an mp3 without a length header a moment after play starts).
+  std::function<void(quint32)> onLength;
+
+  quint32 Length() const;    // 0 while not known
+  quint32 Position() const;  // 0 when the medium could not be read
+  // Plays from `fromMs` and stops at `toMs`. An end at or beyond the length
+  // known now means the end of the medium (so a length that arrives late still
+  // plays to the end). A start outside the medium, or an end before the
+  // start, leaves everything as it was.
+  void Play(qint64 fromMs, qint64 toMs);
+  void Pause();
+  void Resume();
+  // Halts the sound and hides the picture at once; the object itself may be
+  // deleted later.
+  void Shut();
+
+ private:
+  enum class Mode { Stopped, Playing, Paused };
+  void ArmEndStop();
+  void OnEndStop();
+
+  QMediaPlayer* m_player = nullptr;
+  QAudioOutput* m_audio = nullptr;
+  std::unique_ptr<QVideoWidget> m_video;
+  QTimer* m_endStop = nullptr;
+  Mode m_mode = Mode::Stopped;
+  qint64 m_endMs = -1;   // end of the play range; -1: the end of the medium
+  qint64 m_heldMs = -1;  // where a play range ended, while stopped there
+};

@@ -1,0 +1,73 @@
+// The media commands on Qt Multimedia: each Open makes a device with an id of
+// its own; a command for an id that is not open (never opened, closed, or a
+// file that could not be opened) does nothing and reads 0.
+#include "media/MediaDevice.h"
+#include "media/MediaService.h"
+
+#include <QFileInfo>
+#include <map>
+
+namespace {
+
+class CQtMediaService : public CMediaService {
+ public:
+  ~CQtMediaService() override {
+    for (auto& [id, device] : m_devices) delete device;
+  }
+
+  MCIDEVICEID Open(const QString& path) override {
+    if (!QFileInfo(path).isFile()) return 0;
+    const MCIDEVICEID id = m_nextId++;
+    auto* device = new CMediaDevice(path, this);
+    device->onLength = [this, id](quint32 ms) { emit LengthKnown(id, ms); };
+    m_devices[id] = device;
+    return id;
+  }
+
+  void SetTimeFormatMs(MCIDEVICEID) override {}  // positions are always milliseconds here
+
+  quint32 StatusLength(MCIDEVICEID id) override {
+    CMediaDevice* d = Find(id);
+    return d ? d->Length() : 0;
+  }
+
+  quint32 StatusPosition(MCIDEVICEID id) override {
+    CMediaDevice* d = Find(id);
+    return d ? d->Position() : 0;
+  }
+
+  void Play(MCIDEVICEID id, qint64 fromMs, qint64 toMs) override {
+    if (CMediaDevice* d = Find(id)) d->Play(fromMs, toMs);
+  }
+
+  void Pause(MCIDEVICEID id) override {
+    if (CMediaDevice* d = Find(id)) d->Pause();
+  }
+
+  void Resume(MCIDEVICEID id) override {
+    if (CMediaDevice* d = Find(id)) d->Resume();
+  }
+
+  void Close(MCIDEVICEID id) override {
+    auto it = m_devices.find(id);
+    if (it == m_devices.end()) return;
+    CMediaDevice* d = it->second;
+    m_devices.erase(it);
+    d->onLength = nullptr;
+    d->Shut();
+    d->deleteLater();  // the player may still be delivering a signal
+  }
+
+ private:
+  CMediaDevice* Find(MCIDEVICEID id) const {
+    auto it = m_devices.find(id);
+    return it == m_devices.end() ? nullptr : it->second;
+  }
+
+  std::map<MCIDEVICEID, CMediaDevice*> m_devices;
+  MCIDEVICEID m_nextId = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<CMediaService> CreateQtMediaService() { return std::make_unique<CQtMediaService>(); }
