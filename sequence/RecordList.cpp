@@ -43,6 +43,14 @@ void CRecordListModel::AppendLine(const RecordLine& line) {
   endInsertRows();
 }
 
+void CRecordListModel::AppendLines(const std::vector<RecordLine>& lines) {
+  if (lines.empty()) return;
+  const int n = int(m_lines.size());
+  beginInsertRows({}, n, n + int(lines.size()) - 1);
+  m_lines.insert(m_lines.end(), lines.begin(), lines.end());
+  endInsertRows();
+}
+
 void CRecordListModel::SetLines(std::vector<RecordLine> lines) {
   beginResetModel();
   m_lines = std::move(lines);
@@ -80,6 +88,8 @@ void CRecordList::InsertColumns(const QStringList& titles, const QList<int>& wid
 int CRecordList::GetItemCount() const { return m_model->rowCount(); }
 
 void CRecordList::AppendLine(const RecordLine& line) { m_model->AppendLine(line); }
+
+void CRecordList::AppendLines(const std::vector<RecordLine>& lines) { m_model->AppendLines(lines); }
 
 void CRecordList::SetLines(std::vector<RecordLine> lines) {
   m_model->SetLines(std::move(lines));

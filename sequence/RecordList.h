@@ -25,6 +25,7 @@ class CRecordListModel : public QAbstractTableModel {
 
   void SetColumnTitles(const QStringList& titles);
   void AppendLine(const RecordLine& line);
+  void AppendLines(const std::vector<RecordLine>& lines);
   void SetLines(std::vector<RecordLine> lines);
   void Clear();
   const RecordLine& Line(int n) const { return m_lines[size_t(n)]; }
@@ -43,6 +44,7 @@ class CRecordList : public QTableView {
   void InsertColumns(const QStringList& titles, const QList<int>& widths);
   int GetItemCount() const;
   void AppendLine(const RecordLine& line);
+  void AppendLines(const std::vector<RecordLine>& lines);  // one insertion for many lines
   void SetLines(std::vector<RecordLine> lines);
   void DeleteAllItems();  // also clears the selection mark
   const RecordLine& Line(int n) const { return m_model->Line(n); }

@@ -1,0 +1,45 @@
+// The board's data file, built in memory: "data_H.bin" holds byte 0, one
+// record per sequence row (T div 20, the items of the channels that changed
+// since the row before, 255) and byte 254; "data_D.txt" holds the same numbers
+// in decimal, each followed by a comma, ending with "254" (the start byte has
+// no counterpart there). Rows are encoded against the rows before them,
+// starting from 125 on every channel, never against what the board was sent.
+#pragma once
+
+#include "link/RateCode.h"
+
+#include <QByteArray>
+#include <QString>
+
+class CBoardDataEncoder {
+ public:
+  CBoardDataEncoder();  // the start byte; every previous position 125
+  void AddRow(int stepTimeMs, const Pose& pose);
+  void Finish();  // the end byte and "254"; no row may follow
+
+  const QByteArray& Bin() const { return m_bin; }
+  const QByteArray& Text() const { return m_text; }
+
+ private:
+  Pose m_previous;
+  QByteArray m_bin;
+  QByteArray m_text;
+  QByteArray m_items;  // scratch for one row
+};
+
+inline constexpr char kBoardBinName[] = "data_H.bin";
+inline constexpr char kBoardTextName[] = "data_D.txt";
+
+// What went wrong while writing the two files: the file's name and why. An
+// empty name means both were written.
+struct BoardDataWriteResult {
+  QString file;
+  QString why;
+  bool Ok() const { return file.isEmpty(); }
+};
+
+// Writes "data_D.txt" and "data_H.bin" into `dir`. Each is written to a new
+// file beside the old one, synced, and renamed over it only when both are
+// complete, so a failure (cannot create, disk full) leaves the old files as
+// they were.
+BoardDataWriteResult WriteBoardDataFiles(const QString& dir, const CBoardDataEncoder& encoder);

@@ -1,0 +1,32 @@
+// "生成文件": the whole sequence as the board's data files in the current folder.
+#include "app/PelmoraDlg.h"
+#include "app/UiSeam.h"
+#include "res/Strings.h"
+#include "res/Templates.h"
+#include "sequence/BoardData.h"
+#include "sequence/SequenceDb.h"
+#include "sequence/SequenceUi.h"
+
+#include <QDir>
+
+void CPelmoraDlg::OnGenerateFile() {
+  if (!SequenceOpenOrTell(this)) return;
+  if (Ui().MessageBox(this, Str::T(Str::kExportWarning), MsgButtons::OkCancel, MsgIcon::Warning) != IDOK)
+    return;
+  // Every row is read first (an engine error ends the export before any file
+  // is touched); the files then replace the old ones only when complete.
+  CBoardDataEncoder encoder;
+  for (g_recordset.MoveFirst(); !g_recordset.IsEOF(); g_recordset.MoveNext()) {
+    const MotionRecord r = ReadRecord();
+    m_nRecordTime = r.stepTime;
+    encoder.AddRow(r.stepTime, r.positions);
+  }
+  encoder.Finish();
+  const BoardDataWriteResult result = WriteBoardDataFiles(QDir::currentPath(), encoder);
+  if (!result.Ok()) {
+    Ui().MessageBox(this, Str::T(Str::kExportFailed).arg(result.file, result.why), MsgButtons::Ok,
+                    MsgIcon::Stop);
+    return;
+  }
+  Ui().MessageBox(this, Str::T(Str::kExportDone), MsgButtons::Ok, MsgIcon::None);
+}

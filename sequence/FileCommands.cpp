@@ -1,0 +1,40 @@
+// New, Load and Save as. New and Load make or open the other file first and
+// only then let go of the open one, so a file that cannot be made or read
+// leaves the current sequence open and working.
+#include "app/PelmoraDlg.h"
+#include "app/UiSeam.h"
+#include "res/Strings.h"
+#include "sequence/RecordList.h"
+#include "sequence/SequenceDb.h"
+#include "sequence/SequenceUi.h"
+
+void CPelmoraDlg::OnNewDatabase() {
+  const QString path = ChooseSequenceFile(this, true, m_strDbPath);
+  if (path.isEmpty()) return;
+  // The dialog had the operator confirm replacing an existing file.
+  CreateSequenceDatabase(path, /*replaceExisting=*/true);
+  m_strDbPath = path;
+  m_listRecords->DeleteAllItems();
+  SetTitleFromDbPath();
+}
+
+void CPelmoraDlg::OnLoadDatabase() {
+  const QString path = ChooseSequenceFile(this, false, m_strDbPath);
+  if (path.isEmpty()) return;
+  OpenSequenceDatabase(path);
+  m_strDbPath = path;
+  m_listRecords->DeleteAllItems();
+  FillRecordList();
+  SetTitleFromDbPath();
+}
+
+// A consistent copy of the open file under another name; the open file, the
+// list and the title stay as they are.
+void CPelmoraDlg::OnSaveDatabaseAs() {
+  if (!SequenceOpenOrTell(this)) return;
+  const QString path = ChooseSequenceFile(this, true, m_strDbPath);
+  if (path.isEmpty()) return;
+  const QString why = CopySequenceDatabase(path);
+  if (!why.isEmpty())
+    Ui().MessageBox(this, Str::T(Str::kSaveAsFailed).arg(why), MsgButtons::Ok, MsgIcon::Stop);
+}

@@ -1,0 +1,134 @@
+// The record list and the commands that edit the sequence through it. List
+// line n always shows row index n of the open row set.
+#include "app/PelmoraDlg.h"
+#include "app/UiSeam.h"
+#include "res/Strings.h"
+#include "res/Templates.h"
+#include "sequence/RecordList.h"
+#include "sequence/SequenceDb.h"
+#include "sequence/SequenceUi.h"
+
+#include <QFileInfo>
+
+namespace {
+RecordLine LineOf(int stepTime, const Pose& pose) {
+  RecordLine line;
+  line[0] = stepTime;
+  for (int k = 0; k < 16; ++k) line[size_t(k + 1)] = pose[size_t(k)];
+  return line;
+}
+}  // namespace
+
+void CPelmoraDlg::CreateRecordColumns() {
+  QStringList titles{Str::T(Str::kColumnNumber), Str::T(Str::kColumnTime)};
+  QList<int> widths{40, 50};
+  for (int k = 1; k <= 16; ++k) {
+    titles << m_iniFile.GetString(Str::T(Str::kChannelSection).arg(k), Str::T(Str::kKeyName), QString());
+    widths << 50;
+  }
+  m_listRecords->InsertColumns(titles, widths);
+}
+
+// Appends one line per row, from the first row; the row set ends at its end.
+void CPelmoraDlg::FillRecordList() {
+  if (!IsSequenceOpen()) return;
+  std::vector<RecordLine> lines;
+  lines.reserve(size_t(g_recordset.GetRecordCount()));
+  for (g_recordset.MoveFirst(); !g_recordset.IsEOF(); g_recordset.MoveNext()) {
+    const MotionRecord r = ReadRecord();
+    lines.push_back(LineOf(r.stepTime, r.positions));
+  }
+  m_listRecords->AppendLines(lines);
+}
+
+bool CPelmoraDlg::CheckInterval() {
+  UpdateData(true);  // a refused entry has shown its own message; the values held are checked
+  if (m_nInterval > 5000 || m_nInterval < 120) {
+    Ui().MessageBox(this, Str::T(Str::kIntervalRange), MsgButtons::Ok, MsgIcon::None);
+    return false;
+  }
+  return true;
+}
+
+// Appends the sliders' pose with the interval as a new row; its list line
+// appears once the row is in the file.
+void CPelmoraDlg::OnAddRecord() {
+  if (!SequenceOpenOrTell(this) || !CheckInterval()) return;
+  UpdateData(true);
+  const Pose pose = m_nPosCh;
+  g_recordset.AddNew();
+  g_recordset.SetFieldValue(kColStepTime, m_nInterval);
+  g_recordset.SetFieldValue(kColTotalTime, qint64(m_nMediaPos) * 20);
+  for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, pose[size_t(k)]);
+  g_recordset.Update();
+  m_listRecords->AppendLine(LineOf(m_nInterval, pose));
+}
+
+// Overwrites the marked row's step time and pose ("总时间" stays), then
+// rebuilds the list, unmarked.
+void CPelmoraDlg::OnModifyRecord() {
+  if (!SequenceOpenOrTell(this) || !CheckInterval()) return;
+  UpdateData(true);
+  const Pose pose = m_nPosCh;
+  const int mark = m_listRecords->GetSelectionMark();
+  if (mark != -1) GoToRow(mark);
+  if (mark == -1 || g_recordset.IsEOF()) {
+    Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  g_recordset.Edit();
+  g_recordset.SetFieldValue(kColStepTime, m_nInterval);
+  for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, pose[size_t(k)]);
+  g_recordset.Update();
+  m_listRecords->DeleteAllItems();
+  FillRecordList();
+}
+
+void CPelmoraDlg::OnDeleteRecord() {
+  if (!SequenceOpenOrTell(this)) return;
+  const int mark = m_listRecords->GetSelectionMark();
+  if (mark == -1 || mark >= g_recordset.GetRecordCount()) {
+    Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  if (Ui().MessageBox(this, Str::T(Str::kConfirmDelete), MsgButtons::OkCancel, MsgIcon::Warning) != IDOK)
+    return;
+  GoToRow(mark);
+  g_recordset.Delete();
+  m_listRecords->DeleteAllItems();
+  FillRecordList();
+}
+
+void CPelmoraDlg::OnRecordListKeyDown(int key) {
+  if (key == Qt::Key_Delete) OnDeleteRecord();
+}
+
+// Loads the marked line's pose and step time into the sliders, the value
+// edits and the interval controls. Nothing is sent by itself.
+void CPelmoraDlg::OnRecordListClick() {
+  const int mark = m_listRecords->GetSelectionMark();
+  if (mark != -1 && IsSequenceOpen()) {
+    GoToRow(mark);
+    if (!g_recordset.IsEOF()) {
+      const MotionRecord r = ReadRecord();
+      m_nRecordTime = r.stepTime;
+      m_nPosCh = r.positions;
+      m_nValueCh = r.positions;
+      m_nInterval = m_nRecordTime;
+      m_nIntervalPos = m_nRecordTime / 20;
+    }
+  }
+  UpdateData(false);
+}
+
+// The start-up database step: "data.mdb" in `dir`, created empty when absent.
+void CPelmoraDlg::OpenDefaultDatabase(const QString& dir) {
+  m_strDbPath = dir + QStringLiteral("/data.mdb");
+  if (!QFileInfo::exists(m_strDbPath)) {
+    CreateSequenceDatabase(m_strDbPath);
+  } else {
+    OpenSequenceDatabase(m_strDbPath);
+    FillRecordList();
+  }
+  SetTitleFromDbPath();
+}

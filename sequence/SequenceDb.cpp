@@ -1,0 +1,468 @@
+#include "sequence/SequenceDb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The database first: static objects are destroyed in reverse order, so the
+// row set goes before the database it reads.
+CSequenceDatabase g_database;
+CSequenceRecordset g_recordset;
+
+namespace {
+
+QString EngineText(sqlite3* db) {
+  return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+[[noreturn]] void Fail(const QString& description) { throw CEngineError{description}; }
+
+// A prepared statement that is finalised whatever happens.
+class CStatement {
+ public:
+  CStatement(sqlite3* db, const QString& sql) : m_db(db) {
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+      Fail(EngineText(db));
+  }
+  ~CStatement() { sqlite3_finalize(m_stmt); }
+  CStatement(const CStatement&) = delete;
+  CStatement& operator=(const CStatement&) = delete;
+
+  void Bind(int index, qint64 value) {
+    if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK) Fail(EngineText(m_db));
+  }
+  // true: a row is ready; false: done. Errors throw.
+  bool Step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Fail(EngineText(m_db));
+  }
+  sqlite3_stmt* Get() const { return m_stmt; }
+
+ private:
+  sqlite3* m_db;
+  sqlite3_stmt* m_stmt = nullptr;
+};
+
+QString Quoted(const QString& name) { return u'"' + name + u'"'; }
+
+int ToInt(qint64 v) { return int(std::clamp<qint64>(v, INT_MIN, INT_MAX)); }
+
+// Column types: "总时间" is long (signed 32-bit), the others smallint.
+void CheckFits(int column, qint64 value) {
+  const qint64 lo = column == kColTotalTime ? qint64(INT32_MIN) : -32768;
+  const qint64 hi = column == kColTotalTime ? qint64(INT32_MAX) : 32767;
+  if (value < lo || value > hi)
+    Fail(QStringLiteral("value %1 does not fit column %2 (%3 to %4)")
+             .arg(value)
+             .arg(SequenceColumns()[size_t(column)])
+             .arg(lo)
+             .arg(hi));
+}
+
+// A name for a file being built in the folder of `path`.
+QString TempPathBeside(const QString& path) {
+  const QFileInfo fi(path);
+  for (;;) {
+    const QString candidate = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                              QStringLiteral(".tmp-") +
+                              QString::number(QRandomGenerator::global()->generate(), 16);
+    if (!QFileInfo::exists(candidate)) return candidate;
+  }
+}
+
+void RemoveWithJournal(const QString& path) {
+  QFile::remove(path);
+  QFile::remove(path + QStringLiteral("-journal"));
+}
+
+// Renames `from` over `to` in one step and makes the folder entry durable.
+QString RenameOver(const QString& from, const QString& to) {
+  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    return QString::fromLocal8Bit(std::strerror(errno));
+  const int dir = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(),
+                         O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  struct stat sa {}, sb {};
+  if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
+  if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Makes the open sequence the one in `db` and `rs`, then closes the old one.
+void ReplaceOpenSequence(CSequenceDatabase& db, CSequenceRecordset& rs) {
+  CloseSequenceDatabase();
+  g_database.TakeFrom(db);
+  g_recordset.TakeFrom(rs, g_database);
+}
+
+}  // namespace
+
+const std::array<QString, kSequenceColumnCount>& SequenceColumns() {
+  static const std::array<QString, kSequenceColumnCount> names = [] {
+    std::array<QString, kSequenceColumnCount> n;
+    n[kColStepTime] = QString::fromUtf8("时间");
+    n[kColTotalTime] = QString::fromUtf8("总时间");
+    for (int k = 1; k <= 16; ++k) n[size_t(kColChannel1 + k - 1)] = QString::fromUtf8("通道%1").arg(k);
+    return n;
+  }();
+  return names;
+}
+
+QString SequenceTableStatement() {
+  QString s = QString::fromUtf8("CREATE TABLE DataTable(时间 smallint,总时间 long");
+  for (int k = 1; k <= 16; ++k) s += QString::fromUtf8(",通道%1 smallint").arg(k);
+  return s + QStringLiteral(");");
+}
+
+// ---- CSequenceDatabase --------------------------------------------------
+
+CSequenceDatabase::~CSequenceDatabase() { Close(); }
+
+void CSequenceDatabase::OpenWith(const QString& path, int flags) {
+  if (IsOpen()) Fail(QStringLiteral("a database is already open"));
+  sqlite3* db = nullptr;
+  const QByteArray name = QFile::encodeName(path);
+  if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
+    const QString why = EngineText(db);
+    sqlite3_close_v2(db);
+    Fail(why + QStringLiteral(": ") + path);
+  }
+  sqlite3_busy_timeout(db, 1000);  // another program briefly holding the file
+  // A double-quoted name is a column name and nothing else: a missing column
+  // must fail, not read as the text of its name.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  m_db = db;
+  m_path = path;
+}
+
+void CSequenceDatabase::Create(const QString& path) {
+  if (QFileInfo::exists(path)) Fail(QStringLiteral("file already exists: ") + path);
+  OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void CSequenceDatabase::Open(const QString& path) {
+  OpenWith(path, SQLITE_OPEN_READWRITE);
+  try {
+    // The file stays one self-contained file: a file left in WAL mode by
+    // another program goes back to the rollback journal. Reading the mode also
+    // reads the header, so a file that is not a database fails here.
+    bool wal = false;
+    {
+      CStatement mode(m_db, QStringLiteral("PRAGMA journal_mode"));
+      wal = mode.Step() &&
+            qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode.Get(), 0)), "wal") == 0;
+    }
+    if (wal) Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void CSequenceDatabase::Execute(const QString& statement) {
+  if (!IsOpen()) Fail(QStringLiteral("the database is not open"));
+  char* err = nullptr;
+  const QByteArray text = statement.toUtf8();
+  if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const QString why = err ? QString::fromUtf8(err) : EngineText(m_db);
+    sqlite3_free(err);
+    Fail(why);
+  }
+}
+
+void CSequenceDatabase::Close() {
+  if (m_db) sqlite3_close_v2(m_db);
+  m_db = nullptr;
+}
+
+void CSequenceDatabase::TakeFrom(CSequenceDatabase& other) {
+  Close();
+  m_db = other.m_db;
+  m_path = other.m_path;
+  other.m_db = nullptr;
+}
+
+// ---- CSequenceRecordset -------------------------------------------------
+
+CSequenceRecordset::~CSequenceRecordset() { Close(); }
+
+void CSequenceRecordset::Open(CSequenceDatabase& db) {
+  if (!db.IsOpen()) Fail(QStringLiteral("the database is not open"));
+  QStringList cols;
+  for (const QString& c : SequenceColumns()) cols << Quoted(c);
+  CStatement select(db.Handle(), QStringLiteral("SELECT rowid,") + cols.join(u',') +
+                                     QStringLiteral(" FROM DataTable ORDER BY rowid"));
+  std::vector<qint64> rowids;
+  std::vector<Values> rows;
+  while (select.Step()) {
+    rowids.push_back(sqlite3_column_int64(select.Get(), 0));
+    Values v;
+    for (int c = 0; c < kSequenceColumnCount; ++c)
+      v[size_t(c)] = ToInt(sqlite3_column_int64(select.Get(), c + 1));
+    rows.push_back(v);
+  }
+  m_db = &db;
+  m_rowids = std::move(rowids);
+  m_rows = std::move(rows);
+  m_pos = 0;
+  m_mode = EditMode::None;
+}
+
+void CSequenceRecordset::Close() {
+  m_db = nullptr;
+  m_rowids.clear();
+  m_rows.clear();
+  m_pos = -1;
+  m_mode = EditMode::None;
+}
+
+void CSequenceRecordset::TakeFrom(CSequenceRecordset& other, CSequenceDatabase& db) {
+  m_db = other.m_db ? &db : nullptr;
+  m_rowids = std::move(other.m_rowids);
+  m_rows = std::move(other.m_rows);
+  m_pos = other.m_pos;
+  m_mode = EditMode::None;
+  other.Close();
+}
+
+void CSequenceRecordset::RequireOpen() const {
+  if (!IsOpen()) Fail(QStringLiteral("the row set is not open"));
+}
+
+void CSequenceRecordset::RequireCurrent() const {
+  RequireOpen();
+  if (IsEOF() || IsBOF()) Fail(QStringLiteral("No current record."));
+}
+
+bool CSequenceRecordset::IsEOF() const { return m_rows.empty() || m_pos >= int(m_rows.size()); }
+bool CSequenceRecordset::IsBOF() const { return m_rows.empty() || m_pos < 0; }
+
+void CSequenceRecordset::MoveFirst() {
+  RequireOpen();
+  m_mode = EditMode::None;
+  m_pos = 0;
+}
+
+void CSequenceRecordset::MoveLast() {
+  RequireOpen();
+  m_mode = EditMode::None;
+  m_pos = m_rows.empty() ? 0 : int(m_rows.size()) - 1;
+}
+
+void CSequenceRecordset::MoveNext() { Move(1); }
+void CSequenceRecordset::MovePrevious() { Move(-1); }
+
+void CSequenceRecordset::Move(int n) {
+  RequireOpen();
+  m_mode = EditMode::None;
+  m_pos = int(std::clamp<qint64>(qint64(m_pos) + n, -1, qint64(m_rows.size())));
+}
+
+int CSequenceRecordset::GetRecordCount() const { return int(m_rows.size()); }
+
+int CSequenceRecordset::ColumnIndex(const QString& column) const {
+  const auto& names = SequenceColumns();
+  for (int c = 0; c < kSequenceColumnCount; ++c)
+    if (names[size_t(c)] == column) return c;
+  Fail(QStringLiteral("Item not found in this collection: ") + column);
+}
+
+int CSequenceRecordset::GetFieldValue(const QString& column) const {
+  return GetFieldValue(ColumnIndex(column));
+}
+
+int CSequenceRecordset::GetFieldValue(int column) const {
+  RequireCurrent();
+  if (column < 0 || column >= kSequenceColumnCount) Fail(QStringLiteral("Item not found in this collection."));
+  return m_rows[size_t(m_pos)][size_t(column)];
+}
+
+void CSequenceRecordset::AddNew() {
+  RequireOpen();
+  m_mode = EditMode::Add;
+  m_buffer.fill(0);
+  m_set.fill(false);
+}
+
+void CSequenceRecordset::Edit() {
+  RequireCurrent();
+  m_mode = EditMode::Edit;
+  m_buffer = m_rows[size_t(m_pos)];
+  m_set.fill(false);
+}
+
+void CSequenceRecordset::SetFieldValue(const QString& column, qint64 value) {
+  SetFieldValue(ColumnIndex(column), value);
+}
+
+void CSequenceRecordset::SetFieldValue(int column, qint64 value) {
+  RequireOpen();
+  if (m_mode == EditMode::None) Fail(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+  if (column < 0 || column >= kSequenceColumnCount) Fail(QStringLiteral("Item not found in this collection."));
+  CheckFits(column, value);
+  m_buffer[size_t(column)] = int(value);
+  m_set[size_t(column)] = true;
+}
+
+void CSequenceRecordset::Update() {
+  RequireOpen();
+  if (m_mode == EditMode::None) Fail(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+  const auto& names = SequenceColumns();
+  QStringList cols;
+  for (int c = 0; c < kSequenceColumnCount; ++c)
+    if (m_set[size_t(c)]) cols << Quoted(names[size_t(c)]);
+
+  sqlite3* db = m_db->Handle();
+  if (m_mode == EditMode::Add) {
+    QString sql = QStringLiteral("INSERT INTO DataTable DEFAULT VALUES");
+    if (!cols.isEmpty())
+      sql = QStringLiteral("INSERT INTO DataTable(") + cols.join(u',') + QStringLiteral(") VALUES(") +
+            QStringList(cols.size(), QStringLiteral("?")).join(u',') + u')';
+    CStatement insert(db, sql);
+    int param = 1;
+    for (int c = 0; c < kSequenceColumnCount; ++c)
+      if (m_set[size_t(c)]) insert.Bind(param++, m_buffer[size_t(c)]);
+    insert.Step();
+    const qint64 rowid = sqlite3_last_insert_rowid(db);
+    // Rowids normally grow, so the row joins the end; keep rowid order anyway.
+    const auto at = std::upper_bound(m_rowids.begin(), m_rowids.end(), rowid);
+    const int index = int(at - m_rowids.begin());
+    const bool wasAtEnd = m_pos >= int(m_rows.size());
+    m_rowids.insert(at, rowid);
+    m_rows.insert(m_rows.begin() + index, m_buffer);
+    if (wasAtEnd || (m_pos >= 0 && index <= m_pos)) ++m_pos;  // the current row stays current
+  } else {
+    if (!cols.isEmpty()) {
+      QStringList sets;
+      for (const QString& c : cols) sets << c + QStringLiteral("=?");
+      CStatement update(db, QStringLiteral("UPDATE DataTable SET ") + sets.join(u',') +
+                                QStringLiteral(" WHERE rowid=?"));
+      int param = 1;
+      for (int c = 0; c < kSequenceColumnCount; ++c)
+        if (m_set[size_t(c)]) update.Bind(param++, m_buffer[size_t(c)]);
+      update.Bind(param, m_rowids[size_t(m_pos)]);
+      update.Step();
+      if (sqlite3_changes(db) != 1) Fail(QStringLiteral("Record is deleted."));
+    }
+    m_rows[size_t(m_pos)] = m_buffer;
+  }
+  m_mode = EditMode::None;
+}
+
+void CSequenceRecordset::CancelUpdate() { m_mode = EditMode::None; }
+
+void CSequenceRecordset::Delete() {
+  RequireCurrent();
+  m_mode = EditMode::None;
+  CStatement del(m_db->Handle(), QStringLiteral("DELETE FROM DataTable WHERE rowid=?"));
+  del.Bind(1, m_rowids[size_t(m_pos)]);
+  del.Step();
+  m_rowids.erase(m_rowids.begin() + m_pos);
+  m_rows.erase(m_rows.begin() + m_pos);
+}
+
+// ---- Operations of the system ---------------------------------------------
+
+bool IsSequenceOpen() { return g_recordset.IsOpen(); }
+
+void GoToRow(int n) {
+  g_recordset.MoveFirst();
+  g_recordset.Move(n);
+}
+
+MotionRecord ReadRecord() {
+  MotionRecord r;
+  r.stepTime = g_recordset.GetFieldValue(kColStepTime);
+  for (int k = 0; k < 16; ++k) r.positions[size_t(k)] = g_recordset.GetFieldValue(kColChannel1 + k);
+  return r;
+}
+
+void CreateSequenceDatabase(const QString& path, bool replaceExisting) {
+  if (!replaceExisting && QFileInfo::exists(path)) Fail(QStringLiteral("file already exists: ") + path);
+  // Built beside the target and renamed over it once complete, so that a
+  // failure leaves the target (and the open sequence) as they were.
+  const QString temp = TempPathBeside(path);
+  {
+    CSequenceDatabase fresh;
+    try {
+      fresh.Create(temp);
+      fresh.Execute(SequenceTableStatement());
+    } catch (...) {
+      fresh.Close();
+      RemoveWithJournal(temp);
+      throw;
+    }
+  }
+  if (!replaceExisting && QFileInfo::exists(path)) {
+    RemoveWithJournal(temp);
+    Fail(QStringLiteral("file already exists: ") + path);
+  }
+  const QString why = RenameOver(temp, path);
+  if (!why.isEmpty()) {
+    RemoveWithJournal(temp);
+    Fail(why + QStringLiteral(": ") + path);
+  }
+  OpenSequenceDatabase(path);
+}
+
+void OpenSequenceDatabase(const QString& path) {
+  CSequenceDatabase db;
+  db.Open(path);
+  CSequenceRecordset rs;
+  rs.Open(db);
+  ReplaceOpenSequence(db, rs);
+}
+
+void CloseSequenceDatabase() {
+  g_recordset.Close();
+  g_database.Close();
+}
+
+QString CopySequenceDatabase(const QString& target) {
+  if (!g_database.IsOpen()) return QStringLiteral("the database is not open");
+  // Copying the open file onto itself: it already holds what it should.
+  if (SameFile(target, g_database.Path())) return {};
+
+  const QString temp = TempPathBeside(target);
+  sqlite3* dest = nullptr;
+  QString why;
+  if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &dest,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    why = EngineText(dest);
+  } else {
+    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", g_database.Handle(), "main");
+    if (!backup) {
+      why = EngineText(dest);
+    } else {
+      sqlite3_backup_step(backup, -1);
+      if (sqlite3_backup_finish(backup) != SQLITE_OK) why = EngineText(dest);
+    }
+  }
+  if (sqlite3_close(dest) != SQLITE_OK && why.isEmpty()) why = EngineText(dest);
+  if (why.isEmpty()) why = RenameOver(temp, target);
+  if (!why.isEmpty()) {
+    RemoveWithJournal(temp);
+    return why + QStringLiteral(" (") + target + u')';
+  }
+  return {};
+}

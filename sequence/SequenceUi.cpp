@@ -1,0 +1,28 @@
+#include "sequence/SequenceUi.h"
+
+#include "app/UiSeam.h"
+#include "res/Strings.h"
+#include "sequence/SequenceDb.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool SequenceOpenOrTell(QWidget* parent) {
+  if (IsSequenceOpen()) return true;
+  Ui().MessageBox(parent, Str::T(Str::kNoDatabase), MsgButtons::Ok, MsgIcon::None);
+  return false;
+}
+
+QString ChooseSequenceFile(QWidget* parent, bool save, const QString& current) {
+  FileDialogSpec spec;
+  spec.save = save;
+  spec.defaultExt = QStringLiteral("mdb");
+  spec.initialPath = current;
+  spec.filter = Str::T(Str::kMdbFilter);
+  spec.confirmOverwrite = save;
+  const QStringList chosen = Ui().FileDialog(parent, spec);
+  if (chosen.isEmpty() || chosen.first().isEmpty()) return {};
+  const QFileInfo file(ApplyDefaultExtension(chosen.first(), spec.defaultExt));
+  QDir::setCurrent(file.absolutePath());
+  return file.absoluteFilePath();
+}
