@@ -1,0 +1,119 @@
+#include "tools/vboard/BoardApp.h"
+
+#include "tools/vboard/BoardSession.h"
+#include "tools/vboard/BoardWindow.h"
+#include "tools/vboard/PtyBoardPort.h"
+#include "tools/vboard/QuitSignals.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+CBoardSession::Clock SteadyClock() {
+  auto timer = std::make_shared<QElapsedTimer>();
+  timer->start();
+  return [timer] { return timer->elapsed(); };
+}
+
+void Complain(const QString& text) {
+  std::fprintf(stderr, "pelmora-vboard: %s\n", text.toLocal8Bit().constData());
+}
+
+// Opens the line and its link, logging where the board is.
+bool OpenLine(CPtyBoardPort& port, CBoardSession& session, const VboardOptions& options) {
+  QString error;
+  if (!port.Open(&error) || (!options.link.isEmpty() && !port.Link(options.link, &error))) {
+    Complain(error);
+    session.Log(error, true);
+    return false;
+  }
+  session.Log(options.link.isEmpty() ? QStringLiteral("board on %1").arg(port.SlavePath())
+                                     : QStringLiteral("board on %1, linked as %2").arg(port.SlavePath(), options.link));
+  QObject::connect(&port, &CPtyBoardPort::Received, [&session](const QByteArray& b) { session.Receive(b); });
+  QObject::connect(&port, &CPtyBoardPort::Failed,
+                   [&session](const QString& why) { session.Log(QStringLiteral("line failed: ") + why, true); });
+  return true;
+}
+
+int PlayResult(const DataFileCheck& file) { return file.Clean() ? 0 : 1; }
+}  // namespace
+
+int RunHeadless(const VboardOptions& options) {
+  std::signal(SIGPIPE, SIG_IGN);
+  QFile log;
+  const bool opened = options.log == QLatin1String("-")
+                          ? log.open(stdout, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
+                          : (log.setFileName(options.log), log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  if (!opened) {
+    Complain(QStringLiteral("cannot write the log %1: %2").arg(options.log, log.errorString()));
+    return 2;
+  }
+  CBoardSession session(SteadyClock(), [&log](const BoardLogEntry& e) {
+    log.write((FormatLogLine(e) + QLatin1Char('\n')).toUtf8());
+    log.flush();
+  });
+
+  CPtyBoardPort port;
+  if (!OpenLine(port, session, options)) return 2;
+  CQuitSignals quitSignals([](int) { QCoreApplication::quit(); });
+
+  int result = 0;
+  DataFileCheck file;
+  QTimer playTimer;
+  playTimer.setSingleShot(true);
+  playTimer.setTimerType(Qt::PreciseTimer);
+  // Each wake-up is aimed at the next record's start on the steady clock.
+  auto schedule = [&] {
+    if (session.Playing())
+      playTimer.start(int(qBound<qint64>(0, session.NextDueMs() - session.Now(), qint64(1) << 30)));
+    else if (options.once)
+      QCoreApplication::exit(result);
+  };
+  QObject::connect(&playTimer, &QTimer::timeout, [&] {
+    session.Tick();
+    schedule();
+  });
+  if (!options.play.isEmpty()) {
+    file = LoadDataFile(options.play);
+    if (!file.binRead) {
+      Complain(file.content.errors.join(QLatin1Char('\n')));
+      session.Play(file, false);  // logs why
+      return 2;
+    }
+    result = PlayResult(file);
+    session.Play(file, !options.once);
+    QTimer::singleShot(0, schedule);
+  }
+
+  const int code = QCoreApplication::exec();
+  session.FinishLine();
+  session.Log(QStringLiteral("board stopped"));
+  port.Close();
+  return code ? code : result;
+}
+
+int RunWindow(const VboardOptions& options) {
+  CBoardSession session(SteadyClock());
+  CBoardWindow window(session);
+  CPtyBoardPort port;
+  if (!OpenLine(port, session, options)) return 2;
+  window.SetLineInfo(options.link.isEmpty() ? port.SlavePath()
+                                            : QStringLiteral("%1 -> %2").arg(options.link, port.SlavePath()));
+  CQuitSignals quitSignals([&window](int) { window.close(); });
+  int result = 0;
+  if (!options.play.isEmpty()) {
+    const DataFileCheck file = window.PlayFile(options.play, options.once);
+    result = file.binRead ? PlayResult(file) : 2;
+  }
+  window.resize(900, 600);
+  window.show();
+  const int code = QApplication::exec();
+  session.FinishLine();
+  port.Close();
+  return code ? code : result;
+}

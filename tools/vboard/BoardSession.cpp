@@ -1,0 +1,130 @@
+#include "tools/vboard/BoardSession.h"
+
+#include <QStringList>
+
+namespace {
+QString Items(const std::vector<BoardItem>& items) {
+  if (items.empty()) return QStringLiteral("no change");
+  QStringList parts;
+  for (const BoardItem& it : items) {
+    QString s = QStringLiteral("ch%1 -> %2").arg(it.index + 1).arg(it.position);
+    s += it.rateCode ? QStringLiteral(" rate %1").arg(it.rateCode) : QStringLiteral(" no rate");
+    parts << s;
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+QString Timed(const char* what, const BoardEvent& e) {
+  return QStringLiteral("%1 %2 (%3 ms): %4")
+      .arg(QLatin1String(what))
+      .arg(e.duration)
+      .arg(e.duration * kDurationUnitMs)
+      .arg(Items(e.items));
+}
+}  // namespace
+
+QString HexBytes(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
+
+QString DescribeEvent(const BoardEvent& e) {
+  QString text;
+  switch (e.kind) {
+    case BoardEventKind::Direct:
+      text = QStringLiteral("direct ch%1 -> %2").arg(e.items.at(0).index + 1).arg(e.items.at(0).position);
+      break;
+    case BoardEventKind::TimedMove:
+      text = Timed("timed move", e);
+      break;
+    case BoardEventKind::FileStart:
+      text = QStringLiteral("data file start");
+      break;
+    case BoardEventKind::FileRecord:
+      text = Timed("record", e);
+      break;
+    case BoardEventKind::FileEnd:
+      text = QStringLiteral("data file end");
+      break;
+    case BoardEventKind::Error:
+      text = QStringLiteral("error: ") + e.error;
+      break;
+  }
+  return text + QStringLiteral(" [") + HexBytes(e.bytes) + QLatin1Char(']');
+}
+
+QString FormatLogLine(const BoardLogEntry& entry) {
+  return QStringLiteral("%1 ms  %2").arg(entry.ms, 8).arg(entry.text);
+}
+
+CBoardSession::CBoardSession(Clock clock, Sink sink)
+    : m_clock(std::move(clock)), m_sink(std::move(sink)), m_startMs(m_clock()) {
+  m_motion.Reset(m_startMs);
+}
+
+void CBoardSession::Receive(const QByteArray& bytes) {
+  const qint64 now = m_clock();
+  std::vector<BoardEvent> events;
+  m_decoder.Feed(bytes, events);
+  for (const BoardEvent& e : events) {
+    m_motion.Apply(e, now);
+    LogAt(now, DescribeEvent(e), e.kind == BoardEventKind::Error);
+  }
+}
+
+void CBoardSession::FinishLine() {
+  const qint64 now = m_clock();
+  std::vector<BoardEvent> events;
+  m_decoder.Finish(events);
+  for (const BoardEvent& e : events) LogAt(now, DescribeEvent(e), true);
+}
+
+bool CBoardSession::Play(const DataFileCheck& file, bool loop) {
+  const qint64 now = m_clock();
+  LogAt(now, QStringLiteral("playing %1 (%2 records)%3")
+                 .arg(file.binPath)
+                 .arg(file.content.records.size())
+                 .arg(loop ? QStringLiteral(", looping") : QStringLiteral(", once")),
+        false);
+  for (const QString& e : file.content.errors) LogAt(now, QStringLiteral("format error: ") + e, true);
+  if (!file.textFound && file.binRead)
+    LogAt(now, QStringLiteral("no %1 to check against").arg(file.textPath), false);
+  for (const QString& e : file.textErrors) LogAt(now, QStringLiteral("text mismatch: ") + e, true);
+  if (file.binRead && file.textFound && file.textErrors.isEmpty())
+    LogAt(now, QStringLiteral("%1 agrees").arg(file.textPath), false);
+
+  m_motion.Reset(now);
+  m_player.Start(file.content.records, loop, now);
+  if (m_player.LoopRefused())
+    LogAt(now, QStringLiteral("the records last 0 ms in all: played once, not looped"), false);
+  if (!m_player.Playing()) {
+    LogAt(now, QStringLiteral("nothing to play"), true);
+    return false;
+  }
+  Tick();
+  return true;
+}
+
+void CBoardSession::StopPlay() {
+  if (!m_player.Playing()) return;
+  m_player.Stop();
+  Log(QStringLiteral("play stopped"));
+}
+
+void CBoardSession::Tick() {
+  if (!m_player.Playing()) return;
+  const qint64 now = m_clock();
+  const int count = m_player.RecordCount();
+  for (const CDataPlayer::Played& p : m_player.Advance(now, m_motion)) {
+    QString pass = p.pass ? QStringLiteral(", pass %1").arg(p.pass + 1) : QString();
+    LogAt(p.dueMs, QStringLiteral("play %1/%2%3: %4")
+                       .arg(p.index + 1)
+                       .arg(count)
+                       .arg(pass, DescribeEvent(m_player.Record(p.index))),
+          false);
+  }
+  if (!m_player.Playing()) LogAt(m_player.FinishMs(), QStringLiteral("play finished"), false);
+}
+
+void CBoardSession::Log(const QString& text, bool error) { LogAt(m_clock(), text, error); }
+
+void CBoardSession::LogAt(qint64 clockMs, const QString& text, bool error) {
+  if (m_sink) m_sink(BoardLogEntry{clockMs - m_startMs, text, error});
+}

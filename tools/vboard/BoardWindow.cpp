@@ -1,0 +1,133 @@
+#include "tools/vboard/BoardWindow.h"
+
+#include "app/UiSeam.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+QString RateCodeText(int code) {
+  if (code == kNoRateCodeYet) return QStringLiteral("-");
+  if (code == 0) return QStringLiteral("none");
+  return QString::number(code);
+}
+
+CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
+    : QMainWindow(parent), m_session(session) {
+  setWindowTitle(QStringLiteral("Pelmora virtual board"));
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+
+  auto* grid = new QGridLayout;
+  for (int i = 0; i < kBoardChannels; ++i) {
+    auto* name = new QLabel(QStringLiteral("ch%1").arg(i + 1), central);
+    name->setAlignment(Qt::AlignCenter);
+    auto* gauge = new QProgressBar(central);
+    gauge->setOrientation(Qt::Vertical);
+    gauge->setRange(0, kMaxPosition);
+    gauge->setValue(kBoardStartPosition);
+    gauge->setFormat(QStringLiteral("%v"));
+    gauge->setTextVisible(true);
+    gauge->setMinimumHeight(160);
+    gauge->setAccessibleName(QStringLiteral("Channel %1 position").arg(i + 1));
+    auto* rate = new QLabel(RateCodeText(kNoRateCodeYet), central);
+    rate->setAlignment(Qt::AlignCenter);
+    rate->setAccessibleName(QStringLiteral("Channel %1 last rate code").arg(i + 1));
+    rate->setToolTip(QStringLiteral("Last rate code"));
+    grid->addWidget(name, 0, i);
+    grid->addWidget(gauge, 1, i, Qt::AlignHCenter);
+    grid->addWidget(rate, 2, i);
+    m_gauges[size_t(i)] = gauge;
+    m_rates[size_t(i)] = rate;
+  }
+  column->addLayout(grid);
+
+  auto* buttons = new QHBoxLayout;
+  m_open = new QPushButton(QStringLiteral("&Open data file..."), central);
+  m_once = new QCheckBox(QStringLiteral("Play o&nce"), central);
+  m_stop = new QPushButton(QStringLiteral("&Stop playing"), central);
+  auto* clear = new QPushButton(QStringLiteral("&Clear log"), central);
+  m_line = new QLabel(central);
+  m_line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  m_line->setFocusPolicy(Qt::TabFocus);
+  m_line->setAccessibleName(QStringLiteral("Board line"));
+  buttons->addWidget(m_open);
+  buttons->addWidget(m_once);
+  buttons->addWidget(m_stop);
+  buttons->addWidget(clear);
+  buttons->addStretch(1);
+  buttons->addWidget(m_line);
+  column->addLayout(buttons);
+
+  m_log = new QPlainTextEdit(central);
+  m_log->setReadOnly(true);
+  m_log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  m_log->setMaximumBlockCount(20000);
+  m_log->setAccessibleName(QStringLiteral("Message log"));
+  m_log->setFont(QFont(QStringLiteral("monospace")));
+  column->addWidget(m_log, 1);
+  setCentralWidget(central);
+
+  connect(m_open, &QPushButton::clicked, this, &CBoardWindow::OnOpenDataFile);
+  connect(m_stop, &QPushButton::clicked, this, &CBoardWindow::OnStopPlay);
+  connect(clear, &QPushButton::clicked, m_log, &QPlainTextEdit::clear);
+  BuildMenu();
+
+  m_session.SetSink([this](const BoardLogEntry& e) { AppendLog(e); });
+  m_refresh = new QTimer(this);
+  connect(m_refresh, &QTimer::timeout, this, &CBoardWindow::Refresh);
+  m_refresh->start(kRefreshMs);
+}
+
+CBoardWindow::~CBoardWindow() { m_session.SetSink({}); }
+
+void CBoardWindow::BuildMenu() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  QAction* open = file->addAction(QStringLiteral("&Open data file..."), this, &CBoardWindow::OnOpenDataFile);
+  open->setShortcut(QKeySequence::Open);
+  QAction* stop = file->addAction(QStringLiteral("&Stop playing"), this, &CBoardWindow::OnStopPlay);
+  stop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
+  file->addSeparator();
+  QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
+  quit->setShortcut(QKeySequence::Quit);
+}
+
+void CBoardWindow::SetLineInfo(const QString& text) { m_line->setText(text); }
+
+DataFileCheck CBoardWindow::PlayFile(const QString& path, bool once) {
+  m_once->setChecked(once);
+  DataFileCheck file = LoadDataFile(path);
+  m_session.Play(file, !once);
+  Refresh();
+  return file;
+}
+
+void CBoardWindow::OnOpenDataFile() {
+  FileDialogSpec spec;
+  spec.filter = QStringLiteral("Board data (*.bin)|*.bin|All files (*.*)|*.*||");
+  spec.initialPath = QStringLiteral("data_H.bin");
+  const QStringList chosen = Ui().FileDialog(this, spec);
+  if (chosen.isEmpty()) return;
+  PlayFile(chosen.first(), m_once->isChecked());
+}
+
+void CBoardWindow::OnStopPlay() { m_session.StopPlay(); }
+
+void CBoardWindow::Refresh() {
+  m_session.Tick();
+  const qint64 now = m_session.Now();
+  const CBoardMotion& motion = m_session.Motion();
+  for (int i = 0; i < kBoardChannels; ++i) {
+    m_gauges[size_t(i)]->setValue(motion.Position(i, now));
+    m_rates[size_t(i)]->setText(RateCodeText(motion.LastRateCode(i)));
+  }
+}
+
+void CBoardWindow::AppendLog(const BoardLogEntry& entry) { m_log->appendPlainText(FormatLogLine(entry)); }

@@ -1,0 +1,20 @@
+// SIGTERM and SIGINT, turned into a call on the Qt event loop so that the
+// board can end cleanly (removing its link) when told to stop.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+class CQuitSignals : public QObject {
+  Q_OBJECT
+ public:
+  explicit CQuitSignals(std::function<void(int signal)> onSignal, QObject* parent = nullptr);
+  ~CQuitSignals() override;  // restores the default handlers
+
+ private:
+  void OnPipe();
+  std::function<void(int)> m_onSignal;
+  QSocketNotifier* m_notifier = nullptr;
+};

@@ -1,0 +1,19 @@
+// The command line of pelmora-vboard.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct VboardOptions {
+  QString link;  // --link PATH: a symlink to the board's terminal
+  QString log;   // --log FILE, "-" for standard output: no window
+  QString play;  // --play FILE: a data_H.bin to play
+  bool once = false;  // --once: play the file one time, not in a loop
+  bool help = false;
+  bool Headless() const { return !log.isEmpty(); }
+};
+
+// Parses the arguments (the program name first). False with `error` set when
+// they are not understood.
+bool ParseVboardOptions(const QStringList& arguments, VboardOptions& options, QString* error);
+QString VboardUsage();
