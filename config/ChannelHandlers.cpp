@@ -1,6 +1,58 @@
-// STUB: replaced by the channel settings handlers.
+// The main window's channel settings: config.ini found (or created with its
+// defaults) at start-up and applied to the 16 sliders, and the "设置" command.
 #include "app/PelmoraDlg.h"
-void CPelmoraDlg::ConfigurationStep(const QString& dir) { m_strConfigPath = dir + "/config.ini"; m_iniFile.SetFileName(m_strConfigPath); }
-void CPelmoraDlg::CreateDefaultConfig() {}
-void CPelmoraDlg::LoadChannelConfigs() {}
-void CPelmoraDlg::OnSettings() {}
+
+#include "app/UiSeam.h"
+#include "config/ChannelConfig.h"
+#include "config/SetDlg.h"
+#include "res/Strings.h"
+#include "res/Templates.h"
+
+#include <QFileInfo>
+#include <QSlider>
+
+void CPelmoraDlg::ConfigurationStep(const QString& dir) {
+  m_strConfigPath = dir + QStringLiteral("/config.ini");
+  if (!QFileInfo::exists(m_strConfigPath)) CreateDefaultConfig();
+  LoadChannelConfigs();
+  m_iniFile.SetFileName(m_strConfigPath);
+}
+
+// The file is built by 64 writes from an empty store, so it holds the 80
+// default lines whatever stood at the path before. When it cannot be written
+// nothing results, the channels read their missing-key defaults, and the next
+// start tries again.
+void CPelmoraDlg::CreateDefaultConfig() { WriteDefaultConfig(m_strConfigPath); }
+
+// The limits become each slider's range (the window holds them nowhere else),
+// the centre its position and value, the name its label. A centre outside the
+// limits shows in the value edit while the slider stands at the nearer end.
+// A lower limit above the upper one pins the slider at the lower limit: its
+// range becomes that one value.
+void CPelmoraDlg::LoadChannelConfigs() {
+  m_iniFile.SetFileName(m_strConfigPath);
+  for (int k = 1; k <= kChannelCount; ++k) {
+    const ChannelConfig c = ReadChannelConfig(m_iniFile, ChannelSection(k));
+    const size_t i = size_t(k - 1);
+    if (QSlider* s = m_sliderCh[i]) {
+      const bool blocked = s->blockSignals(true);  // no live-control notification from here
+      s->setRange(c.minLimit, c.maxLimit);
+      s->blockSignals(blocked);
+    }
+    m_nPosCh[i] = c.centre;
+    m_strNameCh[i] = c.name;
+  }
+  m_nValueCh = m_nPosCh;
+  UpdateData(false);
+}
+
+// Runs the settings dialog, which writes config.ini itself, then asks whether
+// the window takes the settings over now (the servos then follow the new
+// centres once live control sends them).
+void CPelmoraDlg::OnSettings() {
+  CSetDlg dlg(this);
+  dlg.SetConfigPath(m_strConfigPath);
+  Ui().RunModal(dlg);
+  if (Ui().MessageBox(this, Str::T(Str::kApplySettings), MsgButtons::OkCancel, MsgIcon::Warning) == IDOK)
+    LoadChannelConfigs();
+}

@@ -1,0 +1,121 @@
+#include "config/SetDlg.h"
+
+#include "app/DialogUnits.h"
+#include "app/IntCheck.h"
+#include "app/UiSeam.h"
+#include "config/ChannelConfig.h"
+#include "res/Strings.h"
+#include "res/Templates.h"
+
+#include <QIcon>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+enum : int { IDC_NAME = 1013, IDC_MIN = 1014, IDC_MAX = 1015, IDC_CENTRE = 1016, IDC_CHANNELS = 1034 };
+}  // namespace
+
+CSetDlg::CSetDlg(QWidget* parent) : QDialog(parent) {
+  const DialogTemplate& t = SettingsDialogTemplate();
+  setWindowTitle(QString::fromUtf8(t.caption));
+  setWindowIcon(QIcon(QStringLiteral(":/pelmora.png")));
+  setFont(DialogFont(t));
+  const DialogBaseUnits base = BaseUnitsFor(font());
+  m_controls = BuildTemplateControls(this, t, base);
+  setFixedSize(DluToPixels(base, 0, 0, t.cx, t.cy).size());
+  m_listChannels = qobject_cast<QListWidget*>(GetDlgItem(IDC_CHANNELS));
+  m_listChannels->setSelectionMode(QAbstractItemView::SingleSelection);
+  // "修改" is the default button, so Enter in any field acts as it; "关闭",
+  // Esc and the close box end the dialog with the cancel result.
+  connect(qobject_cast<QPushButton*>(GetDlgItem(IDOK)), &QPushButton::clicked, this, [this] { OnModify(); });
+  connect(qobject_cast<QPushButton*>(GetDlgItem(IDCANCEL)), &QPushButton::clicked, this, &QDialog::reject);
+  // Linux window managers own the system menu, so the About item has no place here.
+}
+
+void CSetDlg::SetConfigPath(const QString& path) { m_iniFile.SetFileName(path); }
+
+QWidget* CSetDlg::GetDlgItem(int id) const {
+  auto it = m_controls.find(id);
+  return it == m_controls.end() ? nullptr : it->second;
+}
+
+void CSetDlg::showEvent(QShowEvent* event) {
+  if (!m_bInitialised) OnInitDialog();
+  QDialog::showEvent(event);
+}
+
+void CSetDlg::OnInitDialog() {
+  if (m_bInitialised) return;
+  m_bInitialised = true;
+  UpdateData(false);
+  for (int k = 1; k <= kChannelCount; ++k) m_listChannels->addItem(ChannelSection(k));
+  m_listChannels->setCurrentRow(0);
+  ReadChannel(ChannelSection(1));
+  UpdateData(false);
+  // Only the operator's picks are notifications; the selection made above is not.
+  connect(m_listChannels, &QListWidget::currentRowChanged, this, [this] { OnSelchangeChannelList(); });
+  GetDlgItem(IDOK)->setFocus(Qt::OtherFocusReason);  // the first control, as a dialog starts
+}
+
+void CSetDlg::ReadChannel(const QString& section) {
+  const ChannelConfig c = ReadChannelConfig(m_iniFile, section);
+  m_strName = c.name;
+  m_nMax = c.maxLimit;
+  m_nMin = c.minLimit;
+  m_nCentre = c.centre;
+}
+
+void CSetDlg::OnSelchangeChannelList() {
+  QListWidgetItem* item = m_listChannels->currentItem();
+  if (!item || !item->isSelected()) return;
+  ReadChannel(item->text());
+  UpdateData(false);
+}
+
+void CSetDlg::OnModify() {
+  QListWidgetItem* item = m_listChannels->currentItem();
+  if (!item || !item->isSelected()) return;
+  if (!UpdateData(true)) return;
+  ChannelConfig c;
+  c.name = m_strName;
+  c.minLimit = m_nMin;
+  c.maxLimit = m_nMax;
+  c.centre = m_nCentre;
+  if (WriteChannelConfig(m_iniFile, item->text(), c)) {
+    Ui().MessageBox(this, Str::T(Str::kModified), MsgButtons::Ok, MsgIcon::None);
+  } else {
+    // Nothing claims success when config.ini could not be written; the edit
+    // stays in the store and goes to the file with the next successful write.
+    Ui().MessageBox(this, Str::T(Str::kModifyFailed).arg(m_iniFile.LastWriteError()), MsgButtons::Ok,
+                    MsgIcon::Warning);
+  }
+}
+
+bool CSetDlg::UpdateData(bool bSaveAndValidate) {
+  auto* name = qobject_cast<QLineEdit*>(GetDlgItem(IDC_NAME));
+  const std::pair<int, int*> numbers[] = {{IDC_MIN, &m_nMin}, {IDC_MAX, &m_nMax}, {IDC_CENTRE, &m_nCentre}};
+  if (!bSaveAndValidate) {
+    if (name->text() != m_strName) name->setText(m_strName);
+    for (const auto& [id, value] : numbers) {
+      auto* e = qobject_cast<QLineEdit*>(GetDlgItem(id));
+      const QString text = QString::number(*value);
+      if (e->text() != text) e->setText(text);
+    }
+    return true;
+  }
+  m_strName = name->text();
+  for (const auto& [id, value] : numbers) {
+    auto* e = qobject_cast<QLineEdit*>(GetDlgItem(id));
+    const std::optional<int32_t> n = ParseDialogInt(e->text());
+    if (!n) {
+      Ui().MessageBox(this, Str::T(Str::kEnterInteger), MsgButtons::Ok, MsgIcon::None);
+      e->setFocus(Qt::OtherFocusReason);
+      e->selectAll();
+      return false;
+    }
+    *value = *n;
+  }
+  return true;
+}

@@ -1,0 +1,378 @@
+// The channel settings dialog over a real config.ini, offscreen: picking a
+// channel, "修改" through the button or Enter, refused numbers, the ways out,
+// and the main window's "设置" command with its question.
+#include "app/Gbk.h"
+#include "app/PelmoraDlg.h"
+#include "config/SetDlg.h"
+#include "res/Strings.h"
+#include "res/Templates.h"
+#include "support/Pty.h"
+#include "support/ScriptedUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+constexpr int IDC_NAME = 1013, IDC_MIN = 1014, IDC_MAX = 1015, IDC_CENTRE = 1016, IDC_CHANNELS = 1034;
+
+QByteArray G(const QString& s) { return ToGbk(s); }
+
+// Channel 1 "头部" 10..240 at 130, channel 7 "右膝" 20..200 at 90, channel 9
+// missing, the others as the default file has them; a serial section last.
+QList<QByteArray> FixtureLines() {
+  QList<QByteArray> lines;
+  for (int k = 1; k <= 16; ++k) {
+    if (k == 9) continue;
+    const QString s = QStringLiteral("通道%1").arg(k);
+    QString name = s;
+    int lo = 0, hi = 250, mid = 125;
+    if (k == 1) name = QStringLiteral("头部"), lo = 10, hi = 240, mid = 130;
+    if (k == 7) name = QStringLiteral("右膝"), lo = 20, hi = 200, mid = 90;
+    lines << G("[" + s + "]") << G(QStringLiteral("名称=") + name)
+          << G(QStringLiteral("最大极限=%1").arg(hi)) << G(QStringLiteral("最小极限=%1").arg(lo))
+          << G(QStringLiteral("中位=%1").arg(mid));
+  }
+  lines << G(QStringLiteral("[串口]")) << G(QStringLiteral("端口=/dev/ttyUSB0"));
+  return lines;
+}
+
+QByteArray Join(const QList<QByteArray>& lines) {
+  QByteArray out;
+  for (const QByteArray& l : lines) out += l + "\r\n";
+  return out;
+}
+
+void WriteRaw(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray ReadRaw(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll();
+}
+
+QLineEdit* EditOf(const CSetDlg& d, int id) { return qobject_cast<QLineEdit*>(d.GetDlgItem(id)); }
+QListWidget* ListOf(const CSetDlg& d) { return qobject_cast<QListWidget*>(d.GetDlgItem(IDC_CHANNELS)); }
+
+QStringList Form(const CSetDlg& d) {
+  return {EditOf(d, IDC_NAME)->text(), EditOf(d, IDC_MIN)->text(), EditOf(d, IDC_MAX)->text(),
+          EditOf(d, IDC_CENTRE)->text()};
+}
+
+void Fill(CSetDlg& d, const QStringList& form) {
+  EditOf(d, IDC_NAME)->setText(form[0]);
+  EditOf(d, IDC_MIN)->setText(form[1]);
+  EditOf(d, IDC_MAX)->setText(form[2]);
+  EditOf(d, IDC_CENTRE)->setText(form[3]);
+}
+
+struct Fixture {
+  QTemporaryDir dir;
+  CScriptedUi ui;
+  QString path;
+  QByteArray before;
+  Fixture() {
+    path = dir.filePath("config.ini");
+    before = Join(FixtureLines());
+    WriteRaw(path, before);
+  }
+};
+}  // namespace
+
+class TestSetDlg : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void opensOnChannel1() {
+    Fixture f;
+    CSetDlg d;
+    d.SetConfigPath(f.path);
+    d.show();
+    QCOMPARE(d.windowTitle(), Str::T(Str::kSettingsTitle));
+    QListWidget* list = ListOf(d);
+    QCOMPARE(list->count(), 16);
+    for (int k = 1; k <= 16; ++k) QCOMPARE(list->item(k - 1)->text(), QStringLiteral("通道%1").arg(k));
+    QCOMPARE(list->currentRow(), 0);
+    QVERIFY(list->currentItem()->isSelected());
+    QCOMPARE(Form(d), (QStringList{QStringLiteral("头部"), "10", "240", "130"}));
+    // Every field is named for assistive tools and reached by the keyboard.
+    for (int id : {IDC_NAME, IDC_MIN, IDC_MAX, IDC_CENTRE, IDC_CHANNELS}) {
+      QVERIFY(!d.GetDlgItem(id)->accessibleName().isEmpty());
+      QVERIFY(d.GetDlgItem(id)->focusPolicy() & Qt::TabFocus);
+    }
+  }
+
+  void pickChannel_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("form");
+    QTest::newRow("channel 7") << 6 << QStringList{QStringLiteral("右膝"), "20", "200", "90"};
+    QTest::newRow("section missing") << 8 << QStringList{"", "0", "0", "0"};
+    QTest::newRow("channel 16") << 15 << QStringList{QStringLiteral("通道16"), "0", "250", "125"};
+  }
+
+  void pickChannel() {
+    QFETCH(int, row);
+    QFETCH(QStringList, form);
+    Fixture f;
+    CSetDlg d;
+    d.SetConfigPath(f.path);
+    d.show();
+    ListOf(d)->setCurrentRow(row);
+    QCOMPARE(Form(d), form);
+    QCOMPARE(ReadRaw(f.path), f.before);
+  }
+
+  // Each pick reads the file as it is now.
+  void pickRereadsTheFile() {
+    Fixture f;
+    CSetDlg d;
+    d.SetConfigPath(f.path);
+    d.show();
+    QList<QByteArray> lines = FixtureLines();
+    lines[1] = G(QStringLiteral("名称=眼睛"));
+    WriteRaw(f.path, Join(lines));
+    ListOf(d)->setCurrentRow(6);
+    ListOf(d)->setCurrentRow(0);
+    QCOMPARE(EditOf(d, IDC_NAME)->text(), QStringLiteral("眼睛"));
+  }
+
+  // "修改" writes the four keys of the picked channel and nothing else.
+  void modify_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("press");  // "button", or the field Enter is pressed in
+    QTest::addColumn<QStringList>("form");
+    QTest::addColumn<QByteArray>("after");
+    QList<QByteArray> ch7 = FixtureLines();
+    const int at7 = ch7.indexOf(G(QStringLiteral("[通道7]")));
+    ch7[at7 + 1] = G(QStringLiteral("名称=新名"));
+    ch7[at7 + 2] = G(QStringLiteral("最大极限=300"));
+    ch7[at7 + 3] = G(QStringLiteral("最小极限=-5"));
+    ch7[at7 + 4] = G(QStringLiteral("中位=150"));
+    const QStringList form7{QStringLiteral("新名"), "-5", " 300\t", "150"};
+    QTest::newRow("button") << 6 << "button" << form7 << Join(ch7);
+    QTest::newRow("Enter in the name") << 6 << "name" << form7 << Join(ch7);
+    QTest::newRow("Enter in the centre") << 6 << "centre" << form7 << Join(ch7);
+    QTest::newRow("Enter in the list") << 6 << "list" << form7 << Join(ch7);
+    // The missing section comes at the end, its keys in the order of writing.
+    QList<QByteArray> ch9 = FixtureLines();
+    ch9 << G(QStringLiteral("[通道9]")) << G(QStringLiteral("名称=腰")) << G(QStringLiteral("最大极限=240"))
+        << G(QStringLiteral("最小极限=8")) << G(QStringLiteral("中位=0"));
+    QTest::newRow("section missing") << 8 << "button" << QStringList{QStringLiteral("腰"), "8", "240", "0"}
+                                     << Join(ch9);
+  }
+
+  void modify() {
+    QFETCH(int, row);
+    QFETCH(QString, press);
+    QFETCH(QStringList, form);
+    QFETCH(QByteArray, after);
+    Fixture f;
+    CSetDlg d;
+    d.SetConfigPath(f.path);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    ListOf(d)->setCurrentRow(row);
+    Fill(d, form);
+    if (press == "button") {
+      QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    } else {
+      QWidget* target = press == "name"     ? d.GetDlgItem(IDC_NAME)
+                        : press == "centre" ? d.GetDlgItem(IDC_CENTRE)
+                                            : d.GetDlgItem(IDC_CHANNELS);
+      target->setFocus();
+      QTest::keyClick(target, Qt::Key_Return);
+    }
+    QCOMPARE(ReadRaw(f.path), after);
+    QCOMPARE(f.ui.Texts(), QStringList{Str::T(Str::kModified)});
+    QCOMPARE(f.ui.messages[0].buttons, MsgButtons::Ok);
+    // The dialog stays open on the same channel.
+    QVERIFY(d.isVisible());
+    QCOMPARE(ListOf(d)->currentRow(), row);
+  }
+
+  // A field that is not an integer: the message, focus and selection on the
+  // first such field, and nothing written.
+  void refusesNonInteger_data() {
+    QTest::addColumn<QStringList>("form");
+    QTest::addColumn<int>("failing");
+    QTest::newRow("letters in the upper limit") << QStringList{"x", "1", "abc", "2"} << IDC_MAX;
+    QTest::newRow("empty lower limit") << QStringList{"x", "", "5", "2"} << IDC_MIN;
+    QTest::newRow("minus zero in the centre") << QStringList{"x", "1", "5", "-0"} << IDC_CENTRE;
+    QTest::newRow("digits then letters") << QStringList{"x", "1", "12a", "2"} << IDC_MAX;
+    QTest::newRow("hexadecimal") << QStringList{"x", "0x10", "5", "2"} << IDC_MIN;
+    QTest::newRow("the first of two bad fields") << QStringList{"x", "1", "y", "z"} << IDC_MAX;
+  }
+
+  void refusesNonInteger() {
+    QFETCH(QStringList, form);
+    QFETCH(int, failing);
+    Fixture f;
+    CSetDlg d;
+    d.SetConfigPath(f.path);
+    d.show();
+    ListOf(d)->setCurrentRow(6);
+    Fill(d, form);
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    QCOMPARE(f.ui.Texts(), QStringList{Str::T(Str::kEnterInteger)});
+    QCOMPARE(ReadRaw(f.path), f.before);
+    QLineEdit* e = EditOf(d, failing);
+    QCOMPARE(d.focusWidget(), static_cast<QWidget*>(e));
+    QCOMPARE(e->selectedText(), e->text());
+    QCOMPARE(Form(d), form);  // the operator's text stays
+  }
+
+  // What the name field holds is written as typed and read back trimmed.
+  void nameRoundTrip_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("readBack");
+    QTest::newRow("empty") << QString() << G(QStringLiteral("名称=")) << QString();
+    QTest::newRow("spaces around") << QStringLiteral("  左手 ") << G(QStringLiteral("名称=  左手 "))
+                                   << QStringLiteral("左手");
+    QTest::newRow("trail byte ]") << QStringLiteral("癩]") << G(QStringLiteral("名称=癩]")) << QStringLiteral("癩]");
+  }
+
+  void nameRoundTrip() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, readBack);
+    Fixture f;
+    CSetDlg d;
+    d.SetConfigPath(f.path);
+    d.show();
+    ListOf(d)->setCurrentRow(6);
+    EditOf(d, IDC_NAME)->setText(typed);
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    const QList<QByteArray> lines = ReadRaw(f.path).split('\n');
+    const int at7 = lines.indexOf(G(QStringLiteral("[通道7]")) + "\r");
+    QCOMPARE(lines[at7 + 1], line + "\r");
+    ListOf(d)->setCurrentRow(0);
+    ListOf(d)->setCurrentRow(6);
+    QCOMPARE(EditOf(d, IDC_NAME)->text(), readBack);
+  }
+
+  // A config.ini that cannot be written: the operator is told why, and
+  // nothing claims success.
+  void unwritableFileIsReported() {
+    QTemporaryDir dir;
+    CScriptedUi ui;
+    CSetDlg d;
+    d.SetConfigPath(dir.filePath("missing/config.ini"));
+    d.show();
+    QCOMPARE(Form(d), (QStringList{"", "0", "0", "0"}));
+    Fill(d, {"a", "1", "2", "3"});
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    QCOMPARE(ui.messages.size(), 1);
+    const QString failed = Str::T(Str::kModifyFailed);
+    QVERIFY(ui.messages[0].text.startsWith(failed.left(failed.indexOf(u'%'))));
+    QVERIFY(ui.messages[0].text.contains(d.m_iniFile.LastWriteError()));
+    QVERIFY(!d.m_iniFile.LastWriteError().isEmpty());
+    QVERIFY(!ui.Texts().contains(Str::T(Str::kModified)));
+    QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
+  }
+
+  void waysOut_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("关闭") << "button";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("Enter on 关闭") << "enter on close";
+  }
+
+  void waysOut() {
+    QFETCH(QString, how);
+    Fixture f;
+    CSetDlg d;
+    d.SetConfigPath(f.path);
+    int result = -1;
+    QTimer::singleShot(0, &d, [&] {
+      QWidget* close = d.GetDlgItem(IDCANCEL);
+      if (how == "button") {
+        QTest::mouseClick(close, Qt::LeftButton);
+      } else if (how == "escape") {
+        QTest::keyClick(d.GetDlgItem(IDC_NAME), Qt::Key_Escape);
+      } else if (how == "close") {
+        d.close();
+      } else {
+        close->setFocus();
+        QTest::keyClick(close, Qt::Key_Return);
+      }
+    });
+    result = d.exec();
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(f.ui.messages.isEmpty());
+    QCOMPARE(ReadRaw(f.path), f.before);
+  }
+
+  // "设置" on the main window: the dialog, then the question; OK applies
+  // the file to the window, Cancel leaves the window as it was.
+  void settingsCommand_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("OK") << int(IDOK);
+    QTest::newRow("Cancel") << int(IDCANCEL);
+  }
+
+  void settingsCommand() {
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    CPty pty;
+    CScriptedUi ui;
+    StartupOptions o;
+    o.configDir = o.dataDir = dir.path();
+    o.portDevice = pty.SlavePath();
+    CPelmoraDlg w(o);
+    QVERIFY(w.Create());
+    const QString path = dir.filePath("config.ini");
+
+    bool ran = false;
+    ui.onModal = [&](QDialog& dialog) {
+      auto* d = qobject_cast<CSetDlg*>(&dialog);
+      ran = d != nullptr;
+      if (!d) return int(IDCANCEL);
+      d->show();
+      ListOf(*d)->setCurrentRow(6);
+      Fill(*d, {QStringLiteral("右臂"), "30", "220", "40"});
+      QTest::mouseClick(d->GetDlgItem(IDOK), Qt::LeftButton);
+      d->reject();
+      return d->result();
+    };
+    ui.boxAnswers = {IDOK, answer};  // "修改成功!", then the question
+    w.OnCommand(1089, CPelmoraDlg::CmdSource::Button);
+    QVERIFY(ran);
+    QCOMPARE(ui.Texts(), (QStringList{Str::T(Str::kModified), Str::T(Str::kApplySettings)}));
+    QCOMPARE(ui.messages[1].buttons, MsgButtons::OkCancel);
+    QCOMPARE(ui.messages[1].icon, MsgIcon::Warning);
+
+    // The file holds the change either way.
+    CIniFile ini;
+    ini.SetFileName(path);
+    QCOMPARE(ini.GetString(QStringLiteral("通道7"), QStringLiteral("名称"), ""), QStringLiteral("右臂"));
+
+    auto* slider = qobject_cast<QSlider*>(w.GetDlgItem(ChannelSliderId(7)));
+    if (answer == IDOK) {
+      QCOMPARE(w.GetDlgItemText(ChannelLabelId(7)), QStringLiteral("右臂"));
+      QCOMPARE(slider->minimum(), 30);
+      QCOMPARE(slider->maximum(), 220);
+      QCOMPARE(slider->value(), 40);
+      QCOMPARE(w.GetDlgItemText(ChannelValueEditId(7)), QString("40"));
+    } else {
+      QCOMPARE(w.GetDlgItemText(ChannelLabelId(7)), QStringLiteral("通道7"));
+      QCOMPARE(slider->minimum(), 0);
+      QCOMPARE(slider->maximum(), 250);
+      QCOMPARE(slider->value(), 125);
+      QCOMPARE(w.GetDlgItemText(ChannelValueEditId(7)), QString("125"));
+    }
+  }
+};
+
+QTEST_MAIN(TestSetDlg)
+#include "tst_setdlg.moc"
