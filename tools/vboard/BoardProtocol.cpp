@@ -97,12 +97,12 @@ void CBoardDecoder::Feed(unsigned char b, std::vector<BoardEvent>& out) {
         EmitError(out);
       } else if (m_bytes.size() >= kMaxErrorBytes) {
         // Never ended: report what has piled up and go on looking for 255.
-        const QString why = m_error;
+        m_error = m_skipped ? QStringLiteral("still no end byte 255")
+                            : m_error + QStringLiteral("; no end byte 255 in %1 bytes").arg(kMaxErrorBytes);
         EmitError(out);
-        m_error = why.endsWith(QLatin1String("(no end byte 255 yet)"))
-                      ? why
-                      : why + QStringLiteral(" (no end byte 255 yet)");
         m_state = State::Skip;
+        m_skipped = true;
+        m_error = QStringLiteral("skipped up to the end byte 255");
       }
       break;
   }
@@ -162,8 +162,10 @@ void CBoardDecoder::ItemByte(unsigned char b, std::vector<BoardEvent>& out) {
 
 void CBoardDecoder::Finish(std::vector<BoardEvent>& out) {
   if (m_state == State::Start) return;
-  if (m_state == State::Skip)
-    m_error += QStringLiteral("; input ended before an end byte 255");
+  if (m_state == State::Skip && m_skipped)
+    m_error = QStringLiteral("still no end byte 255 when the input ended");
+  else if (m_state == State::Skip)
+    m_error += QStringLiteral("; the input ended before an end byte 255");
   else
     m_error = QStringLiteral("message cut short: input ended before its end byte 255");
   EmitError(out);
@@ -209,4 +211,5 @@ void CBoardDecoder::Reset() {
   m_index = 0;
   m_lastIndex = -1;
   m_error.clear();
+  m_skipped = false;
 }

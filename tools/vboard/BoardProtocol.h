@@ -81,4 +81,5 @@ class CBoardDecoder {
   int m_lastIndex = -1;
   std::vector<BoardItem> m_items;
   QString m_error;
+  bool m_skipped = false;  // part of this error has been reported already
 };

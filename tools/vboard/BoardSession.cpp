@@ -64,7 +64,8 @@ void CBoardSession::Receive(const QByteArray& bytes) {
   std::vector<BoardEvent> events;
   m_decoder.Feed(bytes, events);
   for (const BoardEvent& e : events) {
-    m_motion.Apply(e, now);
+    // A data file coming down the line is for the board's memory, not for moving now.
+    if (e.kind == BoardEventKind::Direct || e.kind == BoardEventKind::TimedMove) m_motion.Apply(e, now);
     LogAt(now, DescribeEvent(e), e.kind == BoardEventKind::Error);
   }
 }
