@@ -67,6 +67,7 @@ DataFileContent ParseDataFile(const QByteArray& bin) {
   int at = offset;  // offset of the next event's first byte
   auto take = [&](std::vector<BoardEvent>& evs) {
     for (BoardEvent& e : evs) {
+      const int size = int(e.bytes.size());
       if (e.kind == BoardEventKind::FileRecord) {
         result.records.push_back(std::move(e));
       } else if (e.kind == BoardEventKind::FileEnd) {
@@ -74,7 +75,7 @@ DataFileContent ParseDataFile(const QByteArray& bin) {
       } else if (e.kind == BoardEventKind::Error) {
         result.errors << QStringLiteral("data_H.bin offset %1: %2 [%3]").arg(at).arg(e.error, Hex(e.bytes));
       }
-      at += int(e.bytes.size());
+      at += size;
     }
     evs.clear();
   };
