@@ -38,7 +38,7 @@ void CPelmoraDlg::ConnectCommandMap() {
   });
   // The interval slider reports each drawing; the handler runs after the paint.
   connect(static_cast<CNotifySlider*>(m_sliderInterval), &CNotifySlider::Drawn, this,
-          [this] { Dispatch([this] { OnDrawIntervalSlider(); }, CmdSource::Other); }, Qt::QueuedConnection);
+          [this] { RunInBackground([this] { OnDrawIntervalSlider(); }); }, Qt::QueuedConnection);
   // The media slider's notifications do nothing: dragging it never moves the medium.
 
   connect(m_listRecords, &CRecordList::KeyDownNotify, this,

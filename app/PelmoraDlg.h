@@ -65,11 +65,16 @@ class CPelmoraDlg : public QDialog {
   // ---- Transfers (app/Transfer.cpp) -------------------------------------
   // true: controls to members, with checks (false at the first refused entry,
   // after its message); false: members to controls, never fails.
+  // While a tick or a paint notification is handled (not an operator's
+  // command), a transfer in takes every slider and every acceptable entry, a
+  // refused entry keeps its member and its text, and its message is shown
+  // once (not at every tick) until the entry changes; the transfer out then
+  // leaves the refused text for the operator to mend.
   bool UpdateData(bool bSaveAndValidate = true);
-  // The transfer in of ticks and paint notifications: every slider and every
-  // acceptable entry is taken; a refused entry keeps its member and its text,
-  // and its message is shown once (not at every tick) until the entry changes.
+  // A transfer in as a tick makes it, whatever the mode.
   bool UpdateDataQuiet();
+  // Runs a handler of a tick or a paint notification in that mode.
+  void RunInBackground(const std::function<void()>& handler);
   bool InTransfer() const { return m_bInTransfer; }
 
   // ---- Application shell (app/) -----------------------------------------
@@ -208,6 +213,7 @@ class CPelmoraDlg : public QDialog {
   bool m_bEnded = false;
   int m_nEndResult = 0;
   bool m_bInTransfer = false;
+  bool m_bBackground = false;
   bool m_bPortLostReported = false;
   QMenuBar* m_menuBar = nullptr;
   QWidget* m_client = nullptr;

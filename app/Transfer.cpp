@@ -51,7 +51,7 @@ struct TransferGuard {
 }  // namespace
 
 bool CPelmoraDlg::UpdateData(bool bSaveAndValidate) {
-  if (bSaveAndValidate) return TransferIn(false);
+  if (bSaveAndValidate) return TransferIn(m_bBackground);
   TransferGuard guard(m_bInTransfer);
   for (const Exchange& x : m_exchange) {
     QWidget* w = GetDlgItem(x.id);
@@ -61,9 +61,9 @@ bool CPelmoraDlg::UpdateData(bool bSaveAndValidate) {
         break;
       case Exchange::EditInt: {
         auto* e = static_cast<QLineEdit*>(w);
-        // An entry that a tick refused stays for the operator to mend.
+        // After a tick, a refused entry stays for the operator to mend.
         auto refused = m_quietRefused.find(x.id);
-        if (refused != m_quietRefused.end() && refused->second == e->text()) break;
+        if (m_bBackground && refused != m_quietRefused.end() && refused->second == e->text()) break;
         const QString text = QString::number(*x.value);
         if (e->text() != text) e->setText(text);
         break;
@@ -79,6 +79,13 @@ bool CPelmoraDlg::UpdateData(bool bSaveAndValidate) {
 }
 
 bool CPelmoraDlg::UpdateDataQuiet() { return TransferIn(true); }
+
+void CPelmoraDlg::RunInBackground(const std::function<void()>& handler) {
+  const bool saved = m_bBackground;
+  m_bBackground = true;
+  Dispatch(handler, CmdSource::Other);
+  m_bBackground = saved;
+}
 
 bool CPelmoraDlg::TransferIn(bool quiet) {
   TransferGuard guard(m_bInTransfer);

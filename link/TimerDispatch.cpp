@@ -2,9 +2,8 @@
 #include "app/PelmoraDlg.h"
 
 void CPelmoraDlg::OnTimer(int nIDEvent) {
-  Dispatch(
-      [this, nIDEvent] {
-        UpdateDataQuiet();
+  RunInBackground([this, nIDEvent] {
+        UpdateData(true);
         switch (nIDEvent) {
           case 0:  // live control: the polling tick
             m_nValueCh = m_nPosCh;
@@ -16,6 +15,5 @@ void CPelmoraDlg::OnTimer(int nIDEvent) {
           default: break;
         }
         UpdateData(false);
-      },
-      CmdSource::Other);
+  });
 }

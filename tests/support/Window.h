@@ -1,0 +1,29 @@
+// A main window on a pseudo-terminal in a fresh folder, with scripted message
+// boxes and dialogs. Construct, adjust `options` if needed, then Start().
+#pragma once
+
+#include "app/PelmoraDlg.h"
+#include "support/Pty.h"
+#include "support/ScriptedUi.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+struct CTestWindow {
+  QTemporaryDir dir;
+  CPty pty;
+  CScriptedUi ui;
+  StartupOptions options;
+  std::unique_ptr<CPelmoraDlg> dlg;
+
+  CTestWindow() {
+    options.configDir = options.dataDir = dir.path();
+    options.portDevice = pty.SlavePath();
+  }
+  // Builds the window and runs its start-up; returns whether it is still open.
+  bool Start() {
+    dlg = std::make_unique<CPelmoraDlg>(options);
+    return dlg->Create();
+  }
+  QString Path(const QString& name) const { return dir.filePath(name); }
+};
