@@ -1,9 +1,12 @@
 // Reading and checking the board's data files: "data_H.bin" and the
 // "data_D.txt" beside it.
+#include "sequence/BoardData.h"
+#include "tools/vboard/BoardMotion.h"
 #include "tools/vboard/DataFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <random>
 
 namespace {
 QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
@@ -29,6 +32,7 @@ class TestVboardDataFile : public QObject {
   void loadsTheTextBeside_data();
   void loadsTheTextBeside();
   void unreadableFile();
+  void programsExportPlaysItsRows();
 };
 
 void TestVboardDataFile::goodFiles_data() {
@@ -165,6 +169,38 @@ void TestVboardDataFile::unreadableFile() {
   QVERIFY(!check.Clean());
   QCOMPARE(check.content.errors.size(), 1);
   QVERIFY(check.content.errors[0].startsWith("cannot read " + dir.filePath("data_H.bin")));
+}
+
+// What the program exports is a clean file for the board, and played record
+// by record it puts every channel where each row had it.
+void TestVboardDataFile::programsExportPlaysItsRows() {
+  std::mt19937 rng(4501);
+  for (int file = 0; file < 50; ++file) {
+    CBoardDataEncoder encoder;
+    std::vector<Pose> rows;
+    Pose pose;
+    pose.fill(125);
+    const int count = int(rng() % 40);
+    for (int r = 0; r < count; ++r) {
+      for (int& p : pose)
+        if (rng() % 4 == 0) p = int(rng() % 251);
+      encoder.AddRow(120 + int(rng() % 4881), pose);
+      rows.push_back(pose);
+    }
+    encoder.Finish();
+    const DataFileContent c = ParseDataFile(encoder.Bin());
+    QCOMPARE(c.errors, QStringList());
+    QCOMPARE(CompareDataText(encoder.Bin(), encoder.Text()), QStringList());
+    QCOMPARE(c.records.size(), rows.size());
+    CBoardMotion motion;
+    motion.Reset(0);
+    qint64 t = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      motion.Apply(c.records[r], t);
+      t += c.records[r].duration * kDurationUnitMs;
+      for (int ch = 0; ch < kBoardChannels; ++ch) QCOMPARE(motion.Position(ch, t), rows[r][size_t(ch)]);
+    }
+  }
 }
 
 QTEST_GUILESS_MAIN(TestVboardDataFile)
