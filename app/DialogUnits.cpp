@@ -79,6 +79,7 @@ std::map<int, QWidget*> BuildTemplateControls(QWidget* client, const DialogTempl
         auto* l = new QLabel(caption, parent);
         l->setAlignment(Qt::AlignCenter);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setWordWrap(true);  // a long name takes a second line, as the frame allows
         w = l;
         break;
       }
@@ -118,7 +119,10 @@ std::map<int, QWidget*> BuildTemplateControls(QWidget* client, const DialogTempl
         break;
     }
     if (!w) continue;
-    w->setGeometry(r);
+    QRect g = r;
+    // Plain text keeps its place but is never cut short by a narrower font's rectangle.
+    if (c.kind == CtlKind::Label && !caption.isEmpty()) g.setWidth(qMax(g.width(), w->sizeHint().width()));
+    w->setGeometry(g);
     if (c.accessibleName) w->setAccessibleName(QString::fromUtf8(c.accessibleName));
     if (c.kind == CtlKind::Edit || c.kind == CtlKind::SliderV || c.kind == CtlKind::SliderH ||
         c.kind == CtlKind::ListView || c.kind == CtlKind::ListBox || c.kind == CtlKind::Button ||
