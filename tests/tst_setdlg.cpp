@@ -6,6 +6,7 @@
 #include "config/SetDlg.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
+#include "sequence/RecordList.h"
 #include "support/Pty.h"
 #include "support/ScriptedUi.h"
 
@@ -280,6 +281,24 @@ class TestSetDlg : public QObject {
     QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
   }
 
+  // config.ini gone while the dialog is open: the picks show the defaults and
+  // "修改" brings the file back from the lines last read, with the change.
+  void fileDeletedWhileOpen() {
+    Fixture f;
+    CSetDlg d;
+    d.SetConfigPath(f.path);
+    d.show();
+    QVERIFY(QFile::remove(f.path));
+    ListOf(d)->setCurrentRow(6);
+    QCOMPARE(Form(d), (QStringList{"", "0", "0", "0"}));
+    Fill(d, {QStringLiteral("右膝"), "20", "210", "90"});
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    QCOMPARE(f.ui.Texts(), QStringList{Str::T(Str::kModified)});
+    QByteArray expected = f.before;
+    expected.replace(G(QStringLiteral("最大极限=200")), G(QStringLiteral("最大极限=210")));
+    QCOMPARE(ReadRaw(f.path), expected);
+  }
+
   void waysOut_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("关闭") << "button";
@@ -356,6 +375,9 @@ class TestSetDlg : public QObject {
     CIniFile ini;
     ini.SetFileName(path);
     QCOMPARE(ini.GetString(QStringLiteral("通道7"), QStringLiteral("名称"), ""), QStringLiteral("右臂"));
+
+    // The record list's column keeps the title read at start-up.
+    QCOMPARE(w.m_listRecords->model()->headerData(2 + 6, Qt::Horizontal).toString(), QStringLiteral("通道7"));
 
     auto* slider = qobject_cast<QSlider*>(w.GetDlgItem(ChannelSliderId(7)));
     if (answer == IDOK) {
