@@ -16,8 +16,9 @@ struct StartupOptions {
   std::function<std::unique_ptr<CMediaService>()> mediaFactory;
 };
 
-// The program's folders: beside the executable while that folder is writable,
-// else the user's configuration and data folders.
+// The program's folders: beside the executable while that folder is writable
+// and is not a bin folder of an installation, else the user's configuration
+// and data folders.
 struct AppDirs {
   QString configDir;
   QString dataDir;
