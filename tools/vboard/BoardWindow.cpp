@@ -96,7 +96,7 @@ void CBoardWindow::BuildMenu() {
   stop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
   file->addSeparator();
   QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
-  quit->setShortcut(QKeySequence::Quit);
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void CBoardWindow::SetLineInfo(const QString& text) { m_line->setText(text); }

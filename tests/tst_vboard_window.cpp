@@ -1,0 +1,190 @@
+// The virtual board's window, offscreen, on a clock the test moves.
+#include "support/ScriptedUi.h"
+#include "tools/vboard/BoardWindow.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
+
+struct Fixture {
+  qint64 now = 3000;
+  CBoardSession session{[this] { return now; }};
+  CBoardWindow window{session};
+
+  QList<int> Gauges() const {
+    QList<int> v;
+    for (int i = 0; i < kBoardChannels; ++i) v << window.Gauge(i)->value();
+    return v;
+  }
+  QStringList Rates() const {
+    QStringList v;
+    for (int i = 0; i < kBoardChannels; ++i) v << window.RateLabel(i)->text();
+    return v;
+  }
+  QPushButton* Button(const QString& text) const {
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+      if (b->text() == text) return b;
+    return nullptr;
+  }
+};
+
+QList<int> All(int v) { return QList<int>(kBoardChannels, v); }
+QList<int> With(QList<int> list, int channel, int value) {
+  list[channel - 1] = value;
+  return list;
+}
+}  // namespace
+
+class TestVboardWindow : public QObject {
+  Q_OBJECT
+ private slots:
+  void gaugesFollowTheBoard();
+  void namedAndReachable();
+  void playsAFileChosenInTheDialog();
+  void cancelledDialogPlaysNothing();
+  void stopButtonStopsPlay();
+};
+
+void TestVboardWindow::gaugesFollowTheBoard() {
+  Fixture f;
+  f.window.Refresh();
+  QCOMPARE(f.Gauges(), All(125));
+  QCOMPARE(f.Rates(), QStringList(kBoardChannels, "-"));
+
+  f.session.Receive(H("0232C90082DC0419D00FFAFF"));
+  f.now += 500;
+  f.window.Refresh();
+  QCOMPARE(f.Gauges(), With(With(With(All(125), 1, 128), 5, 75), 16, 188));
+  QStringList rates(kBoardChannels, "-");
+  rates[0] = "201";
+  rates[4] = "220";
+  rates[15] = "208";
+  QCOMPARE(f.Rates(), rates);
+
+  f.now += 500;
+  f.session.Receive(H("02060119FF01065AFF"));  // ch2 fast, without code; ch7 at once
+  f.window.Refresh();
+  QList<int> expected = With(With(With(All(125), 1, 130), 5, 25), 16, 250);
+  QCOMPARE(f.Gauges(), With(expected, 7, 90));  // ch2 only starting
+  rates[1] = "none";
+  QCOMPARE(f.Rates(), rates);
+  f.now += 120;
+  f.window.Refresh();
+  QCOMPARE(f.window.Gauge(1)->value(), 25);
+
+  const QString log = f.window.LogView()->toPlainText();
+  QVERIFY(log.contains("timed move 50 (1000 ms): ch1 -> 130 rate 201"));
+  QVERIFY(log.contains("direct ch7 -> 90 [01 06 5A FF]"));
+}
+
+void TestVboardWindow::namedAndReachable() {
+  Fixture f;
+  QSet<QString> names;
+  for (int i = 0; i < kBoardChannels; ++i) {
+    QCOMPARE(f.window.Gauge(i)->accessibleName(), QStringLiteral("Channel %1 position").arg(i + 1));
+    QCOMPARE(f.window.Gauge(i)->minimum(), 0);
+    QCOMPARE(f.window.Gauge(i)->maximum(), 250);
+    names << f.window.Gauge(i)->accessibleName() << f.window.RateLabel(i)->accessibleName();
+  }
+  QCOMPARE(names.size(), 2 * kBoardChannels);
+  QCOMPARE(f.window.LogView()->accessibleName(), QStringLiteral("Message log"));
+  QList<QAbstractButton*> buttons;
+  for (QPushButton* b : f.window.findChildren<QPushButton*>()) buttons << b;
+  buttons << f.window.OnceBox();
+  QCOMPARE(buttons.size(), 4);
+  for (QAbstractButton* b : buttons) {
+    QVERIFY2(b->focusPolicy() & Qt::TabFocus, qPrintable(b->text()));
+    QVERIFY2(b->text().contains('&'), qPrintable(b->text()));  // a mnemonic
+  }
+  QVERIFY(f.window.LogView()->focusPolicy() & Qt::TabFocus);
+  QStringList shortcuts;
+  for (QAction* menu : f.window.menuBar()->actions())
+    for (QAction* a : menu->menu()->actions())
+      if (!a->isSeparator()) shortcuts << a->shortcut().toString();
+  QVERIFY(shortcuts.contains(QKeySequence(QKeySequence::Open).toString()));
+  QVERIFY(!shortcuts.contains(QString()));
+}
+
+void TestVboardWindow::playsAFileChosenInTheDialog() {
+  QTemporaryDir dir;
+  QFile bin(dir.filePath("data_H.bin")), text(dir.filePath("data_D.txt"));
+  QVERIFY(bin.open(QIODevice::WriteOnly) && text.open(QIODevice::WriteOnly));
+  bin.write(H("0032C90082FF19DB0164FF19FFFE"));
+  text.write("50,201,0,130,255,25,219,1,100,255,25,255,254");
+  bin.close();
+  text.close();
+
+  Fixture f;
+  f.session.Receive(H("010832FF"));  // ch9 at 50 before the file plays
+  CScriptedUi ui;
+  ui.fileAnswers.push_back({bin.fileName()});
+  f.window.OnceBox()->setChecked(true);
+  f.Button("&Open data file...")->click();
+  QCOMPARE(ui.fileDialogs.size(), 1);
+  QVERIFY(!ui.fileDialogs[0].save);
+  QVERIFY(ui.fileDialogs[0].filter.contains("*.bin"));
+  QCOMPARE(f.window.Gauge(8)->value(), 125);
+
+  f.now += 1250;
+  f.window.Refresh();
+  QCOMPARE(f.window.Gauge(0)->value(), 130);
+  QCOMPARE(f.window.Gauge(1)->value(), 113);  // 112.5
+  QCOMPARE(f.window.RateLabel(1)->text(), QStringLiteral("219"));
+  f.now += 750;
+  f.window.Refresh();
+  QCOMPARE(f.window.Gauge(1)->value(), 100);
+  QVERIFY(!f.session.Playing());
+  const QString log = f.window.LogView()->toPlainText();
+  QVERIFY(log.contains(QStringLiteral("playing %1 (3 records), once").arg(bin.fileName())));
+  QVERIFY(log.contains(QStringLiteral("%1 agrees").arg(text.fileName())));
+  QVERIFY(log.contains("play 3/3"));
+  QVERIFY(log.contains("play finished"));
+}
+
+void TestVboardWindow::cancelledDialogPlaysNothing() {
+  Fixture f;
+  CScriptedUi ui;  // no answer: cancelled
+  const QString before = f.window.LogView()->toPlainText();
+  f.window.OnOpenDataFile();
+  QCOMPARE(ui.fileDialogs.size(), 1);
+  QVERIFY(!f.session.Playing());
+  QCOMPARE(f.window.LogView()->toPlainText(), before);
+}
+
+void TestVboardWindow::stopButtonStopsPlay() {
+  QTemporaryDir dir;
+  QFile bin(dir.filePath("loop_H.bin"));
+  QVERIFY(bin.open(QIODevice::WriteOnly));
+  bin.write(H("000AC90082FF0AD60064FFFE"));  // ch1 up to 130, down to 100, 200 ms each
+  bin.close();
+  Fixture f;
+  f.window.PlayFile(bin.fileName(), false);
+  QVERIFY(!f.window.OnceBox()->isChecked());
+  f.now += 1000;
+  f.window.Refresh();
+  QVERIFY(f.session.Playing());
+  QVERIFY(f.window.LogView()->toPlainText().contains("play 2/2, pass 3"));  // at 1000 ms, from 130
+  QCOMPARE(f.window.Gauge(0)->value(), 130);
+  f.Button("&Stop playing")->click();
+  QVERIFY(!f.session.Playing());
+  // The move under way ends where it was going; no record follows it.
+  f.now += 200;
+  f.window.Refresh();
+  QCOMPARE(f.window.Gauge(0)->value(), 100);
+  f.now += 1000;
+  f.window.Refresh();
+  QCOMPARE(f.window.Gauge(0)->value(), 100);
+  QVERIFY(!f.window.LogView()->toPlainText().contains("pass 4"));
+  QVERIFY(f.window.LogView()->toPlainText().contains("play stopped"));
+}
+
+QTEST_MAIN(TestVboardWindow)
+#include "tst_vboard_window.moc"
