@@ -62,12 +62,18 @@ void CMediaDevice::Play(qint64 fromMs, qint64 toMs) {
   m_player->play();
   m_mode = Mode::Playing;
   ArmEndStop();
+  // A pause in the same turn (a jump) holds the medium exactly at the start,
+  // even if the player got going before the pause reached it.
+  m_startMs = fromMs;
+  m_justStarted = true;
+  QTimer::singleShot(0, this, [this] { m_justStarted = false; });
 }
 
 void CMediaDevice::Pause() {
   if (m_mode != Mode::Playing) return;
   m_endStop->stop();
   m_player->pause();
+  if (m_justStarted) m_player->setPosition(m_startMs);
   m_mode = Mode::Paused;
 }
 

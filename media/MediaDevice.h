@@ -51,4 +51,6 @@ class CMediaDevice : public QObject {
   Mode m_mode = Mode::Stopped;
   qint64 m_endMs = -1;   // end of the play range; -1: the end of the medium
   qint64 m_heldMs = -1;  // where a play range ended, while stopped there
+  qint64 m_startMs = 0;  // where the last play started
+  bool m_justStarted = false;  // until the event loop runs after a play
 };

@@ -1,0 +1,80 @@
+#include "support/FakeMedia.h"
+
+std::function<std::unique_ptr<CMediaService>()> CFakeMedia::Factory(CFakeMedia** made) {
+  return [made] {
+    auto fake = std::make_unique<CFakeMedia>();
+    if (made) *made = fake.get();
+    return fake;
+  };
+}
+
+CFakeMedia::Device* CFakeMedia::Find(MCIDEVICEID id) {
+  auto it = devices.find(id);
+  return it == devices.end() ? nullptr : &it->second;
+}
+
+MCIDEVICEID CFakeMedia::Open(const QString& path) {
+  const MCIDEVICEID id = missing.contains(path) ? 0 : m_nextId++;
+  log << QStringLiteral("open %1 %2").arg(path).arg(id);
+  if (id) devices[id] = Device{path, lengths.value(path, 0)};
+  return id;
+}
+
+quint32 CFakeMedia::StatusLength(MCIDEVICEID id) {
+  Device* d = Find(id);
+  return d ? d->length : 0;
+}
+
+quint32 CFakeMedia::StatusPosition(MCIDEVICEID id) {
+  Device* d = Find(id);
+  return d ? quint32(d->position) : 0;
+}
+
+// As the real service: an end at or beyond the known length is the end of the
+// medium; a start outside the medium or an end before the start does nothing.
+void CFakeMedia::Play(MCIDEVICEID id, qint64 fromMs, qint64 toMs) {
+  log << QStringLiteral("play %1 %2 %3").arg(id).arg(fromMs).arg(toMs);
+  Device* d = Find(id);
+  if (!d) return;
+  const qint64 length = d->length;
+  if (fromMs < 0 || (length > 0 && fromMs > length)) return;
+  if (toMs < length && toMs < fromMs) return;
+  d->end = toMs >= length ? -1 : toMs;
+  d->position = fromMs;
+  d->mode = Mode::Playing;
+}
+
+void CFakeMedia::Pause(MCIDEVICEID id) {
+  log << QStringLiteral("pause %1").arg(id);
+  Device* d = Find(id);
+  if (d && d->mode == Mode::Playing) d->mode = Mode::Paused;
+}
+
+void CFakeMedia::Resume(MCIDEVICEID id) {
+  log << QStringLiteral("resume %1").arg(id);
+  Device* d = Find(id);
+  if (d && d->mode == Mode::Paused) d->mode = Mode::Playing;
+}
+
+void CFakeMedia::Close(MCIDEVICEID id) {
+  log << QStringLiteral("close %1").arg(id);
+  devices.erase(id);
+}
+
+void CFakeMedia::Advance(qint64 ms) {
+  for (auto& [id, d] : devices) {
+    if (d.mode != Mode::Playing) continue;
+    const qint64 end = d.end >= 0 ? d.end : (d.length > 0 ? qint64(d.length) : d.position + ms);
+    d.position = std::min(d.position + ms, end);
+    if (d.position >= end) d.mode = Mode::Stopped;
+  }
+}
+
+void CFakeMedia::SetPosition(MCIDEVICEID id, qint64 ms) {
+  if (Device* d = Find(id)) d->position = ms;
+}
+
+void CFakeMedia::AnnounceLength(MCIDEVICEID id, quint32 ms) {
+  if (Device* d = Find(id)) d->length = ms;
+  emit LengthKnown(id, ms);
+}

@@ -1,0 +1,53 @@
+// A media service for tests: it plays nothing, records every command, and
+// moves a playing device's position only when the test says so. A path with
+// a length in `lengths` opens knowing it; any other path opens with length 0
+// until AnnounceLength; a path in `missing` fails to open (device 0).
+#pragma once
+
+#include "media/MediaService.h"
+
+#include <QHash>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+
+class CFakeMedia : public CMediaService {
+ public:
+  enum class Mode { Stopped, Playing, Paused };
+  struct Device {
+    QString path;
+    quint32 length = 0;
+    qint64 position = 0;
+    qint64 end = -1;  // end of the play range; -1: the end of the medium
+    Mode mode = Mode::Stopped;
+  };
+
+  QHash<QString, quint32> lengths;
+  QStringList missing;
+  // "open <path> <id>", "play <id> <from> <to>", "pause <id>", "resume <id>", "close <id>".
+  QStringList log;
+  std::map<MCIDEVICEID, Device> devices;  // the open ones
+
+  // A factory for StartupOptions::mediaFactory that tells the test its fake.
+  static std::function<std::unique_ptr<CMediaService>()> Factory(CFakeMedia** made);
+
+  // Playing devices move on by `ms`, stopping at the end of their range.
+  void Advance(qint64 ms);
+  void SetPosition(MCIDEVICEID id, qint64 ms);
+  // The length of a device arrives (as it does for an mp3 without a length header).
+  void AnnounceLength(MCIDEVICEID id, quint32 ms);
+  Device* Find(MCIDEVICEID id);
+
+  MCIDEVICEID Open(const QString& path) override;
+  void SetTimeFormatMs(MCIDEVICEID) override {}
+  quint32 StatusLength(MCIDEVICEID id) override;
+  quint32 StatusPosition(MCIDEVICEID id) override;
+  void Play(MCIDEVICEID id, qint64 fromMs, qint64 toMs) override;
+  void Pause(MCIDEVICEID id) override;
+  void Resume(MCIDEVICEID id) override;
+  void Close(MCIDEVICEID id) override;
+
+ private:
+  MCIDEVICEID m_nextId = 1;
+};
