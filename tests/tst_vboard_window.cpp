@@ -19,9 +19,13 @@ struct Fixture {
   CBoardSession session{[this] { return now; }};
   CBoardWindow window{session};
 
+  // The gauges' values, checked against the numbers shown under them.
   QList<int> Gauges() const {
     QList<int> v;
-    for (int i = 0; i < kBoardChannels; ++i) v << window.Gauge(i)->value();
+    for (int i = 0; i < kBoardChannels; ++i) {
+      v << window.Gauge(i)->value();
+      if (window.ValueLabel(i)->text() != QString::number(v.last())) v.last() = -1;
+    }
     return v;
   }
   QStringList Rates() const {

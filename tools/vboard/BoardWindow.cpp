@@ -33,18 +33,21 @@ CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
     gauge->setOrientation(Qt::Vertical);
     gauge->setRange(0, kMaxPosition);
     gauge->setValue(kBoardStartPosition);
-    gauge->setFormat(QStringLiteral("%v"));
-    gauge->setTextVisible(true);
+    gauge->setTextVisible(false);  // the number is shown under it
     gauge->setMinimumHeight(160);
     gauge->setAccessibleName(QStringLiteral("Channel %1 position").arg(i + 1));
+    auto* value = new QLabel(QString::number(kBoardStartPosition), central);
+    value->setAlignment(Qt::AlignCenter);
     auto* rate = new QLabel(RateCodeText(kNoRateCodeYet), central);
     rate->setAlignment(Qt::AlignCenter);
     rate->setAccessibleName(QStringLiteral("Channel %1 last rate code").arg(i + 1));
     rate->setToolTip(QStringLiteral("Last rate code"));
     grid->addWidget(name, 0, i);
     grid->addWidget(gauge, 1, i, Qt::AlignHCenter);
-    grid->addWidget(rate, 2, i);
+    grid->addWidget(value, 2, i);
+    grid->addWidget(rate, 3, i);
     m_gauges[size_t(i)] = gauge;
+    m_values[size_t(i)] = value;
     m_rates[size_t(i)] = rate;
   }
   column->addLayout(grid);
@@ -125,7 +128,9 @@ void CBoardWindow::Refresh() {
   const qint64 now = m_session.Now();
   const CBoardMotion& motion = m_session.Motion();
   for (int i = 0; i < kBoardChannels; ++i) {
-    m_gauges[size_t(i)]->setValue(motion.Position(i, now));
+    const int position = motion.Position(i, now);
+    m_gauges[size_t(i)]->setValue(position);
+    m_values[size_t(i)]->setText(QString::number(position));
     m_rates[size_t(i)]->setText(RateCodeText(motion.LastRateCode(i)));
   }
 }

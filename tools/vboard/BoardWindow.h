@@ -1,5 +1,5 @@
 // The board on screen: a gauge per channel following the channel as it
-// moves, the channel's last rate code under it, and the log of everything
+// moves, with its position and last rate code under it, and the log of everything
 // decoded and played. A data file can be opened and played from here.
 #pragma once
 
@@ -31,6 +31,7 @@ class CBoardWindow : public QMainWindow {
   void Refresh();
 
   QProgressBar* Gauge(int index) const { return m_gauges[size_t(index)]; }
+  QLabel* ValueLabel(int index) const { return m_values[size_t(index)]; }
   QLabel* RateLabel(int index) const { return m_rates[size_t(index)]; }
   QPlainTextEdit* LogView() const { return m_log; }
   QCheckBox* OnceBox() const { return m_once; }
@@ -43,6 +44,7 @@ class CBoardWindow : public QMainWindow {
 
   CBoardSession& m_session;
   std::array<QProgressBar*, kBoardChannels> m_gauges{};
+  std::array<QLabel*, kBoardChannels> m_values{};
   std::array<QLabel*, kBoardChannels> m_rates{};
   QPlainTextEdit* m_log = nullptr;
   QCheckBox* m_once = nullptr;
