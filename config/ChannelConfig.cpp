@@ -1,5 +1,8 @@
 #include "config/ChannelConfig.h"
 
+#include <QFile>
+#include <cstdio>
+
 #include "config/IniFile.h"
 #include "res/Strings.h"
 
@@ -31,11 +34,18 @@ bool WriteChannelConfig(CIniFile& ini, const QString& section, const ChannelConf
   return ini.LastWriteError().isEmpty();
 }
 
+// The file is built under a name of its own and renamed into place once
+// whole, so that a first start cut short never leaves a config.ini holding
+// only some channels (which every later start would take as it stands).
 bool WriteDefaultConfig(const QString& path) {
+  const QString building = path + QStringLiteral(".building");
   CIniFile ini;  // holds no lines, so the file is built from nothing
-  ini.SetFileName(path);
+  ini.SetFileName(building);
   bool ok = false;
   for (int k = 1; k <= kChannelCount; ++k)
     ok = WriteChannelConfig(ini, ChannelSection(k), DefaultChannelConfig(k));
-  return ok;
+  if (ok && std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) == 0)
+    return true;
+  QFile::remove(building);
+  return false;
 }

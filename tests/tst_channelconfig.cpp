@@ -111,6 +111,16 @@ class TestChannelConfig : public QObject {
     QCOMPARE(ReadRaw(path), DefaultFileBytes());
   }
 
+  void defaultFileAppearsWhole() {
+    // A first start cut short left a half-built file under the building name.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    WriteRaw(path + ".building", QByteArray("[") + kTongDao + "1]\r\n");
+    QVERIFY(WriteDefaultConfig(path));
+    QCOMPARE(ReadRaw(path), DefaultFileBytes());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.ini"});
+  }
+
   void defaultFileUnwritable() {
     QTemporaryDir dir;
     QVERIFY(!WriteDefaultConfig(dir.filePath("missing/config.ini")));
