@@ -1,6 +1,7 @@
 // pelmora-vboard without its window, end to end: started as a process, found
 // through its link, written to over a serial port, read back from its log.
 #include "tools/vboard/BoardLink.h"
+#include "tools/vboard/VboardOptions.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -81,6 +82,8 @@ class TestVboardHeadless : public QObject {
   void refusesToReplaceAFile();
   void linkPlacement_data();
   void linkPlacement();
+  void options_data();
+  void options();
   void cleanupTestCase();
 
  private:
@@ -273,6 +276,37 @@ void TestVboardHeadless::linkPlacement() {
     QVERIFY(!RemoveLinkIfOurs(path, mine));
     QVERIFY(QFileInfo::exists(path));
   }
+}
+
+void TestVboardHeadless::options_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<bool>("ok");
+  QTest::addColumn<QString>("summary");  // link|log|play|once|help|headless
+  QTest::newRow("nothing: a window") << QStringList{} << true << "|||0|0|0";
+  QTest::newRow("headless with a link") << QStringList{"--link", "/tmp/b", "--log", "-"} << true << "/tmp/b|-||0|0|1";
+  QTest::newRow("play once") << QStringList{"--play", "d_H.bin", "--once"} << true << "||d_H.bin|1|0|0";
+  QTest::newRow("joined value") << QStringList{"--log=out.txt"} << true << "|out.txt||0|0|1";
+  QTest::newRow("help") << QStringList{"--help"} << true << "|||0|1|0";
+  QTest::newRow("help-all") << QStringList{"--help-all"} << true << "|||0|1|0";
+  QTest::newRow("unknown option") << QStringList{"--port", "x"} << false << "";
+  QTest::newRow("stray argument") << QStringList{"data_H.bin"} << false << "";
+  QTest::newRow("link without path") << QStringList{"--link"} << false << "";
+  QTest::newRow("empty log name") << QStringList{"--log="} << false << "";
+}
+
+void TestVboardHeadless::options() {
+  QFETCH(QStringList, args);
+  QFETCH(bool, ok);
+  QFETCH(QString, summary);
+  VboardOptions o;
+  QString error;
+  QCOMPARE(ParseVboardOptions(QStringList{"pelmora-vboard"} + args, o, &error), ok);
+  QCOMPARE(error.isEmpty(), ok);
+  if (!ok) return;
+  QCOMPARE(QStringList({o.link, o.log, o.play, QString::number(o.once), QString::number(o.help),
+                        QString::number(o.Headless())})
+               .join('|'),
+           summary);
 }
 
 void TestVboardHeadless::cleanupTestCase() {

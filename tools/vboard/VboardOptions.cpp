@@ -32,7 +32,7 @@ bool ParseVboardOptions(const QStringList& arguments, VboardOptions& options, QS
   options.log = p.value(QStringLiteral("log"));
   options.play = p.value(QStringLiteral("play"));
   options.once = p.isSet(QStringLiteral("once"));
-  options.help = p.isSet(QStringLiteral("help"));
+  options.help = p.isSet(QStringLiteral("help")) || p.isSet(QStringLiteral("help-all"));
   if (p.isSet(QStringLiteral("link")) && options.link.isEmpty()) {
     if (error) *error = QStringLiteral("--link needs a path");
     return false;
@@ -47,5 +47,5 @@ bool ParseVboardOptions(const QStringList& arguments, VboardOptions& options, QS
 QString VboardUsage() {
   QCommandLineParser p;
   Declare(p);
-  return p.helpText();
+  return p.helpText().replace(QLatin1String("<executable_name>"), QLatin1String("pelmora-vboard"));
 }
