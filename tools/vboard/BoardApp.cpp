@@ -58,9 +58,10 @@ int RunHeadless(const VboardOptions& options) {
     log.flush();
   });
 
+  // Caught before the link exists, so that no signal leaves it behind.
+  CQuitSignals quitSignals([](int) { QCoreApplication::quit(); });
   CPtyBoardPort port;
   if (!OpenLine(port, session, options)) return 2;
-  CQuitSignals quitSignals([](int) { QCoreApplication::quit(); });
 
   int result = 0;
   DataFileCheck file;
@@ -100,11 +101,11 @@ int RunHeadless(const VboardOptions& options) {
 int RunWindow(const VboardOptions& options) {
   CBoardSession session(SteadyClock());
   CBoardWindow window(session);
+  CQuitSignals quitSignals([&window](int) { window.close(); });
   CPtyBoardPort port;
   if (!OpenLine(port, session, options)) return 2;
   window.SetLineInfo(options.link.isEmpty() ? port.SlavePath()
                                             : QStringLiteral("%1 -> %2").arg(options.link, port.SlavePath()));
-  CQuitSignals quitSignals([&window](int) { window.close(); });
   int result = 0;
   if (!options.play.isEmpty()) {
     const DataFileCheck file = window.PlayFile(options.play, options.once);
