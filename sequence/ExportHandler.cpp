@@ -14,12 +14,19 @@ void CPelmoraDlg::OnGenerateFile() {
   if (Ui().MessageBox(this, Str::T(Str::kExportWarning), MsgButtons::OkCancel, MsgIcon::Warning) != IDOK)
     return;
   // Every row is read first (an engine error ends the export before any file
-  // is touched); the files then replace the old ones only when complete.
+  // is touched, naming the sequence file); the files then replace the old
+  // ones only when complete.
   CBoardDataEncoder encoder;
-  for (g_recordset.MoveFirst(); !g_recordset.IsEOF(); g_recordset.MoveNext()) {
-    const MotionRecord r = ReadRecord();
-    m_nRecordTime = r.stepTime;
-    encoder.AddRow(r.stepTime, r.positions);
+  try {
+    for (g_recordset.MoveFirst(); !g_recordset.IsEOF(); g_recordset.MoveNext()) {
+      const MotionRecord r = ReadRecord();
+      m_nRecordTime = r.stepTime;
+      encoder.AddRow(r.stepTime, r.positions);
+    }
+  } catch (const CEngineError& e) {
+    Ui().MessageBox(this, Str::T(Str::kExportFailed).arg(m_strDbPath, e.description), MsgButtons::Ok,
+                    MsgIcon::Stop);
+    return;
   }
   encoder.Finish();
   const BoardDataWriteResult result = WriteBoardDataFiles(QDir::currentPath(), encoder);

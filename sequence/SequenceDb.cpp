@@ -407,9 +407,10 @@ void CreateSequenceDatabase(const QString& path, bool replaceExisting) {
     try {
       fresh.Create(temp);
       fresh.Execute(SequenceTableStatement());
-    } catch (...) {
+    } catch (CEngineError& e) {
       fresh.Close();
       RemoveWithJournal(temp);
+      e.description.replace(temp, path);  // the operator knows the file by its own name
       throw;
     }
   }

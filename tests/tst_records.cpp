@@ -169,10 +169,12 @@ class TestRecords : public QObject {
     w.dlg->OnCommand(1036);
     w.SetSliders(50);
     w.dlg->Edit(1042)->setText("140");
+    w.dlg->m_sliderMedia->setRange(0, 1000);  // media playing: its slider at 49 steps of 20 ms
+    w.dlg->m_sliderMedia->setValue(49);
     w.dlg->OnCommand(1036);
     QCOMPARE(w.ui.Texts(), QStringList{});
 
-    QList<int> first{1000, 0}, second{140, 0};
+    QList<int> first{1000, 0}, second{140, 980};
     for (int k = 1; k <= 16; ++k) first << 100 + k, second << 50 + k;
     QCOMPARE(RowsInFile(w.DbPath()), (QList<QList<int>>{first, second}));
     QCOMPARE(w.List()->GetItemCount(), 2);

@@ -162,7 +162,7 @@ class TestSeqFiles : public QObject {
     w.dlg->OnCommand(1040);
     QCOMPARE(w.ui.messages.size(), 1);
     QCOMPARE(w.ui.messages[0].icon, MsgIcon::Stop);
-    QVERIFY(!w.ui.messages[0].text.isEmpty());
+    QVERIFY2(w.ui.messages[0].text.endsWith(": /proc/pelmora-new.mdb"), qPrintable(w.ui.messages[0].text));
     QCOMPARE(w.dlg->m_strDbPath, w.DbPath());
     QCOMPARE(w.dlg->windowTitle(), Title(w.DbPath()));
     QCOMPARE(w.Numbers(), QStringList{"1"});
