@@ -2,16 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QStringList>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstring>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The database first: static objects are destroyed in reverse order, so the
 // row set goes before the database it reads.
@@ -70,50 +65,6 @@ void CheckFits(int column, qint64 value) {
              .arg(lo)
              .arg(hi));
 }
-
-// A name for a file being built in the folder of `path`.
-QString TempPathBeside(const QString& path) {
-  const QFileInfo fi(path);
-  for (;;) {
-    const QString candidate = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                              QStringLiteral(".tmp-") +
-                              QString::number(QRandomGenerator::global()->generate(), 16);
-    if (!QFileInfo::exists(candidate)) return candidate;
-  }
-}
-
-void RemoveWithJournal(const QString& path) {
-  QFile::remove(path);
-  QFile::remove(path + QStringLiteral("-journal"));
-}
-
-// Renames `from` over `to` in one step and makes the folder entry durable.
-QString RenameOver(const QString& from, const QString& to) {
-  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-    return QString::fromLocal8Bit(std::strerror(errno));
-  const int dir = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(),
-                         O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return {};
-}
-
-bool SameFile(const QString& a, const QString& b) {
-  struct stat sa {}, sb {};
-  if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
-  if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// Makes the open sequence the one in `db` and `rs`, then closes the old one.
-void ReplaceOpenSequence(CSequenceDatabase& db, CSequenceRecordset& rs) {
-  CloseSequenceDatabase();
-  g_database.TakeFrom(db);
-  g_recordset.TakeFrom(rs, g_database);
-}
-
 }  // namespace
 
 const std::array<QString, kSequenceColumnCount>& SequenceColumns() {
@@ -379,91 +330,4 @@ void CSequenceRecordset::Delete() {
   del.Step();
   m_rowids.erase(m_rowids.begin() + m_pos);
   m_rows.erase(m_rows.begin() + m_pos);
-}
-
-// ---- Operations of the system ---------------------------------------------
-
-bool IsSequenceOpen() { return g_recordset.IsOpen(); }
-
-void GoToRow(int n) {
-  g_recordset.MoveFirst();
-  g_recordset.Move(n);
-}
-
-MotionRecord ReadRecord() {
-  MotionRecord r;
-  r.stepTime = g_recordset.GetFieldValue(kColStepTime);
-  for (int k = 0; k < 16; ++k) r.positions[size_t(k)] = g_recordset.GetFieldValue(kColChannel1 + k);
-  return r;
-}
-
-void CreateSequenceDatabase(const QString& path, bool replaceExisting) {
-  if (!replaceExisting && QFileInfo::exists(path)) Fail(QStringLiteral("file already exists: ") + path);
-  // Built beside the target and renamed over it once complete, so that a
-  // failure leaves the target (and the open sequence) as they were.
-  const QString temp = TempPathBeside(path);
-  {
-    CSequenceDatabase fresh;
-    try {
-      fresh.Create(temp);
-      fresh.Execute(SequenceTableStatement());
-    } catch (CEngineError& e) {
-      fresh.Close();
-      RemoveWithJournal(temp);
-      e.description.replace(temp, path);  // the operator knows the file by its own name
-      throw;
-    }
-  }
-  if (!replaceExisting && QFileInfo::exists(path)) {
-    RemoveWithJournal(temp);
-    Fail(QStringLiteral("file already exists: ") + path);
-  }
-  const QString why = RenameOver(temp, path);
-  if (!why.isEmpty()) {
-    RemoveWithJournal(temp);
-    Fail(why + QStringLiteral(": ") + path);
-  }
-  OpenSequenceDatabase(path);
-}
-
-void OpenSequenceDatabase(const QString& path) {
-  CSequenceDatabase db;
-  db.Open(path);
-  CSequenceRecordset rs;
-  rs.Open(db);
-  ReplaceOpenSequence(db, rs);
-}
-
-void CloseSequenceDatabase() {
-  g_recordset.Close();
-  g_database.Close();
-}
-
-QString CopySequenceDatabase(const QString& target) {
-  if (!g_database.IsOpen()) return QStringLiteral("the database is not open");
-  // Copying the open file onto itself: it already holds what it should.
-  if (SameFile(target, g_database.Path())) return {};
-
-  const QString temp = TempPathBeside(target);
-  sqlite3* dest = nullptr;
-  QString why;
-  if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &dest,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    why = EngineText(dest);
-  } else {
-    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", g_database.Handle(), "main");
-    if (!backup) {
-      why = EngineText(dest);
-    } else {
-      sqlite3_backup_step(backup, -1);
-      if (sqlite3_backup_finish(backup) != SQLITE_OK) why = EngineText(dest);
-    }
-  }
-  if (sqlite3_close(dest) != SQLITE_OK && why.isEmpty()) why = EngineText(dest);
-  if (why.isEmpty()) why = RenameOver(temp, target);
-  if (!why.isEmpty()) {
-    RemoveWithJournal(temp);
-    return why + QStringLiteral(" (") + target + u')';
-  }
-  return {};
 }
