@@ -20,4 +20,8 @@ int PeriodMs(qint64 dueNs, qint64 nowNs) {
   return int(std::min<qint64>((left + kNsPerMs / 2) / kNsPerMs, 24 * 3600 * 1000));
 }
 
+int StepTimerPeriodMs(qint64 rowDueNs, qint64 nowNs) { return PeriodMs(rowDueNs - kLeadNs, nowNs); }
+
+qint64 HoldNs(qint64 dueNs, qint64 nowNs) { return std::clamp(dueNs - nowNs, qint64(0), kLeadNs + kNsPerMs); }
+
 }  // namespace PlaySchedule

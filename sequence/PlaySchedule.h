@@ -35,4 +35,13 @@ Step PlanStep(qint64 dueNs, qint64 nowNs, int stepTimeMs);
 // 0 when it is due already.
 int PeriodMs(qint64 dueNs, qint64 nowNs);
 
+// Timers fire in whole milliseconds and wake up a little late. Timer 1 is
+// therefore set to fire kLeadNs before the row is due, and the step holds the
+// row back until the moment it is due (at most kLeadNs + 1 ms), so that the
+// row leaves on time to a fraction of a millisecond.
+inline constexpr qint64 kLeadNs = 2 * kNsPerMs;
+int StepTimerPeriodMs(qint64 rowDueNs, qint64 nowNs);
+// How long a step that runs at `nowNs` holds a row due at `dueNs`.
+qint64 HoldNs(qint64 dueNs, qint64 nowNs);
+
 }  // namespace PlaySchedule

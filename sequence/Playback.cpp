@@ -13,6 +13,9 @@
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr int kLiveTimer = 0;
@@ -63,7 +66,7 @@ void CPelmoraDlg::OnAutoPlay() {
   m_playClock.start();
   m_nNextRowDueNs = PlaySchedule::kFirstRowNs;
   m_nRescheduleDueNs = 0;
-  m_timers->SetTimer(kStepTimer, PlaySchedule::PeriodMs(m_nNextRowDueNs, m_playClock.nsecsElapsed()));
+  m_timers->SetTimer(kStepTimer, PlaySchedule::StepTimerPeriodMs(m_nNextRowDueNs, m_playClock.nsecsElapsed()));
   m_listRecords->setFocus(Qt::OtherFocusReason);
   m_bAutoPlay = true;
 }
@@ -85,6 +88,9 @@ void CPelmoraDlg::OnPlaybackStep() {
   if (g_recordset.IsEOF()) g_recordset.MoveFirst();
   const MotionRecord row = ReadRecord();
   m_nRecordTime = row.stepTime;
+  // Timer 1 fires a moment early; the row leaves when it is due.
+  const qint64 hold = PlaySchedule::HoldNs(m_nNextRowDueNs, m_playClock.nsecsElapsed());
+  if (hold > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(hold));
   SendPoseWithRamp(row.positions);
   const qint64 now = m_playClock.nsecsElapsed();
 
@@ -102,7 +108,7 @@ void CPelmoraDlg::OnPlaybackStep() {
 // Timer 2: the wait after a row is over; timer 1 fires when the next row is due.
 void CPelmoraDlg::OnPlaybackReschedule() {
   m_timers->KillTimer(kRescheduleTimer);
-  m_timers->SetTimer(kStepTimer, PlaySchedule::PeriodMs(m_nNextRowDueNs, m_playClock.nsecsElapsed()));
+  m_timers->SetTimer(kStepTimer, PlaySchedule::StepTimerPeriodMs(m_nNextRowDueNs, m_playClock.nsecsElapsed()));
 }
 
 // Sends the selected row and selects the one after it (the first after the last).

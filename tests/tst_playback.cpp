@@ -5,6 +5,7 @@
 #include "link/DialogTimers.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
+#include "sequence/PlaySchedule.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 #include "support/FakeMedia.h"
@@ -146,8 +147,9 @@ class TestPlayback : public QObject {
     QCOMPARE(w.dlg->GetDlgItemText(1003), Str::T(Str::kEnableSliders));
     for (QSlider* s : w.dlg->m_sliderCh) QVERIFY(!s->isEnabled());
     QVERIFY(w.Timer(1));
-    QCOMPARE(w.dlg->m_timers->Period(1), 10);
+    // The first row is due 10 ms after the start; timer 1 fires a little before.
     QCOMPARE(w.dlg->m_nNextRowDueNs, 10 * 1000000LL);
+    QCOMPARE(w.dlg->m_timers->Period(1), 8);
 
     w.dlg->OnTimer(1);
     QCOMPARE(w.pty.Read(), QByteArray::fromHex("0206000aff"));  // duration 6; channel 1 to 10
@@ -165,7 +167,7 @@ class TestPlayback : public QObject {
     w.dlg->OnTimer(2);
     QVERIFY(!w.Timer(2));
     QVERIFY(w.Timer(1));
-    const qint64 left = w.dlg->m_nNextRowDueNs - w.dlg->m_playClock.nsecsElapsed();
+    const qint64 left = w.dlg->m_nNextRowDueNs - PlaySchedule::kLeadNs - w.dlg->m_playClock.nsecsElapsed();
     QVERIFY(qAbs(w.dlg->m_timers->Period(1) - left / 1000000.0) <= 1.0);
 
     w.dlg->OnCommand(1041, Cmd::Button);

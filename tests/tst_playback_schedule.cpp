@@ -93,6 +93,27 @@ class TestPlaybackSchedule : public QObject {
     QCOMPARE(PeriodMs(due, now), period);
   }
 
+  void stepTimerFiresBeforeTheRowAndTheStepHolds_data() {
+    QTest::addColumn<qint64>("due");
+    QTest::addColumn<qint64>("now");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<qint64>("hold");
+    QTest::newRow("first row") << kFirstRowNs << qint64(0) << 8 << ms(3);
+    QTest::newRow("80 ms ahead") << ms(130) << ms(50) << 78 << ms(3);
+    QTest::newRow("fired 2 ms early") << ms(130) << ms(128) << 0 << ms(2);
+    QTest::newRow("fired 0.3 ms early") << ms(130) << ms(130) - 300000 << 0 << qint64(300000);
+    QTest::newRow("due now") << ms(130) << ms(130) << 0 << qint64(0);
+    QTest::newRow("late: no hold") << ms(130) << ms(131) << 0 << qint64(0);
+  }
+  void stepTimerFiresBeforeTheRowAndTheStepHolds() {
+    QFETCH(qint64, due);
+    QFETCH(qint64, now);
+    QFETCH(int, period);
+    QFETCH(qint64, hold);
+    QCOMPARE(StepTimerPeriodMs(due, now), period);
+    QCOMPARE(HoldNs(due, now), hold);
+  }
+
   // 500 rows of 120 ms, each step up to 9 ms late and timers rounded to the
   // millisecond: the last row is still due exactly 500 x 120 ms after the first.
   void latenessDoesNotAddUp() {
@@ -110,8 +131,11 @@ class TestPlaybackSchedule : public QObject {
       const Step s = PlanStep(due, now, 120);
       QCOMPARE(s.anchorNs, due);
       // Timer 2 fires at its time (or at once), then timer 1 for the next row.
+      // and the step holds the row until it is due.
       const qint64 t2 = std::max(now, s.rescheduleDueNs);
-      QVERIFY(t2 + qint64(PeriodMs(s.nextRowDueNs, t2)) * kNsPerMs - s.nextRowDueNs <= kNsPerMs / 2);
+      const qint64 t1 = t2 + qint64(StepTimerPeriodMs(s.nextRowDueNs, t2)) * kNsPerMs;
+      QVERIFY(t1 <= s.nextRowDueNs);
+      QCOMPARE(t1 + HoldNs(s.nextRowDueNs, t1), s.nextRowDueNs);
       due = s.nextRowDueNs;
     }
     QVERIFY(worst > ms(8));
