@@ -28,6 +28,19 @@ int VisibleVideoWindows() {
   return n;
 }
 int MsOf(const QString& text) { return text.section(u' ', 0, 0).toInt(); }
+// Waits until a reading stops changing (a pause takes a moment to reach the
+// player) and returns it.
+template <typename F>
+auto Settled(F read) {
+  auto last = read();
+  for (int i = 0; i < 30; ++i) {
+    QTest::qWait(100);
+    const auto now = read();
+    if (now == last) break;
+    last = now;
+  }
+  return last;
+}
 }  // namespace
 
 class TestMediaQt : public QObject {
@@ -62,8 +75,7 @@ class TestMediaQt : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(media->StatusPosition(d) > 300, 5000);
 
     media->Pause(d);
-    QTest::qWait(150);
-    const quint32 held = media->StatusPosition(d);
+    const quint32 held = Settled([&] { return media->StatusPosition(d); });
     QTest::qWait(400);
     QCOMPARE(media->StatusPosition(d), held);
     QVERIFY(held < 4000);
@@ -164,8 +176,7 @@ class TestMediaQt : public QObject {
 
     w.dlg->OnCommand(1112, CPelmoraDlg::CmdSource::Button);
     QCOMPARE(w.dlg->GetDlgItemText(1112), Str::T(Str::kPlay));
-    QTest::qWait(150);
-    const QString held = w.dlg->GetDlgItemText(1115);
+    const QString held = Settled([&] { return w.dlg->GetDlgItemText(1115); });
     QTest::qWait(300);
     QCOMPARE(w.dlg->GetDlgItemText(1115), held);
 
