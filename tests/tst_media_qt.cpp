@@ -109,6 +109,24 @@ class TestMediaQt : public QObject {
     media->Close(d);
   }
 
+  // At the end of the medium the device stops there on its own; the position
+  // stays at the end and neither pause nor resume moves it.
+  void theEndOfTheMediumHoldsTheEnd() {
+    auto media = CreateQtMediaService();
+    QSignalSpy length(media.get(), &CMediaService::LengthKnown);
+    const MCIDEVICEID d = media->Open(m_mp3);
+    media->Play(d, 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!length.isEmpty(), 5000);
+    const quint32 end = media->StatusLength(d);
+    media->Play(d, end - 300, end);
+    QTRY_COMPARE_WITH_TIMEOUT(media->StatusPosition(d), end, 5000);
+    media->Pause(d);
+    media->Resume(d);
+    QTest::qWait(400);
+    QCOMPARE(media->StatusPosition(d), end);
+    media->Close(d);
+  }
+
   void startOutsideTheMediumLeavesThePosition() {
     auto media = CreateQtMediaService();
     QSignalSpy length(media.get(), &CMediaService::LengthKnown);
