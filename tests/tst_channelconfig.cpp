@@ -5,6 +5,7 @@
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
 #include "res/Templates.h"
+#include "support/Files.h"
 #include "support/Pty.h"
 #include "support/ScriptedUi.h"
 
@@ -37,17 +38,6 @@ QByteArray DefaultFileBytes() {
   return out;
 }
 
-void WriteRaw(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray ReadRaw(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
 
 // The default file with one channel's lines replaced (an empty list drops
 // the section).

@@ -6,8 +6,7 @@
 #include "res/Templates.h"
 #include "sequence/BoardData.h"
 #include "sequence/SequenceDb.h"
-#include "support/Pty.h"
-#include "support/ScriptedUi.h"
+#include "support/Window.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,27 +62,12 @@ void MakeSequence(const QString& path, const Rows& rows) {
   CloseSequenceDatabase();
 }
 
-struct CWindow {
-  QTemporaryDir dir;
-  CPty pty;
-  CScriptedUi ui;
-  std::unique_ptr<CPelmoraDlg> dlg;
-  QString startDir = QDir::currentPath();
-
+struct CWindow : CTestWindow {
   explicit CWindow(const Rows& rows) {
     MakeSequence(dir.filePath("data.mdb"), rows);
-    StartupOptions o;
-    o.configDir = o.dataDir = dir.path();
-    o.portDevice = pty.SlavePath();
-    dlg = std::make_unique<CPelmoraDlg>(o);
-    QVERIFY(dlg->Create());
+    QVERIFY(Start());
     QDir(dir.path()).mkdir("out");
     QDir::setCurrent(Out());
-  }
-  ~CWindow() {
-    dlg.reset();
-    CloseSequenceDatabase();
-    QDir::setCurrent(startDir);
   }
   QString Out() const { return dir.filePath("out"); }
   QString OutFile(const char* name) const { return dir.filePath(QString("out/") + name); }

@@ -3,6 +3,7 @@
 // what happens when the file cannot be read or written.
 #include "app/Gbk.h"
 #include "config/IniFile.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +16,6 @@
 namespace {
 QByteArray G(const char* utf8) { return ToGbk(QString::fromUtf8(utf8)); }
 
-void WriteRaw(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray ReadRaw(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
 
 // Lets regular files of this process grow to `bytes` at most, as a full disk
 // would; writes beyond fail with EFBIG instead of a signal.

@@ -9,8 +9,7 @@
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
-#include "support/Pty.h"
-#include "support/ScriptedUi.h"
+#include "support/Window.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -61,24 +60,11 @@ void MakeSequence(const QString& path, const QList<int>& stepTimes) {
   CloseSequenceDatabase();
 }
 
-struct CWindow {
-  QTemporaryDir dir;
-  CPty pty;
-  CScriptedUi ui;
-  std::unique_ptr<CPelmoraDlg> dlg;
-
+struct CWindow : CTestWindow {
   // Starts the window; `rows` given: data.mdb holds rows of these step times.
   explicit CWindow(const QList<int>& rows = {}, bool withData = true) {
     if (withData && !rows.isEmpty()) MakeSequence(DbPath(), rows);
-    StartupOptions o;
-    o.configDir = o.dataDir = dir.path();
-    o.portDevice = pty.SlavePath();
-    dlg = std::make_unique<CPelmoraDlg>(o);
-    QVERIFY(dlg->Create());
-  }
-  ~CWindow() {
-    dlg.reset();
-    CloseSequenceDatabase();
+    QVERIFY(Start());
   }
   QString DbPath() const { return dir.filePath("data.mdb"); }
   CRecordList* List() const { return dlg->m_listRecords; }

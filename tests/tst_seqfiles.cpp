@@ -5,8 +5,7 @@
 #include "res/Strings.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
-#include "support/Pty.h"
-#include "support/ScriptedUi.h"
+#include "support/Window.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,28 +62,12 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 
 QString Title(const QString& path) { return path + U(Str::kTitleSuffix); }
 
-struct CWindow {
-  QTemporaryDir dir;
-  CPty pty;
-  CScriptedUi ui;
-  std::unique_ptr<CPelmoraDlg> dlg;
-  QString startDir = QDir::currentPath();
-
+struct CWindow : CTestWindow {
   explicit CWindow(const QList<int>& rows = {}) {
     if (!rows.isEmpty()) MakeSequence(DbPath(), rows);
-    StartupOptions o;
-    o.configDir = o.dataDir = dir.path();
-    o.portDevice = pty.SlavePath();
-    dlg = std::make_unique<CPelmoraDlg>(o);
-    QVERIFY(dlg->Create());
-  }
-  ~CWindow() {
-    dlg.reset();
-    CloseSequenceDatabase();
-    QDir::setCurrent(startDir);
+    QVERIFY(Start());
   }
   QString DbPath() const { return dir.filePath("data.mdb"); }
-  QString Path(const QString& name) const { return dir.filePath(name); }
   CRecordList* List() const { return dlg->m_listRecords; }
   QStringList Numbers() const {
     QStringList n;

@@ -7,6 +7,7 @@
 #include "res/Strings.h"
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
+#include "support/Files.h"
 #include "support/Pty.h"
 #include "support/ScriptedUi.h"
 
@@ -49,17 +50,6 @@ QByteArray Join(const QList<QByteArray>& lines) {
   return out;
 }
 
-void WriteRaw(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray ReadRaw(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
 
 QLineEdit* EditOf(const CSetDlg& d, int id) { return qobject_cast<QLineEdit*>(d.GetDlgItem(id)); }
 QListWidget* ListOf(const CSetDlg& d) { return qobject_cast<QListWidget*>(d.GetDlgItem(IDC_CHANNELS)); }

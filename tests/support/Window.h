@@ -3,9 +3,11 @@
 #pragma once
 
 #include "app/PelmoraDlg.h"
+#include "sequence/SequenceDb.h"
 #include "support/Pty.h"
 #include "support/ScriptedUi.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -16,9 +18,17 @@ struct CTestWindow {
   StartupOptions options;
   std::unique_ptr<CPelmoraDlg> dlg;
 
+  QString startDir = QDir::currentPath();  // file dialogs move the current folder
+
   CTestWindow() {
     options.configDir = options.dataDir = dir.path();
     options.portDevice = pty.SlavePath();
+  }
+  // The sequence database is process-wide: the window's file goes with it.
+  ~CTestWindow() {
+    dlg.reset();
+    CloseSequenceDatabase();
+    QDir::setCurrent(startDir);
   }
   // Builds the window and runs its start-up; returns whether it is still open.
   bool Start() {
