@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     const qint64 waitUntil = clock.nsecsElapsed() + (i * 1237 % 5000) * 1000;
     while (clock.nsecsElapsed() < waitUntil) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     QSlider* s = w.dlg->m_sliderCh[size_t(i % 16)];
-    s->setValue(s->value() == 125 ? 10 + i % 200 : 125);
+    s->setValue(s->value() == 125 ? 10 + i % 100 : 125);  // always a change
     const qint64 t0 = clock.nsecsElapsed();
     QByteArray got;
     while (got.size() < 4 && clock.nsecsElapsed() - t0 < 2'000'000'000) {
