@@ -53,25 +53,25 @@ QString ApplyDefaultExtension(const QString& path, const QString& ext) {
   return path + u'.' + ext;
 }
 
-QStringList CQtUiSeam::FileDialog(QWidget* parent, const FileDialogSpec& spec) {
+QStringList CQtUiSeam::FileDialog(QWidget* parent, const FileDialogSpec& request) {
   QFileDialog dlg(parent);
-  dlg.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dlg.setFileMode(spec.save ? QFileDialog::AnyFile
-                  : spec.allowMultiple ? QFileDialog::ExistingFiles
+  dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(request.save ? QFileDialog::AnyFile
+                  : request.allowMultiple ? QFileDialog::ExistingFiles
                                        : QFileDialog::AnyFile);
   QFileDialog::Options opts = QFileDialog::HideNameFilterDetails | QFileDialog::DontUseNativeDialog;
-  if (!spec.confirmOverwrite) opts |= QFileDialog::DontConfirmOverwrite;
+  if (!request.confirmOverwrite) opts |= QFileDialog::DontConfirmOverwrite;
   dlg.setOptions(opts);
-  dlg.setNameFilters(QtNameFilters(spec.filter));
-  if (!spec.defaultExt.isEmpty()) dlg.setDefaultSuffix(spec.defaultExt);
-  if (!spec.initialPath.isEmpty()) {
-    const QFileInfo fi(spec.initialPath);
+  dlg.setNameFilters(QtNameFilters(request.filter));
+  if (!request.defaultExt.isEmpty()) dlg.setDefaultSuffix(request.defaultExt);
+  if (!request.initialPath.isEmpty()) {
+    const QFileInfo fi(request.initialPath);
     dlg.setDirectory(fi.absolutePath());
     dlg.selectFile(fi.fileName());
   }
   if (dlg.exec() != QDialog::Accepted) return {};
   QStringList files = dlg.selectedFiles();
-  for (QString& f : files) f = ApplyDefaultExtension(f, spec.defaultExt);
+  for (QString& f : files) f = ApplyDefaultExtension(f, request.defaultExt);
   return files;
 }
 

@@ -28,7 +28,7 @@ class CUiSeam {
   // Returns IDOK (1) or IDCANCEL (2).
   virtual int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) = 0;
   // The chosen paths, empty when cancelled.
-  virtual QStringList FileDialog(QWidget* parent, const FileDialogSpec& spec) = 0;
+  virtual QStringList FileDialog(QWidget* parent, const FileDialogSpec& request) = 0;
   // Runs a dialog modally and returns its result code.
   virtual int RunModal(QDialog& dialog) = 0;
 };
@@ -40,7 +40,7 @@ void SetUiSeam(CUiSeam* seam);  // nullptr restores the program's own
 class CQtUiSeam : public CUiSeam {
  public:
   int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) override;
-  QStringList FileDialog(QWidget* parent, const FileDialogSpec& spec) override;
+  QStringList FileDialog(QWidget* parent, const FileDialogSpec& request) override;
   int RunModal(QDialog& dialog) override;
 };
 

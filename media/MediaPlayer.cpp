@@ -67,10 +67,10 @@ void CPelmoraDlg::OnMediaLengthKnown(MCIDEVICEID device, quint32 lengthMs) {
 }
 
 void CPelmoraDlg::OnMediaOpen() {
-  FileDialogSpec spec;
-  spec.filter = Str::T(Str::kMediaFilter);
-  spec.allowMultiple = true;
-  const QStringList chosen = Ui().FileDialog(this, spec);
+  FileDialogSpec request;
+  request.filter = Str::T(Str::kMediaFilter);
+  request.allowMultiple = true;
+  const QStringList chosen = Ui().FileDialog(this, request);
   if (chosen.isEmpty()) return;
   m_btnPlay->setEnabled(true);
   // Of several files picked at once, the first is taken.

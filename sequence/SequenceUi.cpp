@@ -14,15 +14,15 @@ bool SequenceOpenOrTell(QWidget* parent) {
 }
 
 QString ChooseSequenceFile(QWidget* parent, bool save, const QString& current) {
-  FileDialogSpec spec;
-  spec.save = save;
-  spec.defaultExt = QStringLiteral("mdb");
-  spec.initialPath = current;
-  spec.filter = Str::T(Str::kMdbFilter);
-  spec.confirmOverwrite = save;
-  const QStringList chosen = Ui().FileDialog(parent, spec);
+  FileDialogSpec request;
+  request.save = save;
+  request.defaultExt = QStringLiteral("mdb");
+  request.initialPath = current;
+  request.filter = Str::T(Str::kMdbFilter);
+  request.confirmOverwrite = save;
+  const QStringList chosen = Ui().FileDialog(parent, request);
   if (chosen.isEmpty() || chosen.first().isEmpty()) return {};
-  const QFileInfo file(ApplyDefaultExtension(chosen.first(), spec.defaultExt));
+  const QFileInfo file(ApplyDefaultExtension(chosen.first(), request.defaultExt));
   QDir::setCurrent(file.absolutePath());
   return file.absoluteFilePath();
 }

@@ -73,12 +73,12 @@ class TestMedia : public QObject {
     w.ui.fileAnswers.push_back({kSong, kOther});
     w.dlg->OnCommand(1113, CPelmoraDlg::CmdSource::Menu);
     QCOMPARE(w.ui.fileDialogs.size(), 1);
-    const FileDialogSpec& spec = w.ui.fileDialogs.first();
-    QVERIFY(!spec.save);
-    QVERIFY(spec.allowMultiple);
-    QCOMPARE(spec.filter, Str::T(Str::kMediaFilter));
-    QVERIFY(spec.defaultExt.isEmpty());
-    QVERIFY(spec.initialPath.isEmpty());
+    const FileDialogSpec& request = w.ui.fileDialogs.first();
+    QVERIFY(!request.save);
+    QVERIFY(request.allowMultiple);
+    QCOMPARE(request.filter, Str::T(Str::kMediaFilter));
+    QVERIFY(request.defaultExt.isEmpty());
+    QVERIFY(request.initialPath.isEmpty());
     QVERIFY(w.dlg->m_btnPlay->isEnabled());
     QCOMPARE(w.dlg->m_strMediaPath, kSong);
     QCOMPARE(w.dlg->GetDlgItemText(1118), kSong);

@@ -120,12 +120,12 @@ class TestSeqFiles : public QObject {
     w.dlg->OnCommand(1040);
     QCOMPARE(w.ui.Texts(), QStringList{});
 
-    const FileDialogSpec spec = w.ui.fileDialogs.value(0);
-    QVERIFY(spec.save);
-    QVERIFY(spec.confirmOverwrite);
-    QCOMPARE(spec.defaultExt, "mdb");
-    QCOMPARE(spec.initialPath, w.DbPath());
-    QCOMPARE(spec.filter, U("Access文件(*.mdb)|*.mdb||"));
+    const FileDialogSpec request = w.ui.fileDialogs.value(0);
+    QVERIFY(request.save);
+    QVERIFY(request.confirmOverwrite);
+    QCOMPARE(request.defaultExt, "mdb");
+    QCOMPARE(request.initialPath, w.DbPath());
+    QCOMPARE(request.filter, U("Access文件(*.mdb)|*.mdb||"));
 
     const QString path = w.Path(created);
     QVERIFY(HasEmptySequenceTable(path));

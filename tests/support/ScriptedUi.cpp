@@ -19,8 +19,8 @@ int CScriptedUi::MessageBox(QWidget*, const QString& text, MsgButtons buttons, M
   return a;
 }
 
-QStringList CScriptedUi::FileDialog(QWidget*, const FileDialogSpec& spec) {
-  fileDialogs.append(spec);
+QStringList CScriptedUi::FileDialog(QWidget*, const FileDialogSpec& request) {
+  fileDialogs.append(request);
   if (fileAnswers.empty()) return {};
   QStringList a = fileAnswers.front();
   fileAnswers.pop_front();

@@ -34,6 +34,6 @@ class CScriptedUi : public CUiSeam {
   QStringList Texts() const;
 
   int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) override;
-  QStringList FileDialog(QWidget* parent, const FileDialogSpec& spec) override;
+  QStringList FileDialog(QWidget* parent, const FileDialogSpec& request) override;
   int RunModal(QDialog& dialog) override;
 };

@@ -113,10 +113,10 @@ DataFileCheck CBoardWindow::PlayFile(const QString& path, bool once) {
 }
 
 void CBoardWindow::OnOpenDataFile() {
-  FileDialogSpec spec;
-  spec.filter = QStringLiteral("Board data (*.bin)|*.bin|All files (*.*)|*.*||");
-  spec.initialPath = QStringLiteral("data_H.bin");
-  const QStringList chosen = Ui().FileDialog(this, spec);
+  FileDialogSpec request;
+  request.filter = QStringLiteral("Board data (*.bin)|*.bin|All files (*.*)|*.*||");
+  request.initialPath = QStringLiteral("data_H.bin");
+  const QStringList chosen = Ui().FileDialog(this, request);
   if (chosen.isEmpty()) return;
   PlayFile(chosen.first(), m_once->isChecked());
 }
