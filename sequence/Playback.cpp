@@ -150,7 +150,7 @@ void CPelmoraDlg::OnPrevious() {
 // The 13 recommended angle differences and the slider follow the interval.
 void CPelmoraDlg::OnChangeInterval() {
   UpdateData(true);
-  for (size_t i = 0; i < 13; ++i) m_strAngleDiff[i] = QString::number(m_nInterval * kAngleFactors[i] / 1000);
+  for (size_t i = 0; i < 13; ++i) m_strAngleDiff[i] = QString::number(qint64(m_nInterval) * kAngleFactors[i] / 1000);
   m_nIntervalPos = m_nInterval / 20;
   UpdateData(false);  // the slider holds the position within 6..250
 }
