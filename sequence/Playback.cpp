@@ -29,6 +29,17 @@ constexpr int kIdleRetryMs = 10;
 // Positions per second that bound the 13 rate classes, in display order.
 constexpr int kAngleFactors[13] = {8, 10, 13, 17, 25, 50, 100, 150, 200, 250, 300, 350, 400};
 
+// Selects the row after row k (the first after the last) and reads row k.
+MotionRecord SelectNextAndRead(CPelmoraDlg& dlg, int k) {
+  dlg.m_nPlayIndex = k >= dlg.m_listRecords->GetItemCount() - 1 ? 0 : k + 1;
+  dlg.m_listRecords->SetSelectionMark(dlg.m_nPlayIndex);
+  GoToRow(k);
+  if (g_recordset.IsEOF()) g_recordset.MoveFirst();
+  const MotionRecord row = ReadRecord();
+  dlg.m_nRecordTime = row.stepTime;
+  return row;
+}
+
 // Shows a pose in the sliders and the value edits (put into the window by the caller).
 void ShowPose(CPelmoraDlg& dlg, const Pose& pose) {
   dlg.m_nPosCh = pose;
@@ -82,12 +93,7 @@ void CPelmoraDlg::OnPlaybackStep() {
   // Timer 1 stops before the row is read: should the engine fail, the error
   // is reported once and playback halts instead of failing at every tick.
   m_timers->KillTimer(kStepTimer);
-  m_nPlayIndex = k >= m_listRecords->GetItemCount() - 1 ? 0 : k + 1;
-  m_listRecords->SetSelectionMark(m_nPlayIndex);
-  GoToRow(k);
-  if (g_recordset.IsEOF()) g_recordset.MoveFirst();
-  const MotionRecord row = ReadRecord();
-  m_nRecordTime = row.stepTime;
+  const MotionRecord row = SelectNextAndRead(*this, k);
   // Timer 1 fires a moment early; the row leaves when it is due.
   const qint64 hold = PlaySchedule::HoldNs(m_nNextRowDueNs, m_playClock.nsecsElapsed());
   if (hold > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(hold));
@@ -118,12 +124,7 @@ void CPelmoraDlg::OnNext() {
     Ui().MessageBox(this, Str::T(Str::kSelectStart), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  m_nPlayIndex = k >= m_listRecords->GetItemCount() - 1 ? 0 : k + 1;
-  m_listRecords->SetSelectionMark(m_nPlayIndex);
-  GoToRow(k);
-  if (g_recordset.IsEOF()) g_recordset.MoveFirst();
-  const MotionRecord row = ReadRecord();
-  m_nRecordTime = row.stepTime;
+  const MotionRecord row = SelectNextAndRead(*this, k);
   SendPoseWithRamp(row.positions);
   ShowPose(*this, row.positions);
   UpdateData(false);

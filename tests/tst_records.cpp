@@ -9,6 +9,7 @@
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "support/Files.h"
 #include "support/Window.h"
 
 #include <QFile>
@@ -85,19 +86,10 @@ class TestRecords : public QObject {
 
  private slots:
   void columnsAreNumberTimeAndTheChannelNamesOfConfigIni() {
-    QTemporaryDir dir;
-    QFile ini(dir.filePath("config.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(ToGbk(U("[通道1]\r\n名称=肩膀\r\n[通道16]\r\n名称=手腕\r\n")));
-    ini.close();
-    CPty pty;
-    CScriptedUi ui;
-    StartupOptions o;
-    o.configDir = o.dataDir = dir.path();
-    o.portDevice = pty.SlavePath();
-    CPelmoraDlg dlg(o);
-    QVERIFY(dlg.Create());
-    CRecordList* list = dlg.m_listRecords;
+    CTestWindow w;
+    WriteRaw(w.Path("config.ini"), ToGbk(U("[通道1]\r\n名称=肩膀\r\n[通道16]\r\n名称=手腕\r\n")));
+    QVERIFY(w.Start());
+    CRecordList* list = w.dlg->m_listRecords;
     QAbstractItemModel* m = list->model();
     QCOMPARE(m->columnCount(), 18);
     QStringList titles;
@@ -111,7 +103,6 @@ class TestRecords : public QObject {
     QCOMPARE(m->headerData(5, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     QVERIFY(list->horizontalHeader()->sectionsMovable());
     QCOMPARE(list->GetItemCount(), 0);
-    CloseSequenceDatabase();
   }
 
   void intervalRule_data() {
@@ -279,18 +270,11 @@ class TestRecords : public QObject {
   }
   void recordCommandsWithoutASequenceSaySo() {
     QFETCH(int, command);
-    QTemporaryDir dir;
-    QFile junk(dir.filePath("data.mdb"));
-    QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray(2048, 'j'));
-    junk.close();
-    CPty pty;
-    CScriptedUi ui;
-    StartupOptions o;
-    o.configDir = o.dataDir = dir.path();
-    o.portDevice = pty.SlavePath();
-    CPelmoraDlg dlg(o);
-    QVERIFY(dlg.Create());
+    CTestWindow w;
+    WriteRaw(w.Path("data.mdb"), QByteArray(2048, 'j'));
+    QVERIFY(w.Start());
+    CPelmoraDlg& dlg = *w.dlg;
+    CScriptedUi& ui = w.ui;
     QCOMPARE(ui.messages.size(), 1);  // the engine's word at start-up, in a stop box
     QCOMPARE(ui.messages[0].icon, MsgIcon::Stop);
     QVERIFY(ui.messages[0].text.contains("not a database"));
@@ -301,7 +285,7 @@ class TestRecords : public QObject {
     dlg.OnCommand(command);
     QCOMPARE(ui.Texts().mid(1), QStringList{Str::T(Str::kNoDatabase)});
     QCOMPARE(ui.fileDialogs.size(), 0);
-    QCOMPARE(junk.size(), 2048);
+    QCOMPARE(ReadRaw(w.Path("data.mdb")), QByteArray(2048, 'j'));
   }
 };
 

@@ -8,6 +8,7 @@
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
 #include "support/Files.h"
+#include "support/Window.h"
 #include "support/Pty.h"
 #include "support/ScriptedUi.h"
 
@@ -332,15 +333,11 @@ class TestSetDlg : public QObject {
 
   void settingsCommand() {
     QFETCH(int, answer);
-    QTemporaryDir dir;
-    CPty pty;
-    CScriptedUi ui;
-    StartupOptions o;
-    o.configDir = o.dataDir = dir.path();
-    o.portDevice = pty.SlavePath();
-    CPelmoraDlg w(o);
-    QVERIFY(w.Create());
-    const QString path = dir.filePath("config.ini");
+    CTestWindow window;
+    QVERIFY(window.Start());
+    CPelmoraDlg& w = *window.dlg;
+    CScriptedUi& ui = window.ui;
+    const QString path = window.Path("config.ini");
 
     bool ran = false;
     ui.onModal = [&](QDialog& dialog) {
