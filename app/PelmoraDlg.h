@@ -71,8 +71,6 @@ class CPelmoraDlg : public QDialog {
   // once (not at every tick) until the entry changes; the transfer out then
   // leaves the refused text for the operator to mend.
   bool UpdateData(bool bSaveAndValidate = true);
-  // A transfer in as a tick makes it, whatever the mode.
-  bool UpdateDataQuiet();
   // Runs a handler of a tick or a paint notification in that mode.
   void RunInBackground(const std::function<void()>& handler);
   bool InTransfer() const { return m_bInTransfer; }
@@ -100,7 +98,6 @@ class CPelmoraDlg : public QDialog {
   void OnReset();
   void OnChangeTimeSet();
   void EnableChannelSliders(bool enable);
-  Pose SliderPose() const;  // m_nPosCh as a pose
 
   // ---- Channel configuration (config/) ----------------------------------
   void ConfigurationStep(const QString& dir);  // start-up steps 6 and 7

@@ -78,8 +78,6 @@ bool CPelmoraDlg::UpdateData(bool bSaveAndValidate) {
   return true;
 }
 
-bool CPelmoraDlg::UpdateDataQuiet() { return TransferIn(true); }
-
 void CPelmoraDlg::RunInBackground(const std::function<void()>& handler) {
   const bool saved = m_bBackground;
   m_bBackground = true;

@@ -9,8 +9,6 @@
 
 #include <QSlider>
 
-Pose CPelmoraDlg::SliderPose() const { return m_nPosCh; }
-
 void CPelmoraDlg::EnableChannelSliders(bool enable) {
   for (QSlider* s : m_sliderCh) s->setEnabled(enable);
 }

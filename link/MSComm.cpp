@@ -68,7 +68,7 @@ void CMSComm::SetPortOpen(bool open) {
   }
   if (m_port->isOpen()) return;
   m_port->setPortName(DeviceName());
-  if (!m_port->open(QIODevice::ReadWrite)) m_lastError = m_port->errorString();
+  m_port->open(QIODevice::ReadWrite);  // the caller asks GetPortOpen()
 }
 
 bool CMSComm::GetPortOpen() const { return m_port->isOpen(); }
@@ -98,7 +98,7 @@ void CMSComm::OnError(int error) {
       error != QSerialPort::WriteError)
     return;
   if (!m_port->isOpen()) return;
-  m_lastError = m_port->errorString();
+  const QString why = m_port->errorString();
   m_port->close();
-  emit PortLost(m_lastError);
+  emit PortLost(why);
 }

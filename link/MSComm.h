@@ -25,7 +25,6 @@ class CMSComm : public QObject {
   QString DeviceName() const;
 
   void SetCommPort(short port);
-  short GetCommPort() const { return m_commPort; }
   // "9600,n,8,1": baud, parity (n, e, o, m, s), data bits, stop bits. False when not understood.
   bool SetSettings(const QString& settings);
   void SetRThreshold(short n) { m_rThreshold = n; }
@@ -35,7 +34,6 @@ class CMSComm : public QObject {
   QByteArray GetInput();                  // everything waiting (InputLen 0)
   void SetOutput(const QByteArray& bytes);  // dropped while the port is closed
   short GetCommEvent() const { return m_commEvent; }
-  QString LastError() const { return m_lastError; }
 
   enum { comEvReceive = 2 };
 
@@ -53,5 +51,4 @@ class CMSComm : public QObject {
   short m_rThreshold = 0;
   short m_inputLen = 0;
   short m_commEvent = 0;
-  QString m_lastError;
 };

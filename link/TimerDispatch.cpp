@@ -7,7 +7,7 @@ void CPelmoraDlg::OnTimer(int nIDEvent) {
         switch (nIDEvent) {
           case 0:  // live control: the polling tick
             m_nValueCh = m_nPosCh;
-            SendChangedChannel(SliderPose());
+            SendChangedChannel(m_nPosCh);  // the pose the sliders show
             break;
           case 1: OnPlaybackStep(); break;
           case 2: OnPlaybackReschedule(); break;

@@ -9,9 +9,7 @@ namespace Str {
 inline QString T(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Window and About box.
-inline constexpr char kTemplateCaption[] = "16通道250分度加自动调速，有一点点干扰,希望能用.";
 inline constexpr char kTitleSuffix[] = "   ---Marovane--Quintarel";
-inline constexpr char kAboutMenuItem[] = "关于 Quintarel(&A)...";  // string 101
 inline constexpr char kAboutTitle[] = "关于 Quintarel";
 inline constexpr char kAboutNote[] = "说明：进行了修正，但还是问题多多！";
 inline constexpr char kAboutLine1[] = "Quintarel 1.0 版 —— Marovane 工作室编写";
@@ -48,7 +46,6 @@ inline constexpr char kApplySettings[] = "是否更新设置？更新，则所�
 // Record list and sequence files.
 inline constexpr char kColumnNumber[] = "序号";
 inline constexpr char kColumnTime[] = "时间";
-inline constexpr char kColumnTotalTime[] = "总时间";
 inline constexpr char kIntervalRange[] = "时间间隔在120到5000之间!";
 inline constexpr char kSelectRecord[] = "请选择一条记录！";
 inline constexpr char kConfirmDelete[] = "确定删除?";
@@ -72,7 +69,6 @@ inline constexpr char kExportFailed[] = "生成文件失败：%1（%2）。原�
 inline constexpr char kPlay[] = "播放";
 inline constexpr char kPause[] = "暂停";
 inline constexpr char kNoMedia[] = "当前没有媒体文件被打开！";
-inline constexpr char kNoMediaTemplate[] = "当前没有媒体文件被打开";
 inline constexpr char kMediaFilter[] = "支持的文件(*.mp3;*.avi)|*.mp3;*.avi|所有文件(*.*)|*.*|";
 inline constexpr char kZeroMs[] = "0 ms";
 }  // namespace Str
