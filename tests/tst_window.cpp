@@ -5,6 +5,7 @@
 #include "app/FitArea.h"
 #include "app/NotifySlider.h"
 #include "app/SliderTicks.h"
+#include "app/UiSeam.h"
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
 #include "config/SetDlg.h"
@@ -613,6 +614,27 @@ class TestWindow : public QObject {
     QCOMPARE(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name), name);
     // Every label of the window shows its text as written.
     for (QLabel* any : w.dlg->findChildren<QLabel*>()) QCOMPARE(any->textFormat(), Qt::PlainText);
+  }
+
+  void messageBoxShowsTextAsWritten() {
+    // A message naming a file shows the name as written.
+    const QString text = QString::fromUtf8("打不开 /tmp/<b>L</b>.mp3");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      QVERIFY(box);
+      for (QLabel* l : box->findChildren<QLabel*>())
+        if (l->text() == text) {
+          format = l->textFormat();
+          shown = QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name);
+        }
+      box->close();
+    });
+    CQtUiSeam seam;
+    seam.MessageBox(nullptr, text, MsgButtons::Ok, MsgIcon::Stop);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
   }
 
   void tickIntervalFollowsRangeAndLength_data() {
