@@ -35,7 +35,9 @@ CFitArea::CFitArea(QWidget* window, QMenuBar* menuBar, QWidget* client)
   m_window->installEventFilter(this);
 }
 
-void CFitArea::Fit() {
+void CFitArea::Fit() { FitTo(true); }
+
+void CFitArea::FitTo(bool keepOnScreen) {
   const QScreen* screen = m_window->screen();
   if (!screen || !widget()) return;
   // The frame the window manager adds, once the window has one.
@@ -50,8 +52,9 @@ void CFitArea::Fit() {
     const int wrapped = m_menuBar->heightForWidth(r.size.width());
     if (wrapped > menu) r = FitWindow(client, menu = wrapped, room, bar);
   }
-  m_window->setFixedSize(r.size);
-  if (m_window->isVisible()) {
+  if (m_window->size() != r.size || m_window->minimumSize() != r.size || m_window->maximumSize() != r.size)
+    m_window->setFixedSize(r.size);
+  if (keepOnScreen && m_window->isVisible()) {
     // A window that shrank stays on its screen.
     const QRect avail = screen->availableGeometry();
     QRect f = m_window->frameGeometry();
@@ -78,6 +81,11 @@ bool CFitArea::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_window && event->type() == QEvent::Show) {
     FollowScreen();
     Fit();
+  } else if (watched == m_window && event->type() == QEvent::Move && m_window->isVisible()) {
+    // A window manager tells the frame's size only once the window is up,
+    // and moves it then: the size is checked again, where the operator (or
+    // the manager) put it.
+    FitTo(false);
   }
   return QScrollArea::eventFilter(watched, event);
 }

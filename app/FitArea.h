@@ -35,6 +35,7 @@ class CFitArea : public QScrollArea {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void FitTo(bool keepOnScreen);
   void FollowScreen();
   QWidget* m_window;
   QMenuBar* m_menuBar;
