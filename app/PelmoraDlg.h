@@ -68,8 +68,10 @@ class CPelmoraDlg : public QDialog {
   // While a tick or a paint notification is handled (not an operator's
   // command), a transfer in takes every slider and every acceptable entry, a
   // refused entry keeps its member and its text, and its message is shown
-  // once (not at every tick) until the entry changes; the transfer out then
-  // leaves the refused text for the operator to mend.
+  // once (not at every tick) until the entry changes, after the handler has
+  // returned (so the tick's timer goes on while the box is open); the
+  // transfer out then leaves the refused text for the operator to mend unless
+  // the handler set its member to another value, which is shown instead.
   bool UpdateData(bool bSaveAndValidate = true);
   // Runs a handler of a tick or a paint notification in that mode.
   void RunInBackground(const std::function<void()>& handler);
@@ -137,6 +139,9 @@ class CPelmoraDlg : public QDialog {
   void OnMediaJump();
   void OnMediaTick();
   void OnMediaLengthKnown(MCIDEVICEID device, quint32 lengthMs);
+
+  // ---- Robustness: a medium that cannot play (media/MediaError.cpp) -------
+  void OnMediaError(MCIDEVICEID device, const QString& reason);
 
   // ---- Exchanged values (in the order of the transfers) ----------------
   // Per-channel arrays: element k-1 is channel k.
@@ -227,6 +232,11 @@ class CPelmoraDlg : public QDialog {
     int lower = 0, upper = 0;
   };
   std::vector<Exchange> m_exchange;
-  // Entries refused by a quiet transfer whose message was shown: id -> text.
-  std::map<int, QString> m_quietRefused;
+  // Entries refused by a transfer in whose message was given: id -> the
+  // refused text and the value its member held after the last transfer in.
+  struct RefusedEntry {
+    QString text;
+    int held = 0;
+  };
+  std::map<int, RefusedEntry> m_quietRefused;
 };

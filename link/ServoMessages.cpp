@@ -7,7 +7,7 @@
 void CPelmoraDlg::SendChangedChannel(const Pose& pose) {
   const int k = LowestChangedChannel(pose, m_nLastSent);
   if (k < 0) return;
-  m_nLastSent[size_t(k - 1)] = pose[size_t(k - 1)];
+  m_nLastSent[size_t(k - 1)] = WirePosition(pose[size_t(k - 1)]);  // what the board was sent
   m_comm->SetOutput(BuildDirect(k - 1, pose[size_t(k - 1)]));
 }
 
