@@ -15,6 +15,12 @@
 
 namespace {
 enum : int { IDC_NAME = 1013, IDC_MIN = 1014, IDC_MAX = 1015, IDC_CENTRE = 1016, IDC_CHANNELS = 1034 };
+
+qsizetype FirstLineBreak(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i] == u'\r' || text[i] == u'\n') return i;
+  return -1;
+}
 }  // namespace
 
 CSetDlg::CSetDlg(QWidget* parent) : QDialog(parent) {
@@ -27,6 +33,20 @@ CSetDlg::CSetDlg(QWidget* parent) : QDialog(parent) {
   setFixedSize(DluToPixels(base, 0, 0, t.cx, t.cy).size());
   m_listChannels = qobject_cast<QListWidget*>(GetDlgItem(IDC_CHANNELS));
   m_listChannels->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The list always has one channel selected, the current one: a single
+  // selection list lets Ctrl+click or Ctrl+Space take the selection away, and
+  // "修改" would then have no channel to write.
+  connect(m_listChannels, &QListWidget::itemSelectionChanged, this, [this] {
+    QListWidgetItem* current = m_listChannels->currentItem();
+    if (current && m_listChannels->selectedItems().isEmpty()) current->setSelected(true);
+  });
+  // The name field holds one line: text that arrives with a line break
+  // (pasted, or set) is cut at the first one, as the store would cut it.
+  auto* name = qobject_cast<QLineEdit*>(GetDlgItem(IDC_NAME));
+  connect(name, &QLineEdit::textChanged, this, [name](const QString& text) {
+    const qsizetype cut = FirstLineBreak(text);
+    if (cut >= 0) name->setText(text.left(cut));
+  });
   // "修改" is the default button, so Enter in any field acts as it; "关闭",
   // Esc and the close box end the dialog with the cancel result.
   connect(qobject_cast<QPushButton*>(GetDlgItem(IDOK)), &QPushButton::clicked, this, [this] { OnModify(); });
@@ -75,8 +95,10 @@ void CSetDlg::OnSelchangeChannelList() {
 }
 
 void CSetDlg::OnModify() {
+  // From initialisation on there is always a current item, and it is the
+  // selected one (see the constructor).
   QListWidgetItem* item = m_listChannels->currentItem();
-  if (!item || !item->isSelected()) return;
+  if (!item) return;
   if (!UpdateData(true)) return;
   ChannelConfig c;
   c.name = m_strName;
@@ -86,8 +108,9 @@ void CSetDlg::OnModify() {
   if (WriteChannelConfig(m_iniFile, item->text(), c)) {
     Ui().MessageBox(this, Str::T(Str::kModified), MsgButtons::Ok, MsgIcon::None);
   } else {
-    // Nothing claims success when config.ini could not be written; the edit
-    // stays in the store and goes to the file with the next successful write.
+    // Nothing claims success when config.ini could not be written, nor when
+    // it could not be read first (then nothing was written, so that what
+    // could not be read is not replaced by this channel alone).
     Ui().MessageBox(this, Str::T(Str::kModifyFailed).arg(m_iniFile.LastWriteError()), MsgButtons::Ok,
                     MsgIcon::Warning);
   }
