@@ -33,12 +33,18 @@ CSetDlg::CSetDlg(QWidget* parent) : QDialog(parent) {
   setFixedSize(DluToPixels(base, 0, 0, t.cx, t.cy).size());
   m_listChannels = qobject_cast<QListWidget*>(GetDlgItem(IDC_CHANNELS));
   m_listChannels->setSelectionMode(QAbstractItemView::SingleSelection);
-  // The list always has one channel selected, the current one: a single
-  // selection list lets Ctrl+click or Ctrl+Space take the selection away, and
-  // "修改" would then have no channel to write.
+  // The list always has one channel selected: a single selection list lets
+  // Ctrl+click or Ctrl+Space take the selection away, and "修改" would then
+  // have no channel to write; the channel shown is selected again. A change
+  // of selection shows the newly selected channel (the current row changes
+  // before the click selects it, so the current row is not the signal).
   connect(m_listChannels, &QListWidget::itemSelectionChanged, this, [this] {
-    QListWidgetItem* current = m_listChannels->currentItem();
-    if (current && m_listChannels->selectedItems().isEmpty()) current->setSelected(true);
+    if (m_nShownRow < 0) return;  // not initialised yet
+    const QList<QListWidgetItem*> selected = m_listChannels->selectedItems();
+    if (selected.isEmpty())
+      m_listChannels->setCurrentRow(m_nShownRow);
+    else if (m_listChannels->row(selected.first()) != m_nShownRow)
+      OnSelchangeChannelList();
   });
   // The name field holds one line: text that arrives with a line break
   // (pasted, or set) is cut at the first one, as the store would cut it.
@@ -73,9 +79,8 @@ void CSetDlg::OnInitDialog() {
   for (int k = 1; k <= kChannelCount; ++k) m_listChannels->addItem(ChannelSection(k));
   m_listChannels->setCurrentRow(0);
   ReadChannel(ChannelSection(1));
+  m_nShownRow = 0;  // from here on selection changes are the operator's picks
   UpdateData(false);
-  // Only the operator's picks are notifications; the selection made above is not.
-  connect(m_listChannels, &QListWidget::currentRowChanged, this, [this] { OnSelchangeChannelList(); });
   GetDlgItem(IDOK)->setFocus(Qt::OtherFocusReason);  // the first control, as a dialog starts
 }
 
@@ -88,16 +93,18 @@ void CSetDlg::ReadChannel(const QString& section) {
 }
 
 void CSetDlg::OnSelchangeChannelList() {
-  QListWidgetItem* item = m_listChannels->currentItem();
-  if (!item || !item->isSelected()) return;
-  ReadChannel(item->text());
+  const QList<QListWidgetItem*> selected = m_listChannels->selectedItems();
+  if (selected.isEmpty()) return;
+  ReadChannel(selected.first()->text());
+  m_nShownRow = m_listChannels->row(selected.first());
   UpdateData(false);
 }
 
 void CSetDlg::OnModify() {
-  // From initialisation on there is always a current item, and it is the
-  // selected one (see the constructor).
-  QListWidgetItem* item = m_listChannels->currentItem();
+  // From initialisation on the form always shows a channel, and that
+  // channel is the selected one (see the constructor); the current row may
+  // differ after Ctrl+arrow keys, which move it without selecting.
+  QListWidgetItem* item = m_listChannels->item(m_nShownRow);
   if (!item) return;
   if (!UpdateData(true)) return;
   ChannelConfig c;
