@@ -186,13 +186,21 @@ RawRead ReadSmallRegularFile(const QString& path) {
     return Unreadable(Str::T(Str::kIniCannotOpen).arg(qt_error_string(errno)));
   }
   RawRead r;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    r = Unreadable(Str::T(Str::kIniReadError).arg(qt_error_string(errno)));
+  } else if (!S_ISREG(st.st_mode)) {
     r = Unreadable(Str::T(Str::kIniNotRegular).arg(KindOf(st.st_mode)));
   } else {
-    QByteArray bytes(qsizetype(kMaxIniFileBytes + 1), Qt::Uninitialized);
+    // Room for the size the file has now and one byte more, to see its end;
+    // a file that has grown since gets room up to the limit and one byte.
+    QByteArray bytes(qsizetype(qMin<qint64>(st.st_size, kMaxIniFileBytes) + 1), Qt::Uninitialized);
     qsizetype total = 0;
     int readErrno = 0;
-    while (total < bytes.size()) {
+    for (;;) {
+      if (total == bytes.size()) {
+        if (total > kMaxIniFileBytes) break;
+        bytes.resize(qsizetype(kMaxIniFileBytes + 1));
+      }
       const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
       if (n == 0) break;
       if (n < 0) {
@@ -208,7 +216,6 @@ RawRead ReadSmallRegularFile(const QString& path) {
       r = Unreadable(TooLarge(qMax<qint64>(st.st_size, total)));
     } else {
       bytes.truncate(total);
-      bytes.squeeze();
       r.status = IniReadStatus::Read;
       r.bytes = bytes;
     }
@@ -255,17 +262,22 @@ CIniFile::~CIniFile() { m_lines.clear(); }
 
 void CIniFile::SetFileName(const QString& path) { m_fileName = path; }
 
-CIniSnapshot CIniFile::LoadFile() {
+IniReadStatus CIniFile::LoadFile(QByteArray* bytes, QString* error) {
   RawRead raw = ReadSmallRegularFile(m_fileName);
-  CIniSnapshot snap;
-  snap.m_status = raw.status;
-  snap.m_error = raw.error;
   m_opened = raw.status == IniReadStatus::Read;
   m_unreadable = raw.error;
-  if (!m_opened) return snap;  // the lines held stay as they were
-  m_lines = SplitLines(raw.bytes);
-  snap.m_bytes = raw.bytes;
+  if (error) *error = raw.error;
+  if (m_opened) {
+    m_lines = SplitLines(raw.bytes);
+    if (bytes) *bytes = raw.bytes;
+  }  // otherwise the lines held stay as they were
+  return raw.status;
+}
 
+CIniSnapshot CIniFile::Read() {
+  CIniSnapshot snap;
+  snap.m_status = LoadFile(&snap.m_bytes, &snap.m_error);
+  if (!snap.Readable()) return snap;
   // One walk gives every key the lookup can find: a key line belongs to the
   // section of the nearest header above it, only the first header of a name
   // is the section, and within it only the first key line of a name is the
@@ -289,8 +301,6 @@ CIniSnapshot CIniFile::LoadFile() {
   }
   return snap;
 }
-
-CIniSnapshot CIniFile::Read() { return LoadFile(); }
 
 bool CIniFile::SaveFile() {
   // The whole file goes to a temporary file beside it that is then renamed
@@ -336,7 +346,12 @@ void CIniFile::PutValue(const QByteArray& section, const QByteArray& key, const 
 
 QByteArray CIniFile::GetStringBytes(const QByteArray& section, const QByteArray& key,
                                     const QByteArray& def) {
-  return LoadFile().GetStringBytes(section, key, def);
+  if (LoadFile(nullptr, nullptr) != IniReadStatus::Read) return def;
+  const Location loc = Locate(m_lines, section, key);
+  if (loc.key < 0) return def;
+  QByteArray name, value;
+  SplitKeyLine(TrimLeft(m_lines[loc.key]), &name, &value);
+  return value;
 }
 
 void CIniFile::WriteStringBytes(const QByteArray& section, const QByteArray& key,
@@ -352,9 +367,9 @@ void CIniFile::WriteStringBytes(const QByteArray& section, const QByteArray& key
 }
 
 bool CIniFile::WriteStrings(const QList<IniEdit>& edits) {
-  const CIniSnapshot now = LoadFile();
-  if (now.Status() == IniReadStatus::Unreadable) {
-    m_writeError = Str::T(Str::kIniNotRead).arg(now.Error());
+  QString unreadable;
+  if (LoadFile(nullptr, &unreadable) == IniReadStatus::Unreadable) {
+    m_writeError = Str::T(Str::kIniNotRead).arg(unreadable);
     return false;  // nothing edited, nothing written
   }
   for (const IniEdit& e : edits) PutValue(ToGbk(e.section), ToGbk(e.key), ToGbk(e.value));

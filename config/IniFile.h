@@ -111,7 +111,9 @@ class CIniFile {
   const QList<QByteArray>& Lines() const { return m_lines; }
 
  private:
-  CIniSnapshot LoadFile();
+  // Reads the file; on success the lines held become its lines (and `bytes`
+  // its bytes), otherwise they stay as they were and `error` says why.
+  IniReadStatus LoadFile(QByteArray* bytes, QString* error);
   bool SaveFile();
   void PutValue(const QByteArray& section, const QByteArray& key, const QByteArray& value);
 
