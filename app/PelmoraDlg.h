@@ -104,7 +104,7 @@ class CPelmoraDlg : public QDialog {
   // ---- Channel configuration (config/) ----------------------------------
   void ConfigurationStep(const QString& dir);  // start-up steps 6 and 7
   void CreateDefaultConfig();
-  void LoadChannelConfigs();
+  QString LoadChannelConfigs();  // gives why config.ini is unusable, if it is
   void OnSettings();
 
   // ---- Motion sequence (sequence/) ----------------------------------------
