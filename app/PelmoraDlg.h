@@ -206,7 +206,7 @@ class CPelmoraDlg : public QDialog {
   // m_nLastSent without changing it, written later, when the table takes it.
   PreparedMove PreparePoseWithRamp(const Pose& pose) const;
   void SendPrepared(PreparedMove& move);
-  void OnPlaybackMusicStart();  // tick of timer 3
+  void OnPlaybackMusic();  // tick of timer 3
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // OnClose

@@ -38,6 +38,12 @@ bool RowPassed(qint64 dueNs, qint64 lineNs, int stepTimeMs, qint64 nowNs, qint64
   return EndByteNs(nowNs, lineNs, lineFreeNs) > nextWriteAtLatest;
 }
 
+std::optional<qint64> MusicShiftNs(qint64 musicDueNs, qint64 nowNs, qint64 playedMs) {
+  if (playedMs < kMusicSettleMs) return std::nullopt;
+  const qint64 shift = nowNs - playedMs * kNsPerMs - musicDueNs;
+  return shift < -kMaxMusicShiftNs || shift > kMaxMusicShiftNs ? 0 : shift;
+}
+
 int PeriodMs(qint64 dueNs, qint64 nowNs) {
   const qint64 left = dueNs - nowNs;
   if (left <= 0) return 0;

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <optional>
 
 namespace PlaySchedule {
 
@@ -80,6 +81,18 @@ qint64 ReadDueNs(qint64 dueNs, qint64 longestLineNs);
 // from arriving on time.
 bool RowPassed(qint64 dueNs, qint64 lineNs, int stepTimeMs, qint64 nowNs, qint64 lineFreeNs,
                qint64 longestLineNs);
+
+// Music alongside starts when the media service gets to it, which for a
+// medium it must first open can be a good part of a second after the command.
+// Once it has played kMusicSettleMs, its position tells when it started: it
+// has played `playedMs` (its position less the position it started from) at
+// `nowNs`. The board's rows then move by the difference between that start
+// and the start the schedule planned (`musicDueNs`), so that the board keeps
+// with the music. Nothing (nullopt) until the music has settled; 0 for a
+// difference beyond kMaxMusicShiftNs (the medium was moved meanwhile).
+inline constexpr qint64 kMusicSettleMs = 20;
+inline constexpr qint64 kMaxMusicShiftNs = 1000 * kNsPerMs;
+std::optional<qint64> MusicShiftNs(qint64 musicDueNs, qint64 nowNs, qint64 playedMs);
 
 // A timer period that fires at `dueNs`: rounded to the nearest millisecond,
 // 0 when it is due already.

@@ -51,6 +51,12 @@ struct PlayTiming {
   bool musicPending = false;  // the media toggle waits for the board's first move
   qint64 musicDueNs = -1;     // when it is due, once the first row is planned
   qint64 musicStartedNs = -1;  // when it was made
+  // After the toggle the media position is watched until it shows when the
+  // music really started; the rows then move by musicShiftNs.
+  bool musicWatch = false;
+  qint64 musicFromMs = 0;        // the position it started from
+  qint64 musicWatchUntilNs = 0;  // a medium that does not move by then is left alone
+  qint64 musicShiftNs = 0;
   int skippedRows = 0;  // rows passed over to stay with the music
 
   void StartPlayback() {
@@ -59,6 +65,8 @@ struct PlayTiming {
     pending.reset();
     musicPending = false;
     musicDueNs = musicStartedNs = -1;
+    musicWatch = false;
+    musicFromMs = musicWatchUntilNs = musicShiftNs = 0;
     skippedRows = 0;
   }
 };

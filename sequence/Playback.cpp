@@ -7,8 +7,10 @@
 // that its end byte reaches the board when the row is due (in the same tick
 // when that is close, else at a second tick of timer 1). Timer 2 waits 40 ms
 // after a row and then starts timer 1 again. Timer 3 starts music alongside
-// when the board makes its first move. The moment each timer fires comes from
-// the schedule (sequence/PlaySchedule.h), kept on m_playClock.
+// when the board makes its first move, then watches the music's position
+// until it shows when the music really started, and the rows move with it.
+// The moment each timer fires comes from the schedule
+// (sequence/PlaySchedule.h), kept on m_playClock.
 #include "app/PelmoraDlg.h"
 
 #include "app/UiSeam.h"
@@ -29,6 +31,8 @@ constexpr int kLiveTimer = 0;
 constexpr int kStepTimer = 1;
 constexpr int kRescheduleTimer = 2;
 constexpr int kMusicTimer = 3;
+constexpr int kMusicWatchMs = 5;
+constexpr qint64 kMusicWatchNs = 2000 * PlaySchedule::kNsPerMs;
 constexpr int kAutoPlayButton = 1041;
 constexpr int kEnableSlidersButton = 1003;
 // A tick that finds no row selected waits at least this long for the next try.
@@ -72,12 +76,62 @@ bool MusicLeads(const CPelmoraDlg& dlg) {
   return dlg.m_bMediaOpened && !dlg.m_bMediaStopped && !dlg.m_bMediaPaused;
 }
 
+// Music alongside starts (or resumes) at its time, and its position is then
+// watched every few milliseconds, for up to two seconds, until it shows when
+// the music really started.
+void StartMusic(CPelmoraDlg& dlg) {
+  PlayTiming& t = dlg.m_playTiming;
+  dlg.m_timers->KillTimer(kMusicTimer);
+  HoldUntil(dlg, t.musicDueNs);
+  // A medium opened now starts from 0; a paused one from where it was held.
+  const qint64 from = dlg.m_bMediaStopped ? 0 : dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION);
+  t.musicPending = false;
+  t.musicStartedNs = Now(dlg);
+  dlg.OnMediaPlayPause();
+  if (!MusicLeads(dlg)) return;  // the toggle paused a medium that was playing
+  t.musicWatch = true;
+  t.musicFromMs = from;
+  t.musicWatchUntilNs = t.musicStartedNs + kMusicWatchNs;
+  dlg.m_timers->SetTimer(kMusicTimer, kMusicWatchMs);
+}
+
 // The media toggle now if it is due within a tick's hold, else on timer 3.
 void StartMusicWhenDue(CPelmoraDlg& dlg) {
   if (PlaySchedule::WriteNow(dlg.m_playTiming.musicDueNs, Now(dlg)))
-    dlg.OnPlaybackMusicStart();
+    StartMusic(dlg);
   else
     dlg.m_timers->SetTimer(kMusicTimer, PlaySchedule::StepTimerPeriodMs(dlg.m_playTiming.musicDueNs, Now(dlg)));
+}
+
+// The music started `shift` later than planned (earlier when negative): the
+// rows still to come move with it, and the timer waiting for the next row is
+// set again.
+void ShiftRows(CPelmoraDlg& dlg, qint64 shift) {
+  PlayTiming& t = dlg.m_playTiming;
+  t.musicShiftNs = shift;
+  dlg.m_nNextRowDueNs += shift;
+  const qint32 baud = ScheduleBaud(dlg);
+  if (t.pending) {
+    t.pending->dueNs += shift;
+    t.pending->writeNs =
+        PlaySchedule::WriteTimeNs(t.pending->dueNs, LineTimeNs(t.pending->move.bytes.size(), baud), t.lineFreeNs);
+    dlg.m_timers->SetTimer(kStepTimer, PlaySchedule::StepTimerPeriodMs(t.pending->writeNs, Now(dlg)));
+  } else if (dlg.m_timers->IsRunning(kStepTimer)) {
+    const qint64 read = PlaySchedule::ReadDueNs(dlg.m_nNextRowDueNs, LineTimeNs(kLongestTimedMoveBytes, baud));
+    dlg.m_timers->SetTimer(kStepTimer, PlaySchedule::PeriodMs(read, Now(dlg)));
+  }
+}
+
+void WatchMusic(CPelmoraDlg& dlg) {
+  PlayTiming& t = dlg.m_playTiming;
+  const qint64 played = qint64(dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION)) - t.musicFromMs;
+  const qint64 now = Now(dlg);
+  const std::optional<qint64> shift = PlaySchedule::MusicShiftNs(t.musicDueNs, now, played);
+  const bool leads = MusicLeads(dlg);
+  if (!shift && leads && now < t.musicWatchUntilNs) return;  // not yet
+  t.musicWatch = false;
+  dlg.m_timers->KillTimer(kMusicTimer);
+  if (shift && *shift != 0 && leads) ShiftRows(dlg, *shift);
 }
 
 // The row read and built before goes out at its write time; then the pose is
@@ -129,6 +183,7 @@ void CPelmoraDlg::OnAutoPlay() {
       m_playTiming.musicPending = false;
       OnMediaPlayPause();
     }
+    m_playTiming.musicWatch = false;
     // A medium that is playing is paused with the sequence; a stopped one is left alone.
     if (!m_bMediaStopped) {
       m_bMediaPaused = false;
@@ -240,14 +295,15 @@ void CPelmoraDlg::OnPlaybackReschedule() {
 }
 
 // Timer 3: music alongside starts (or resumes) as the board makes its first
-// move, shifted by m_nMediaLatencyMs.
-void CPelmoraDlg::OnPlaybackMusicStart() {
-  m_timers->KillTimer(kMusicTimer);
-  if (!m_playTiming.musicPending) return;
-  HoldUntil(*this, m_playTiming.musicDueNs);
-  m_playTiming.musicPending = false;
-  m_playTiming.musicStartedNs = Now(*this);
-  OnMediaPlayPause();
+// move, shifted by m_nMediaLatencyMs; then the rows move with the music once
+// its position shows when it really started.
+void CPelmoraDlg::OnPlaybackMusic() {
+  if (m_playTiming.musicPending)
+    StartMusic(*this);
+  else if (m_playTiming.musicWatch)
+    WatchMusic(*this);
+  else
+    m_timers->KillTimer(kMusicTimer);
 }
 
 // Sends the selected row and selects the one after it (the first after the last).

@@ -417,6 +417,41 @@ class TestPlayback : public QObject {
       QCOMPARE(first.plannedWriteNs - t.musicDueNs, -offset * kMs - LineTimeNs(5, 9600));
     }
     QVERIFY(w.fake->log.join(u'|').contains(QStringLiteral("play 1 0 600000")));
+    QCOMPARE(t.musicShiftNs, qint64(0));  // a medium that never moved: nothing to follow
+  }
+
+  // A medium that starts late (here at least 40 ms after the command, as a
+  // medium being opened does): once its position shows it, the rows still to
+  // come move with it, on the grid of the music's real start.
+  void rowsFollowTheMusicsRealStart() {
+    PlayWindow w;
+    QVERIFY(w.Start());
+    w.AddRows({120, 120, 120, 120});
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.ChooseMedia();
+    w.dlg->OnCommand(1041, Cmd::Button);
+    const PlayTiming& t = w.dlg->m_playTiming;
+    QTRY_VERIFY(t.musicStartedNs >= 0);
+    QVERIFY(t.musicWatch);
+    // The medium reports having played 60 ms, 40 ms fewer than it would have
+    // had it started when commanded.
+    w.SleepUntil((t.musicDueNs + 100 * kMs) / double(kMs));
+    w.fake->SetPosition(1, 60);
+    const qint64 setAt = w.dlg->m_playClock.nsecsElapsed();
+    QTRY_VERIFY(!t.musicWatch);
+    const int shiftedFrom = w.written.size();
+    // Read between setAt and now: the start it shows is 60 ms before then.
+    QVERIFY(t.musicShiftNs >= setAt - 60 * kMs - t.musicDueNs);
+    QVERIFY(t.musicShiftNs <= w.dlg->m_playClock.nsecsElapsed() - 60 * kMs - t.musicDueNs);
+    QVERIFY(t.musicShiftNs >= 40 * kMs);
+    QTRY_VERIFY(w.written.size() >= shiftedFrom + 3);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    const WrittenRow& first = w.written.first();
+    for (int i = shiftedFrom; i < w.written.size(); ++i) {
+      const WrittenRow& r = w.written[i];
+      QCOMPARE(r.dueNs, first.dueNs + t.musicShiftNs + (i + r.skippedBefore) * 120 * kMs);
+      QVERIFY(r.writeNs >= r.plannedWriteNs);
+    }
   }
 
   // With music alongside, rows of 16 channels (51 bytes) and unchanged rows

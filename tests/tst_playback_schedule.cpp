@@ -2,7 +2,8 @@
 // line time so that their end bytes arrive when due, the overlap rule, the
 // first row and the music start, the plan of one step (on time, late,
 // stalled, short rows, with music leading), rows passed over after a stall,
-// timer periods, and that lateness does not add up over a long run.
+// the rows following the music's real start, timer periods, and that lateness
+// does not add up over a long run.
 #include "link/LineTime.h"
 #include "link/RateCode.h"
 #include "sequence/PlaySchedule.h"
@@ -309,6 +310,29 @@ class TestPlaybackSchedule : public QObject {
     }
     QCOMPARE(skipped, 4);  // 500 ms: four rows of 120 ms
     QCOMPARE(due, start.dueNs + (30 + skipped) * ms(120));
+  }
+
+  // The music's position shows when it really started; the rows move by
+  // the difference from the planned start (here 100 ms).
+  void musicShift_data() {
+    QTest::addColumn<qint64>("now");
+    QTest::addColumn<qint64>("played");  // ms
+    QTest::addColumn<qint64>("shift");   // -1: not yet
+    QTest::newRow("not settled") << ms(200) << qint64(19) << qint64(-1);
+    QTest::newRow("started 80 ms late") << ms(200) << qint64(20) << ms(80);
+    QTest::newRow("on time") << ms(200) << qint64(100) << qint64(0);
+    QTest::newRow("started 50 ms early") << ms(200) << qint64(150) << ms(-50);
+    QTest::newRow("a second late: kept") << ms(1120) << qint64(20) << ms(1000);
+    QTest::newRow("moved meanwhile (late): ignored") << ms(2000) << qint64(20) << qint64(0);
+    QTest::newRow("moved meanwhile (ahead): ignored") << ms(200) << qint64(1200) << qint64(0);
+  }
+  void musicShift() {
+    QFETCH(qint64, now);
+    QFETCH(qint64, played);
+    QFETCH(qint64, shift);
+    const std::optional<qint64> got = MusicShiftNs(ms(100), now, played);
+    QCOMPARE(got.has_value(), shift != -1);
+    if (got) QCOMPARE(*got, shift);
   }
 
   void periodMs_data() {
