@@ -83,7 +83,7 @@ bool RowPassed(qint64 dueNs, qint64 lineNs, int stepTimeMs, qint64 nowNs, qint64
                qint64 longestLineNs);
 
 // Music alongside starts when the media service gets to it, which for a
-// medium it must first open can be a good part of a second after the command.
+// medium it must first open can be up to a second after the command.
 // Once it has played kMusicSettleMs, its position tells when it started: it
 // has played `playedMs` (its position less the position it started from) at
 // `nowNs`. The board's rows then move by the difference between that start
@@ -91,7 +91,7 @@ bool RowPassed(qint64 dueNs, qint64 lineNs, int stepTimeMs, qint64 nowNs, qint64
 // with the music. Nothing (nullopt) until the music has settled; 0 for a
 // difference beyond kMaxMusicShiftNs (the medium was moved meanwhile).
 inline constexpr qint64 kMusicSettleMs = 20;
-inline constexpr qint64 kMaxMusicShiftNs = 1000 * kNsPerMs;
+inline constexpr qint64 kMaxMusicShiftNs = 5000 * kNsPerMs;
 std::optional<qint64> MusicShiftNs(qint64 musicDueNs, qint64 nowNs, qint64 playedMs);
 
 // A timer period that fires at `dueNs`: rounded to the nearest millisecond,

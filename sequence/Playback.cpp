@@ -32,7 +32,7 @@ constexpr int kStepTimer = 1;
 constexpr int kRescheduleTimer = 2;
 constexpr int kMusicTimer = 3;
 constexpr int kMusicWatchMs = 5;
-constexpr qint64 kMusicWatchNs = 2000 * PlaySchedule::kNsPerMs;
+constexpr qint64 kMusicWatchNs = PlaySchedule::kMaxMusicShiftNs;
 constexpr int kAutoPlayButton = 1041;
 constexpr int kEnableSlidersButton = 1003;
 // A tick that finds no row selected waits at least this long for the next try.
@@ -77,7 +77,7 @@ bool MusicLeads(const CPelmoraDlg& dlg) {
 }
 
 // Music alongside starts (or resumes) at its time, and its position is then
-// watched every few milliseconds, for up to two seconds, until it shows when
+// watched every few milliseconds, for up to five seconds, until it shows when
 // the music really started.
 void StartMusic(CPelmoraDlg& dlg) {
   PlayTiming& t = dlg.m_playTiming;

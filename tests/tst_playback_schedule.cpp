@@ -323,8 +323,9 @@ class TestPlaybackSchedule : public QObject {
     QTest::newRow("on time") << ms(200) << qint64(100) << qint64(0);
     QTest::newRow("started 50 ms early") << ms(200) << qint64(150) << ms(-50);
     QTest::newRow("a second late: kept") << ms(1120) << qint64(20) << ms(1000);
-    QTest::newRow("moved meanwhile (late): ignored") << ms(2000) << qint64(20) << qint64(0);
-    QTest::newRow("moved meanwhile (ahead): ignored") << ms(200) << qint64(1200) << qint64(0);
+    QTest::newRow("five seconds late: kept") << ms(5120) << qint64(20) << ms(5000);
+    QTest::newRow("moved meanwhile (late): ignored") << ms(6000) << qint64(20) << qint64(0);
+    QTest::newRow("moved meanwhile (ahead): ignored") << ms(200) << qint64(5200) << qint64(0);
   }
   void musicShift() {
     QFETCH(qint64, now);
