@@ -255,9 +255,9 @@ void CPelmoraDlg::OnPlaybackStep() {
   qint64 write = 0;
   if (m_playTiming.firstRow) {
     // The first row goes out at once; its end byte is the anchor, and the
-    // music alongside is timed against it.
-    const PlaySchedule::Start start =
-        PlaySchedule::PlanStart(Now(*this), line, m_playTiming.musicPending ? m_nMediaLatencyMs : 0);
+    // music alongside is timed against it (a toggle that pauses a medium
+    // already playing has nothing to agree with).
+    const PlaySchedule::Start start = PlaySchedule::PlanStart(Now(*this), line, musicLeads ? m_nMediaLatencyMs : 0);
     due = start.dueNs;
     write = start.writeNs;
     if (m_playTiming.musicPending) m_playTiming.musicDueNs = start.musicNs;
