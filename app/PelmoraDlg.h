@@ -8,6 +8,7 @@
 #include "app/StartupOptions.h"
 #include "config/IniFile.h"
 #include "link/RateCode.h"
+#include "sequence/PlayTiming.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -193,10 +194,24 @@ class CPelmoraDlg : public QDialog {
   CDialogTimers* m_timers = nullptr;
 
   // Playback schedule, anchored to a monotonic clock (sequence/Playback.cpp):
-  // the ideal moment the next row is due and the moment timer 2 ends its wait.
+  // the ideal moment the next row is due (its end byte arriving at the board)
+  // and the moment timer 2 ends its wait.
   QElapsedTimer m_playClock;
   qint64 m_nNextRowDueNs = 0;
   qint64 m_nRescheduleDueNs = 0;
+
+  // ---- Playback timed at the board (sequence/Playback.cpp, sequence/PlayTiming.h) ----
+  // How much later than the board's first move the music starts when
+  // automatic playback starts it, in ms; negative: earlier. It makes up for
+  // the servos' and the media output's own delays (meant for -500..500). 0:
+  // the music starts as the first row's end byte reaches the board.
+  int m_nMediaLatencyMs = 0;
+  PlayTiming m_playTiming;
+  // SendPoseWithRamp in two halves (link/ServoMessages.cpp): built now against
+  // m_nLastSent without changing it, written later, when the table takes it.
+  PreparedMove PreparePoseWithRamp(const Pose& pose) const;
+  void SendPrepared(PreparedMove& move);
+  void OnPlaybackMusic();  // tick of timer 3
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // OnClose
