@@ -16,13 +16,19 @@ CUiSeam* g_seam = &g_qtSeam;
 CUiSeam& Ui() { return *g_seam; }
 void SetUiSeam(CUiSeam* seam) { g_seam = seam ? seam : &g_qtSeam; }
 
+namespace {
+QMessageBox::Icon BoxIcon(MsgIcon icon) {
+  return icon == MsgIcon::Warning ? QMessageBox::Warning
+         : icon == MsgIcon::Stop  ? QMessageBox::Critical
+                                  : QMessageBox::NoIcon;
+}
+}  // namespace
+
 int CQtUiSeam::MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) {
   QMessageBox box(parent);
   box.setWindowTitle(Str::T(Str::kMessageTitle));
   box.setText(text);
-  box.setIcon(icon == MsgIcon::Warning ? QMessageBox::Warning
-              : icon == MsgIcon::Stop  ? QMessageBox::Critical
-                                       : QMessageBox::NoIcon);
+  box.setIcon(BoxIcon(icon));
   if (buttons == MsgButtons::OkCancel) {
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
@@ -76,3 +82,21 @@ QStringList CQtUiSeam::FileDialog(QWidget* parent, const FileDialogSpec& request
 }
 
 int CQtUiSeam::RunModal(QDialog& dialog) { return dialog.exec(); }
+
+void CQtUiSeam::Notify(QWidget* parent, const QString& text, MsgIcon icon) {
+  static const QString kName = QStringLiteral("pelmoraNotice");
+  QMessageBox* box = parent ? parent->findChild<QMessageBox*>(kName, Qt::FindDirectChildrenOnly) : nullptr;
+  if (!box) {
+    box = new QMessageBox(parent);  // lives as long as its parent, and is reused
+    box->setObjectName(kName);
+    box->setWindowTitle(Str::T(Str::kMessageTitle));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
+    box->setWindowModality(Qt::NonModal);
+    if (!parent) box->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  box->setIcon(BoxIcon(icon));
+  box->setText(text);
+  box->show();
+  box->raise();
+}
