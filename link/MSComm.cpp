@@ -41,7 +41,8 @@ bool HungUp(int fd, QString* why) {
 }
 }  // namespace
 
-CMSComm::CMSComm(QObject* parent) : QObject(parent), m_port(NewPort()) {}
+// The port is made once every member it reads (the settings) has its value.
+CMSComm::CMSComm(QObject* parent) : QObject(parent) { m_port = NewPort(); }
 
 CMSComm::~CMSComm() = default;
 
@@ -170,8 +171,16 @@ void CMSComm::SetOutput(const QByteArray& bytes) {
     Hand(bytes);
     return;
   }
+  // The line did not take the last message whole: the board is not keeping up.
+  NoteCongestion();
   const QList<int> dropped = m_outbox.Push(bytes);
   if (!dropped.isEmpty()) emit Dropped(dropped);
+}
+
+void CMSComm::NoteCongestion() {
+  if (m_congested) return;
+  m_congested = true;
+  emit Congested();
 }
 
 void CMSComm::Hand(const QByteArray& bytes) {
@@ -206,10 +215,7 @@ void CMSComm::OnError(int error) {
     // keeping up. What was handed stays in the port's buffer.
     if (error == QSerialPort::ResourceError) {
       m_port->clearError();
-      if (!m_congested) {
-        m_congested = true;
-        emit Congested();
-      }
+      NoteCongestion();
       return;
     }
     why = m_port->errorString();

@@ -74,11 +74,12 @@ class CMSComm : public QObject {
   void ApplySettings(QSerialPort* port) const;
   void NoteOpenFailure(QSerialPort* port, const QString& device);
   void Hand(const QByteArray& bytes);
+  void NoteCongestion();
   void Drain();
   void OnReadyRead();
   void OnError(int error);
 
-  QSerialPort* m_port;
+  QSerialPort* m_port = nullptr;
   QString m_configured, m_override;
   short m_commPort = 1;
   short m_rThreshold = 0;

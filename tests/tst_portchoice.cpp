@@ -194,15 +194,14 @@ class TestPortChoice : public QObject {
     QVERIFY(w.Start());
     QString shown;
     QString name;
-    QWidget* buddy = nullptr;
+    bool labelled = false;
     bool okWhenEmpty = true;
     bool okWhenTyped = false;
     w.ui.onModal = [&](QDialog& d) {
       auto* dlg = qobject_cast<CPortPathDlg*>(&d);
       shown = dlg->PathEdit()->text();
       name = dlg->PathEdit()->accessibleName();
-      for (QLabel* l : dlg->findChildren<QLabel*>())
-        if (l->buddy()) buddy = l->buddy();
+      for (QLabel* l : dlg->findChildren<QLabel*>()) labelled = labelled || l->buddy() == dlg->PathEdit();
       QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
       dlg->PathEdit()->setText(QStringLiteral("  "));
       okWhenEmpty = ok->isEnabled();
@@ -213,7 +212,7 @@ class TestPortChoice : public QObject {
     w.dlg->MenuAction(ID_PORT_OTHER)->trigger();
     QCOMPARE(shown, w.pty.SlavePath());
     QCOMPARE(name, Str::T(Str::kPortPathName));
-    QVERIFY(buddy && qobject_cast<QLineEdit*>(buddy));
+    QVERIFY(labelled);  // its label's mnemonic leads to it
     QVERIFY(!okWhenEmpty);
     QVERIFY(okWhenTyped);
     QVERIFY(w.dlg->m_comm->GetPortOpen());
