@@ -18,13 +18,6 @@
 #include <vector>
 
 namespace {
-void PointLink(const QString& link, const QString& target) {
-  const QString tmp = link + QStringLiteral(".new");
-  QFile::remove(tmp);
-  QFile::link(target, tmp);
-  ::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(link).constData());
-}
-
 // Waits, running the event loop, until `done` or `ms` passed.
 bool Await(const std::function<bool()>& done, int ms) {
   QElapsedTimer t;

@@ -22,14 +22,6 @@
 namespace {
 QByteArray Hex(const char* s) { return QByteArray::fromHex(s); }
 
-// Points the link at `target` in one step, as a board coming back would.
-void PointLink(const QString& link, const QString& target) {
-  const QString tmp = link + QStringLiteral(".new");
-  QFile::remove(tmp);
-  QVERIFY(QFile::link(target, tmp));
-  QVERIFY(::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(link).constData()) == 0);
-}
-
 int OpenDescriptors() {
   return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
 }
@@ -58,7 +50,7 @@ struct LinkedWindow : CTestWindow {
   QString link = Path(QStringLiteral("board"));
   std::unique_ptr<CPty> board;  // the board now behind the link (w.pty first)
   LinkedWindow() {
-    PointLink(link, pty.SlavePath());
+    QVERIFY(PointLink(link, pty.SlavePath()));
     options.portDevice = link;
   }
   CPty& Board() { return board ? *board : pty; }
@@ -70,7 +62,7 @@ struct LinkedWindow : CTestWindow {
   // A board comes back behind the same path.
   void Return() {
     board = std::make_unique<CPty>();
-    PointLink(link, board->SlavePath());
+    QVERIFY(PointLink(link, board->SlavePath()));
   }
 };
 }  // namespace
