@@ -16,19 +16,13 @@ CUiSeam* g_seam = &g_qtSeam;
 CUiSeam& Ui() { return *g_seam; }
 void SetUiSeam(CUiSeam* seam) { g_seam = seam ? seam : &g_qtSeam; }
 
-namespace {
-QMessageBox::Icon BoxIcon(MsgIcon icon) {
-  return icon == MsgIcon::Warning ? QMessageBox::Warning
-         : icon == MsgIcon::Stop  ? QMessageBox::Critical
-                                  : QMessageBox::NoIcon;
-}
-}  // namespace
-
 int CQtUiSeam::MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) {
   QMessageBox box(parent);
   box.setWindowTitle(Str::T(Str::kMessageTitle));
   box.setText(text);
-  box.setIcon(BoxIcon(icon));
+  box.setIcon(icon == MsgIcon::Warning ? QMessageBox::Warning
+              : icon == MsgIcon::Stop  ? QMessageBox::Critical
+                                       : QMessageBox::NoIcon);
   if (buttons == MsgButtons::OkCancel) {
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
@@ -95,7 +89,9 @@ void CQtUiSeam::Notify(QWidget* parent, const QString& text, MsgIcon icon) {
     box->setWindowModality(Qt::NonModal);
     if (!parent) box->setAttribute(Qt::WA_DeleteOnClose);
   }
-  box->setIcon(BoxIcon(icon));
+  box->setIcon(icon == MsgIcon::Warning ? QMessageBox::Warning
+                : icon == MsgIcon::Stop  ? QMessageBox::Critical
+                                         : QMessageBox::NoIcon);
   box->setText(text);
   box->show();
   box->raise();
