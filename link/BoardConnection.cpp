@@ -17,6 +17,9 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 QString SavePortChoice(const QString& configPath, const QString& name) {
   const QString section = Str::T(Str::kSerialSection);
   const QString key = Str::T(Str::kSerialPortKey);
@@ -40,6 +43,27 @@ bool SameDevice(const QString& a, const QString& b) {
   if (a == b) return true;
   const QString ca = QFileInfo(a).canonicalFilePath();
   return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+bool IsPseudoTerminal(const QString& path) {
+  return QFileInfo(path).canonicalFilePath().startsWith(QStringLiteral("/dev/pts/"));
+}
+
+bool MayReopen(const QString& path, const struct timespec& lostAt) {
+  if (!QFileInfo::exists(path)) return false;
+  if (!IsPseudoTerminal(path)) return true;
+  // Some link on the way must be younger than the loss.
+  QString p = path;
+  for (int hop = 0; hop < 16; ++hop) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(p).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    const struct timespec& made = st.st_ctim;
+    if (made.tv_sec > lostAt.tv_sec || (made.tv_sec == lostAt.tv_sec && made.tv_nsec >= lostAt.tv_nsec)) return true;
+    const QString target = QFile::symLinkTarget(p);  // absolute
+    if (target.isEmpty()) return false;
+    p = target;
+  }
+  return false;
 }
 
 CBoardConnection::CBoardConnection(CPelmoraDlg* dlg, CMSComm* comm)
@@ -152,12 +176,18 @@ void CBoardConnection::StopWatching() {
 // The port is closed already. The operator hears of it once per connection;
 // the device is then watched for, without blocking and without busy polling.
 void CBoardConnection::OnPortLost(const QString& why) {
-  m_watched = m_comm->DeviceName();
-  m_watch->start();
-  m_folder->addPath(QFileInfo(m_watched).absolutePath());  // a folder that cannot be watched leaves the timer
+  const QString device = m_comm->DeviceName();
+  // A bare pseudo-terminal never comes back as itself: not watched for.
+  const bool watch = !device.startsWith(QStringLiteral("/dev/pts/"));
+  if (watch) {
+    m_watched = device;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &m_lostAt);
+    m_watch->start();
+    m_folder->addPath(QFileInfo(m_watched).absolutePath());  // a folder that cannot be watched leaves the timer
+  }
   if (m_lostShown) return;
   m_lostShown = true;
-  QString text = Str::T(Str::kPortLost);
+  QString text = Str::T(Str::kPortLost) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect);
   if (!why.isEmpty()) text += QStringLiteral("\n(") + why + u')';
   Ui().Notify(m_dlg, text, MsgIcon::Warning);
 }
@@ -170,10 +200,11 @@ void CBoardConnection::TryReconnect() {
     StopWatching();
     return;
   }
-  // A missing path costs no descriptor; a path that is there but cannot be
-  // opened yet is tried again a second later. (The timer may fire a little
-  // early: a tenth of the period is allowed for.)
-  if (!QFileInfo::exists(m_watched)) return;
+  // A missing path costs no descriptor, nor does a pseudo-terminal number
+  // taken by another program; a path that is there but cannot be opened yet
+  // is tried again a second later. (The timer may fire a little early: a
+  // tenth of the period is allowed for.)
+  if (!MayReopen(m_watched, m_lostAt)) return;
   if (m_lastTry.isValid() && m_lastTry.elapsed() < kWatchPeriodMs * 9 / 10) return;
   m_lastTry.restart();
   m_comm->SetPortOpen(true);  // the device names are those of the lost port

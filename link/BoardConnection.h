@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+#include <ctime>
+
 class CMSComm;
 class CPelmoraDlg;
 class QAction;
@@ -28,6 +30,17 @@ QString SavePortChoice(const QString& configPath, const QString& name);
 
 // Whether two paths lead to the same device (symlinks followed).
 bool SameDevice(const QString& a, const QString& b);
+
+// Whether a lost device may be reopened through `path` now that it is there
+// again, the loss having happened at `lostAt` (CLOCK_REALTIME_COARSE, the
+// clock of file times). A pseudo-terminal's number is reused by whatever
+// terminal opens next, so a pseudo-terminal is reopened only through a link
+// made (or remade) since the loss, as a board that came back makes it; a
+// bare /dev/pts/N, or an old link whose number came back, leads to some other
+// program's terminal. Any other device may be reopened (an adapter plugged
+// in again gets its node and links made anew).
+bool MayReopen(const QString& path, const struct timespec& lostAt);
+bool IsPseudoTerminal(const QString& path);  // symlinks followed
 
 class CBoardConnection : public QObject {
   Q_OBJECT
@@ -66,5 +79,6 @@ class CBoardConnection : public QObject {
   QFileSystemWatcher* m_folder;  // the lost device's folder
   QElapsedTimer m_lastTry;       // the last attempt to open the lost device
   QString m_watched;             // the device lost, while it is watched for
+  struct timespec m_lostAt {};
   bool m_lostShown = false;  // once per connection
 };

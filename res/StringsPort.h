@@ -23,6 +23,9 @@ inline constexpr char kPortDialoutHint[] =
 inline constexpr char kPortSaveFailed[] = "已连接串口 %1，但不能保存到 config.ini：%2\n下次启动时仍使用原来的串口。";
 inline constexpr char kPortUnreadableConfig[] = "不能读取 config.ini（%1），没有写入";
 inline constexpr char kPortNotStored[] = "写入后读不到新的设置（请检查 config.ini 及其所在文件夹的权限，以及设备路径能否用 GBK 表示）";
+inline constexpr char kPortWillReconnect[] = "请检查连接；设备重新出现后程序会自动重新连接。";
+inline constexpr char kPortNoReconnect[] =
+    "这是一个伪终端，它的编号会被其他程序重新使用，所以不会自动重新连接；请在“串口”菜单中重新选择。";
 inline constexpr char kPortReconnected[] = "串口已重新连接：%1";
 inline constexpr char kPortHungUp[] = "%1：线路已挂断（设备被拔出或对端已关闭），%2";
 inline constexpr char kPortCongested[] =

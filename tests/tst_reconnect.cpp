@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSlider>
+#include <QThread>
 #include <QtTest>
 
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -84,7 +86,7 @@ class TestReconnect : public QObject {
     w.Pull();
     QTRY_COMPARE_WITH_TIMEOUT(w.ui.messages.size(), 1, 10000);
     const QString lost = w.ui.messages[0].text;
-    QVERIFY(lost.startsWith(Str::T(Str::kPortLost)));
+    QVERIFY(lost.startsWith(Str::T(Str::kPortLost) + Str::T(Str::kPortWillReconnect)));
     // Its real reason: the line hung up (EIO), not Qt's stale errno text.
     QVERIFY2(lost.contains(QStringLiteral("Input/output error")), qPrintable(lost));
     QVERIFY(!lost.contains(QStringLiteral("No such file or directory")));
@@ -99,6 +101,44 @@ class TestReconnect : public QObject {
     QCOMPARE(w.board->ReadN(64, 10000), expected);
     QCOMPARE(w.board->ReadN(1, 200), QByteArray());
     QCOMPARE(w.ui.messages.size(), 2);
+  }
+
+  // A pseudo-terminal's number goes to whatever terminal opens next: a bare
+  // /dev/pts/N is not watched for, and the operator is told to choose again.
+  void barePseudoTerminalIsNotWatched() {
+    CTestWindow w;
+    QVERIFY(w.Start());
+    w.pty.CloseSlave();
+    w.pty.CloseMaster();
+    QTRY_COMPARE_WITH_TIMEOUT(w.ui.messages.size(), 1, 10000);
+    QVERIFY(w.ui.messages[0].text.startsWith(Str::T(Str::kPortLost) + Str::T(Str::kPortNoReconnect)));
+    QVERIFY(!w.dlg->m_board->IsWatching());
+  }
+
+  // Through a link, a pseudo-terminal is reopened only when some link on the
+  // way was made since the loss; any other device whenever its path is there.
+  void whatMayBeReopened() {
+    QTemporaryDir dir;
+    CPty pty;
+    const QString fresh = dir.filePath(QStringLiteral("fresh"));
+    const QString stale = dir.filePath(QStringLiteral("stale"));
+    const QString outer = dir.filePath(QStringLiteral("outer"));
+    const QString node = dir.filePath(QStringLiteral("ttyUSB0"));  // stands for a device node
+    QVERIFY(PointLink(stale, pty.SlavePath()));
+    QVERIFY(PointLink(outer, fresh));
+    QFile f(node);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QThread::msleep(30);  // beyond a tick of the file times' clock
+    timespec lost{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &lost);
+    QThread::msleep(30);
+    QVERIFY(PointLink(fresh, pty.SlavePath()));
+    QVERIFY(!MayReopen(pty.SlavePath(), lost));  // bare
+    QVERIFY(!MayReopen(stale, lost));            // an old link whose number came back
+    QVERIFY(MayReopen(fresh, lost));             // made again by a board that came back
+    QVERIFY(MayReopen(outer, lost));             // an old link to a new one
+    QVERIFY(MayReopen(node, lost));
+    QVERIFY(!MayReopen(dir.filePath(QStringLiteral("missing")), lost));
   }
 
   // Playback sends whole poses: the first one after a return carries every
