@@ -7,6 +7,7 @@
 #include "app/EngineError.h"
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
+#include "link/BoardConnection.h"
 #include "link/MSComm.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -28,6 +30,8 @@ void CPelmoraDlg::ConnectCommandMap() {
       connect(b, &QPushButton::clicked, this, [this, id] { OnCommand(id, CmdSource::Button); });
   for (auto& [id, action] : m_menuActions)
     connect(action, &QAction::triggered, this, [this, id = id] { OnCommand(id, CmdSource::Menu); });
+  // The "串口" menu lists the devices present each time it opens.
+  m_board->AttachMenu(qobject_cast<QMenu*>(MenuAction(ID_PORT_OTHER)->parent()));
 
   // Text changes of the time setting and the interval, the operator's only.
   connect(Edit(1021), &QLineEdit::textChanged, this, [this] {
@@ -73,6 +77,8 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case 1114: OnMediaJump(); break;
           case 1116: OnMediaStop(); break;
           case 1117: OnSaveDatabaseAs(); break;
+          case ID_PORT_OTHER: m_board->OnOtherPort(); break;
+          case ID_PORT_DISCONNECT: m_board->OnDisconnect(); break;
           case ID_APP_ABOUT: OnAbout(); break;
           case IDM_ABOUTBOX: OnSysCommand(id); break;
           case IDOK: OnOK(); break;

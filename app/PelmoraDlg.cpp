@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/UiSeam.h"
+#include "link/BoardConnection.h"
 #include "link/DialogTimers.h"
 #include "link/MSComm.h"
 #include "media/MediaService.h"
@@ -21,6 +22,7 @@ CPelmoraDlg::CPelmoraDlg(const StartupOptions& options, QWidget* parent)
   m_strMediaTime = Str::T(Str::kZeroMs);
   m_strMediaName = Str::T(Str::kNoMedia);
   m_comm = new CMSComm(this);
+  m_board = new CBoardConnection(this, m_comm);
   m_timers = new CDialogTimers([this](int id) { OnTimer(id); }, this);
   m_media = m_options.mediaFactory ? m_options.mediaFactory() : CreateQtMediaService();
   if (m_media)
@@ -163,11 +165,6 @@ void CPelmoraDlg::OnCommEvent() {
 }
 
 // The serial device went away (a pulled adapter): the port is closed already;
-// the operator hears of it once, and later messages are dropped.
-void CPelmoraDlg::OnPortLost(const QString& why) {
-  if (m_bPortLostReported) return;
-  m_bPortLostReported = true;
-  QString text = Str::T(Str::kPortLost);
-  if (!why.isEmpty()) text += QStringLiteral("\n(") + why + u')';
-  Ui().MessageBox(this, text, MsgButtons::Ok, MsgIcon::Warning);
-}
+// the operator hears of it once, later messages are dropped until the device
+// comes back (link/BoardConnection.cpp).
+void CPelmoraDlg::OnPortLost(const QString& why) { m_board->OnPortLost(why); }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class CBoardConnection;
 class CDialogTimers;
 class CMSComm;
 class CMediaService;
@@ -193,6 +194,15 @@ class CPelmoraDlg : public QDialog {
 
   CDialogTimers* m_timers = nullptr;
 
+  // ---- Board connection (link/BoardConnection.cpp): the "串口" menu, the
+  // choice kept in config.ini, a lost device reopened when it returns.
+  CBoardConnection* m_board = nullptr;
+  // Channels the board is not known to hold (after a (re)connection, or a
+  // message dropped because the board did not keep up): the senders count
+  // them as changed. All clear at start-up, where the board is taken to stand
+  // at 125 everywhere.
+  std::array<bool, 16> m_bNotSent{};
+
   // Playback schedule, anchored to a monotonic clock (sequence/Playback.cpp):
   // the ideal moment the next row is due (its end byte arriving at the board)
   // and the moment timer 2 ends its wait.
@@ -231,7 +241,6 @@ class CPelmoraDlg : public QDialog {
   int m_nEndResult = 0;
   bool m_bInTransfer = false;
   bool m_bBackground = false;
-  bool m_bPortLostReported = false;
   QMenuBar* m_menuBar = nullptr;
   QWidget* m_client = nullptr;
   std::map<int, QWidget*> m_controls;

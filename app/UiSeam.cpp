@@ -77,3 +77,23 @@ QStringList CQtUiSeam::FileDialog(QWidget* parent, const FileDialogSpec& request
 }
 
 int CQtUiSeam::RunModal(QDialog& dialog) { return dialog.exec(); }
+
+void CQtUiSeam::Notify(QWidget* parent, const QString& text, MsgIcon icon) {
+  static const QString kName = QStringLiteral("pelmoraNotice");
+  QMessageBox* box = parent ? parent->findChild<QMessageBox*>(kName, Qt::FindDirectChildrenOnly) : nullptr;
+  if (!box) {
+    box = new QMessageBox(parent);  // lives as long as its parent, and is reused
+    box->setObjectName(kName);
+    box->setWindowTitle(Str::T(Str::kMessageTitle));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
+    box->setWindowModality(Qt::NonModal);
+    if (!parent) box->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  box->setIcon(icon == MsgIcon::Warning ? QMessageBox::Warning
+                : icon == MsgIcon::Stop  ? QMessageBox::Critical
+                                         : QMessageBox::NoIcon);
+  box->setText(text);
+  box->show();
+  box->raise();
+}

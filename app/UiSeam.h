@@ -31,6 +31,11 @@ class CUiSeam {
   virtual QStringList FileDialog(QWidget* parent, const FileDialogSpec& request) = 0;
   // Runs a dialog modally and returns its result code.
   virtual int RunModal(QDialog& dialog) = 0;
+  // A message that waits for nobody: it returns at once and runs no loop of
+  // its own, so timers, playback and the serial line go on, also when called
+  // from inside a tick. One box per parent: a newer notice replaces the text
+  // of one still shown, so notices never stack.
+  virtual void Notify(QWidget* parent, const QString& text, MsgIcon icon) = 0;
 };
 
 CUiSeam& Ui();
@@ -42,6 +47,7 @@ class CQtUiSeam : public CUiSeam {
   int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) override;
   QStringList FileDialog(QWidget* parent, const FileDialogSpec& request) override;
   int RunModal(QDialog& dialog) override;
+  void Notify(QWidget* parent, const QString& text, MsgIcon icon) override;
 };
 
 // "Name(*.a)|*.a|All(*.*)|*.*||" -> Qt name filters "Name(*.a) (*.a)", ...

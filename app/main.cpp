@@ -1,5 +1,6 @@
 // The program: one modal window; the program ends when it ends.
 #include "app/PelmoraDlg.h"
+#include "link/SerialDevices.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -10,6 +11,12 @@
 #include <QTranslator>
 
 int main(int argc, char* argv[]) {
+  // --list-ports needs no window (nor a display): it prints the serial devices and ends.
+  for (int i = 1; i < argc; ++i)
+    if (qstrcmp(argv[i], "--list-ports") == 0) {
+      QCoreApplication core(argc, argv);
+      return PrintSerialDevices(stdout);
+    }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("pelmora"));
 
@@ -22,6 +29,7 @@ int main(int argc, char* argv[]) {
   parser.addHelpOption();
   parser.addOption({QStringLiteral("port"), QStringLiteral("Serial device of the servo board."),
                     QStringLiteral("DEVICE")});
+  parser.addOption({QStringLiteral("list-ports"), QStringLiteral("List the serial devices present and exit.")});
   parser.process(app);
 
   const QString exeDir = QCoreApplication::applicationDirPath();

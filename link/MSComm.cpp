@@ -1,7 +1,16 @@
 #include "link/MSComm.h"
 
+#include "res/Strings.h"
+#include "res/StringsPort.h"
+
+#include <QFile>
+#include <QMetaObject>
 #include <QRegularExpression>
-#include <QSerialPort>
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
 
 QString ResolvePortDevice(int commPort, const QString& configured, const QString& overrideDevice) {
   if (!overrideDevice.isEmpty()) return overrideDevice;
@@ -16,13 +25,42 @@ QString ResolvePortDevice(int commPort, const QString& configured, const QString
   return QStringLiteral("/dev/ttyS%1").arg(commPort - 1);
 }
 
-CMSComm::CMSComm(QObject* parent) : QObject(parent), m_port(new QSerialPort(this)) {
-  connect(m_port, &QSerialPort::readyRead, this, &CMSComm::OnReadyRead);
-  connect(m_port, &QSerialPort::errorOccurred, this,
-          [this](QSerialPort::SerialPortError e) { OnError(int(e)); });
+namespace {
+// Whether the line behind an open descriptor is hung up: the adapter was
+// pulled or the other end of a pseudo-terminal closed. Qt's error text is
+// stale then (it names whatever errno an earlier call left); the system's own
+// word for using a hung-up line is what a write gives, EIO.
+bool HungUp(int fd, QString* why) {
+  if (fd < 0) return false;
+  pollfd p{fd, POLLOUT, 0};
+  if (::poll(&p, 1, 0) < 0 || !(p.revents & (POLLHUP | POLLERR | POLLNVAL))) return false;
+  errno = 0;
+  const bool failed = ::write(fd, "", 0) < 0;  // writes nothing on any line
+  *why = QString::fromLocal8Bit(std::strerror(failed ? errno : EIO));
+  return true;
 }
+}  // namespace
+
+// The port is made once every member it reads (the settings) has its value.
+CMSComm::CMSComm(QObject* parent) : QObject(parent) { m_port = NewPort(); }
 
 CMSComm::~CMSComm() = default;
+
+QSerialPort* CMSComm::NewPort() {
+  auto* port = new QSerialPort(this);
+  connect(port, &QSerialPort::readyRead, this, &CMSComm::OnReadyRead);
+  connect(port, &QSerialPort::errorOccurred, this, [this, port](QSerialPort::SerialPortError e) {
+    if (port == m_port) OnError(int(e));
+  });
+  // The line took bytes: what waits goes next, once this write has finished.
+  connect(port, &QSerialPort::bytesWritten, this, [this, port] {
+    if (port != m_port || m_drainQueued || m_outbox.IsEmpty()) return;
+    m_drainQueued = true;
+    QMetaObject::invokeMethod(this, &CMSComm::Drain, Qt::QueuedConnection);
+  });
+  ApplySettings(port);
+  return port;
+}
 
 void CMSComm::SetDeviceNames(const QString& configured, const QString& overrideDevice) {
   m_configured = configured;
@@ -51,26 +89,70 @@ bool CMSComm::SetSettings(const QString& settings) {
     case 's': parity = QSerialPort::SpaceParity; break;
     default: return false;
   }
-  m_port->setBaudRate(baud);
-  m_port->setParity(parity);
-  m_port->setDataBits(QSerialPort::DataBits(bits));
-  m_port->setStopBits(stop == 2 ? QSerialPort::TwoStop
-                      : stop == 1.5 ? QSerialPort::OneAndHalfStop
-                                    : QSerialPort::OneStop);
-  m_port->setFlowControl(QSerialPort::NoFlowControl);
+  m_settings = settings;
+  m_baud = baud;
+  m_parity = parity;
+  m_dataBits = QSerialPort::DataBits(bits);
+  m_stopBits = stop == 2 ? QSerialPort::TwoStop : stop == 1.5 ? QSerialPort::OneAndHalfStop : QSerialPort::OneStop;
+  // About one second of the line (10 bits a byte) may wait for a slow board.
+  m_outbox.SetCapacity(baud / 10);
+  ApplySettings(m_port);
   return true;
 }
 
-qint32 CMSComm::BaudRate() const { return m_port->baudRate(); }
+void CMSComm::ApplySettings(QSerialPort* port) const {
+  port->setBaudRate(m_baud);
+  port->setParity(m_parity);
+  port->setDataBits(m_dataBits);
+  port->setStopBits(m_stopBits);
+  port->setFlowControl(QSerialPort::NoFlowControl);
+}
+
+void CMSComm::NoteOpenFailure(QSerialPort* port, const QString& device) {
+  m_openError = port->errorString();
+  // Qt reports a refused open and a device locked by another program alike;
+  // only the first means the user lacks the right to the device.
+  const QByteArray path = QFile::encodeName(device);
+  m_openDenied = port->error() == QSerialPort::PermissionError &&
+                 ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+}
 
 void CMSComm::SetPortOpen(bool open) {
+  m_outbox.Clear();  // what waited was for the line that is closing or was lost
   if (!open) {
     if (m_port->isOpen()) m_port->close();
     return;
   }
   if (m_port->isOpen()) return;
   m_port->setPortName(DeviceName());
-  m_port->open(QIODevice::ReadWrite);  // the caller asks GetPortOpen()
+  m_congested = false;
+  if (m_port->open(QIODevice::ReadWrite)) {  // the caller asks GetPortOpen()
+    m_openError.clear();
+    m_openDenied = false;
+  } else {
+    NoteOpenFailure(m_port, DeviceName());
+  }
+}
+
+bool CMSComm::OpenDevice(const QString& name) {
+  const QString device = ResolvePortDevice(m_commPort, name, QString());
+  QSerialPort* port = NewPort();
+  port->setPortName(device);
+  if (!port->open(QIODevice::ReadWrite)) {
+    NoteOpenFailure(port, device);
+    delete port;  // never opened: nothing of it is left
+    return false;
+  }
+  m_openError.clear();
+  m_openDenied = false;
+  QSerialPort* old = m_port;
+  m_port = port;  // from here on, signals of the old port are ignored
+  old->close();
+  old->deleteLater();
+  m_outbox.Clear();
+  m_congested = false;
+  SetDeviceNames(name, QString());
+  return true;
 }
 
 bool CMSComm::GetPortOpen() const { return m_port->isOpen(); }
@@ -80,10 +162,38 @@ QByteArray CMSComm::GetInput() {
   return m_inputLen > 0 ? m_port->read(m_inputLen) : m_port->readAll();
 }
 
+qint64 CMSComm::WaitingBytes() const { return m_outbox.Bytes() + (m_port->isOpen() ? m_port->bytesToWrite() : 0); }
+
 void CMSComm::SetOutput(const QByteArray& bytes) {
   if (!m_port->isOpen()) return;
+  // In order: a message waits while anything before it waits.
+  if (m_outbox.IsEmpty() && m_port->bytesToWrite() == 0) {
+    Hand(bytes);
+    return;
+  }
+  // The line did not take the last message whole: the board is not keeping up.
+  NoteCongestion();
+  const QList<int> dropped = m_outbox.Push(bytes);
+  if (!dropped.isEmpty()) emit Dropped(dropped);
+}
+
+void CMSComm::NoteCongestion() {
+  if (m_congested) return;
+  m_congested = true;
+  emit Congested();
+}
+
+void CMSComm::Hand(const QByteArray& bytes) {
   m_port->write(bytes);
-  m_port->flush();  // out now, not at the next turn of the event loop
+  // Out now, not at the next turn of the event loop. When the line is full
+  // the rest stays in the port's buffer (one message at most: nothing more is
+  // handed while anything is there) and goes as the line takes bytes again.
+  m_port->flush();
+}
+
+void CMSComm::Drain() {
+  m_drainQueued = false;
+  while (m_port->isOpen() && m_port->bytesToWrite() == 0 && !m_outbox.IsEmpty()) Hand(m_outbox.TakeFirst());
 }
 
 void CMSComm::OnReadyRead() {
@@ -93,14 +203,26 @@ void CMSComm::OnReadyRead() {
 }
 
 void CMSComm::OnError(int error) {
-  // A pulled adapter (or a closed pseudo-terminal master) reports ReadError,
-  // and keeps reporting it in a busy loop while the port stays open; a write
-  // then adds ResourceError. Closing on the first one ends the loop.
   if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError &&
       error != QSerialPort::WriteError)
     return;
   if (!m_port->isOpen()) return;
-  const QString why = m_port->errorString();
+  QString why;
+  if (HungUp(int(m_port->handle()), &why)) {
+    why = Str::T(Str::kPortHungUp).arg(DeviceName(), why);
+  } else {
+    // A full line (EAGAIN) on a device that is still there: the board is not
+    // keeping up. What was handed stays in the port's buffer.
+    if (error == QSerialPort::ResourceError) {
+      m_port->clearError();
+      NoteCongestion();
+      return;
+    }
+    why = m_port->errorString();
+  }
+  // A hung-up line reports errors again and again in a busy loop while the
+  // port stays open; closing on the first one ends the loop.
+  m_outbox.Clear();
   m_port->close();
   emit PortLost(why);
 }

@@ -2,12 +2,24 @@
 #include "app/PelmoraDlg.h"
 
 #include "config/IniFile.h"
+#include "link/BoardConnection.h"
 #include "link/MSComm.h"
+#include "link/SerialDevices.h"
 #include "res/Strings.h"
+
+#include <cstdio>
+
+void ConfigureBoardLine(CMSComm& comm) {
+  // Nothing here does anything on a closed port.
+  comm.SetSettings(QStringLiteral("9600,n,8,1"));
+  comm.SetRThreshold(1);
+  comm.SetInputLen(0);
+  comm.GetInput();
+}
 
 bool CPelmoraDlg::OpenSerialPort() {
   // Where port 1 leads: --port, else config.ini's optional "串口"/"端口" key
-  // (read only, never written), else the first serial port.
+  // (written only by the "串口" menu), else the first serial port.
   CIniFile ini;
   ini.SetFileName(m_options.configDir + QStringLiteral("/config.ini"));
   m_comm->SetDeviceNames(ini.GetString(Str::T(Str::kSerialSection), Str::T(Str::kSerialPortKey), QString()),
@@ -17,10 +29,11 @@ bool CPelmoraDlg::OpenSerialPort() {
   m_comm->SetCommPort(1);
   m_comm->SetPortOpen(true);
   const bool open = m_comm->GetPortOpen();
-  // The steps below do nothing on a closed port.
-  m_comm->SetSettings(QStringLiteral("9600,n,8,1"));
-  m_comm->SetRThreshold(1);
-  m_comm->SetInputLen(0);
-  m_comm->GetInput();
+  // The operator learns on the terminal what was tried and what is there.
+  if (!open)
+    std::fputs(qPrintable(StartupPortHelp(m_comm->DeviceName(), m_comm->LastOpenError(), m_comm->LastOpenDenied(),
+                                          ListSerialDevices())),
+               stderr);
+  ConfigureBoardLine(*m_comm);
   return open;
 }

@@ -23,7 +23,7 @@ inline constexpr char kIntegerRange[] = "“请填入一个在%1和%2之间的�
 
 // Serial link.
 inline constexpr char kCannotOpenPort[] = "不能打开com1口,程序将退出!";
-inline constexpr char kPortLost[] = "串口连接已断开，以后的指令不会再发送到舵机板！请检查连接后重新启动程序。";
+inline constexpr char kPortLost[] = "串口连接已断开，指令暂时不会发送到舵机板！";
 
 // Live control.
 inline constexpr char kEnableSliders[] = "启用滑竿";

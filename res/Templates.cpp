@@ -1,5 +1,7 @@
 #include "res/Templates.h"
 
+#include "res/StringsPort.h"
+
 #include <QString>
 
 const int kAngleDiffIds[13] = {1098, 1100, 1101, 1102, 1103, 1104, 1105,
@@ -153,6 +155,8 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
                 {"删除", 1037}, {nullptr, 0}, {"设置...", 1089}}},
       {"动作播放", {{"自动播放/停止", 1041}, {"上一个", 1044}, {"下一个", 1045}}},
       {"媒体播放", {{"打开...", 1113}, {"播放", 1112}, {"停止", 1116}}},
+      // The devices present are listed above these items as the menu opens.
+      {Str::kPortMenu, {{Str::kPortOther, ID_PORT_OTHER}, {Str::kPortDisconnect, ID_PORT_DISCONNECT}}},
       {"关于", {{"关于", ID_APP_ABOUT}}},
   };
   return m;

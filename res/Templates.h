@@ -16,6 +16,8 @@ enum : int {
   IDM_ABOUTBOX = 0x0010,
   IDC_MSCOMM = 1000,
   ID_APP_ABOUT = 32793,
+  ID_PORT_OTHER = 32850,       // "串口" menu: type a device path
+  ID_PORT_DISCONNECT = 32851,  // "串口" menu: close the port
 };
 
 enum class CtlKind {

@@ -19,6 +19,8 @@ struct PreparedMove {
   int stepTimeMs = 0;
   Pose base{};   // m_nLastSent when built
   Pose after{};  // m_nLastSent once written
+  std::array<bool, 16> baseNotSent{};   // m_bNotSent when built
+  std::array<bool, 16> afterNotSent{};  // m_bNotSent once written
   QByteArray bytes;
 };
 

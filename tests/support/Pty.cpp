@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -68,4 +69,11 @@ void CPty::Drain() {
   char buf[4096];
   while (::read(m_master, buf, sizeof buf) > 0) {
   }
+}
+
+bool PointLink(const QString& link, const QString& target) {
+  const QString tmp = link + QStringLiteral(".new");
+  QFile::remove(tmp);
+  return QFile::link(target, tmp) &&
+         ::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(link).constData()) == 0;
 }

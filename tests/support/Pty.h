@@ -26,3 +26,7 @@ class CPty {
   int m_slave = -1;
   QString m_slavePath;
 };
+
+// Points the symlink `link` at `target` in one step (a new link renamed over
+// the old), as a board coming back behind a fixed name does.
+bool PointLink(const QString& link, const QString& target);

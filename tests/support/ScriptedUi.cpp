@@ -29,3 +29,7 @@ QStringList CScriptedUi::FileDialog(QWidget*, const FileDialogSpec& request) {
 }
 
 int CScriptedUi::RunModal(QDialog& dialog) { return onModal ? onModal(dialog) : IDCANCEL; }
+
+void CScriptedUi::Notify(QWidget*, const QString& text, MsgIcon icon) {
+  messages.append({text, MsgButtons::Ok, icon, true});
+}

@@ -14,6 +14,7 @@ struct ShownMessage {
   QString text;
   MsgButtons buttons;
   MsgIcon icon;
+  bool notice = false;  // shown through Notify: nothing waited for it
 };
 
 class CScriptedUi : public CUiSeam {
@@ -39,4 +40,5 @@ class CScriptedUi : public CUiSeam {
   int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) override;
   QStringList FileDialog(QWidget* parent, const FileDialogSpec& request) override;
   int RunModal(QDialog& dialog) override;
+  void Notify(QWidget* parent, const QString& text, MsgIcon icon) override;
 };

@@ -1,0 +1,224 @@
+#include "link/BoardConnection.h"
+
+#include "app/PelmoraDlg.h"
+#include "app/UiSeam.h"
+#include "config/IniFile.h"
+#include "link/MSComm.h"
+#include "link/PortPathDlg.h"
+#include "link/SerialDevices.h"
+#include "res/Strings.h"
+#include "res/StringsPort.h"
+#include "res/Templates.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QMenu>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString SavePortChoice(const QString& configPath, const QString& name) {
+  const QString section = Str::T(Str::kSerialSection);
+  const QString key = Str::T(Str::kSerialPortKey);
+  if (QFileInfo::exists(configPath)) {
+    QFile probe(configPath);
+    if (!probe.open(QIODevice::ReadOnly)) return Str::T(Str::kPortUnreadableConfig).arg(probe.errorString());
+  }
+  CIniFile ini;
+  ini.SetFileName(configPath);
+  ini.GetString(section, key, QString());  // the store edits the file as just read
+  ini.WriteString(section, key, name);
+  // The store reports nothing itself: what a fresh read finds is the result.
+  CIniFile check;
+  check.SetFileName(configPath);
+  const QString sentinel = QStringLiteral("\x01");
+  if (check.GetString(section, key, sentinel) != name) return Str::T(Str::kPortNotStored);
+  return {};
+}
+
+bool SameDevice(const QString& a, const QString& b) {
+  if (a == b) return true;
+  const QString ca = QFileInfo(a).canonicalFilePath();
+  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+bool IsPseudoTerminal(const QString& path) {
+  return QFileInfo(path).canonicalFilePath().startsWith(QStringLiteral("/dev/pts/"));
+}
+
+bool MayReopen(const QString& path, const struct timespec& lostAt) {
+  if (!QFileInfo::exists(path)) return false;
+  if (!IsPseudoTerminal(path)) return true;
+  // Some link on the way must be younger than the loss.
+  QString p = path;
+  for (int hop = 0; hop < 16; ++hop) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(p).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    const struct timespec& made = st.st_ctim;
+    if (made.tv_sec > lostAt.tv_sec || (made.tv_sec == lostAt.tv_sec && made.tv_nsec >= lostAt.tv_nsec)) return true;
+    const QString target = QFile::symLinkTarget(p);  // absolute
+    if (target.isEmpty()) return false;
+    p = target;
+  }
+  return false;
+}
+
+CBoardConnection::CBoardConnection(CPelmoraDlg* dlg, CMSComm* comm)
+    : QObject(dlg), m_dlg(dlg), m_comm(comm), m_watch(new QTimer(this)), m_folder(new QFileSystemWatcher(this)) {
+  m_watch->setInterval(kWatchPeriodMs);
+  connect(m_watch, &QTimer::timeout, this, &CBoardConnection::TryReconnect);
+  connect(m_folder, &QFileSystemWatcher::directoryChanged, this, &CBoardConnection::TryReconnect);
+  // A board that does not keep up is said once per opening of the port.
+  connect(m_comm, &CMSComm::Congested, this,
+          [this] { Ui().Notify(m_dlg, Str::T(Str::kPortCongested), MsgIcon::Warning); });
+  // A dropped position never reached the board: the channel is sent again.
+  connect(m_comm, &CMSComm::Dropped, this, [this](const QList<int>& channels) {
+    for (int c : channels)
+      if (c >= 0 && c < 16) m_dlg->m_bNotSent[size_t(c)] = true;
+  });
+}
+
+void CBoardConnection::AttachMenu(QMenu* menu) {
+  m_menu = menu;
+  connect(menu, &QMenu::aboutToShow, this, &CBoardConnection::FillMenu);
+}
+
+void CBoardConnection::FillMenu() {
+  qDeleteAll(m_listed);
+  m_listed.clear();
+  QAction* first = m_menu->actions().value(0);  // "其他端口…"
+
+  const QString current = m_comm->DeviceName();
+  const bool open = m_comm->GetPortOpen();
+  auto add = [&](const QString& text, const QString& name, bool checked) {
+    QString label = text;
+    auto* a = new QAction(label.replace(u'&', QStringLiteral("&&")), m_menu);
+    a->setCheckable(true);
+    a->setChecked(checked);
+    connect(a, &QAction::triggered, this, [this, name] {
+      m_dlg->Dispatch([this, name] { ChoosePort(name); }, CPelmoraDlg::CmdSource::Menu);
+    });
+    m_menu->insertAction(first, a);
+    m_listed << a;
+  };
+
+  const QList<SerialDevice> devices = ListSerialDevices();
+  bool currentListed = false;
+  for (const SerialDevice& d : devices) currentListed = currentListed || SameDevice(d.path, current);
+  // The device in use (or watched for) comes first when the list lacks it:
+  // pseudo-terminals and links never appear there.
+  if (!currentListed && (open || IsWatching()))
+    add(open ? current : Str::T(Str::kPortWaiting).arg(current), current, open);
+  for (const SerialDevice& d : devices) {
+    const QString about = DescribeSerialDevice(d);
+    const bool inUse = SameDevice(d.path, current);
+    QString text = about.isEmpty() ? d.path : d.path + QStringLiteral("  (") + about + u')';
+    if (inUse && !open && IsWatching()) text = Str::T(Str::kPortWaiting).arg(text);
+    add(text, d.path, open && inUse);
+  }
+  if (m_listed.isEmpty()) {
+    auto* none = new QAction(Str::T(Str::kPortNoDevices), m_menu);
+    none->setEnabled(false);
+    m_menu->insertAction(first, none);
+    m_listed << none;
+  }
+  m_listed << m_menu->insertSeparator(first);
+}
+
+void CBoardConnection::ChoosePort(const QString& typed) {
+  const QString name = typed.trimmed();
+  if (name.isEmpty()) return;
+  const QString device = ResolvePortDevice(1, name, QString());
+  if (m_comm->GetPortOpen() && SameDevice(device, m_comm->DeviceName())) {
+    // The device in use: it stays open (a second opening of it is refused);
+    // only the name it goes by changes.
+    m_comm->SetDeviceNames(name, QString());
+  } else {
+    const bool wasOpen = m_comm->GetPortOpen();
+    const QString old = m_comm->DeviceName();
+    if (!m_comm->OpenDevice(name)) {
+      QString text = Str::T(Str::kPortOpenFailed).arg(device, m_comm->LastOpenError());
+      if (m_comm->LastOpenDenied()) text += Str::T(Str::kPortDialoutHint);
+      if (wasOpen) text += Str::T(Str::kPortKeptOld).arg(old);
+      Ui().MessageBox(m_dlg, text, MsgButtons::Ok, MsgIcon::Warning);
+      return;
+    }
+    ConfigureBoardLine(*m_comm);
+  }
+  Connected();
+  const QString failed = SavePortChoice(m_dlg->m_strConfigPath, name);
+  if (!failed.isEmpty())
+    Ui().MessageBox(m_dlg, Str::T(Str::kPortSaveFailed).arg(device, failed), MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void CBoardConnection::OnOtherPort() {
+  CPortPathDlg dlg(m_comm->DeviceName(), m_dlg);
+  if (Ui().RunModal(dlg) != IDOK) return;
+  ChoosePort(dlg.Path());
+}
+
+// Sending goes nowhere afterwards, as after a lost port; nothing is watched for.
+void CBoardConnection::OnDisconnect() {
+  StopWatching();
+  m_comm->SetPortOpen(false);
+}
+
+void CBoardConnection::StopWatching() {
+  m_watch->stop();
+  if (!m_folder->directories().isEmpty()) m_folder->removePaths(m_folder->directories());
+  m_watched.clear();
+  m_lastTry.invalidate();  // the guard is between attempts at one lost device
+}
+
+// The port is closed already. The operator hears of it once per connection;
+// the device is then watched for, without blocking and without busy polling.
+void CBoardConnection::OnPortLost(const QString& why) {
+  const QString device = m_comm->DeviceName();
+  // A bare pseudo-terminal never comes back as itself: not watched for.
+  const bool watch = !device.startsWith(QStringLiteral("/dev/pts/"));
+  if (watch) {
+    m_watched = device;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &m_lostAt);
+    m_watch->start();
+    m_folder->addPath(QFileInfo(m_watched).absolutePath());  // a folder that cannot be watched leaves the timer
+  }
+  if (m_lostShown) return;
+  m_lostShown = true;
+  QString text = Str::T(Str::kPortLost) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect);
+  if (!why.isEmpty()) text += QStringLiteral("\n(") + why + u')';
+  Ui().Notify(m_dlg, text, MsgIcon::Warning);
+}
+
+bool CBoardConnection::IsWatching() const { return m_watch->isActive(); }
+
+void CBoardConnection::TryReconnect() {
+  if (m_watched.isEmpty()) return;
+  if (m_comm->GetPortOpen()) {  // chosen again meanwhile
+    StopWatching();
+    return;
+  }
+  // A missing path costs no descriptor, nor does a pseudo-terminal number
+  // taken by another program; a path that is there but cannot be opened yet
+  // is tried again a second later. (The timer may fire a little early: a
+  // tenth of the period is allowed for.)
+  if (!MayReopen(m_watched, m_lostAt)) return;
+  if (m_lastTry.isValid() && m_lastTry.elapsed() < kWatchPeriodMs * 9 / 10) return;
+  m_lastTry.restart();
+  m_comm->SetPortOpen(true);  // the device names are those of the lost port
+  if (!m_comm->GetPortOpen()) return;
+  ConfigureBoardLine(*m_comm);
+  const QString device = m_watched;
+  Connected();
+  Ui().Notify(m_dlg, Str::T(Str::kPortReconnected).arg(device), MsgIcon::None);
+}
+
+// The board may have restarted: every channel counts as not yet sent, and a
+// later loss is told again.
+void CBoardConnection::Connected() {
+  StopWatching();
+  m_dlg->m_bNotSent.fill(true);
+  m_lostShown = false;
+}

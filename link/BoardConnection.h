@@ -1,0 +1,84 @@
+// The board connection beyond start-up: the "串口" menu (choose a device,
+// type any path, disconnect), the choice remembered in config.ini, a lost
+// device watched for and reopened when it comes back, and what the operator
+// hears about a board that does not keep up. After every (re)connection each
+// channel counts as not yet sent, since the board may have restarted.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <ctime>
+
+class CMSComm;
+class CPelmoraDlg;
+class QAction;
+class QFileSystemWatcher;
+class QMenu;
+class QTimer;
+
+// The line settings and first read of the start-up sequence, for any opening.
+void ConfigureBoardLine(CMSComm& comm);
+
+// Writes `name` as config.ini's "串口"/"端口" key through the INI store,
+// every other byte of the file kept. Returns why it failed, empty on success.
+// A file that exists but cannot be read is not written (the store would
+// replace it with the key alone).
+QString SavePortChoice(const QString& configPath, const QString& name);
+
+// Whether two paths lead to the same device (symlinks followed).
+bool SameDevice(const QString& a, const QString& b);
+
+// Whether a lost device may be reopened through `path` now that it is there
+// again, the loss having happened at `lostAt` (CLOCK_REALTIME_COARSE, the
+// clock of file times). A pseudo-terminal's number is reused by whatever
+// terminal opens next, so a pseudo-terminal is reopened only through a link
+// made (or remade) since the loss, as a board that came back makes it; a
+// bare /dev/pts/N, or an old link whose number came back, leads to some other
+// program's terminal. Any other device may be reopened (an adapter plugged
+// in again gets its node and links made anew).
+bool MayReopen(const QString& path, const struct timespec& lostAt);
+bool IsPseudoTerminal(const QString& path);  // symlinks followed
+
+class CBoardConnection : public QObject {
+  Q_OBJECT
+ public:
+  CBoardConnection(CPelmoraDlg* dlg, CMSComm* comm);
+
+  // Lists the devices present at the top of `menu` each time it opens.
+  void AttachMenu(QMenu* menu);
+  QMenu* Menu() const { return m_menu; }
+
+  // A device item or a typed name: opens it (the port in use stays when that
+  // fails) and remembers it in config.ini.
+  void ChoosePort(const QString& name);
+  void OnOtherPort();   // "其他端口…"
+  void OnDisconnect();  // "断开"
+  void OnPortLost(const QString& why);
+
+  // A lost device is tried again once a second until it opens, and at once
+  // when its folder changes (a link put back, an adapter plugged in), but
+  // never twice within a second.
+  static constexpr int kWatchPeriodMs = 1000;
+  bool IsWatching() const;
+  QString WatchedDevice() const { return m_watched; }
+
+ private:
+  void FillMenu();
+  void TryReconnect();
+  void StopWatching();
+  void Connected();
+
+  CPelmoraDlg* m_dlg;
+  CMSComm* m_comm;
+  QMenu* m_menu = nullptr;
+  QList<QAction*> m_listed;  // the device items and their separator, rebuilt at each opening
+  QTimer* m_watch;
+  QFileSystemWatcher* m_folder;  // the lost device's folder
+  QElapsedTimer m_lastTry;       // the last attempt to open the lost device
+  QString m_watched;             // the device lost, while it is watched for
+  struct timespec m_lostAt {};
+  bool m_lostShown = false;  // once per connection
+};
