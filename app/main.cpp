@@ -1,5 +1,6 @@
 // The program: one modal window; the program ends when it ends.
 #include "app/PelmoraDlg.h"
+#include "legacy/ImportCommand.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -10,6 +11,9 @@
 #include <QTranslator>
 
 int main(int argc, char* argv[]) {
+  // "--import OLD.mdb NEW.mdb" converts a legacy sequence file and ends,
+  // without a window or a display.
+  if (IsImportCommand(argc, argv)) return RunImportCommand(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("pelmora"));
 
@@ -22,6 +26,10 @@ int main(int argc, char* argv[]) {
   parser.addHelpOption();
   parser.addOption({QStringLiteral("port"), QStringLiteral("Serial device of the servo board."),
                     QStringLiteral("DEVICE")});
+  parser.addOption({QStringLiteral("import"),
+                    QStringLiteral("Convert the legacy Access sequence file OLD.mdb into NEW.mdb (given after "
+                                   "it), then exit."),
+                    QStringLiteral("OLD.mdb")});
   parser.process(app);
 
   const QString exeDir = QCoreApplication::applicationDirPath();
