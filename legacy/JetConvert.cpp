@@ -1,7 +1,7 @@
 #include "legacy/JetConvert.h"
 
 #include "legacy/FileSteps.h"
-#include "legacy/JetReader.h"
+#include "legacy/JetReadProcess.h"
 #include "res/StringsJet.h"
 
 #include <QFile>

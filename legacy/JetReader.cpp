@@ -96,7 +96,7 @@ JetSniff SniffJetFile(const QString& path) {
   return s;
 }
 
-JetSequence ReadJetSequence(const QString& path) {
+JetSequence ReadJetSequenceHere(const QString& path) {
   const JetSniff sniff = SniffJetFile(path);
   {
     QFile f(path);

@@ -36,7 +36,12 @@ struct JetSequence {
 // no "DataTable", a missing column, a cell that is empty or does not fit,
 // naming its line and column) throws CEngineError whose description is the
 // whole message for the operator: "无法转换“<path>”：<why>文件没有改动。"
-JetSequence ReadJetSequence(const QString& path);
+//
+// Reads in this process through libmdb, which is not hardened against
+// damaged files (a page of zeros can make it loop or crash): the program
+// calls ReadJetSequence (legacy/JetReadProcess.h), which runs this in the
+// helper pelmora-jetread.
+JetSequence ReadJetSequenceHere(const QString& path);
 
 // The operator's message for a file that was not converted, `why` a sentence.
 QString JetRefusal(const QString& path, const QString& why);

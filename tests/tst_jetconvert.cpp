@@ -4,7 +4,7 @@
 // either the original or the backup beside a whole new file.
 #include "legacy/FileSteps.h"
 #include "legacy/JetConvert.h"
-#include "legacy/JetReader.h"
+#include "legacy/JetReadProcess.h"
 #include "sequence/SequenceDb.h"
 #include "support/Files.h"
 #include "support/JetWriter.h"
@@ -127,6 +127,11 @@ class TestJetConvert : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() {
+    QVERIFY2(!JetReaderProgram().isEmpty(),
+             "pelmora-jetread not found: run through ctest, or set PELMORA_TOOLS_DIR to the build folder");
+  }
+
   void readsEveryRowInItsStoredOrder_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<std::vector<MotionRecord>>("rows");
@@ -145,9 +150,10 @@ class TestJetConvert : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath("old.mdb");
     WriteJetFile(path, Fixture(JetFormat(format), rows));
-    const JetSequence read = ReadJetSequence(path);
+    const JetSequence read = ReadJetSequence(path);  // through the helper
     QCOMPARE(int(read.kind), int(format == int(JetFormat::Jet3) ? JetKind::Jet3 : JetKind::Jet4));
     QCOMPARE(RowTexts(read.rows), RowTexts(rows));
+    QCOMPARE(RowTexts(ReadJetSequenceHere(path).rows), RowTexts(rows));
   }
 
   // Columns in another order, and columns the program does not know, read the same.
@@ -199,6 +205,51 @@ class TestJetConvert : public QObject {
     QCOMPARE(int(s.kind), kind);
     if (kind != int(JetKind::NotJet)) QCOMPARE(s.version, version);
     QCOMPARE(int(SniffJetFile(dir.filePath("missing.mdb")).kind), int(JetKind::NotJet));
+  }
+
+  // The helper stands between libmdb and the program: whatever it does short
+  // of a whole reply (hang, crash, garbage, a reply cut short) is a damaged
+  // file, reported as such; without a helper the file is read here.
+  void theReaderIsAProcessOfItsOwn_data() {
+    QTest::addColumn<QString>("script");  // empty: no helper at all
+    QTest::addColumn<QString>("says");
+    QTest::newRow("hangs") << "exec sleep 30" << U("读取 0 秒仍未结束");
+    QTest::newRow("crashes") << "kill -SEGV $$" << U("读取时出错");
+    QTest::newRow("garbage") << "echo garbage" << U("读取时出错");
+    QTest::newRow("cut short") << "printf 'ok 4 2\\n1 2 3'" << U("读取时出错");
+    QTest::newRow("out of range") << "printf 'ok 4 1\\n40000 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\\n'" << U("读取时出错");
+    QTest::newRow("no helper") << QString() << QString();
+  }
+  void theReaderIsAProcessOfItsOwn() {
+    QFETCH(QString, script);
+    QFETCH(QString, says);
+    QTemporaryDir tools, dir;
+    if (!script.isEmpty()) {
+      WriteRaw(tools.filePath("pelmora-jetread"), ("#!/bin/sh\n" + script + "\n").toUtf8());
+      QVERIFY(QFile::setPermissions(tools.filePath("pelmora-jetread"), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString path = dir.filePath("old.mdb");
+    WriteJetFile(path, Fixture(JetFormat::Jet4, Samples(3)));
+    const QByteArray original = ReadRaw(path);
+    const QByteArray toolsDir = qgetenv("PELMORA_TOOLS_DIR");
+    qputenv("PELMORA_TOOLS_DIR", QFile::encodeName(tools.path()));
+    SetJetReaderTimeout(500);
+    QString error;
+    JetSequence read;
+    try {
+      read = ReadJetSequence(path);
+    } catch (const CEngineError& e) {
+      error = e.description;
+    }
+    SetJetReaderTimeout(15000);
+    qputenv("PELMORA_TOOLS_DIR", toolsDir);
+    if (says.isEmpty()) {
+      QCOMPARE(error, QString());
+      QCOMPARE(RowTexts(read.rows), RowTexts(Samples(3)));
+    } else {
+      QCOMPARE(error, U("无法转换“%1”：文件已损坏（%2）。文件没有改动。").arg(path, says));
+    }
+    QCOMPARE(ReadRaw(path), original);
   }
 
   void convertsInPlaceKeepingTheOriginal_data() {
