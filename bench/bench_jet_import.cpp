@@ -2,7 +2,8 @@
 // a Jet 4 and a Jet 3 file: in place as 载入 and start-up do (read by the
 // helper, new file built, flushed and renamed, backup made) and as
 // "pelmora --import" does, and the reading alone through the helper and in
-// this process. Target: a whole conversion within 500 ms.
+// this process; wall time and CPU time (this process and the helper). Target:
+// a whole conversion within 500 ms.
 #include "legacy/JetConvert.h"
 #include "legacy/JetReadProcess.h"
 #include "support/Files.h"
@@ -18,17 +19,36 @@
 #include <functional>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 constexpr int kRows = 10000;
 constexpr int kRuns = 9;
 
+// CPU time of this process and its finished children (the helper), in ms:
+// on a machine loaded by other work the wall time is mostly waiting.
+double CpuMs() {
+  double ms = 0;
+  for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+    struct rusage u {};
+    ::getrusage(who, &u);
+    ms += (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+  }
+  return ms;
+}
+
 struct Figures {
   std::vector<double> ms;
+  std::vector<double> cpu;
   double Median() {
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
   }
   double Max() { return *std::max_element(ms.begin(), ms.end()); }
+  double CpuMedian() {
+    std::sort(cpu.begin(), cpu.end());
+    return cpu[cpu.size() / 2];
+  }
 };
 
 // Runs `prepare` (not timed) then `timed`, kRuns times.
@@ -36,17 +56,19 @@ Figures Measure(const std::function<void(int)>& prepare, const std::function<voi
   Figures f;
   for (int i = 0; i < kRuns; ++i) {
     prepare(i);
+    const double cpu = CpuMs();
     QElapsedTimer t;
     t.start();
     timed(i);
     f.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    f.cpu.push_back(CpuMs() - cpu);
   }
   return f;
 }
 
 void Print(const QString& what, Figures f, double target) {
-  std::printf("%-44s median %8.2f ms   max %8.2f ms   (%d runs", what.toUtf8().constData(), f.Median(), f.Max(),
-              kRuns);
+  std::printf("%-44s median %8.2f ms   max %8.2f ms   cpu %7.2f ms   (%d runs", what.toUtf8().constData(),
+              f.Median(), f.Max(), f.CpuMedian(), kRuns);
   if (target > 0) std::printf(", target %.0f ms", target);
   std::printf(")\n");
 }
