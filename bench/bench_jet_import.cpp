@@ -85,9 +85,7 @@ int main(int argc, char** argv) {
 
   for (JetFormat format : {JetFormat::Jet4, JetFormat::Jet3}) {
     const QString name = format == JetFormat::Jet4 ? "Jet 4" : "Jet 3";
-    JetFixture fx{format};
-    for (int i = 0; i < kRows; ++i) fx.rows.push_back(SequenceJetRow(SampleRecord(i)));
-    const QByteArray bytes = JetFileBytes(fx);
+    const QByteArray bytes = JetFileBytes(SequenceFixture(format, SampleRecords(kRows)));
     std::printf("%s file of %d rows: %lld bytes\n", name.toUtf8().constData(), kRows, qlonglong(bytes.size()));
 
     QTemporaryDir dir;

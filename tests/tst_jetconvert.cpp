@@ -30,12 +30,6 @@ Q_DECLARE_METATYPE(std::vector<MotionRecord>)
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-std::vector<MotionRecord> Samples(int n) {
-  std::vector<MotionRecord> rows;
-  for (int i = 0; i < n; ++i) rows.push_back(SampleRecord(i));
-  return rows;
-}
-
 // Each column at its type's extremes, and values in between.
 std::vector<MotionRecord> Extremes() {
   MotionRecord low, high, mixed;
@@ -49,12 +43,6 @@ std::vector<MotionRecord> Extremes() {
   mixed.totalTime = -1;
   for (int k = 0; k < 16; ++k) mixed.positions[size_t(k)] = k % 2 ? -1 : 1;
   return {low, high, mixed, low};
-}
-
-JetFixture Fixture(JetFormat f, const std::vector<MotionRecord>& rows) {
-  JetFixture fx{f};
-  for (const MotionRecord& r : rows) fx.rows.push_back(SequenceJetRow(r));
-  return fx;
 }
 
 // Every file of the folder, hidden ones too, with a digest of its bytes.
@@ -137,10 +125,10 @@ class TestJetConvert : public QObject {
     QTest::addColumn<std::vector<MotionRecord>>("rows");
     for (JetFormat f : {JetFormat::Jet3, JetFormat::Jet4}) {
       const char* v = f == JetFormat::Jet3 ? "jet3" : "jet4";
-      QTest::addRow("%s 0 rows", v) << int(f) << Samples(0);
-      QTest::addRow("%s 1 row", v) << int(f) << Samples(1);
-      QTest::addRow("%s 3 rows", v) << int(f) << Samples(3);
-      QTest::addRow("%s 2000 rows", v) << int(f) << Samples(2000);
+      QTest::addRow("%s 0 rows", v) << int(f) << SampleRecords(0);
+      QTest::addRow("%s 1 row", v) << int(f) << SampleRecords(1);
+      QTest::addRow("%s 3 rows", v) << int(f) << SampleRecords(3);
+      QTest::addRow("%s 2000 rows", v) << int(f) << SampleRecords(2000);
       QTest::addRow("%s extremes", v) << int(f) << Extremes();
     }
   }
@@ -149,7 +137,7 @@ class TestJetConvert : public QObject {
     QFETCH(std::vector<MotionRecord>, rows);
     QTemporaryDir dir;
     const QString path = dir.filePath("old.mdb");
-    WriteJetFile(path, Fixture(JetFormat(format), rows));
+    WriteJetFile(path, SequenceFixture(JetFormat(format), rows));
     const JetSequence read = ReadJetSequence(path);  // through the helper
     QCOMPARE(int(read.kind), int(format == int(JetFormat::Jet3) ? JetKind::Jet3 : JetKind::Jet4));
     QCOMPARE(RowTexts(read.rows), RowTexts(rows));
@@ -164,7 +152,7 @@ class TestJetConvert : public QObject {
   }
   void findsColumnsByName() {
     QFETCH(int, format);
-    const std::vector<MotionRecord> rows = Samples(5);
+    const std::vector<MotionRecord> rows = SampleRecords(5);
     JetFixture fx{JetFormat(format)};
     fx.columns = {{U("备注"), kJetLong}};
     for (int c = kSequenceColumnCount - 1; c >= 0; --c) fx.columns.push_back(SequenceJetColumns()[size_t(c)]);
@@ -229,7 +217,7 @@ class TestJetConvert : public QObject {
       QVERIFY(QFile::setPermissions(tools.filePath("pelmora-jetread"), QFile::ReadOwner | QFile::ExeOwner));
     }
     const QString path = dir.filePath("old.mdb");
-    WriteJetFile(path, Fixture(JetFormat::Jet4, Samples(3)));
+    WriteJetFile(path, SequenceFixture(JetFormat::Jet4, SampleRecords(3)));
     const QByteArray original = ReadRaw(path);
     const QByteArray toolsDir = qgetenv("PELMORA_TOOLS_DIR");
     qputenv("PELMORA_TOOLS_DIR", QFile::encodeName(tools.path()));
@@ -245,7 +233,7 @@ class TestJetConvert : public QObject {
     qputenv("PELMORA_TOOLS_DIR", toolsDir);
     if (says.isEmpty()) {
       QCOMPARE(error, QString());
-      QCOMPARE(RowTexts(read.rows), RowTexts(Samples(3)));
+      QCOMPARE(RowTexts(read.rows), RowTexts(SampleRecords(3)));
     } else {
       QCOMPARE(error, U("无法转换“%1”：文件已损坏（%2）。文件没有改动。").arg(path, says));
     }
@@ -264,7 +252,7 @@ class TestJetConvert : public QObject {
     QFETCH(int, rows);
     QTemporaryDir dir;
     const QString path = dir.filePath("old.mdb");
-    WriteJetFile(path, Fixture(JetFormat(format), Samples(rows)));
+    WriteJetFile(path, SequenceFixture(JetFormat(format), SampleRecords(rows)));
     const QByteArray original = ReadRaw(path);
 
     const JetConversion done = ConvertJetFileInPlace(path);
@@ -273,7 +261,7 @@ class TestJetConvert : public QObject {
     QCOMPARE(done.backupPath, path + ".jet");
     QCOMPARE(done.rows, rows);
     QCOMPARE(ReadRaw(path + ".jet"), original);
-    QCOMPARE(SequenceFileRows(path), RowTexts(Samples(rows)));
+    QCOMPARE(SequenceFileRows(path), RowTexts(SampleRecords(rows)));
     QCOMPARE(SequenceFileSchema(path) + ';', SequenceTableStatement());
     // Nothing else is left in the folder, hidden files included.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
@@ -287,7 +275,7 @@ class TestJetConvert : public QObject {
   void theNewFileTakesTheOriginalsPermissions() {
     QTemporaryDir dir;
     const QString path = dir.filePath("old.mdb");
-    WriteJetFile(path, Fixture(JetFormat::Jet4, Samples(2)));
+    WriteJetFile(path, SequenceFixture(JetFormat::Jet4, SampleRecords(2)));
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
     ConvertJetFileInPlace(path);
     struct stat st {};
@@ -298,7 +286,7 @@ class TestJetConvert : public QObject {
   void theBackupNeverReplacesAnything() {
     QTemporaryDir dir;
     const QString path = dir.filePath("old.mdb");
-    WriteJetFile(path, Fixture(JetFormat::Jet3, Samples(3)));
+    WriteJetFile(path, SequenceFixture(JetFormat::Jet3, SampleRecords(3)));
     const QByteArray original = ReadRaw(path);
     WriteRaw(path + ".jet", "an earlier backup");
     WriteRaw(path + ".jet.1", "another one");
@@ -310,7 +298,7 @@ class TestJetConvert : public QObject {
     QCOMPARE(ReadRaw(path + ".jet"), QByteArray("an earlier backup"));
     QCOMPARE(ReadRaw(path + ".jet.1"), QByteArray("another one"));
     QVERIFY(QFileInfo(path + ".jet.2").isDir());
-    QCOMPARE(SequenceFileRows(path), RowTexts(Samples(3)));
+    QCOMPARE(SequenceFileRows(path), RowTexts(SampleRecords(3)));
   }
 
   // A conversion stopped after the backup was made: converting again uses
@@ -324,7 +312,7 @@ class TestJetConvert : public QObject {
     QFETCH(bool, hardLink);
     QTemporaryDir dir;
     const QString path = dir.filePath("old.mdb");
-    WriteJetFile(path, Fixture(JetFormat::Jet4, Samples(3)));
+    WriteJetFile(path, SequenceFixture(JetFormat::Jet4, SampleRecords(3)));
     const QByteArray original = ReadRaw(path);
     bool created = false;
     QCOMPARE(PlaceJetBackup(path, hardLink, &created), path + ".jet");
@@ -336,7 +324,7 @@ class TestJetConvert : public QObject {
     QCOMPARE(done.backupPath, path + ".jet");
     QCOMPARE(Visible(dir.path()), (QStringList{"old.mdb", "old.mdb.jet"}));
     QCOMPARE(ReadRaw(path + ".jet"), original);
-    QCOMPARE(SequenceFileRows(path), RowTexts(Samples(3)));
+    QCOMPARE(SequenceFileRows(path), RowTexts(SampleRecords(3)));
   }
 
   // Killed right after each step, and at random moments of a 2,000-row
@@ -356,8 +344,8 @@ class TestJetConvert : public QObject {
   void aKilledConversionLosesNothing() {
     QFETCH(QString, step);
     QFETCH(int, format);
-    const JetFixture fx = Fixture(JetFormat(format), Samples(2000));
-    const QStringList rows = RowTexts(Samples(2000));
+    const JetFixture fx = SequenceFixture(JetFormat(format), SampleRecords(2000));
+    const QStringList rows = RowTexts(SampleRecords(2000));
 
     // How long a whole conversion takes here, from its start to the child's end.
     qint64 wholeNs = 0;

@@ -44,11 +44,7 @@ QString Header(const std::vector<JetColumnSpec>& cols) {
   return names.join(',');
 }
 
-std::vector<JetRow> Samples(int n) {
-  std::vector<JetRow> rows;
-  for (int i = 0; i < n; ++i) rows.push_back(SequenceJetRow(SampleRecord(i)));
-  return rows;
-}
+std::vector<JetRow> Samples(int n) { return SequenceFixture(JetFormat::Jet4, SampleRecords(n)).rows; }
 
 // Each column at its type's smallest and largest value, and NULL.
 std::vector<JetRow> Extremes() {

@@ -21,18 +21,6 @@
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-std::vector<MotionRecord> Samples(int n) {
-  std::vector<MotionRecord> rows;
-  for (int i = 0; i < n; ++i) rows.push_back(SampleRecord(i));
-  return rows;
-}
-
-JetFixture Fixture(JetFormat f, int rows) {
-  JetFixture fx{f};
-  for (const MotionRecord& r : Samples(rows)) fx.rows.push_back(SequenceJetRow(r));
-  return fx;
-}
-
 QStringList StepTimes(const std::vector<MotionRecord>& rows) {
   QStringList t;
   for (const MotionRecord& r : rows) t << QString::number(r.stepTime);
@@ -65,7 +53,7 @@ QString ConvertedText(const QString& path, int rows) {
 
 // A legacy file that cannot be converted, of the kind named, written at `path`.
 void WriteBadFile(const QString& kind, const QString& path) {
-  JetFixture fx = Fixture(JetFormat::Jet4, 3);
+  JetFixture fx = SequenceFixture(JetFormat::Jet4, SampleRecords(3));
   if (kind == "no DataTable") {
     fx.tableName = "Moves";
   } else if (kind == "missing column") {
@@ -88,7 +76,7 @@ void WriteBadFile(const QString& kind, const QString& path) {
     WriteRaw(path, JetFileBytes(fx).chopped(100));
     return;
   } else if (kind == "last page lost") {
-    fx = Fixture(JetFormat::Jet4, 200);
+    fx = SequenceFixture(JetFormat::Jet4, SampleRecords(200));
     WriteRaw(path, JetFileBytes(fx).chopped(4096));
     return;
   } else if (kind == "page maps zeroed") {
@@ -170,15 +158,15 @@ class TestJetOpen : public QObject {
     QFETCH(int, format);
     QFETCH(int, rows);
     CWindow w;
-    WriteJetFile(w.DbPath(), Fixture(JetFormat(format), rows));
+    WriteJetFile(w.DbPath(), SequenceFixture(JetFormat(format), SampleRecords(rows)));
     const QByteArray original = ReadRaw(w.DbPath());
     QVERIFY(w.Start());
 
     QCOMPARE(w.ui.Texts(), QStringList{ConvertedText(w.DbPath(), rows)});
     QCOMPARE(w.ui.messages[0].icon, MsgIcon::None);
-    QCOMPARE(w.Column(1), StepTimes(Samples(rows)));
+    QCOMPARE(w.Column(1), StepTimes(SampleRecords(rows)));
     QCOMPARE(w.dlg->windowTitle(), Title(w.DbPath()));
-    QCOMPARE(SequenceFileRows(w.DbPath()), RowTexts(Samples(rows)));
+    QCOMPARE(SequenceFileRows(w.DbPath()), RowTexts(SampleRecords(rows)));
     QCOMPARE(ReadRaw(w.DbPath() + ".jet"), original);
 
     w.Add(700);  // the converted file is the open sequence
@@ -218,17 +206,17 @@ class TestJetOpen : public QObject {
     w.Add(300);
     QVERIFY(QDir(w.dir.path()).mkdir("old"));
     const QString path = w.Path("old/dance.mdb");
-    WriteJetFile(path, Fixture(JetFormat(format), rows));
+    WriteJetFile(path, SequenceFixture(JetFormat(format), SampleRecords(rows)));
     const QByteArray original = ReadRaw(path);
 
     w.ui.fileAnswers.push_back({path});
     w.dlg->OnCommand(1038);
     QCOMPARE(w.ui.Texts(), QStringList{ConvertedText(path, rows)});
-    QCOMPARE(w.Column(1), StepTimes(Samples(rows)));
+    QCOMPARE(w.Column(1), StepTimes(SampleRecords(rows)));
     QCOMPARE(w.Column(0).value(rows - 1), QString::number(rows));
     QCOMPARE(w.dlg->m_strDbPath, path);
     QCOMPARE(w.dlg->windowTitle(), Title(path));
-    QCOMPARE(SequenceFileRows(path), RowTexts(Samples(rows)));
+    QCOMPARE(SequenceFileRows(path), RowTexts(SampleRecords(rows)));
     QCOMPARE(ReadRaw(path + ".jet"), original);
     QCOMPARE(QDir(w.Path("old")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{"dance.mdb", "dance.mdb.jet"}));
@@ -286,14 +274,14 @@ class TestJetOpen : public QObject {
     QFETCH(int, format);
     QTemporaryDir dir;
     const QString oldPath = dir.filePath("old.mdb"), newPath = dir.filePath("new.mdb");
-    WriteJetFile(oldPath, Fixture(JetFormat(format), 2000));
+    WriteJetFile(oldPath, SequenceFixture(JetFormat(format), SampleRecords(2000)));
     const QByteArray original = ReadRaw(oldPath);
     const ImportRun r = Import({"--import", oldPath, newPath});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.err, QStringList{});
     QCOMPARE(r.out, QStringList{U("已转换“%1”→“%2”，共 2000 条记录。").arg(oldPath, newPath)});
     QCOMPARE(ReadRaw(oldPath), original);
-    QCOMPARE(SequenceFileRows(newPath), RowTexts(Samples(2000)));
+    QCOMPARE(SequenceFileRows(newPath), RowTexts(SampleRecords(2000)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{"new.mdb", "old.mdb"}));
   }

@@ -312,6 +312,18 @@ MotionRecord SampleRecord(int i) {
   return r;
 }
 
+std::vector<MotionRecord> SampleRecords(int n) {
+  std::vector<MotionRecord> rows;
+  for (int i = 0; i < n; ++i) rows.push_back(SampleRecord(i));
+  return rows;
+}
+
+JetFixture SequenceFixture(JetFormat format, const std::vector<MotionRecord>& rows) {
+  JetFixture fx{format};
+  for (const MotionRecord& r : rows) fx.rows.push_back(SequenceJetRow(r));
+  return fx;
+}
+
 QByteArray JetFileBytes(const JetFixture& fx) {
   const Layout l = LayoutOf(fx.format);
   constexpr quint32 kCatalogDef = 2, kCatalogRows = 3, kTableDef = 4, kFirstData = 5;

@@ -46,6 +46,9 @@ JetRow SequenceJetRow(const MotionRecord& r);
 // A record whose values are a function of `i` (positions 0..250, step times
 // 120..5000, total times growing by 20).
 MotionRecord SampleRecord(int i);
+std::vector<MotionRecord> SampleRecords(int n);  // SampleRecord(0..n-1)
+// A file of the sequence table holding `rows`.
+JetFixture SequenceFixture(JetFormat format, const std::vector<MotionRecord>& rows);
 
 QByteArray JetFileBytes(const JetFixture& fixture);
 // Writes the file (fails the running test when it cannot).
