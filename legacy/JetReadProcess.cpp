@@ -115,9 +115,14 @@ JetSequence ReadJetSequence(const QString& path) {
   QByteArray reply;
   QElapsedTimer clock;
   clock.start();
-  // Read as it comes, so that a large reply never fills the pipe.
+  auto remaining = [&] { return int(qMax<qint64>(1, g_timeoutMs - clock.elapsed())); };
+  // Read as it comes, so that a large reply never fills the pipe; once no
+  // more comes, wait for the end within what is left of the time.
   while (reader.state() != QProcess::NotRunning && clock.elapsed() < g_timeoutMs) {
-    reader.waitForReadyRead(int(qMax<qint64>(1, g_timeoutMs - clock.elapsed())));
+    if (!reader.waitForReadyRead(remaining())) {
+      reader.waitForFinished(remaining());
+      break;
+    }
     reply += reader.readAllStandardOutput();
   }
   if (reader.state() != QProcess::NotRunning) {

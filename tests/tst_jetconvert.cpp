@@ -202,6 +202,7 @@ class TestJetConvert : public QObject {
     QTest::addColumn<QString>("script");  // empty: no helper at all
     QTest::addColumn<QString>("says");
     QTest::newRow("hangs") << "exec sleep 30" << U("读取 0 秒仍未结束");
+    QTest::newRow("hangs, output closed") << "exec >&-; exec sleep 30" << U("读取 0 秒仍未结束");
     QTest::newRow("crashes") << "kill -SEGV $$" << U("读取时出错");
     QTest::newRow("garbage") << "echo garbage" << U("读取时出错");
     QTest::newRow("cut short") << "printf 'ok 4 2\\n1 2 3'" << U("读取时出错");
