@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -50,12 +51,21 @@ QString JetReaderProgram() {
 QByteArray EncodeJetReply(const JetSequence& seq) {
   QByteArray out = "ok " + QByteArray(seq.kind == JetKind::Jet3 ? "3" : "4") + ' ' +
                    QByteArray::number(qulonglong(seq.rows.size())) + '\n';
-  out.reserve(out.size() + int(seq.rows.size()) * 80);
+  const qsizetype head = out.size();
+  out.resize(head + qsizetype(seq.rows.size()) * kSequenceColumnCount * 12);  // 11 characters and a separator
+  char* p = out.data() + head;
+  char* const end = out.data() + out.size();
   for (const MotionRecord& r : seq.rows) {
-    out += QByteArray::number(r.stepTime) + ' ' + QByteArray::number(r.totalTime);
-    for (int p : r.positions) out += ' ' + QByteArray::number(p);
-    out += '\n';
+    int v[kSequenceColumnCount];
+    v[kColStepTime] = r.stepTime;
+    v[kColTotalTime] = r.totalTime;
+    for (int k = 0; k < 16; ++k) v[kColChannel1 + k] = r.positions[size_t(k)];
+    for (int c = 0; c < kSequenceColumnCount; ++c) {
+      p = std::to_chars(p, end, v[c]).ptr;
+      *p++ = c + 1 < kSequenceColumnCount ? ' ' : '\n';
+    }
   }
+  out.resize(p - out.data());
   return out;
 }
 

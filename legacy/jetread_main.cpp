@@ -4,7 +4,6 @@
 // file that makes libmdb loop or crash ends only this process.
 #include "legacy/JetReadProcess.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -14,7 +13,6 @@ int main(int argc, char** argv) {
     std::fputs("usage: pelmora-jetread FILE\n", stderr);
     return 2;
   }
-  QCoreApplication app(argc, argv);
   QByteArray reply;
   try {
     reply = EncodeJetReply(ReadJetSequenceHere(QFile::decodeName(argv[1])));
