@@ -154,7 +154,7 @@ JetSequence ReadJetSequenceHere(const QString& path) {
 
   JetSequence out;
   out.kind = sniff.kind;
-  out.rows.reserve(table->num_rows);
+  out.rows.reserve(qMin<guint>(table->num_rows, 100000));  // the count may be damaged too
   mdb_rewind_table(table.get());
   while (mdb_fetch_row(table.get())) {
     const qint64 line = qint64(out.rows.size()) + 1;  // the record list's line number
