@@ -374,7 +374,8 @@ class TestJetConvert : public QObject {
       if (step.isEmpty()) {
         const qint64 delayNs = qint64(QRandomGenerator::global()->bounded(double(wholeNs)));
         QTest::qSleep(int(delayNs / 1000000));
-        ::kill(pid_t(p.processId()), SIGKILL);
+        const qint64 pid = p.processId();  // 0 once the child has been seen to end
+        if (pid > 0) ::kill(pid_t(pid), SIGKILL);
       }
       QVERIFY(p.waitForFinished(60000));
       if (!step.isEmpty()) QCOMPARE(p.exitStatus(), QProcess::CrashExit);

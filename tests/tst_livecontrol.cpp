@@ -151,7 +151,8 @@ class TestLiveControl : public QObject {
     w.dlg->show();
     w.dlg->OnCommand(1003);
     w.dlg->Edit(1047)->setText("12a");
-    Pump(100);  // about 20 ticks
+    QTRY_VERIFY_WITH_TIMEOUT(!w.ui.messages.isEmpty(), 10000);  // the first tick tells it
+    Pump(100);  // about 20 ticks more
     QCOMPARE(w.ui.Texts(), QStringList{Str::T(Str::kEnterInteger)});
     QCOMPARE(w.dlg->GetDlgItemText(1047), QStringLiteral("12a"));  // left for the operator to mend
     // The robot keeps following the sliders meanwhile, channel 1 included
@@ -160,11 +161,9 @@ class TestLiveControl : public QObject {
     QCOMPARE(w.pty.ReadN(4).toHex(' '), Hex("01001EFF").toHex(' '));
     // Once mended, the entry is taken; a new refusal is told again.
     w.dlg->Edit(1047)->setText("300");
-    Pump(30);
-    QCOMPARE(w.dlg->m_nSpeed, 300);
+    QTRY_COMPARE_WITH_TIMEOUT(w.dlg->m_nSpeed, 300, 10000);
     w.dlg->Edit(1047)->setText("x");
-    Pump(30);
-    QCOMPARE(w.ui.messages.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(w.ui.messages.size(), 2, 10000);
   }
 };
 
