@@ -1,8 +1,10 @@
 #include "app/DialogUnits.h"
 
 #include "app/NotifySlider.h"
+#include "app/SliderTicks.h"
 #include "sequence/RecordList.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,7 +28,7 @@ DialogBaseUnits BaseUnitsFor(const QFont& font) {
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   DialogBaseUnits b;
   b.cx = (w / 26 + 1) / 2;
-  b.cy = fm.height();
+  b.cy = QFontInfo(font).pixelSize();
   if (b.cx <= 0) b.cx = 6;
   if (b.cy <= 0) b.cy = 12;
   return b;
@@ -72,11 +74,17 @@ std::map<int, QWidget*> BuildTemplateControls(QWidget* client, const DialogTempl
         w = g;
         break;
       }
-      case CtlKind::Label:
-        w = new QLabel(caption, parent);
+      case CtlKind::Label: {
+        auto* l = new QLabel(parent);
+        l->setTextFormat(Qt::PlainText);  // names, paths and values show as written
+        l->setText(caption);
+        w = l;
         break;
+      }
       case CtlKind::LabelSunken: {
-        auto* l = new QLabel(caption, parent);
+        auto* l = new QLabel(parent);
+        l->setTextFormat(Qt::PlainText);
+        l->setText(caption);
         l->setAlignment(Qt::AlignCenter);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setWordWrap(true);  // a long name takes a second line, as the frame allows
@@ -99,7 +107,7 @@ std::map<int, QWidget*> BuildTemplateControls(QWidget* client, const DialogTempl
         s->setInvertedAppearance(true);  // the lower limit at the top
         s->setInvertedControls(true);
         s->setTickPosition(QSlider::TicksLeft);
-        s->setTickInterval(1);
+        s->SetAutoTickGap(kMinTickGapPx);  // every step while they stand that far apart
         w = s;
         break;
       }
@@ -120,8 +128,18 @@ std::map<int, QWidget*> BuildTemplateControls(QWidget* client, const DialogTempl
     }
     if (!w) continue;
     QRect g = r;
-    // Plain text keeps its place but is never cut short by a narrower font's rectangle.
-    if (c.kind == CtlKind::Label && !caption.isEmpty()) g.setWidth(qMax(g.width(), w->sizeHint().width()));
+    if (c.kind == CtlKind::Label) {
+      // Plain text keeps its place but is never cut short by a wider font's
+      // rectangle; a value shown later gets the line's height too.
+      if (!caption.isEmpty()) g.setWidth(qMax(g.width(), w->sizeHint().width()));
+      const int line = QFontMetrics(w->font()).height();
+      if (g.height() < line) {
+        g.adjust(0, -(line - g.height()) / 2, 0, 0);
+        g.setHeight(line);
+        // Inside a frame, the title's line stays clear.
+        if (parent != client && g.top() < line) g.moveTop(line);
+      }
+    }
     w->setGeometry(g);
     if (c.accessibleName) w->setAccessibleName(QString::fromUtf8(c.accessibleName));
     if (c.kind == CtlKind::Edit || c.kind == CtlKind::SliderV || c.kind == CtlKind::SliderH ||

@@ -3,7 +3,9 @@
 #include "app/PelmoraDlg.h"
 
 #include "app/DialogUnits.h"
+#include "app/FitArea.h"
 #include "res/Strings.h"
+#include "res/StringsFit.h"
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
 
@@ -26,14 +28,16 @@ void CPelmoraDlg::BuildControls() {
   m_menuBar = new QMenuBar(this);
   m_client = new QWidget(this);
   m_client->setFixedSize(DluToPixels(base, 0, 0, t.cx, t.cy).size());
+  m_controls = BuildTemplateControls(m_client, t, base);
+  // The client scrolls only on a screen too small for it; the window's size
+  // is set by the area once the menu is built (BuildMenu) and again when shown.
+  auto* area = new CFitArea(this, m_menuBar, m_client);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->setMenuBar(m_menuBar);
-  layout->addWidget(m_client);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(area);
 
-  m_controls = BuildTemplateControls(m_client, t, base);
   for (int k = 1; k <= 16; ++k) m_sliderCh[size_t(k - 1)] = qobject_cast<QSlider*>(GetDlgItem(ChannelSliderId(k)));
   m_sliderInterval = qobject_cast<QSlider*>(GetDlgItem(1059));
   m_sliderMedia = qobject_cast<QSlider*>(GetDlgItem(1060));
@@ -44,10 +48,13 @@ void CPelmoraDlg::BuildControls() {
   for (QSlider* s : m_sliderCh) s->setRange(0, 0);
   m_sliderInterval->setRange(0, 100);
   m_sliderMedia->setRange(0, 0);
-  // The labels of the recommended angle differences and of the media state.
-  for (int id : kAngleDiffIds) GetDlgItem(id)->setAccessibleName(Str::T("推荐角度差值"));
-  GetDlgItem(1115)->setAccessibleName(Str::T("媒体时间"));
-  GetDlgItem(1118)->setAccessibleName(Str::T("媒体文件"));
+  // Labels that show a value are named by that value (a QLabel's accessible
+  // name is its text while none is set); what the value means is their
+  // description.
+  for (int i = 0; i < 13; ++i)
+    GetDlgItem(kAngleDiffIds[i])->setAccessibleDescription(Str::T(Str::kAngleDiffMeaning).arg(i + 1));
+  GetDlgItem(1115)->setAccessibleDescription(Str::T(Str::kMediaTimeMeaning));
+  GetDlgItem(1118)->setAccessibleDescription(Str::T(Str::kMediaFileMeaning));
 }
 
 void CPelmoraDlg::BuildMenu() {
@@ -63,4 +70,6 @@ void CPelmoraDlg::BuildMenu() {
       m_menuActions[item.id] = a;
     }
   }
+  // The menu bar's height is known now: the window takes its size.
+  if (auto* area = findChild<CFitArea*>()) area->Fit();
 }

@@ -26,6 +26,11 @@ CPelmoraDlg::CPelmoraDlg(const StartupOptions& options, QWidget* parent)
   if (m_media)
     connect(m_media.get(), &CMediaService::LengthKnown, this,
             [this](MCIDEVICEID d, quint32 ms) { Dispatch([&] { OnMediaLengthKnown(d, ms); }, CmdSource::Other); });
+  // Queued: an error may be reported from inside a media command, whose
+  // handler must finish before the player is put back.
+  if (m_media)
+    connect(m_media.get(), &CMediaService::Error, this,
+            [this](MCIDEVICEID d, const QString& why) { OnMediaError(d, why); }, Qt::QueuedConnection);
 }
 
 CPelmoraDlg::~CPelmoraDlg() = default;

@@ -8,6 +8,7 @@
 #include "app/StartupOptions.h"
 #include "config/IniFile.h"
 #include "link/RateCode.h"
+#include "sequence/PlayTiming.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -68,8 +69,10 @@ class CPelmoraDlg : public QDialog {
   // While a tick or a paint notification is handled (not an operator's
   // command), a transfer in takes every slider and every acceptable entry, a
   // refused entry keeps its member and its text, and its message is shown
-  // once (not at every tick) until the entry changes; the transfer out then
-  // leaves the refused text for the operator to mend.
+  // once (not at every tick) until the entry changes, after the handler has
+  // returned (so the tick's timer goes on while the box is open); the
+  // transfer out then leaves the refused text for the operator to mend unless
+  // the handler set its member to another value, which is shown instead.
   bool UpdateData(bool bSaveAndValidate = true);
   // Runs a handler of a tick or a paint notification in that mode.
   void RunInBackground(const std::function<void()>& handler);
@@ -102,7 +105,7 @@ class CPelmoraDlg : public QDialog {
   // ---- Channel configuration (config/) ----------------------------------
   void ConfigurationStep(const QString& dir);  // start-up steps 6 and 7
   void CreateDefaultConfig();
-  void LoadChannelConfigs();
+  QString LoadChannelConfigs();  // gives why config.ini is unusable, if it is
   void OnSettings();
 
   // ---- Motion sequence (sequence/) ----------------------------------------
@@ -137,6 +140,9 @@ class CPelmoraDlg : public QDialog {
   void OnMediaJump();
   void OnMediaTick();
   void OnMediaLengthKnown(MCIDEVICEID device, quint32 lengthMs);
+
+  // ---- Robustness: a medium that cannot play (media/MediaError.cpp) -------
+  void OnMediaError(MCIDEVICEID device, const QString& reason);
 
   // ---- Exchanged values (in the order of the transfers) ----------------
   // Per-channel arrays: element k-1 is channel k.
@@ -188,10 +194,24 @@ class CPelmoraDlg : public QDialog {
   CDialogTimers* m_timers = nullptr;
 
   // Playback schedule, anchored to a monotonic clock (sequence/Playback.cpp):
-  // the ideal moment the next row is due and the moment timer 2 ends its wait.
+  // the ideal moment the next row is due (its end byte arriving at the board)
+  // and the moment timer 2 ends its wait.
   QElapsedTimer m_playClock;
   qint64 m_nNextRowDueNs = 0;
   qint64 m_nRescheduleDueNs = 0;
+
+  // ---- Playback timed at the board (sequence/Playback.cpp, sequence/PlayTiming.h) ----
+  // How much later than the board's first move the music starts when
+  // automatic playback starts it, in ms; negative: earlier. It makes up for
+  // the servos' and the media output's own delays (meant for -500..500). 0:
+  // the music starts as the first row's end byte reaches the board.
+  int m_nMediaLatencyMs = 0;
+  PlayTiming m_playTiming;
+  // SendPoseWithRamp in two halves (link/ServoMessages.cpp): built now against
+  // m_nLastSent without changing it, written later, when the table takes it.
+  PreparedMove PreparePoseWithRamp(const Pose& pose) const;
+  void SendPrepared(PreparedMove& move);
+  void OnPlaybackMusic();  // tick of timer 3
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // OnClose
@@ -227,6 +247,11 @@ class CPelmoraDlg : public QDialog {
     int lower = 0, upper = 0;
   };
   std::vector<Exchange> m_exchange;
-  // Entries refused by a quiet transfer whose message was shown: id -> text.
-  std::map<int, QString> m_quietRefused;
+  // Entries refused by a transfer in whose message was given: id -> the
+  // refused text and the value its member held after the last transfer in.
+  struct RefusedEntry {
+    QString text;
+    int held = 0;
+  };
+  std::map<int, RefusedEntry> m_quietRefused;
 };

@@ -40,6 +40,12 @@ void CPelmoraDlg::BuildExchangeTable() {
 }
 
 namespace {
+// The operator's way back to a refused entry: the focus, all text selected.
+void SelectRefused(QLineEdit* e) {
+  e->setFocus(Qt::OtherFocusReason);
+  e->selectAll();
+}
+
 // Restores the transfer flag on every way out, also when a message box's
 // nested loop runs a tick that transfers again.
 struct TransferGuard {
@@ -61,10 +67,15 @@ bool CPelmoraDlg::UpdateData(bool bSaveAndValidate) {
         break;
       case Exchange::EditInt: {
         auto* e = static_cast<QLineEdit*>(w);
-        // After a tick, a refused entry stays for the operator to mend.
-        auto refused = m_quietRefused.find(x.id);
-        if (m_bBackground && refused != m_quietRefused.end() && refused->second == e->text()) break;
         const QString text = QString::number(*x.value);
+        auto refused = m_quietRefused.find(x.id);
+        if (refused != m_quietRefused.end()) {
+          // After a tick that left its member as the transfer in found it, a
+          // refused entry stays for the operator to mend; a value the program
+          // set instead replaces it, shown as every other value is.
+          if (m_bBackground && refused->second.text == e->text() && refused->second.held == *x.value) break;
+          if (refused->second.text != text) m_quietRefused.erase(refused);  // the refused text goes
+        }
         if (e->text() != text) e->setText(text);
         break;
       }
@@ -113,16 +124,30 @@ bool CPelmoraDlg::TransferIn(bool quiet) {
       continue;
     }
     allPassed = false;
+    auto it = m_quietRefused.find(x.id);
+    const bool told = it != m_quietRefused.end() && it->second.text == text;
+    m_quietRefused[x.id] = {text, *x.value};
+    if (!quiet) {
+      Ui().MessageBox(this, message, MsgButtons::Ok, MsgIcon::None);
+      SelectRefused(e);
+      return false;
+    }
     // A tick tells the operator once per refused text (also when a command
     // told it already), and goes on taking every other value so that the
-    // robot keeps following the sliders.
-    auto it = m_quietRefused.find(x.id);
-    if (quiet && it != m_quietRefused.end() && it->second == text) continue;
-    m_quietRefused[x.id] = text;
-    Ui().MessageBox(this, message, MsgButtons::Ok, MsgIcon::None);
-    e->setFocus(Qt::OtherFocusReason);
-    e->selectAll();
-    if (!quiet) return false;
+    // robot keeps following the sliders. The box opens after the tick's
+    // handler has returned: a timer whose handler is inside a modal loop
+    // does not fire again until the box closes, while every other timer and
+    // the next ticks of this one go on in the box's loop.
+    if (told) continue;
+    QMetaObject::invokeMethod(
+        this,
+        [this, id = x.id, text, message] {
+          if (m_bEnded) return;
+          Ui().MessageBox(this, message, MsgButtons::Ok, MsgIcon::None);
+          auto* edit = Edit(id);
+          if (edit && edit->text() == text) SelectRefused(edit);  // unless mended meanwhile
+        },
+        Qt::QueuedConnection);
   }
   return allPassed;
 }

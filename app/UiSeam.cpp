@@ -19,6 +19,7 @@ void SetUiSeam(CUiSeam* seam) { g_seam = seam ? seam : &g_qtSeam; }
 int CQtUiSeam::MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) {
   QMessageBox box(parent);
   box.setWindowTitle(Str::T(Str::kMessageTitle));
+  box.setTextFormat(Qt::PlainText);  // paths and names in a message show as written
   box.setText(text);
   box.setIcon(icon == MsgIcon::Warning ? QMessageBox::Warning
               : icon == MsgIcon::Stop  ? QMessageBox::Critical

@@ -41,6 +41,7 @@ void MakeSequence(const QString& path, int rows) {
   for (int i = 0; i < rows; ++i) {
     g_recordset.AddNew();
     g_recordset.SetFieldValue(kColStepTime, StepTimeOf(i));
+    g_recordset.SetFieldValue(kColTotalTime, 0);
     const Pose p = PoseOf(i);
     for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, p[size_t(k)]);
     g_recordset.Update();

@@ -1,21 +1,36 @@
-// Playback timing: 500 rows of 120 ms (one minute) played into a
-// pseudo-terminal; a reader thread timestamps each message as it arrives.
-// Prints each row's error against its ideal time (10 ms after the start, then
-// 120 ms apart): the median, the 99th percentile and the largest, and the
-// drift of the last row.
+// Playback timing at the board: rows of 120 ms alternating an unchanged pose
+// (3 bytes, 3 ms on a 9600 baud line) and a move of all 16 channels with rate
+// codes (51 bytes, 53 ms), played into a pseudo-terminal with music alongside
+// (a stand-in medium). A reader thread timestamps each message as it comes
+// off the pseudo-terminal, which takes bytes at once; the moment a real 9600
+// baud line would deliver its end byte is modelled from there (bytes queue
+// behind those still on the line). Played twice in the same run: with the
+// rows written early by their line time, and without (each row written when
+// due). For each: the error of every end byte against the ideal grid (the
+// first row's end byte, then 120 ms apart): median, 99th percentile,
+// largest; the error of each write against its planned write time; the rows
+// skipped to stay with the music; the music's start against the board's
+// first move. With a music file named, the Qt media service plays it, and the
+// music's real start (from its position at the end) is set against the
+// board's grid.
 //
-//   QT_QPA_PLATFORM=offscreen build-*/bench/bench_playback [rows]
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_playback [rows [music.mp3]]
+#include "link/LineTime.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "support/FakeMedia.h"
 #include "support/Window.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -24,96 +39,201 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 qint64 NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+
+constexpr int kStepMs = 120;
+constexpr qint32 kBaud = 9600;
+constexpr qint64 kMs = 1000000;
+
+// One message as it came off the pseudo-terminal.
+struct Message {
+  qint64 firstByteNs;  // when its first byte was read
+  int bytes;
+};
+
+// Reads the board's side of the line, one entry per message.
+class Reader {
+ public:
+  explicit Reader(int fd) : m_thread([this, fd] { Run(fd); }) {}
+  ~Reader() {
+    m_quit = true;
+    m_thread.join();
+  }
+  std::vector<Message> Take() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<Message> out;
+    out.swap(m_messages);
+    return out;
+  }
+
+ private:
+  void Run(int fd) {
+    qint64 start = 0;
+    int length = 0;
+    while (!m_quit) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const qint64 t = NowNs();
+      unsigned char buf[512];
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      for (ssize_t i = 0; i < n; ++i) {
+        if (length++ == 0) start = t;
+        if (buf[i] == 0xFF) {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          m_messages.push_back({start, length});
+          length = 0;
+        }
+      }
+    }
+  }
+  std::atomic<bool> m_quit{false};
+  std::mutex m_mutex;
+  std::vector<Message> m_messages;
+  std::thread m_thread;
+};
+
+struct Stats {
+  double median, p99, largest;
+};
+Stats AbsStats(std::vector<double> v) {
+  for (double& x : v) x = std::fabs(x);
+  std::sort(v.begin(), v.end());
+  if (v.empty()) return {0, 0, 0};
+  auto pct = [&](double p) { return v[size_t(p * double(v.size() - 1))]; };
+  return {pct(0.5), pct(0.99), v.back()};
+}
+
+// One playback of `rows` slots; prints its figures. Returns the 99th percentile of the end-byte error.
+double Run(QApplication& app, CTestWindow& w, Reader& reader, int rows, bool compensate) {
+  CPelmoraDlg& dlg = *w.dlg;
+  const qint64 musicFromMs = dlg.m_bMediaStopped ? 0 : dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION);
+  QList<WrittenRow> written;
+  dlg.m_playTiming.compensateLine = compensate;
+  dlg.m_playTiming.onRowWritten = [&](const WrittenRow& r) { written << r; };
+  dlg.m_nLastSent.fill(125);
+  dlg.m_listRecords->SetSelectionMark(0);
+  QThread::msleep(100);
+  reader.Take();
+
+  dlg.OnCommand(1041);  // automatic playback from row 1
+  const qint64 start = NowNs() - dlg.m_playClock.nsecsElapsed();  // the schedule's clock, on ours
+  QTimer poll;
+  qint64 musicOriginNs = -1;  // on the schedule's clock, from the medium's position at the end
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (written.size() + dlg.m_playTiming.skippedRows >= rows) {
+      const qint64 position = dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION);
+      if (position > 0) musicOriginNs = dlg.m_playClock.nsecsElapsed() - (position - musicFromMs) * kMs;
+      dlg.OnCommand(1041);
+      app.quit();
+    }
+  });
+  poll.start(50);
+  QTimer limit;  // this run's own, so that it cannot end the next
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &app, [&] { app.quit(); });
+  limit.start(rows * kStepMs + 20000);
+  app.exec();
+  if (dlg.m_bAutoPlay) dlg.OnCommand(1041);
+  QThread::msleep(300);
+  const std::vector<Message> got = reader.Take();
+  const PlayTiming timing = dlg.m_playTiming;
+  dlg.m_playTiming.onRowWritten = nullptr;
+
+  std::printf("\n%s: %d rows written, %d skipped to stay with the music, %zu messages on the line\n",
+              compensate ? "WITH the compensation (rows written early by their line time)"
+                         : "WITHOUT the compensation (rows written when due)",
+              int(written.size()), timing.skippedRows, got.size());
+  if (written.isEmpty() || got.size() < size_t(written.size())) {
+    std::printf("  fewer messages than rows written: no figures\n");
+    return -1;
+  }
+  // The ideal grid: the first row written when planned, its end byte after
+  // its line time, then every 120 ms; moved with the music when the program
+  // found the music to have started late.
+  const qint64 firstLine = compensate ? 0 : LineTimeNs(written[0].bytes, kBaud);
+  auto ideal = [&](int i) { return start + written[i].dueNs + firstLine; };
+  std::vector<double> endErr, endErrShort, endErrLong, writeErr, ownWriteErr;
+  qint64 lineFree = 0;
+  for (int i = 0; i < written.size(); ++i) {
+    const Message& m = got[size_t(i)];
+    const qint64 end = std::max(m.firstByteNs, lineFree) + LineTimeNs(m.bytes, kBaud);
+    lineFree = end;
+    const double err = double(end - ideal(i)) / 1e6;
+    endErr.push_back(err);
+    (m.bytes <= 3 ? endErrShort : endErrLong).push_back(err);
+    writeErr.push_back(double(m.firstByteNs - (start + written[i].plannedWriteNs)) / 1e6);
+    ownWriteErr.push_back(double(written[i].writeNs - written[i].plannedWriteNs) / 1e6);
+  }
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const Stats e = AbsStats(endErr), wr = AbsStats(writeErr), own = AbsStats(ownWriteErr);
+  std::printf("  end byte against the ideal grid: median %.3f ms, 99th percentile %.3f ms, largest %.3f ms\n", e.median,
+              e.p99, e.largest);
+  std::printf("  signed median: 3-byte rows %+.3f ms, 51-byte rows %+.3f ms; last row %+.3f ms\n",
+              median(endErrShort), median(endErrLong), endErr.back());
+  std::printf("  write against its planned time: median %.3f ms, 99th percentile %.3f ms, largest %.3f ms\n",
+              wr.median, wr.p99, wr.largest);
+  std::printf("    the program's own record of it: median %.3f ms, 99th percentile %.3f ms, largest %.3f ms\n",
+              own.median, own.p99, own.largest);
+  if (timing.musicStartedNs >= 0) {
+    const double board = double(got[0].firstByteNs + LineTimeNs(got[0].bytes, kBaud) - start);
+    std::printf("  music start command against the board's first move: %+.3f ms\n",
+                (double(timing.musicStartedNs) - board) / 1e6);
+  }
+  if (musicOriginNs >= 0) {
+    const WrittenRow& last = written.last();
+    const qint64 gridOrigin =
+        last.dueNs + firstLine - qint64(written.size() - 1 + last.skippedBefore) * kStepMs * kMs;
+    std::printf("  the music's real start (from its position) against the board's grid: %+.3f ms "
+                "(it started %.3f ms after its command; the rows moved by %+.3f ms)\n",
+                double(musicOriginNs - gridOrigin) / 1e6, double(musicOriginNs - timing.musicStartedNs) / 1e6,
+                double(timing.musicShiftNs) / 1e6);
+  }
+  return e.p99;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
-  const int rows = argc > 1 ? std::max(2, atoi(argv[1])) : 500;
-  constexpr int kStepMs = 120;
+  const int rows = argc > 1 ? std::max(4, atoi(argv[1])) : 500;
+
+  const QString music = argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QString();
 
   CTestWindow w;
+  CFakeMedia* fake = nullptr;
+  if (music.isEmpty()) w.options.mediaFactory = CFakeMedia::Factory(&fake);
   if (!w.Start()) {
     std::fprintf(stderr, "window did not start\n");
     return 1;
   }
-  // Rows that alternate channel 1 between two positions, so every message carries an item.
+  // Pairs of rows: all 16 channels to 100 (or 140), then the same pose again.
   for (int i = 0; i < rows; ++i) {
+    const int p = (i / 2) % 2 ? 140 : 100;
     g_recordset.AddNew();
     g_recordset.SetFieldValue(kColStepTime, kStepMs);
     g_recordset.SetFieldValue(kColTotalTime, 0);
-    for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, k == 0 ? (i % 2 ? 100 : 150) : 125);
+    for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, p);
     g_recordset.Update();
   }
   w.dlg->m_listRecords->DeleteAllItems();
   w.dlg->FillRecordList();
-  w.dlg->m_listRecords->SetSelectionMark(0);
+  // Music alongside: a medium chosen, played by the playback's toggle.
+  if (fake) fake->lengths[QStringLiteral("/m/music.mp3")] = 3600000;
+  w.ui.fileAnswers.push_back({music.isEmpty() ? QStringLiteral("/m/music.mp3") : music});
+  w.dlg->OnCommand(1113);
   w.pty.Drain();
+  Reader reader(w.pty.MasterFd());
 
-  // The reader: one timestamp per end-of-message byte.
-  std::vector<qint64> arrivals;
-  arrivals.reserve(size_t(rows));
-  std::atomic<int> received{0};
-  std::atomic<bool> quit{false};
-  std::thread reader([&] {
-    const int fd = w.pty.MasterFd();
-    while (!quit && received < rows) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      const qint64 t = NowNs();
-      char buf[512];
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      for (ssize_t i = 0; i < n && received < rows; ++i)
-        if (quint8(buf[i]) == 0xFF) {
-          arrivals.push_back(t);
-          ++received;
-        }
-    }
-  });
-
-  w.dlg->OnCommand(1041);  // automatic playback from row 1
-  // The schedule's own anchor: the moment its clock started.
-  const qint64 start = NowNs() - w.dlg->m_playClock.nsecsElapsed();
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (received >= rows) {
-      w.dlg->OnCommand(1041);
-      app.quit();
-    }
-  });
-  poll.start(50);
-  QTimer::singleShot((rows * kStepMs) + 10000, &app, [&] { app.quit(); });
-  app.exec();
-  quit = true;
-  reader.join();
-  if (int(arrivals.size()) < rows) {
-    std::fprintf(stderr, "only %zu of %d messages arrived\n", arrivals.size(), rows);
-    return 1;
-  }
-
-  std::vector<double> errMs, absMs;
-  double minGap = 1e9, maxGap = 0;
-  for (int i = 0; i < rows; ++i) {
-    const qint64 ideal = start + 10'000'000LL + qint64(i) * kStepMs * 1'000'000LL;
-    errMs.push_back((arrivals[size_t(i)] - ideal) / 1e6);
-    absMs.push_back(std::fabs(errMs.back()));
-    if (i > 0) {
-      const double gap = (arrivals[size_t(i)] - arrivals[size_t(i - 1)]) / 1e6;
-      minGap = std::min(minGap, gap);
-      maxGap = std::max(maxGap, gap);
-    }
-  }
-  std::vector<double> sorted = absMs;
-  std::sort(sorted.begin(), sorted.end());
-  auto pct = [&](double p) { return sorted[size_t(p * (sorted.size() - 1))]; };
-  const double drift = errMs.back();
-  std::printf("playback of %d rows of %d ms (%.1f s) into a pseudo-terminal\n", rows, kStepMs,
-              rows * kStepMs / 1000.0);
-  std::printf("error of a row against its ideal time: median %.3f ms, 99th percentile %.3f ms, largest %.3f ms\n",
-              pct(0.5), pct(0.99), sorted.back());
-  std::printf("drift of the last row: %+.3f ms\n", drift);
-  std::printf("gap between rows: shortest %.3f ms, longest %.3f ms\n", minGap, maxGap);
-  std::printf("targets: 99th percentile within 2 ms: %s; last-row drift within 2 ms: %s\n",
-              pct(0.99) <= 2.0 ? "met" : "NOT met", std::fabs(drift) <= 2.0 ? "met" : "NOT met");
+  std::printf("playback of %d rows of %d ms (%.1f s), alternating 3-byte and 51-byte rows, at %d baud; music: %s\n",
+              rows, kStepMs, rows * kStepMs / 1000.0, kBaud,
+              music.isEmpty() ? "a stand-in" : music.toLocal8Bit().constData());
+  const double with = Run(app, w, reader, rows, true);
+  const double without = Run(app, w, reader, rows, false);
+  std::printf("\ntarget: 99th percentile of the end-byte error within 2 ms with the compensation: %s "
+              "(%.3f ms; without: %.3f ms)\n",
+              with >= 0 && with <= 2.0 ? "met" : "NOT met", with, without);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cstdio>
 
+#include "config/ConfigProblem.h"
 #include "config/IniFile.h"
 #include "res/Strings.h"
 
@@ -17,7 +18,7 @@ ChannelConfig DefaultChannelConfig(int k) {
   return c;
 }
 
-ChannelConfig ReadChannelConfig(CIniFile& ini, const QString& section) {
+ChannelConfig ReadChannelConfig(const CIniSnapshot& ini, const QString& section) {
   ChannelConfig c;
   c.name = ini.GetString(section, Str::T(Str::kKeyName), QString());
   c.maxLimit = ini.GetInt(section, Str::T(Str::kKeyMaxLimit), 0);
@@ -26,25 +27,44 @@ ChannelConfig ReadChannelConfig(CIniFile& ini, const QString& section) {
   return c;
 }
 
-bool WriteChannelConfig(CIniFile& ini, const QString& section, const ChannelConfig& c) {
-  ini.WriteString(section, Str::T(Str::kKeyName), c.name);
-  ini.WriteInt(section, Str::T(Str::kKeyMaxLimit), c.maxLimit);
-  ini.WriteInt(section, Str::T(Str::kKeyMinLimit), c.minLimit);
-  ini.WriteInt(section, Str::T(Str::kKeyCentre), c.centre);
-  return ini.LastWriteError().isEmpty();
+ChannelConfig ReadChannelConfig(CIniFile& ini, const QString& section) {
+  return ReadChannelConfig(ini.Read(), section);
 }
 
-// The file is built under a name of its own and renamed into place once
-// whole, so that a first start cut short never leaves a config.ini holding
-// only some channels (which every later start would take as it stands).
+ChannelSettings ReadAllChannelConfigs(CIniFile& ini) {
+  const CIniSnapshot now = ini.Read();
+  ChannelSettings s;
+  for (int k = 1; k <= kChannelCount; ++k) s.channels[size_t(k - 1)] = ReadChannelConfig(now, ChannelSection(k));
+  s.problem = ConfigProblem(now);
+  return s;
+}
+
+namespace {
+QList<IniEdit> ChannelEdits(const QString& section, const ChannelConfig& c) {
+  return {{section, Str::T(Str::kKeyName), c.name},
+          {section, Str::T(Str::kKeyMaxLimit), QString::number(c.maxLimit)},
+          {section, Str::T(Str::kKeyMinLimit), QString::number(c.minLimit)},
+          {section, Str::T(Str::kKeyCentre), QString::number(c.centre)}};
+}
+}  // namespace
+
+bool WriteChannelConfig(CIniFile& ini, const QString& section, const ChannelConfig& c) {
+  return ini.WriteStrings(ChannelEdits(section, c));
+}
+
+// The file is built under a name of its own from nothing (a piece left there
+// by an earlier start is removed first) and renamed into place once whole, so
+// that a first start cut short never leaves a config.ini holding only some
+// channels (which every later start would take as it stands).
 bool WriteDefaultConfig(const QString& path) {
   const QString building = path + QStringLiteral(".building");
-  CIniFile ini;  // holds no lines, so the file is built from nothing
+  QFile::remove(building);
+  QList<IniEdit> edits;
+  for (int k = 1; k <= kChannelCount; ++k) edits += ChannelEdits(ChannelSection(k), DefaultChannelConfig(k));
+  CIniFile ini;  // holds no lines
   ini.SetFileName(building);
-  bool ok = false;
-  for (int k = 1; k <= kChannelCount; ++k)
-    ok = WriteChannelConfig(ini, ChannelSection(k), DefaultChannelConfig(k));
-  if (ok && std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) == 0)
+  if (ini.WriteStrings(edits) &&
+      std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) == 0)
     return true;
   QFile::remove(building);
   return false;

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 class CIniFile;
+class CIniSnapshot;
 
 inline constexpr int kChannelCount = 16;
 
@@ -24,16 +26,28 @@ QString ChannelSection(int k);
 // What a new config.ini holds for channel k: its own section name, 0..250, 125.
 ChannelConfig DefaultChannelConfig(int k);
 
-// Reads one channel in the order name, upper limit, lower limit, centre (each
-// read reloads the file); a missing key gives an empty name or 0.
+// One channel from what one load of the file gave; a missing key gives an
+// empty name or 0.
+ChannelConfig ReadChannelConfig(const CIniSnapshot& ini, const QString& section);
+// The same from one load of the file now.
 ChannelConfig ReadChannelConfig(CIniFile& ini, const QString& section);
 
-// Writes one channel in the order name, upper limit, lower limit, centre.
-// True when the file on disk holds all four afterwards (each write rewrites
-// the whole file from the lines held, so the last write carries the others);
-// otherwise ini.LastWriteError() says why.
+// All 16 channels (index 0 is channel 1) from one load of the file, and what
+// that load gave (for telling whether the file is usable).
+struct ChannelSettings {
+  std::array<ChannelConfig, kChannelCount> channels;
+  QString problem;  // why an existing config.ini is unusable; empty otherwise
+};
+ChannelSettings ReadAllChannelConfigs(CIniFile& ini);
+
+// Writes one channel's four keys, in the order name, upper limit, lower
+// limit, centre, in one replacement of the file as it is now (the bytes are
+// those of four single writes in that order): the channel is never left
+// half old, half new. When the file is there but cannot be read nothing is
+// written. True when the file on disk holds all four afterwards; otherwise
+// ini.LastWriteError() says why.
 bool WriteChannelConfig(CIniFile& ini, const QString& section, const ChannelConfig& c);
 
-// Writes the 80-line default file at `path` through a new store (so whatever
-// the file held before is replaced). True when the last write reached the disk.
+// Writes the 80-line default file at `path` (whatever the file held before
+// is replaced). True when it reached the disk.
 bool WriteDefaultConfig(const QString& path);

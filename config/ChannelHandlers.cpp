@@ -6,19 +6,28 @@
 #include "config/ChannelConfig.h"
 #include "config/SetDlg.h"
 #include "res/Strings.h"
+#include "res/StringsConfig.h"
 #include "res/Templates.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSlider>
 
+// A config.ini that is there but gives none of the 16 channel sections
+// (empty, in another encoding, not a file, unreadable) is said once, here,
+// naming the file and what is wrong with it; the file is left as it is and
+// every channel takes the missing-key defaults.
 void CPelmoraDlg::ConfigurationStep(const QString& dir) {
   m_strConfigPath = dir + QStringLiteral("/config.ini");
   if (!QFileInfo::exists(m_strConfigPath)) CreateDefaultConfig();
-  LoadChannelConfigs();
+  const QString problem = LoadChannelConfigs();
   m_iniFile.SetFileName(m_strConfigPath);
+  if (!problem.isEmpty())
+    Ui().MessageBox(this, Str::T(Str::kConfigUnusable).arg(QDir::toNativeSeparators(m_strConfigPath), problem),
+                    MsgButtons::Ok, MsgIcon::Warning);
 }
 
-// The file is built by 64 writes from an empty store, so it holds the 80
+// The file is built from an empty store in one write, so it holds the 80
 // default lines whatever stood at the path before. When it cannot be written
 // nothing results, the channels read their missing-key defaults, and the next
 // start tries again.
@@ -28,12 +37,14 @@ void CPelmoraDlg::CreateDefaultConfig() { WriteDefaultConfig(m_strConfigPath); }
 // the centre its position and value, the name its label. A centre outside the
 // limits shows in the value edit while the slider stands at the nearer end.
 // A lower limit above the upper one pins the slider at the lower limit: its
-// range becomes that one value.
-void CPelmoraDlg::LoadChannelConfigs() {
+// range becomes that one value. All 16 channels come from one load of the
+// file. Gives why an existing config.ini is unusable, empty when it is not.
+QString CPelmoraDlg::LoadChannelConfigs() {
   m_iniFile.SetFileName(m_strConfigPath);
+  const ChannelSettings all = ReadAllChannelConfigs(m_iniFile);
   for (int k = 1; k <= kChannelCount; ++k) {
-    const ChannelConfig c = ReadChannelConfig(m_iniFile, ChannelSection(k));
     const size_t i = size_t(k - 1);
+    const ChannelConfig& c = all.channels[i];
     if (QSlider* s = m_sliderCh[i]) {
       const bool blocked = s->blockSignals(true);  // no live-control notification from here
       s->setRange(c.minLimit, c.maxLimit);
@@ -44,6 +55,7 @@ void CPelmoraDlg::LoadChannelConfigs() {
   }
   m_nValueCh = m_nPosCh;
   UpdateData(false);
+  return all.problem;
 }
 
 // Runs the settings dialog, which writes config.ini itself, then asks whether

@@ -1,10 +1,17 @@
 #include "config/IniFile.h"
 
 #include "app/Gbk.h"
+#include "res/Strings.h"
+#include "res/StringsConfig.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <QtGlobal>
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // All text here is code page 936 bytes. A byte 0x81-0xFE leads a two-byte
 // character and takes the next byte with it; the trail byte may be "[" (0x5B),
@@ -127,7 +134,127 @@ int LeadingInt(const QByteArray& s) {
   return int(v);
 }
 
+// A value never carries a line break into the file: it is cut at its first
+// carriage return or line feed, whichever path it came by. Trail bytes of
+// GBK are 0x40 and up, so neither byte is ever half of a character.
+QByteArray OneLine(const QByteArray& value) {
+  for (int i = 0; i < value.size(); ++i)
+    if (value[i] == '\r' || value[i] == '\n') return value.left(i);
+  return value;
+}
+
+QString KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return Str::T(Str::kIniKindDirectory);
+  if (S_ISFIFO(mode)) return Str::T(Str::kIniKindPipe);
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return Str::T(Str::kIniKindDevice);
+  if (S_ISSOCK(mode)) return Str::T(Str::kIniKindSocket);
+  return Str::T(Str::kIniKindOther);
+}
+
+QString TooLarge(qint64 size) {
+  return Str::T(Str::kIniTooLarge).arg(size).arg(kMaxIniFileBytes);
+}
+
+struct RawRead {
+  IniReadStatus status = IniReadStatus::Missing;
+  QString error;
+  QByteArray bytes;
+};
+
+RawRead Unreadable(const QString& why) { return {IniReadStatus::Unreadable, why, {}}; }
+
+// The whole file when it is a regular file of at most kMaxIniFileBytes.
+// Its kind is looked at before it is opened, since opening a pipe waits for
+// a writer and opening a device can act on it (a serial adapter's lines);
+// the open itself never waits, and the kind is checked again on what was
+// opened, in case the path changed in between. At most one byte more than
+// the limit is ever read, so a file that grows while it is read is refused
+// too.
+RawRead ReadSmallRegularFile(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};  // nothing there (a dangling link included)
+    return Unreadable(Str::T(Str::kIniCannotOpen).arg(qt_error_string(errno)));
+  }
+  if (!S_ISREG(st.st_mode)) return Unreadable(Str::T(Str::kIniNotRegular).arg(KindOf(st.st_mode)));
+  if (st.st_size > kMaxIniFileBytes) return Unreadable(TooLarge(st.st_size));
+
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return Unreadable(Str::T(Str::kIniCannotOpen).arg(qt_error_string(errno)));
+  }
+  RawRead r;
+  if (::fstat(fd, &st) != 0) {
+    r = Unreadable(Str::T(Str::kIniReadError).arg(qt_error_string(errno)));
+  } else if (!S_ISREG(st.st_mode)) {
+    r = Unreadable(Str::T(Str::kIniNotRegular).arg(KindOf(st.st_mode)));
+  } else {
+    // Room for the size the file has now and one byte more, to see its end;
+    // a file that has grown since gets room up to the limit and one byte.
+    QByteArray bytes(qsizetype(qMin<qint64>(st.st_size, kMaxIniFileBytes) + 1), Qt::Uninitialized);
+    qsizetype total = 0;
+    int readErrno = 0;
+    for (;;) {
+      if (total == bytes.size()) {
+        if (total > kMaxIniFileBytes) break;
+        bytes.resize(qsizetype(kMaxIniFileBytes + 1));
+      }
+      const ssize_t n = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        readErrno = errno;
+        break;
+      }
+      total += n;
+    }
+    if (readErrno != 0) {
+      r = Unreadable(Str::T(Str::kIniReadError).arg(qt_error_string(readErrno)));
+    } else if (total > kMaxIniFileBytes) {
+      r = Unreadable(TooLarge(qMax<qint64>(st.st_size, total)));
+    } else {
+      bytes.truncate(total);
+      r.status = IniReadStatus::Read;
+      r.bytes = bytes;
+    }
+  }
+  ::close(fd);
+  return r;
+}
+
+// The file's lines without their line breaks. A line ends at a line feed; a
+// carriage return directly before it belongs to the line break; the piece
+// after the last line feed is a line only when it is not empty.
+QList<QByteArray> SplitLines(const QByteArray& all) {
+  QList<QByteArray> lines = all.split('\n');
+  const QByteArray last = lines.takeLast();
+  for (QByteArray& line : lines)
+    if (line.endsWith('\r')) line.chop(1);
+  if (!last.isEmpty()) lines.append(last);
+  return lines;
+}
+
 }  // namespace
+
+bool CIniSnapshot::HasSection(const QString& section) const { return m_values.contains(ToGbk(section)); }
+
+QByteArray CIniSnapshot::GetStringBytes(const QByteArray& section, const QByteArray& key,
+                                        const QByteArray& def) const {
+  const auto s = m_values.constFind(section);
+  if (s == m_values.constEnd()) return def;
+  const auto k = s->constFind(key);
+  return k == s->constEnd() ? def : *k;
+}
+
+QString CIniSnapshot::GetString(const QString& section, const QString& key, const QString& def) const {
+  return FromGbk(GetStringBytes(ToGbk(section), ToGbk(key), ToGbk(def)));
+}
+
+int CIniSnapshot::GetInt(const QString& section, const QString& key, int def) const {
+  return LeadingInt(GetStringBytes(ToGbk(section), ToGbk(key), QByteArray::number(def)));
+}
 
 CIniFile::CIniFile() : m_fileName(QStringLiteral("ini.ini")) {}
 
@@ -135,20 +262,44 @@ CIniFile::~CIniFile() { m_lines.clear(); }
 
 void CIniFile::SetFileName(const QString& path) { m_fileName = path; }
 
-bool CIniFile::LoadFile() {
-  QFile file(m_fileName);
-  m_opened = file.open(QIODevice::ReadOnly);
-  if (!m_opened) return false;  // the lines held stay as they were
-  const QByteArray all = file.readAll();
-  if (file.error() != QFileDevice::NoError) return false;
-  m_lines = all.split('\n');
-  // A carriage return directly before a line feed belongs to the line break;
-  // the piece after the last line feed is a line only when it is not empty.
-  const QByteArray last = m_lines.takeLast();
-  for (QByteArray& line : m_lines)
-    if (line.endsWith('\r')) line.chop(1);
-  if (!last.isEmpty()) m_lines.append(last);
-  return true;
+IniReadStatus CIniFile::LoadFile(QByteArray* bytes, QString* error) {
+  RawRead raw = ReadSmallRegularFile(m_fileName);
+  m_opened = raw.status == IniReadStatus::Read;
+  m_unreadable = raw.error;
+  if (error) *error = raw.error;
+  if (m_opened) {
+    m_lines = SplitLines(raw.bytes);
+    if (bytes) *bytes = raw.bytes;
+  }  // otherwise the lines held stay as they were
+  return raw.status;
+}
+
+CIniSnapshot CIniFile::Read() {
+  CIniSnapshot snap;
+  snap.m_status = LoadFile(&snap.m_bytes, &snap.m_error);
+  if (!snap.Readable()) return snap;
+  // One walk gives every key the lookup can find: a key line belongs to the
+  // section of the nearest header above it, only the first header of a name
+  // is the section, and within it only the first key line of a name is the
+  // key. Lines above the first header and under later headers of a name
+  // already seen are never read.
+  QByteArray section;
+  bool reading = false;
+  for (const QByteArray& line : std::as_const(m_lines)) {
+    const QByteArray t = TrimLeft(line);
+    if (IsHeader(t)) {
+      section = SectionName(t);
+      reading = !snap.m_values.contains(section);
+      if (reading) snap.m_values.insert(section, {});
+      continue;
+    }
+    if (!reading) continue;
+    QByteArray name, value;
+    SplitKeyLine(t, &name, &value);
+    QHash<QByteArray, QByteArray>& keys = snap.m_values[section];
+    if (!keys.contains(name)) keys.insert(name, value);
+  }
+  return snap;
 }
 
 bool CIniFile::SaveFile() {
@@ -181,7 +332,7 @@ bool CIniFile::SaveFile() {
 }
 
 void CIniFile::PutValue(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
-  const QByteArray line = key + '=' + value;
+  const QByteArray line = key + '=' + OneLine(value);
   const Location loc = Locate(m_lines, section, key);
   if (loc.header < 0) {
     m_lines.append('[' + section + ']');
@@ -195,7 +346,7 @@ void CIniFile::PutValue(const QByteArray& section, const QByteArray& key, const 
 
 QByteArray CIniFile::GetStringBytes(const QByteArray& section, const QByteArray& key,
                                     const QByteArray& def) {
-  if (!LoadFile()) return def;
+  if (LoadFile(nullptr, nullptr) != IniReadStatus::Read) return def;
   const Location loc = Locate(m_lines, section, key);
   if (loc.key < 0) return def;
   QByteArray name, value;
@@ -206,7 +357,23 @@ QByteArray CIniFile::GetStringBytes(const QByteArray& section, const QByteArray&
 void CIniFile::WriteStringBytes(const QByteArray& section, const QByteArray& key,
                                 const QByteArray& value) {
   PutValue(section, key, value);
+  // The lines held are not the file's when its last load could not read it:
+  // writing them would replace what is there with what little they hold.
+  if (!m_unreadable.isEmpty()) {
+    m_writeError = Str::T(Str::kIniNotRead).arg(m_unreadable);
+    return;
+  }
   SaveFile();
+}
+
+bool CIniFile::WriteStrings(const QList<IniEdit>& edits) {
+  QString unreadable;
+  if (LoadFile(nullptr, &unreadable) == IniReadStatus::Unreadable) {
+    m_writeError = Str::T(Str::kIniNotRead).arg(unreadable);
+    return false;  // nothing edited, nothing written
+  }
+  for (const IniEdit& e : edits) PutValue(ToGbk(e.section), ToGbk(e.key), ToGbk(e.value));
+  return SaveFile();
 }
 
 QString CIniFile::GetString(const QString& section, const QString& key, const QString& def) {

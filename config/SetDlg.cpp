@@ -15,6 +15,12 @@
 
 namespace {
 enum : int { IDC_NAME = 1013, IDC_MIN = 1014, IDC_MAX = 1015, IDC_CENTRE = 1016, IDC_CHANNELS = 1034 };
+
+qsizetype FirstLineBreak(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i] == u'\r' || text[i] == u'\n') return i;
+  return -1;
+}
 }  // namespace
 
 CSetDlg::CSetDlg(QWidget* parent) : QDialog(parent) {
@@ -27,6 +33,26 @@ CSetDlg::CSetDlg(QWidget* parent) : QDialog(parent) {
   setFixedSize(DluToPixels(base, 0, 0, t.cx, t.cy).size());
   m_listChannels = qobject_cast<QListWidget*>(GetDlgItem(IDC_CHANNELS));
   m_listChannels->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The list always has one channel selected: a single selection list lets
+  // Ctrl+click or Ctrl+Space take the selection away, and "修改" would then
+  // have no channel to write; the channel shown is selected again. A change
+  // of selection shows the newly selected channel (the current row changes
+  // before the click selects it, so the current row is not the signal).
+  connect(m_listChannels, &QListWidget::itemSelectionChanged, this, [this] {
+    if (m_nShownRow < 0) return;  // not initialised yet
+    const QList<QListWidgetItem*> selected = m_listChannels->selectedItems();
+    if (selected.isEmpty())
+      m_listChannels->setCurrentRow(m_nShownRow);
+    else if (m_listChannels->row(selected.first()) != m_nShownRow)
+      OnSelchangeChannelList();
+  });
+  // The name field holds one line: text that arrives with a line break
+  // (pasted, or set) is cut at the first one, as the store would cut it.
+  auto* name = qobject_cast<QLineEdit*>(GetDlgItem(IDC_NAME));
+  connect(name, &QLineEdit::textChanged, this, [name](const QString& text) {
+    const qsizetype cut = FirstLineBreak(text);
+    if (cut >= 0) name->setText(text.left(cut));
+  });
   // "修改" is the default button, so Enter in any field acts as it; "关闭",
   // Esc and the close box end the dialog with the cancel result.
   connect(qobject_cast<QPushButton*>(GetDlgItem(IDOK)), &QPushButton::clicked, this, [this] { OnModify(); });
@@ -53,9 +79,8 @@ void CSetDlg::OnInitDialog() {
   for (int k = 1; k <= kChannelCount; ++k) m_listChannels->addItem(ChannelSection(k));
   m_listChannels->setCurrentRow(0);
   ReadChannel(ChannelSection(1));
+  m_nShownRow = 0;  // from here on selection changes are the operator's picks
   UpdateData(false);
-  // Only the operator's picks are notifications; the selection made above is not.
-  connect(m_listChannels, &QListWidget::currentRowChanged, this, [this] { OnSelchangeChannelList(); });
   GetDlgItem(IDOK)->setFocus(Qt::OtherFocusReason);  // the first control, as a dialog starts
 }
 
@@ -68,15 +93,19 @@ void CSetDlg::ReadChannel(const QString& section) {
 }
 
 void CSetDlg::OnSelchangeChannelList() {
-  QListWidgetItem* item = m_listChannels->currentItem();
-  if (!item || !item->isSelected()) return;
-  ReadChannel(item->text());
+  const QList<QListWidgetItem*> selected = m_listChannels->selectedItems();
+  if (selected.isEmpty()) return;
+  ReadChannel(selected.first()->text());
+  m_nShownRow = m_listChannels->row(selected.first());
   UpdateData(false);
 }
 
 void CSetDlg::OnModify() {
-  QListWidgetItem* item = m_listChannels->currentItem();
-  if (!item || !item->isSelected()) return;
+  // From initialisation on the form always shows a channel, and that
+  // channel is the selected one (see the constructor); the current row may
+  // differ after Ctrl+arrow keys, which move it without selecting.
+  QListWidgetItem* item = m_listChannels->item(m_nShownRow);
+  if (!item) return;
   if (!UpdateData(true)) return;
   ChannelConfig c;
   c.name = m_strName;
@@ -86,8 +115,9 @@ void CSetDlg::OnModify() {
   if (WriteChannelConfig(m_iniFile, item->text(), c)) {
     Ui().MessageBox(this, Str::T(Str::kModified), MsgButtons::Ok, MsgIcon::None);
   } else {
-    // Nothing claims success when config.ini could not be written; the edit
-    // stays in the store and goes to the file with the next successful write.
+    // Nothing claims success when config.ini could not be written, nor when
+    // it could not be read first (then nothing was written, so that what
+    // could not be read is not replaced by this channel alone).
     Ui().MessageBox(this, Str::T(Str::kModifyFailed).arg(m_iniFile.LastWriteError()), MsgButtons::Ok,
                     MsgIcon::Warning);
   }

@@ -54,4 +54,5 @@ class CSetDlg : public QDialog {
 
   std::map<int, QWidget*> m_controls;
   bool m_bInitialised = false;
+  int m_nShownRow = -1;  // the list row whose channel the form shows (and the list selects)
 };

@@ -1,6 +1,7 @@
 // The window's timers, keyed by the ids the handlers use (0 live control,
-// 1 and 2 playback, 4 media position). Every tick goes to one callback with
-// its id. Timers are precise: coarse timers may fire 5 % off.
+// 1 and 2 playback, 3 the music start of playback, 4 media position). Every
+// tick goes to one callback with its id. Timers are precise: coarse timers
+// may fire 5 % off.
 #pragma once
 
 #include <QObject>

@@ -61,6 +61,8 @@ bool CMSComm::SetSettings(const QString& settings) {
   return true;
 }
 
+qint32 CMSComm::BaudRate() const { return m_port->baudRate(); }
+
 void CMSComm::SetPortOpen(bool open) {
   if (!open) {
     if (m_port->isOpen()) m_port->close();

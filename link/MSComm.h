@@ -27,6 +27,7 @@ class CMSComm : public QObject {
   void SetCommPort(short port);
   // "9600,n,8,1": baud, parity (n, e, o, m, s), data bits, stop bits. False when not understood.
   bool SetSettings(const QString& settings);
+  qint32 BaudRate() const;  // the line's rate as set
   void SetRThreshold(short n) { m_rThreshold = n; }
   void SetInputLen(short n) { m_inputLen = n; }
   void SetPortOpen(bool open);

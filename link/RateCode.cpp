@@ -32,7 +32,10 @@ int RateOf(int diff, int stepTimeMs) {
   return int(rate);  // truncates toward zero
 }
 
+int WirePosition(int p) { return p < 0 ? 0 : p > kMaxWirePosition ? kMaxWirePosition : p; }
+
 bool AppendItem(QByteArray& items, int index, int p, int& last, int stepTimeMs) {
+  p = WirePosition(p);  // never 254 or 255, the end markers
   if (p == last) return false;
   const int rate = RateOf(std::abs(p - last), stepTimeMs);
   const int code = p > last ? UpRateCode(rate) : DownRateCode(rate);
@@ -56,13 +59,13 @@ QByteArray BuildDirect(int index, int position) {
   QByteArray msg;
   msg.append(char(kMsgDirect));
   msg.append(char(index));
-  msg.append(char(position));
+  msg.append(char(WirePosition(position)));
   msg.append(char(kEndOfMessage));
   return msg;
 }
 
 int LowestChangedChannel(const Pose& pose, const Pose& last) {
   for (int i = 0; i < 16; ++i)
-    if (pose[i] != last[i]) return i + 1;
+    if (WirePosition(pose[i]) != last[i]) return i + 1;
   return -1;
 }

@@ -11,6 +11,7 @@ void CPelmoraDlg::OnTimer(int nIDEvent) {
             break;
           case 1: OnPlaybackStep(); break;
           case 2: OnPlaybackReschedule(); break;
+          case 3: OnPlaybackMusic(); break;
           case 4: OnMediaTick(); break;
           default: break;
         }

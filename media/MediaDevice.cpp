@@ -1,5 +1,7 @@
 #include "media/MediaDevice.h"
 
+#include "res/StringsRobust.h"
+
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaPlayer>
@@ -26,6 +28,10 @@ CMediaDevice::CMediaDevice(const QString& path, QObject* parent)
   connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
     if (ms > 0 && onLength) onLength(quint32(ms));
   });
+  connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
+    if (error == QMediaPlayer::NoError || !onError) return;
+    onError(text.isEmpty() ? Str::T(Str::kMediaErrorCode).arg(int(error)) : text);
+  });
   connect(m_player, &QMediaPlayer::hasVideoChanged, this, [this](bool video) {
     if (video && m_video) m_video->show();
   });
@@ -34,6 +40,12 @@ CMediaDevice::CMediaDevice(const QString& path, QObject* parent)
     if (s == QMediaPlayer::StoppedState && m_mode == Mode::Playing) m_mode = Mode::Stopped;
   });
   m_player->setSource(QUrl::fromLocalFile(path));
+}
+
+QString CMediaDevice::EarlyError() const {
+  if (m_player->error() == QMediaPlayer::NoError) return {};
+  const QString text = m_player->errorString();
+  return text.isEmpty() ? Str::T(Str::kMediaErrorCode).arg(int(m_player->error())) : text;
 }
 
 CMediaDevice::~CMediaDevice() {

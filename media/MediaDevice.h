@@ -25,6 +25,10 @@ class CMediaDevice : public QObject {
   // Called with the medium's length once it is known (a moment after opening,
   // or for an mp3 without a length header a moment after play starts).
   std::function<void(quint32)> onLength;
+  // Called with the player's reason when the medium cannot be played.
+  std::function<void(const QString&)> onError;
+  // The reason of an error the player had before onError was set, else empty.
+  QString EarlyError() const;
 
   quint32 Length() const;    // 0 while not known
   quint32 Position() const;  // 0 when the medium could not be read

@@ -11,6 +11,8 @@
 #include "media/MediaService.h"
 #include "res/Strings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSlider>
 
@@ -75,6 +77,9 @@ void CPelmoraDlg::OnMediaOpen() {
   m_btnPlay->setEnabled(true);
   // Of several files picked at once, the first is taken.
   m_strMediaPath = chosen.first();
+  // As with the sequence dialogs, the current folder moves to the file's
+  // folder; the board's data files are generated there.
+  QDir::setCurrent(QFileInfo(m_strMediaPath).absolutePath());
   m_strMediaName = m_strMediaPath;
   m_bMediaOpened = true;
   if (!m_bMediaStopped) {

@@ -31,6 +31,11 @@ class CMediaService : public QObject {
   // A length that was not known when the device was opened (an mp3 without a
   // length header reports it a moment after play starts).
   void LengthKnown(MCIDEVICEID device, quint32 lengthMs);
+  // The device cannot play its medium (no such file, an empty file, not a
+  // medium at all, no decoder for it): why, in words for the operator. It may
+  // come at any time after Open, also from inside a command; receivers should
+  // take it queued. Device 0 is a file that could not be opened.
+  void Error(MCIDEVICEID device, const QString& reason);
 };
 
 // The Qt Multimedia implementation; a video shows in a window of its own.

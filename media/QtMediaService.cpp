@@ -3,6 +3,7 @@
 // file that could not be opened) does nothing and reads 0.
 #include "media/MediaDevice.h"
 #include "media/MediaService.h"
+#include "res/StringsRobust.h"
 
 #include <QFileInfo>
 #include <map>
@@ -16,11 +17,18 @@ class CQtMediaService : public CMediaService {
   }
 
   MCIDEVICEID Open(const QString& path) override {
-    if (!QFileInfo(path).isFile()) return 0;
+    if (!QFileInfo(path).isFile()) {
+      emit Error(0, Str::T(Str::kMediaNoFile));
+      return 0;
+    }
     const MCIDEVICEID id = m_nextId++;
     auto* device = new CMediaDevice(path, this);
     device->onLength = [this, id](quint32 ms) { emit LengthKnown(id, ms); };
+    device->onError = [this, id](const QString& why) { emit Error(id, why); };
     m_devices[id] = device;
+    // A player may refuse the file as soon as it is given it.
+    const QString early = device->EarlyError();
+    if (!early.isEmpty()) emit Error(id, early);
     return id;
   }
 
@@ -54,6 +62,7 @@ class CQtMediaService : public CMediaService {
     CMediaDevice* d = it->second;
     m_devices.erase(it);
     d->onLength = nullptr;
+    d->onError = nullptr;
     d->Shut();
     d->deleteLater();  // the player may still be delivering a signal
   }

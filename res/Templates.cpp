@@ -66,8 +66,11 @@ DialogTemplate BuildMain() {
   // 推荐角度差值
   const int adx[13] = {19, 42, 64, 86, 109, 133, 18, 40, 64, 86, 108, 132, 157};
   const int ady[13] = {267, 267, 267, 267, 267, 267, 280, 280, 280, 280, 280, 280, 280};
+  // 20 units wide (19, the last 16, in the original layout): a four-digit
+  // value ("2000" at 5000 ms) needs 29 px in a font with 7-px digits, and
+  // 20 units still leave each label clear of the next and inside the frame.
   for (int i = 0; i < 13; ++i)
-    c.push_back({kAngleDiffIds[i], K::Label, "", adx[i], ady[i], i == 12 ? 16 : 19, 8});
+    c.push_back({kAngleDiffIds[i], K::Label, "", adx[i], ady[i], 20, 8});
   // 数据库
   c.push_back({IDC_STATIC, K::Label, "间隔时间:", 22, 306, 36, 8});
   c.push_back({1042, K::Edit, "", 21, 317, 32, 12, "间隔时间 (ms)"});

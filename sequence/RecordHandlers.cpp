@@ -24,8 +24,9 @@ RecordLine LineOf(int stepTime, const Pose& pose) {
 void CPelmoraDlg::CreateRecordColumns() {
   QStringList titles{Str::T(Str::kColumnNumber), Str::T(Str::kColumnTime)};
   QList<int> widths{40, 50};
+  const CIniSnapshot ini = m_iniFile.Read();  // the 16 names from one load of config.ini
   for (int k = 1; k <= 16; ++k) {
-    titles << m_iniFile.GetString(Str::T(Str::kChannelSection).arg(k), Str::T(Str::kKeyName), QString());
+    titles << ini.GetString(Str::T(Str::kChannelSection).arg(k), Str::T(Str::kKeyName), QString());
     widths << 50;
   }
   m_listRecords->InsertColumns(titles, widths);

@@ -1,5 +1,7 @@
 #include "sequence/SequenceDb.h"
 
+#include "sequence/CellCheck.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -52,7 +54,34 @@ class CStatement {
 
 QString Quoted(const QString& name) { return u'"' + name + u'"'; }
 
-int ToInt(qint64 v) { return int(std::clamp<qint64>(v, INT_MIN, INT_MAX)); }
+// A cell as the engine stores it.
+SequenceCell CellAt(sqlite3_stmt* stmt, int index) {
+  SequenceCell cell;
+  switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_INTEGER:
+      cell.kind = SequenceCell::Integer;
+      cell.integer = sqlite3_column_int64(stmt, index);
+      break;
+    case SQLITE_FLOAT:
+      cell.kind = SequenceCell::Real;
+      cell.real = sqlite3_column_double(stmt, index);
+      break;
+    case SQLITE_TEXT: {
+      cell.kind = SequenceCell::Text;
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));  // before its size
+      cell.bytes = QByteArray(text, sqlite3_column_bytes(stmt, index));
+      break;
+    }
+    case SQLITE_BLOB: {
+      cell.kind = SequenceCell::Blob;
+      const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, index));  // before its size
+      cell.bytes = QByteArray(blob, sqlite3_column_bytes(stmt, index));
+      break;
+    }
+    default: break;  // NULL
+  }
+  return cell;
+}
 
 // Column types: "总时间" is long (signed 32-bit), the others smallint.
 void CheckFits(int column, qint64 value) {
@@ -168,8 +197,14 @@ void CSequenceRecordset::Open(CSequenceDatabase& db) {
   while (select.Step()) {
     rowids.push_back(sqlite3_column_int64(select.Get(), 0));
     Values v;
-    for (int c = 0; c < kSequenceColumnCount; ++c)
-      v[size_t(c)] = ToInt(sqlite3_column_int64(select.Get(), c + 1));
+    for (int c = 0; c < kSequenceColumnCount; ++c) {
+      // Only an integer of the column's type is a step time or a position:
+      // anything else fails the open, naming the line and the column.
+      const SequenceCell cell = CellAt(select.Get(), c + 1);
+      const QString bad = CheckSequenceCell(db.Path(), int(rows.size()) + 1, c, cell);
+      if (!bad.isEmpty()) Fail(bad);
+      v[size_t(c)] = int(cell.integer);
+    }
     rows.push_back(v);
   }
   m_db = &db;

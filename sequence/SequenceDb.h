@@ -67,7 +67,8 @@ class CSequenceRecordset {
   CSequenceRecordset& operator=(const CSequenceRecordset&) = delete;
 
   // All rows of "DataTable" of an open database; the current row is the first
-  // (EOF when there is none). Fails when the table or one of its columns is missing.
+  // (EOF when there is none). Fails when the table or one of its columns is
+  // missing, or a cell is not an integer of its column's type (CellCheck.h).
   void Open(CSequenceDatabase& db);
   void Close();
   bool IsOpen() const { return m_db != nullptr; }

@@ -4,18 +4,29 @@
 #include "app/PelmoraDlg.h"
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
+#include "res/Strings.h"
+#include "res/StringsConfig.h"
 #include "res/Templates.h"
 #include "support/Files.h"
 #include "support/Pty.h"
 #include "support/ScriptedUi.h"
+#include "support/UnusualFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <csignal>
+#include <optional>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 // The names as the GBK bytes existing files hold.
@@ -233,6 +244,181 @@ class TestChannelConfig : public QObject {
       QCOMPARE(w.Value(k), QString("0"));
     }
     QVERIFY(w.ui.messages.isEmpty());
+  }
+
+  // One "修改" is one replacement of the file: writers killed at random
+  // moments, over and over, leave the channel wholly old or wholly new and
+  // the rest of the file as it was.
+  void killedWriterNeverLeavesHalfAChannel() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    const QString section = ChannelSection(7);
+    const ChannelConfig a = DefaultChannelConfig(7);
+    ChannelConfig b;
+    b.name = QString::fromUtf8("右膝");
+    b.maxLimit = 200;
+    b.minLimit = 20;
+    b.centre = 90;
+    const QByteArray fileA = DefaultFileBytes();
+    const QByteArray fileB = DefaultFileWith(7, {kName + "=" + ToGbk(b.name), kMaxLimit + "=200",
+                                                 kMinLimit + "=20", kCentre + "=90"});
+    WriteRaw(path, fileA);
+
+    // How long one write takes here, to spread the kills over the first three.
+    QElapsedTimer timer;
+    timer.start();
+    CIniFile probe;
+    probe.SetFileName(path);
+    for (int i = 0; i < 4; ++i) QVERIFY(WriteChannelConfig(probe, section, a));
+    const int spreadUs = int(std::clamp<qint64>(timer.nsecsElapsed() / 1000 * 3 / 4, 200, 100000));
+
+    std::mt19937 rng(std::random_device{}());
+    int changed = 0;
+    for (int round = 0; round < 100; ++round) {
+      int ready[2];
+      QCOMPARE(::pipe(ready), 0);
+      const pid_t pid = ::fork();
+      QVERIFY(pid >= 0);
+      if (pid == 0) {
+        ::close(ready[0]);
+        CIniFile ini;
+        ini.SetFileName(path);
+        if (::write(ready[1], "r", 1) != 1) ::_exit(1);
+        for (unsigned i = 0;; ++i) WriteChannelConfig(ini, section, (i + unsigned(round)) % 2 ? b : a);
+      }
+      ::close(ready[1]);
+      char c;
+      QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));  // the loop starts
+      ::usleep(useconds_t(std::uniform_int_distribution<int>(0, spreadUs)(rng)));
+      ::kill(pid, SIGKILL);
+      int status = 0;
+      QCOMPARE(::waitpid(pid, &status, 0), pid);
+      ::close(ready[0]);
+      QVERIFY(WIFSIGNALED(status));
+      const QByteArray now = ReadRaw(path);
+      if (now != fileA && now != fileB) {
+        CIniFile left;
+        left.SetFileName(path);
+        const ChannelConfig c = ReadChannelConfig(left, section);
+        QFAIL(qPrintable(QStringLiteral("kill %1 left channel 7 as %2, %3..%4, %5")
+                             .arg(round)
+                             .arg(c.name)
+                             .arg(c.minLimit)
+                             .arg(c.maxLimit)
+                             .arg(c.centre)));
+      }
+      changed += now == fileB;
+      // The temporary file of the write cut short.
+      for (const QString& left : QDir(dir.path()).entryList({"config.ini.*"}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(left));
+    }
+    qInfo("%d of 100 kills left the new channel, the others the old one", changed);
+  }
+
+  // One load of config.ini per operation, not one per key.
+  void oneLoadPerOperation() {
+    Window w;
+    QVERIFY(w.Start());
+    const QString path = w.dir.filePath("config.ini");
+    CIniFile ini;
+    ini.SetFileName(path);
+    QCOMPARE(OpensDuring(path, [&] { ReadAllChannelConfigs(ini); }), 1);
+    QCOMPARE(OpensDuring(path, [&] { ReadChannelConfig(ini, ChannelSection(3)); }), 1);
+    QCOMPARE(OpensDuring(path, [&] { QVERIFY(WriteChannelConfig(ini, ChannelSection(3), DefaultChannelConfig(3))); }),
+             1);
+    QCOMPARE(OpensDuring(path, [&] { w.dlg->LoadChannelConfigs(); }), 1);
+  }
+
+  // A config.ini that is there but gives none of the 16 channel sections is
+  // said once at start-up, naming the file and what is wrong; the file stays
+  // as it is and the channels take the missing-key defaults.
+  void unusableConfigIsSaidOnce_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");  // the file's content, for the kinds that are files
+    QTest::addColumn<QString>("reason");    // the reason given, or its start
+    const QString s = Str::T(Str::kIniNotRegular);
+    const QString cannotOpen = Str::T(Str::kIniCannotOpen);
+    const QString tooLarge = Str::T(Str::kIniTooLarge);
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const QString text = FromGbk(DefaultFileBytes());
+    QByteArray random(4096, Qt::Uninitialized);
+    std::mt19937 rng(14);
+    for (char& c : random) c = char(rng() & 0xFF);
+    QTest::newRow("empty") << "file" << QByteArray() << Str::T(Str::kConfigEmpty);
+    QTest::newRow("random bytes") << "file" << random << Str::T(Str::kConfigNotText);
+    QTest::newRow("UTF-16") << "file" << QByteArray(utf16(text)) << Str::T(Str::kConfigUtf16);
+    QTest::newRow("UTF-8") << "file" << QByteArray(utf8(text)) << Str::T(Str::kConfigUtf8);
+    QTest::newRow("other sections only") << "file" << ToGbk(QString::fromUtf8("[串口]\r\n端口=/dev/ttyUSB0\r\n"))
+                                         << Str::T(Str::kConfigNoChannels);
+    QTest::newRow("a folder") << "folder" << QByteArray() << s.arg(Str::T(Str::kIniKindDirectory));
+    QTest::newRow("a pipe") << "pipe" << QByteArray() << s.arg(Str::T(Str::kIniKindPipe));
+    QTest::newRow("a link to /dev/zero") << "zero" << QByteArray() << s.arg(Str::T(Str::kIniKindDevice));
+    QTest::newRow("larger than 1 MiB") << "file" << DefaultFileBytes() + QByteArray(kMaxIniFileBytes, '\n')
+                                       << tooLarge.left(tooLarge.indexOf(u'%'));
+    QTest::newRow("mode 0200, read as another user")
+        << "write-only" << DefaultFileBytes() << cannotOpen.left(cannotOpen.indexOf(u'%'));
+  }
+
+  void unusableConfigIsSaidOnce() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    Window w;
+    const QString path = w.dir.filePath("config.ini");
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "file" || kind == "write-only") WriteRaw(path, bytes);
+    if (kind == "folder") QVERIFY(QDir(w.dir.path()).mkdir("config.ini"));
+    if (kind == "pipe") QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    if (kind == "zero") QVERIFY(QFile::link("/dev/zero", path));
+    std::optional<CAsOtherUser> as;
+    if (kind == "write-only") {
+      // The whole start-up runs as that user: its folder and port are its own.
+      QVERIFY(MakeWriteOnly(path));
+      QVERIFY(CAsOtherUser::Own(w.dir.path()));
+      QVERIFY(CAsOtherUser::Own(w.pty.SlavePath()));
+      QVERIFY(as.emplace().ok());
+    }
+    CPipeWatch watch(path);  // a start-up waiting on the pipe would be set free, and fail here
+    QVERIFY(w.Start());
+    QVERIFY(!watch.End());
+    as.reset();
+
+    QCOMPARE(w.ui.messages.size(), 1);
+    const ShownMessage& m = w.ui.messages[0];
+    QCOMPARE(m.icon, MsgIcon::Warning);
+    QCOMPARE(m.buttons, MsgButtons::Ok);
+    const QString message = Str::T(Str::kConfigUnusable);
+    QVERIFY2(m.text.startsWith(message.left(message.indexOf("%2")).arg(path) + reason), qPrintable(m.text));
+    // The channels as with no sections: no names, range 0..0.
+    for (int k : {1, 16}) {
+      QCOMPARE(w.Label(k), QString());
+      QCOMPARE(w.Slider(k)->minimum(), 0);
+      QCOMPARE(w.Slider(k)->maximum(), 0);
+      QCOMPARE(w.Value(k), QString("0"));
+    }
+    // The file is as it was.
+    struct stat st {};
+    QCOMPARE(::lstat(name.constData(), &st), 0);
+    if (kind == "file" || kind == "write-only") QCOMPARE(ReadRaw(path), bytes);
+    if (kind == "write-only") QCOMPARE(int(st.st_mode & 0777), 0200);
+    if (kind == "folder") QVERIFY(S_ISDIR(st.st_mode));
+    if (kind == "pipe") QVERIFY(S_ISFIFO(st.st_mode));
+    if (kind == "zero") QCOMPARE(QFileInfo(path).symLinkTarget(), QString("/dev/zero"));
+    QVERIFY(!QFileInfo::exists(path + ".building"));
+
+    // Said once: taking the settings over again says nothing.
+    w.dlg->LoadChannelConfigs();
+    QCOMPARE(w.ui.messages.size(), 1);
+  }
+
+  // A file holding at least one channel section is used as it is, quietly.
+  void oneChannelSectionIsEnough() {
+    Window w;
+    WriteRaw(w.dir.filePath("config.ini"), "[" + kTongDao + "9]\r\n" + kCentre + "=60\r\n");
+    QVERIFY(w.Start());
+    QVERIFY(w.ui.messages.isEmpty());
+    QCOMPARE(w.Value(9), QString("60"));
   }
 
   // A reload takes the file as it is now.

@@ -56,6 +56,7 @@ void MakeSequence(const QString& path, const Rows& rows) {
   for (const Row& r : rows) {
     g_recordset.AddNew();
     g_recordset.SetFieldValue(kColStepTime, r.stepTime);
+    g_recordset.SetFieldValue(kColTotalTime, 0);  // every column holds a number, as "添加" writes
     for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, r.pose[size_t(k)]);
     g_recordset.Update();
   }

@@ -3,7 +3,10 @@
 // what happens when the file cannot be read or written.
 #include "app/Gbk.h"
 #include "config/IniFile.h"
+#include "res/Strings.h"
+#include "res/StringsConfig.h"
 #include "support/Files.h"
+#include "support/UnusualFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +14,10 @@
 #include <QtTest>
 #include <csignal>
 #include <limits>
+#include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QByteArray G(const char* utf8) { return ToGbk(QString::fromUtf8(utf8)); }
@@ -125,6 +131,10 @@ class TestIniFile : public QObject {
     ini.SetFileName(path);
     QCOMPARE(ini.GetString(section, key, QStringLiteral("<def>")), expected);
     QVERIFY(ini.Opened());
+    // A snapshot finds the same.
+    const CIniSnapshot snap = ini.Read();
+    QVERIFY(snap.Readable());
+    QCOMPARE(snap.GetString(section, key, QStringLiteral("<def>")), expected);
     QCOMPARE(ReadRaw(path), file);  // reading never writes
   }
 
@@ -245,6 +255,208 @@ class TestIniFile : public QObject {
     ini.WriteInt("a", "k", value);
     QCOMPARE(ReadRaw(dir.filePath("t.ini")), "[a]\r\n" + line + "\r\n");
     QCOMPARE(ini.GetInt("a", "k", 1), value);
+  }
+
+  // A value never puts a line break into the file: it is cut at its first
+  // carriage return or line feed, so the file keeps its count of lines.
+  void lineBreakInValue_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QByteArray>("line");
+    const struct {
+      const char* name;
+      QString value;
+      QByteArray line;
+    } cases[] = {
+        {"CR LF in the middle", QStringLiteral("左\r\n[通道2]"), "名称=左"},
+        {"LF in the middle", QStringLiteral("a\nb=c"), "名称=a"},
+        {"lone CR", QStringLiteral("a\rb"), "名称=a"},
+        {"line break first", QStringLiteral("\nx"), "名称="},
+        {"line break last", QStringLiteral("ab\r\n"), "名称=ab"},
+        {"two breaks", QStringLiteral("a\n\nb\r"), "名称=a"},
+    };
+    for (const auto& c : cases) {
+      const QByteArray line = G(c.line.constData());
+      QTest::newRow(QByteArray(c.name) + ", one key") << c.value << false << line;
+      QTest::newRow(QByteArray(c.name) + ", several keys") << c.value << true << line;
+    }
+  }
+
+  void lineBreakInValue() {
+    QFETCH(QString, value);
+    QFETCH(bool, batch);
+    QFETCH(QByteArray, line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    const QByteArray before = G("[通道1]\r\n名称=x\r\n中位=1\r\n[通道2]\r\n名称=y\r\n");
+    WriteRaw(path, before);
+    CIniFile ini;
+    ini.SetFileName(path);
+    ini.Read();
+    if (batch)
+      QVERIFY(ini.WriteStrings({{QStringLiteral("通道1"), QStringLiteral("名称"), value},
+                                {QStringLiteral("通道1"), QStringLiteral("中位"), QStringLiteral("2")}}));
+    else
+      ini.WriteString(QStringLiteral("通道1"), QStringLiteral("名称"), value);
+    const QByteArray after = ReadRaw(path);
+    QByteArray expected = G("[通道1]\r\n") + line + G(batch ? "\r\n中位=2\r\n[通道2]\r\n名称=y\r\n"
+                                                            : "\r\n中位=1\r\n[通道2]\r\n名称=y\r\n");
+    QCOMPARE(after, expected);
+    // Five lines, each ended by CR LF, and no CR or LF anywhere else.
+    QCOMPARE(after.count("\r\n"), 5);
+    QCOMPARE(after.count('\n'), 5);
+    QCOMPARE(after.count('\r'), 5);
+    QCOMPARE(ini.GetString(QStringLiteral("通道2"), QStringLiteral("名称"), "<def>"), QString("y"));
+  }
+
+  // Several keys in one replacement give the same bytes as single writes in
+  // the same order, whatever the file holds.
+  void writeStringsAsSingleWrites_data() {
+    QTest::addColumn<QByteArray>("before");  // "<missing>": no file
+    QTest::newRow("keys present") << G("[通道7]\r\n名称=a\r\n最大极限=1\r\n最小极限=2\r\n中位=3\r\n[x]\r\n");
+    QTest::newRow("some keys missing, spaced lines") << G("  [ 通道7 ] x\r\n 中位 = 9 \r\nother\r\n[x]\r\ny=1");
+    QTest::newRow("section missing") << G("[通道1]\r\n名称=a\r\n");
+    QTest::newRow("header on the last line") << G("[x]\r\n[通道7]");
+    QTest::newRow("duplicate sections and keys") << G("[通道7]\r\n名称=1\r\n名称=2\r\n[通道7]\r\n中位=5\r\n");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("no file") << QByteArray("<missing>");
+  }
+
+  void writeStringsAsSingleWrites() {
+    QFETCH(QByteArray, before);
+    const QList<IniEdit> edits{{QStringLiteral("通道7"), QStringLiteral("名称"), QStringLiteral("右膝 ")},
+                               {QStringLiteral("通道7"), QStringLiteral("最大极限"), QStringLiteral("200")},
+                               {QStringLiteral("通道7"), QStringLiteral("最小极限"), QStringLiteral("-20")},
+                               {QStringLiteral("通道7"), QStringLiteral("中位"), QStringLiteral("90")}};
+    QTemporaryDir dir;
+    const QString single = dir.filePath("single.ini"), batch = dir.filePath("batch.ini");
+    if (before != "<missing>") {
+      WriteRaw(single, before);
+      WriteRaw(batch, before);
+    }
+    CIniFile one;
+    one.SetFileName(single);
+    one.Read();
+    for (const IniEdit& e : edits) one.WriteString(e.section, e.key, e.value);
+    CIniFile all;
+    all.SetFileName(batch);
+    QVERIFY(all.WriteStrings(edits));  // reads the file itself first
+    QVERIFY(all.LastWriteError().isEmpty());
+    QCOMPARE(ReadRaw(batch), ReadRaw(single));
+    QCOMPARE(all.Lines(), one.Lines());
+  }
+
+  // Several keys go onto the file as it is now, not onto the lines of an
+  // older read: a change made in between is kept.
+  void writeStringsStartsFromTheFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    WriteRaw(path, "[a]\r\nk=1\r\n");
+    CIniFile ini;
+    ini.SetFileName(path);
+    QCOMPARE(ini.GetInt("a", "k", 0), 1);
+    WriteRaw(path, "[a]\r\nk=1\r\n[b]\r\nport=x\r\n");
+    QVERIFY(ini.WriteStrings({{"a", "k", "2"}, {"a", "j", "3"}}));
+    QCOMPARE(ReadRaw(path), QByteArray("[a]\r\nk=2\r\nj=3\r\n[b]\r\nport=x\r\n"));
+  }
+
+  // Only a regular file of at most 1 MiB is read; anything else reads as a
+  // file that cannot be read: defaults, the lines held kept, the reason
+  // given, and no write from the lines held.
+  void unreadableFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");  // the start of the reason given
+    const auto head = [](const char* text, const QString& arg = QString()) {
+      const QString t = Str::T(text);
+      return arg.isNull() ? t.left(t.indexOf(u'%')) : t.arg(arg);
+    };
+    QTest::newRow("folder") << "folder" << head(Str::kIniNotRegular, Str::T(Str::kIniKindDirectory));
+    QTest::newRow("pipe") << "pipe" << head(Str::kIniNotRegular, Str::T(Str::kIniKindPipe));
+    QTest::newRow("link to /dev/zero") << "zero" << head(Str::kIniNotRegular, Str::T(Str::kIniKindDevice));
+    QTest::newRow("1 MiB and one byte") << "large" << head(Str::kIniTooLarge);
+    QTest::newRow("mode 0200, read as another user") << "write-only" << head(Str::kIniCannotOpen);
+  }
+
+  void unreadableFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    const QByteArray first = "[a]\r\nk=1\r\n";
+    WriteRaw(path, first);
+    CIniFile ini;
+    ini.SetFileName(path);
+    QCOMPARE(ini.GetInt("a", "k", 0), 1);  // the lines held: the first file's
+    QVERIFY(QFile::remove(path));
+    const QByteArray large = "[a]\r\nk=2\r\n" + QByteArray(kMaxIniFileBytes - 9, ' ') + "\n";
+    if (kind == "folder") QVERIFY(QDir(dir.path()).mkdir("config.ini"));
+    if (kind == "pipe") QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == "zero") QVERIFY(QFile::link("/dev/zero", path));
+    if (kind == "large") WriteRaw(path, large);
+    if (kind == "write-only") {
+      WriteRaw(path, "[a]\r\nk=2\r\n");
+      QVERIFY(MakeWriteOnly(path));
+    }
+    std::optional<CAsOtherUser> as;
+    if (kind == "write-only") QVERIFY(as.emplace().ok());
+    CPipeWatch watch(path);  // a reader waiting on the pipe would be set free, and fail here
+
+    QCOMPARE(ini.GetInt("a", "k", -1), -1);
+    QVERIFY(!ini.Opened());
+    const CIniSnapshot snap = ini.Read();
+    QCOMPARE(snap.Status(), IniReadStatus::Unreadable);
+    QVERIFY2(snap.Error().startsWith(reason), qPrintable(snap.Error()));
+    QCOMPARE(snap.GetString("a", "k", "<def>"), QString("<def>"));
+    QCOMPARE(ini.Lines(), (QList<QByteArray>{"[a]", "k=1"}));
+
+    // Neither kind of write replaces what could not be read with the lines held.
+    QVERIFY(!ini.WriteStrings({{"a", "k", "3"}}));
+    QVERIFY2(ini.LastWriteError().contains(reason), qPrintable(ini.LastWriteError()));
+    QCOMPARE(ini.Lines(), (QList<QByteArray>{"[a]", "k=1"}));
+    ini.WriteString("a", "k", "4");
+    QVERIFY2(ini.LastWriteError().contains(reason), qPrintable(ini.LastWriteError()));
+    QVERIFY(!watch.End());
+    as.reset();
+
+    const QFileInfo info(path);
+    if (kind == "folder") QVERIFY(info.isDir());
+    struct stat st {};
+    if (kind == "pipe") QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    if (kind == "zero") QCOMPARE(info.symLinkTarget(), QString("/dev/zero"));
+    if (kind == "large") QCOMPARE(ReadRaw(path), large);
+    if (kind == "write-only") {
+      QCOMPARE(ReadRaw(path), QByteArray("[a]\r\nk=2\r\n"));  // read back as root
+      QCOMPARE(int(info.permissions() & (QFile::ReadOwner | QFile::WriteOwner)), int(QFile::WriteOwner));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+             QStringList{"config.ini"});
+  }
+
+  // A file of exactly 1 MiB is read whole; a key on its last line is found.
+  void largestFileIsRead() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    const QByteArray head = "[a]\r\n", tail = "k=7\r\n";
+    WriteRaw(path, head + QByteArray(kMaxIniFileBytes - head.size() - tail.size(), ' ') + tail);
+    QCOMPARE(QFileInfo(path).size(), kMaxIniFileBytes);
+    CIniFile ini;
+    ini.SetFileName(path);
+    QCOMPARE(ini.GetInt("a", "k", 0), 7);
+  }
+
+  // A snapshot is the file at the moment it was taken.
+  void snapshotKeepsItsMoment() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    WriteRaw(path, "[a]\r\nk=1\r\n");
+    CIniFile ini;
+    ini.SetFileName(path);
+    const CIniSnapshot snap = ini.Read();
+    WriteRaw(path, "[a]\r\nk=2\r\n");
+    QCOMPARE(snap.GetInt("a", "k", 0), 1);
+    QCOMPARE(ini.GetInt("a", "k", 0), 2);
+    QVERIFY(snap.HasSection("a"));
+    QVERIFY(!snap.HasSection("b"));
   }
 
   // An absent file gives the defaults and leaves the lines held; the next

@@ -1,8 +1,11 @@
 // Sequence playback in the window, with the board on a real pseudo-terminal:
-// the order rows go out in, their bytes and timing plan, previous and next,
-// stopping, the media toggle, live control turned off, the interval field with
-// its slider and the recommended angle differences.
+// the order rows go out in, their bytes and timing plan (each row early by its
+// line time, the music with the board's first move, a stall with and without
+// music), previous and next, stopping, the media toggle, live control turned
+// off, the interval field with its slider and the recommended angle
+// differences.
 #include "link/DialogTimers.h"
+#include "link/LineTime.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
 #include "sequence/PlaySchedule.h"
@@ -15,7 +18,9 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QtTest>
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -56,10 +61,35 @@ Pose PoseWith(int ch1) {
   return p;
 }
 
+Pose Uniform(int v) {
+  Pose p;
+  p.fill(v);
+  return p;
+}
+
+constexpr qint64 kMs = 1000000;
+
 struct PlayWindow : CTestWindow {
   CFakeMedia* fake = nullptr;
+  QList<WrittenRow> written;  // every row as it went out
   PlayWindow() { options.mediaFactory = CFakeMedia::Factory(&fake); }
 
+  bool Start() {
+    if (!CTestWindow::Start()) return false;
+    dlg->m_playTiming.onRowWritten = [this](const WrittenRow& r) { written << r; };
+    return true;
+  }
+  void AddPoses(const QList<Pose>& poses, int stepTime) {
+    for (const Pose& pose : poses) {
+      g_recordset.AddNew();
+      g_recordset.SetFieldValue(kColStepTime, stepTime);
+      g_recordset.SetFieldValue(kColTotalTime, 0);
+      for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, pose[size_t(k)]);
+      g_recordset.Update();
+    }
+    dlg->m_listRecords->DeleteAllItems();
+    dlg->FillRecordList();
+  }
   // Rows with these step times; row i (from 1) has channel 1 at 10 x i.
   void AddRows(const QList<int>& stepTimes) {
     int i = 0;
@@ -73,6 +103,17 @@ struct PlayWindow : CTestWindow {
     }
     dlg->m_listRecords->DeleteAllItems();
     dlg->FillRecordList();
+  }
+  // A medium chosen with Open, not yet played.
+  void ChooseMedia() {
+    fake->lengths[QStringLiteral("/m/a.mp3")] = 600000;
+    ui.fileAnswers.push_back({QStringLiteral("/m/a.mp3")});
+    dlg->OnCommand(1113, CPelmoraDlg::CmdSource::Button);
+  }
+  // Waits, without running the event loop (no timer fires), until the
+  // playback clock has reached `ms`.
+  void SleepUntil(double ms) {
+    while (dlg->m_playClock.nsecsElapsed() < qint64(ms * kMs)) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   // Reads from the board until `n` messages arrived (the event loop runs meanwhile).
   QByteArray ReadMessages(int n, int ms = 5000) {
@@ -147,10 +188,11 @@ class TestPlayback : public QObject {
     QCOMPARE(w.dlg->GetDlgItemText(1003), Str::T(Str::kEnableSliders));
     for (QSlider* s : w.dlg->m_sliderCh) QVERIFY(!s->isEnabled());
     QVERIFY(w.Timer(1));
-    // The first row is due 10 ms after the start; timer 1 fires a little before.
-    QCOMPARE(w.dlg->m_nNextRowDueNs, 10 * 1000000LL);
+    // The first row is written 10 ms after the start; timer 1 fires a little before.
+    QCOMPARE(w.dlg->m_nNextRowDueNs, 10 * kMs);
     QCOMPARE(w.dlg->m_timers->Period(1), 8);
 
+    w.SleepUntil(10);
     w.dlg->OnTimer(1);
     QCOMPARE(w.pty.Read(), QByteArray::fromHex("0206000aff"));  // duration 6; channel 1 to 10
     QVERIFY(!w.Timer(1));
@@ -161,14 +203,24 @@ class TestPlayback : public QObject {
     QCOMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("130"));
     QCOMPARE(w.dlg->m_sliderCh[0]->value(), 10);
     QCOMPARE(w.dlg->Edit(ChannelValueEditId(1))->text(), QStringLiteral("10"));
-    // The next row 120 ms after this one, timer 2's wait 40 ms after it.
-    QCOMPARE(w.dlg->m_nNextRowDueNs - w.dlg->m_nRescheduleDueNs, 80 * 1000000LL);
+    // The first row went out at once; its end byte, 5 bytes later, is the
+    // anchor: the next row is due 120 ms after it, timer 2's wait ends 40 ms
+    // after the write.
+    QCOMPARE(w.written.size(), 1);
+    const WrittenRow first = w.written.first();
+    QCOMPARE(first.bytes, 5);
+    QCOMPARE(first.dueNs - first.plannedWriteNs, LineTimeNs(5, 9600));
+    QVERIFY(first.writeNs >= first.plannedWriteNs);
+    QCOMPARE(w.dlg->m_nNextRowDueNs, first.dueNs + 120 * kMs);
+    QCOMPARE(w.dlg->m_nRescheduleDueNs, first.writeNs + 40 * kMs);
 
     w.dlg->OnTimer(2);
     QVERIFY(!w.Timer(2));
     QVERIFY(w.Timer(1));
-    const qint64 left = w.dlg->m_nNextRowDueNs - PlaySchedule::kLeadNs - w.dlg->m_playClock.nsecsElapsed();
-    QVERIFY(qAbs(w.dlg->m_timers->Period(1) - left / 1000000.0) <= 1.0);
+    // Timer 1 reads the next row the longest row's line time before it is due.
+    const qint64 read = PlaySchedule::ReadDueNs(w.dlg->m_nNextRowDueNs, LineTimeNs(51, 9600));
+    const qint64 left = read - w.dlg->m_playClock.nsecsElapsed();
+    QVERIFY(qAbs(w.dlg->m_timers->Period(1) - left / double(kMs)) <= 1.0);
 
     w.dlg->OnCommand(1041, Cmd::Button);
     QVERIFY(!w.dlg->m_bAutoPlay);
@@ -184,6 +236,7 @@ class TestPlayback : public QObject {
     w.dlg->m_listRecords->SetSelectionMark(0);
     w.pty.Drain();
     w.dlg->OnCommand(1041, Cmd::Button);
+    w.SleepUntil(10);
     w.dlg->OnTimer(1);
     QVERIFY(w.Timer(2));
     QCOMPARE(Moves(w.pty.Read()).size(), 1);
@@ -283,21 +336,27 @@ class TestPlayback : public QObject {
   }
 
   // Automatic playback drives the media only through the play/pause toggle.
+  // The toggle is made when the board makes its first move; stopping before
+  // that makes it first, so the media end as they always have.
   void mediaFollowsPlayback_data() {
     QTest::addColumn<QString>("before");  // O open, P play/pause, S stop
+    QTest::addColumn<bool>("stopAtOnce");
     QTest::addColumn<QString>("atStart");
     QTest::addColumn<QString>("atStop");
     QTest::addColumn<bool>("pausedAfter");
     const QString open1 = "open /m/a.mp3 1|play 1 0 60000";
-    QTest::newRow("no media") << "" << "" << "" << false;
-    QTest::newRow("chosen, idle: plays, then pauses") << "O" << open1 << "pause 1" << true;
-    QTest::newRow("playing: the toggle pauses") << "OP" << "pause 1" << "pause 1" << true;
-    QTest::newRow("paused: resumes") << "OPP" << "resume 1" << "pause 1" << true;
-    QTest::newRow("stopped again: from the start") << "OPS" << "open /m/a.mp3 2|play 2 0 60000" << "pause 2"
-                                                   << true;
+    QTest::newRow("no media") << "" << false << "" << "" << false;
+    QTest::newRow("chosen, idle: plays, then pauses") << "O" << false << open1 << "pause 1" << true;
+    QTest::newRow("playing: the toggle pauses") << "OP" << false << "pause 1" << "pause 1" << true;
+    QTest::newRow("paused: resumes") << "OPP" << false << "resume 1" << "pause 1" << true;
+    QTest::newRow("stopped again: from the start") << "OPS" << false << "open /m/a.mp3 2|play 2 0 60000"
+                                                   << "pause 2" << true;
+    QTest::newRow("stopped before the first row: idle") << "O" << true << "" << open1 + "|pause 1" << true;
+    QTest::newRow("stopped before the first row: paused") << "OPP" << true << "" << "resume 1|pause 1" << true;
   }
   void mediaFollowsPlayback() {
     QFETCH(QString, before);
+    QFETCH(bool, stopAtOnce);
     QFETCH(QString, atStart);
     QFETCH(QString, atStop);
     QFETCH(bool, pausedAfter);
@@ -312,12 +371,232 @@ class TestPlayback : public QObject {
     }
     const int mark = int(w.fake->log.size());
     w.dlg->OnCommand(1041, Cmd::Button);
-    QCOMPARE(w.fake->log.mid(mark).join(u'|'), atStart);
+    QCOMPARE(w.fake->log.mid(mark).join(u'|'), QString());  // not before the board moves
+    if (!stopAtOnce) {
+      QTRY_VERIFY(!w.written.isEmpty());
+      QTRY_COMPARE(w.fake->log.mid(mark).join(u'|'), atStart);
+    }
     const int mark2 = int(w.fake->log.size());
     w.dlg->OnCommand(1041, Cmd::Button);
     QCOMPARE(w.fake->log.mid(mark2).join(u'|'), atStop);
     QCOMPARE(w.dlg->m_bMediaPaused, pausedAfter);
     if (pausedAfter) QCOMPARE(w.dlg->GetDlgItemText(1112), Str::T(Str::kPlay));
+    QVERIFY(!w.Timer(3));
+  }
+
+  // The music starts as the first row's end byte reaches the board, shifted
+  // by the latency offset; a start further ahead than the row's line time
+  // holds the row back instead.
+  void musicStartsWithTheBoardsFirstMove_data() {
+    QTest::addColumn<int>("offset");
+    QTest::newRow("together") << 0;
+    QTest::newRow("music 100 ms later") << 100;
+    QTest::newRow("music 200 ms earlier") << -200;
+  }
+  void musicStartsWithTheBoardsFirstMove() {
+    QFETCH(int, offset);
+    PlayWindow w;
+    QVERIFY(w.Start());
+    w.AddRows({120, 120});
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.ChooseMedia();
+    w.dlg->m_nMediaLatencyMs = offset;
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QTRY_VERIFY(w.dlg->m_playTiming.musicStartedNs >= 0 && !w.written.isEmpty());
+    w.dlg->OnCommand(1041, Cmd::Button);
+    const WrittenRow first = w.written.first();
+    const PlayTiming& t = w.dlg->m_playTiming;
+    QCOMPARE(t.musicDueNs - first.dueNs, offset * kMs);
+    QVERIFY(t.musicStartedNs >= t.musicDueNs);  // never early
+    QCOMPARE(first.dueNs - first.plannedWriteNs, LineTimeNs(5, 9600));
+    if (offset >= 0) {
+      QVERIFY(first.plannedWriteNs >= PlaySchedule::kFirstRowNs);
+      QVERIFY(first.writeNs < t.musicStartedNs);
+    } else {
+      QVERIFY(t.musicStartedNs < first.writeNs);
+      QCOMPARE(first.plannedWriteNs - t.musicDueNs, -offset * kMs - LineTimeNs(5, 9600));
+    }
+    QVERIFY(w.fake->log.join(u'|').contains(QStringLiteral("play 1 0 600000")));
+    QCOMPARE(t.musicShiftNs, qint64(0));  // a medium that never moved: nothing to follow
+  }
+
+  // A medium that starts late (here at least 40 ms after the command, as a
+  // medium being opened does): once its position shows it, the rows still to
+  // come move with it, on the grid of the music's real start.
+  void rowsFollowTheMusicsRealStart() {
+    PlayWindow w;
+    QVERIFY(w.Start());
+    w.AddRows({120, 120, 120, 120});
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.ChooseMedia();
+    w.dlg->OnCommand(1041, Cmd::Button);
+    const PlayTiming& t = w.dlg->m_playTiming;
+    QTRY_VERIFY(t.musicStartedNs >= 0);
+    QVERIFY(t.musicWatch);
+    // The medium reports having played 60 ms, 40 ms fewer than it would have
+    // had it started when commanded.
+    w.SleepUntil((t.musicDueNs + 100 * kMs) / double(kMs));
+    w.fake->SetPosition(1, 60);
+    const qint64 setAt = w.dlg->m_playClock.nsecsElapsed();
+    QTRY_VERIFY(!t.musicWatch);
+    const int shiftedFrom = w.written.size();
+    // Read between setAt and now: the start it shows is 60 ms before then.
+    QVERIFY(t.musicShiftNs >= setAt - 60 * kMs - t.musicDueNs);
+    QVERIFY(t.musicShiftNs <= w.dlg->m_playClock.nsecsElapsed() - 60 * kMs - t.musicDueNs);
+    QVERIFY(t.musicShiftNs >= 40 * kMs);
+    QTRY_VERIFY(w.written.size() >= shiftedFrom + 3);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    const WrittenRow& first = w.written.first();
+    for (int i = shiftedFrom; i < w.written.size(); ++i) {
+      const WrittenRow& r = w.written[i];
+      QCOMPARE(r.dueNs, first.dueNs + t.musicShiftNs + (i + r.skippedBefore) * 120 * kMs);
+      QVERIFY(r.writeNs >= r.plannedWriteNs);
+    }
+  }
+
+  // With music alongside, rows of 16 channels (51 bytes) and unchanged rows
+  // (3 bytes) in turn: each goes out its own line time before its end byte
+  // is due, never earlier, every row on the grid of the first, and the bytes
+  // are exactly the messages of the rows, built against what was sent.
+  void rowsAreWrittenEarlyByTheirLineTime() {
+    PlayWindow w;
+    QVERIFY(w.Start());
+    const QList<Pose> poses{Uniform(100), Uniform(100), Uniform(140), Uniform(140)};
+    w.AddPoses(poses, 120);
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.ChooseMedia();
+    w.pty.Drain();
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QByteArray got = w.ReadMessages(9, 20000);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    got += w.pty.Read(100);
+    QVERIFY(w.written.size() >= 9);
+
+    Pose table = Uniform(125);
+    QByteArray expected;
+    const WrittenRow& first = w.written.first();
+    for (int i = 0; i < w.written.size(); ++i) {
+      const WrittenRow& r = w.written[i];
+      const int slot = i + r.skippedBefore;
+      const QByteArray msg = BuildTimedMove(poses[slot % 4], table, 120);
+      expected += msg;
+      QCOMPARE(r.bytes, int(msg.size()));
+      QCOMPARE(r.dueNs, first.dueNs + slot * 120 * kMs);
+      QCOMPARE(r.dueNs - r.plannedWriteNs, LineTimeNs(r.bytes, 9600));
+      QVERIFY(r.writeNs >= r.plannedWriteNs);
+    }
+    QCOMPARE(w.written[0].bytes, 51);
+    QCOMPARE(got.toHex(' '), expected.toHex(' '));
+  }
+
+  // A stall of 500 ms (the event loop blocked) during playback. With music
+  // alongside the rows after it are back on the original grid, the rows
+  // whose time passed are skipped and counted, and none go out in a burst;
+  // alone, the schedule starts afresh from the row sent after the stall and
+  // every row is sent.
+  void stallDuringPlayback_data() {
+    QTest::addColumn<bool>("media");
+    QTest::newRow("with music") << true;
+    QTest::newRow("alone") << false;
+  }
+  void stallDuringPlayback() {
+    QFETCH(bool, media);
+    PlayWindow w;
+    QVERIFY(w.Start());
+    w.AddRows({120, 120, 120, 120, 120, 120});
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    if (media) w.ChooseMedia();
+    w.pty.Drain();
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QByteArray got = w.ReadMessages(4, 20000);
+    const int before = w.written.size();
+    const qint64 stallFrom = w.dlg->m_playClock.nsecsElapsed();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const qint64 stallTo = w.dlg->m_playClock.nsecsElapsed();
+    QTRY_VERIFY_WITH_TIMEOUT(w.written.size() >= before + 4, 20000);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    got += w.pty.Read(100);
+
+    // The rows on the line are those recorded, in order.
+    const QList<Move> moves = Moves(got);
+    QCOMPARE(moves.size(), w.written.size());
+    const WrittenRow& first = w.written.first();
+    int ch1 = 125;
+    for (int i = 0; i < w.written.size(); ++i) {
+      const WrittenRow& r = w.written[i];
+      const int slot = i + r.skippedBefore;
+      ch1 = moves[i].items.count(0) ? moves[i].items.at(0) : ch1;  // unchanged: no item
+      QCOMPARE(ch1, 10 * (slot % 6 + 1));
+      if (i > 0) QVERIFY2(r.writeNs - w.written[i - 1].writeNs >= 20 * kMs, qPrintable(QString::number(i)));
+      if (media) QCOMPARE(r.dueNs, first.dueNs + slot * 120 * kMs);
+      if (!media && i > 0) QVERIFY(r.dueNs - w.written[i - 1].dueNs >= 120 * kMs);
+    }
+    const int skipped = w.dlg->m_playTiming.skippedRows;
+    if (!media) {
+      QCOMPARE(skipped, 0);
+      return;
+    }
+    QVERIFY2(skipped >= 3, qPrintable(QString::number(skipped)));
+    // The first row written after the stall was due when the program came back
+    // (or is the next one), not a row of the backlog.
+    int after = 0;
+    while (w.written[after].writeNs < stallTo) ++after;
+    QVERIFY(after > 0 && w.written[after - 1].writeNs <= stallFrom);
+    QVERIFY(w.written[after].dueNs > stallTo - 120 * kMs);
+    QVERIFY(w.written[after].skippedBefore - w.written[after - 1].skippedBefore >= 3);
+    QVERIFY(skipped >= w.written.last().skippedBefore);
+  }
+
+  // A row read and built but not yet written when playback stops is dropped:
+  // nothing more goes out and the last-sent table never took it.
+  void stoppingDropsARowNotYetWritten() {
+    PlayWindow w;
+    QVERIFY(w.Start());
+    w.AddRows({2000, 120});
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.pty.Drain();
+    w.dlg->OnCommand(1041, Cmd::Button);
+    w.SleepUntil(10);
+    w.dlg->OnTimer(1);  // row 1 goes out at once
+    w.dlg->OnTimer(2);
+    w.dlg->OnTimer(1);  // row 2 read ~2 s before it is due
+    QVERIFY(w.dlg->m_playTiming.pending.has_value());
+    QVERIFY(w.Timer(1));
+    QCOMPARE(w.pty.Read(), QByteArray::fromHex("0264dc000aff"));  // falling code DC
+    QCOMPARE(w.dlg->m_nLastSent, PoseWith(10));
+    QCOMPARE(w.dlg->m_listRecords->GetSelectionMark(), 0);  // row 2 was taken
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QVERIFY(!w.dlg->m_playTiming.pending.has_value());
+    QVERIFY(!w.Timer(1));
+    QCOMPARE(w.pty.Read(100), QByteArray());
+    QCOMPARE(w.dlg->m_nLastSent, PoseWith(10));
+  }
+
+  // A row built before another sender moved a channel goes out built again,
+  // against the table as it is when written: the bytes playback would always
+  // have sent.
+  void aRowBuiltEarlyFollowsAnotherSender() {
+    PlayWindow w;
+    QVERIFY(w.Start());
+    w.AddRows({2000, 120});
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    w.SleepUntil(10);
+    w.dlg->OnTimer(1);
+    w.dlg->OnTimer(2);
+    w.dlg->OnTimer(1);
+    QVERIFY(w.dlg->m_playTiming.pending.has_value());
+    w.pty.Drain();
+    // The single-channel test moves channel 1 to 50 over 201 ms.
+    w.dlg->Edit(1022)->setText(QStringLiteral("1"));
+    w.dlg->Edit(1023)->setText(QStringLiteral("50"));
+    w.dlg->OnCommand(1025, Cmd::Button);
+    QCOMPARE(w.pty.Read(), QByteArray::fromHex("020ad10032ff"));
+    w.dlg->OnTimer(1);  // the write
+    // Channel 1 from 50 to 20 in 120 ms: 250 a second, falling code DF.
+    QCOMPARE(w.pty.Read(), QByteArray::fromHex("0206df0014ff"));
+    QCOMPARE(w.dlg->m_nLastSent, PoseWith(20));
+    w.dlg->OnCommand(1041, Cmd::Button);
   }
 
   // An engine error while reading a row is reported once and halts the steps.

@@ -48,6 +48,7 @@ void MakeSequence(const QString& path, const QList<int>& stepTimes) {
   for (int t : stepTimes) {
     g_recordset.AddNew();
     g_recordset.SetFieldValue(U("时间"), t);
+    g_recordset.SetFieldValue(U("总时间"), 0);  // every column holds a number, as "添加" writes
     for (int k = 1; k <= 16; ++k) g_recordset.SetFieldValue(U("通道%1").arg(k), 125);
     g_recordset.Update();
   }

@@ -5,12 +5,14 @@
 #include "app/PelmoraDlg.h"
 #include "config/SetDlg.h"
 #include "res/Strings.h"
+#include "res/StringsConfig.h"
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
 #include "support/Files.h"
 #include "support/Window.h"
 #include "support/Pty.h"
 #include "support/ScriptedUi.h"
+#include "support/UnusualFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +20,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 namespace {
 constexpr int IDC_NAME = 1013, IDC_MIN = 1014, IDC_MAX = 1015, IDC_CENTRE = 1016, IDC_CHANNELS = 1034;
@@ -270,6 +275,151 @@ class TestSetDlg : public QObject {
     QVERIFY(!d.m_iniFile.LastWriteError().isEmpty());
     QVERIFY(!ui.Texts().contains(Str::T(Str::kModified)));
     QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
+  }
+
+  // The list always has one channel selected, whatever the operator does to
+  // it, and "修改" then writes that channel.
+  void listKeepsOneChannelSelected_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("row");  // the channel selected, current and shown afterwards
+    QTest::newRow("Ctrl+click on the selected channel") << "ctrl-click 6" << 6;
+    QTest::newRow("Ctrl+Space on the selected channel") << "ctrl-space" << 6;
+    QTest::newRow("Ctrl+click on another channel") << "ctrl-click 0" << 0;
+    QTest::newRow("click on another channel") << "click 0" << 0;
+    QTest::newRow("click below the last channel") << "click below" << 6;
+    QTest::newRow("arrow down") << "down" << 7;
+    QTest::newRow("Ctrl+arrow down, then Ctrl+Space") << "ctrl-down ctrl-space" << 7;
+  }
+
+  void listKeepsOneChannelSelected() {
+    QFETCH(QString, action);
+    QFETCH(int, row);
+    Fixture f;
+    CSetDlg d;
+    d.SetConfigPath(f.path);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QListWidget* list = ListOf(d);
+    list->setCurrentRow(6);
+    list->setFocus();
+    if (action.contains("down") || action.contains("space")) {
+      for (const QString& key : action.split(' ')) {
+        const Qt::KeyboardModifiers mods = key.startsWith("ctrl") ? Qt::ControlModifier : Qt::NoModifier;
+        QTest::keyClick(list, key.endsWith("down") ? Qt::Key_Down : Qt::Key_Space, mods);
+      }
+    } else if (action == "click below") {
+      list->scrollToBottom();
+      const QRect last = list->visualItemRect(list->item(15));
+      const QPoint below(last.center().x(), last.bottom() + 2);
+      QVERIFY(!list->indexAt(below).isValid());
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, below);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+    } else {
+      const int target = action.section(' ', 1).toInt();
+      list->scrollToItem(list->item(target));
+      const Qt::KeyboardModifiers mods = action.startsWith("ctrl") ? Qt::ControlModifier : Qt::NoModifier;
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(list->item(target)).center());
+    }
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(row)});
+    QCOMPARE(list->currentRow(), row);
+    const QStringList shown = row == 0   ? QStringList{QStringLiteral("头部"), "10", "240", "130"}
+                              : row == 6 ? QStringList{QStringLiteral("右膝"), "20", "200", "90"}
+                                         : QStringList{QStringLiteral("通道8"), "0", "250", "125"};
+    QCOMPARE(Form(d), shown);
+
+    EditOf(d, IDC_CENTRE)->setText("111");
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    QCOMPARE(f.ui.Texts(), QStringList{Str::T(Str::kModified)});
+    CIniFile ini;
+    ini.SetFileName(f.path);
+    QCOMPARE(ini.GetInt(QStringLiteral("通道%1").arg(row + 1), QStringLiteral("中位"), 0), 111);
+  }
+
+  // The name field holds one line: text arriving with a line break is cut at
+  // the first one, and the file keeps its count of lines.
+  void nameFieldHoldsOneLine_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("pasted with CR LF") << "paste" << QStringLiteral("左腿\r\n[通道8]") << QStringLiteral("左腿");
+    QTest::newRow("pasted with LF, after typing") << "type and paste" << QStringLiteral("腿\n右") << QStringLiteral("左腿");
+    QTest::newRow("set with a lone CR") << "set" << QStringLiteral("a\rb") << QStringLiteral("a");
+    QTest::newRow("line break first") << "paste" << QStringLiteral("\nx") << QString();
+  }
+
+  void nameFieldHoldsOneLine() {
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    Fixture f;
+    CSetDlg d;
+    d.SetConfigPath(f.path);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    ListOf(d)->setCurrentRow(6);
+    QLineEdit* name = EditOf(d, IDC_NAME);
+    name->setFocus();
+    name->selectAll();
+    if (how == "set") {
+      name->setText(text);
+    } else {
+      if (how == "type and paste") name->insert(QStringLiteral("左"));
+      QGuiApplication::clipboard()->setText(text);
+      QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(name->text(), kept);
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    QCOMPARE(f.ui.Texts(), QStringList{Str::T(Str::kModified)});
+    const QByteArray after = ReadRaw(f.path);
+    QCOMPARE(after.count("\r\n"), f.before.count("\r\n"));
+    QCOMPARE(after.count('\n'), f.before.count("\r\n"));
+    QCOMPARE(after.count('\r'), f.before.count("\r\n"));
+    QVERIFY(after.contains("\r\n" + G(QStringLiteral("名称=") + kept) + "\r\n" + G(QStringLiteral("最大极限=200"))));
+  }
+
+  // A config.ini that may be written but not read (mode 0200, the program
+  // running as another user than its owner root): "修改" writes nothing,
+  // rather than replacing the file with the one channel, and says why.
+  void unreadableFileIsNotReplaced_data() {
+    QTest::addColumn<bool>("readFirst");  // the dialog opened while the file could still be read
+    QTest::newRow("unreadable from the start") << false;
+    QTest::newRow("unreadable after the channel was shown") << true;
+  }
+
+  void unreadableFileIsNotReplaced() {
+    QFETCH(bool, readFirst);
+    Fixture f;
+    QVERIFY(CAsOtherUser::Own(f.dir.path()));
+    QVERIFY(CAsOtherUser::Own(f.path));
+    std::optional<CAsOtherUser> as;
+    as.emplace();
+    QVERIFY(as->ok());
+    CSetDlg d;
+    d.SetConfigPath(f.path);
+    if (readFirst) {
+      d.show();
+      ListOf(d)->setCurrentRow(6);
+      QCOMPARE(Form(d), (QStringList{QStringLiteral("右膝"), "20", "200", "90"}));
+    }
+    QVERIFY(QFile::setPermissions(f.path, QFile::WriteOwner));
+    if (!readFirst) {
+      d.show();
+      ListOf(d)->setCurrentRow(6);
+      QCOMPARE(Form(d), (QStringList{"", "0", "0", "0"}));
+    }
+    Fill(d, {QStringLiteral("新名"), "1", "2", "3"});
+    QTest::mouseClick(d.GetDlgItem(IDOK), Qt::LeftButton);
+    const QString error = d.m_iniFile.LastWriteError();
+    as.reset();
+
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages[0].text, Str::T(Str::kModifyFailed).arg(error));
+    QCOMPARE(f.ui.messages[0].icon, MsgIcon::Warning);
+    const QString notRead = Str::T(Str::kIniNotRead), cannotOpen = Str::T(Str::kIniCannotOpen);
+    QVERIFY2(error.startsWith(notRead.left(notRead.indexOf(u'%')) + cannotOpen.left(cannotOpen.indexOf(u'%'))),
+             qPrintable(error));
+    QCOMPARE(ReadRaw(f.path), f.before);
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"config.ini"});
   }
 
   // config.ini gone while the dialog is open: the picks show the defaults and

@@ -1,20 +1,37 @@
 // The main window's face, start-up, the single-channel test over a real
 // pseudo-terminal, the transfers and every way the window ends.
+#include "app/AboutDlg.h"
 #include "app/DialogUnits.h"
+#include "app/FitArea.h"
+#include "app/NotifySlider.h"
+#include "app/SliderTicks.h"
+#include "app/UiSeam.h"
+#include "config/ChannelConfig.h"
+#include "config/IniFile.h"
+#include "config/SetDlg.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
 #include "sequence/SequenceDb.h"
 #include "support/Window.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QtTest>
+#include <climits>
+#include <cstdio>
 
 namespace {
 QString GroupOf(QWidget* w) {
@@ -23,6 +40,127 @@ QString GroupOf(QWidget* w) {
   return {};
 }
 QByteArray Hex(const char* s) { return QByteArray::fromHex(s); }
+
+QString Describe(QWidget* w, const QString& text) {
+  const QVariant id = w->property("controlId");
+  return (id.isValid() ? QString::number(id.toInt()) : QString::fromLatin1(w->metaObject()->className())) +
+         u' ' + text;
+}
+
+// Whether the ink of `text` (one line, or the lines a word-wrapping label
+// makes), placed in `area` with `flags` as the widget draws it, lies wholly
+// inside `area`.
+bool InkFits(const QFontMetrics& fm, const QRect& area, int flags, const QString& text) {
+  const QRect block = fm.boundingRect(area, flags, text);  // line boxes, placed as drawn
+  if (block.left() < area.left() || block.right() > area.right()) return false;
+  const QRect ink = fm.tightBoundingRect(text);  // relative to the baseline
+  const int lines = qMax(1, (block.height() + fm.lineSpacing() / 2) / fm.lineSpacing());
+  const int inkTop = block.top() + fm.ascent() + ink.top();
+  const int inkBottom = block.top() + (lines - 1) * fm.lineSpacing() + fm.ascent() + ink.bottom();
+  return inkTop >= area.top() && inkBottom <= area.bottom();
+}
+
+// The captions in `root` that are cut short: a label's or a button's text
+// whose ink leaves the space the widget draws it in, or a frame's title that
+// runs past its frame or into a control below it.
+QStringList CaptionsCutShort(QWidget* root) {
+  QStringList cut;
+  for (QLabel* l : root->findChildren<QLabel*>()) {
+    if (l->text().isEmpty()) continue;
+    int flags = int(l->alignment());
+    if (l->wordWrap()) flags |= Qt::TextWordWrap;
+    const QRect area = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+    if (!InkFits(l->fontMetrics(), area, flags, l->text())) cut << Describe(l, l->text());
+  }
+  for (QPushButton* b : root->findChildren<QPushButton*>()) {
+    if (b->text().isEmpty()) continue;
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    if (b->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+    if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+    const QRect area = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+    if (!InkFits(b->fontMetrics(), area, Qt::AlignCenter | Qt::TextShowMnemonic, b->text()))
+      cut << Describe(b, b->text());
+  }
+  for (QGroupBox* g : root->findChildren<QGroupBox*>()) {
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opt.textAlignment = g->alignment();
+    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    const QFontMetrics fm = g->fontMetrics();
+    const QRect line = fm.boundingRect(label, Qt::AlignCenter, g->title());
+    const int inkBottom = line.top() + fm.ascent() + fm.tightBoundingRect(g->title()).bottom();
+    bool whole = line.left() >= 0 && line.right() < g->width();
+    for (QWidget* c : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (c->geometry().left() <= line.right() && c->geometry().right() >= line.left() &&
+          c->geometry().top() <= inkBottom)
+        whole = false;
+    if (!whole) cut << Describe(g, g->title());
+  }
+  return cut;
+}
+
+// Writes channel k's settings into the config.ini at `path`.
+void WriteChannel(const QString& path, int k, const QString& name, int minLimit, int maxLimit, int centre) {
+  CIniFile ini;
+  ini.SetFileName(path);
+  ChannelConfig c;
+  c.name = name;
+  c.minLimit = minLimit;
+  c.maxLimit = maxLimit;
+  c.centre = centre;
+  QVERIFY(WriteChannelConfig(ini, ChannelSection(k), c));
+}
+
+// Run in a child process with the screen given by the environment: shows the
+// main window and prints what a test needs to judge its fit (logical pixels).
+int RunFitProbe() {
+  CTestWindow w;
+  if (!w.Start()) return 2;
+  CPelmoraDlg& d = *w.dlg;
+  // Every control that takes the focus, enabled as they are while in use.
+  QList<QWidget*> focusable;
+  for (QWidget* c : d.findChildren<QWidget*>())
+    if (c->property("controlId").isValid() && (c->focusPolicy() & Qt::TabFocus)) {
+      c->setEnabled(true);
+      focusable << c;
+    }
+  d.show();
+  if (!QTest::qWaitForWindowExposed(&d)) return 3;
+  auto* area = d.findChild<CFitArea*>();
+  if (!area) return 4;
+  const QRect avail = d.screen()->availableGeometry();
+  const QRect frame = d.frameGeometry();
+  std::printf("dpr %g\n", d.devicePixelRatioF());
+  std::printf("avail %d %d %d %d\n", avail.x(), avail.y(), avail.width(), avail.height());
+  std::printf("frame %d %d %d %d\n", frame.x(), frame.y(), frame.width(), frame.height());
+  std::printf("window %d %d\n", d.width(), d.height());
+  std::printf("client %d %d\n", area->widget()->width(), area->widget()->height());
+  std::printf("bars %d %d\n", int(area->horizontalScrollBar()->isVisible()),
+              int(area->verticalScrollBar()->isVisible()));
+  // The operator's Tab goes round every control; each one it reaches must
+  // stand wholly in view.
+  QStringList unreachable;
+  QSet<QWidget*> reached;
+  focusable.first()->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 2 * focusable.size() && QApplication::focusWidget(); ++i) {
+    QWidget* f = QApplication::focusWidget();
+    const QRect r(f->mapTo(area->viewport(), QPoint(0, 0)), f->size());
+    if (!area->viewport()->rect().contains(r)) unreachable << Describe(f, QStringLiteral("out of view"));
+    reached.insert(f);
+    QTest::keyClick(f, Qt::Key_Tab);
+  }
+  for (QWidget* c : focusable)
+    if (!reached.contains(c)) unreachable << Describe(c, QStringLiteral("never reached"));
+  std::printf("unreachable %s\n", unreachable.join(u',').toUtf8().constData());
+  std::printf("cut %s\n", CaptionsCutShort(&d).join(u',').toUtf8().constData());
+  std::fflush(stdout);
+  return 0;
+}
 }  // namespace
 
 class TestWindow : public QObject {
@@ -99,11 +237,113 @@ class TestWindow : public QObject {
     auto* send = w.dlg->GetDlgItem(1025);
     QVERIFY(send->y() > w.dlg->GetDlgItem(1022)->y());
     QVERIFY(qobject_cast<QPushButton*>(send)->isDefault());
-    // Dialog units become pixels with the font's metrics: the 20 x 174 slider
-    // keeps its shape, and x and y scale by a quarter and an eighth of the units.
-    const DialogBaseUnits base = BaseUnitsFor(w.dlg->font());
-    QVERIFY(qAbs(w.dlg->m_sliderCh[0]->width() - 20 * base.cx / 4.0) <= 1);
-    QVERIFY(qAbs(w.dlg->m_sliderCh[0]->height() - 174 * base.cy / 8.0) <= 1);
+    // The dialog font here is WenQuanYi Zen Hei at 9 pt: a 12-px em and Latin
+    // letters 6.4 px wide on average, so base units 6 x 12. The 20 x 174-unit
+    // slider at (116, 67) and the 518 x 454-unit client follow from those.
+    QCOMPARE(QFontInfo(w.dlg->font()).family(), QStringLiteral("WenQuanYi Zen Hei"));
+    QWidget* client = w.dlg->findChild<CFitArea*>()->widget();
+    QCOMPARE(QRect(w.dlg->m_sliderCh[0]->mapTo(client, QPoint(0, 0)), w.dlg->m_sliderCh[0]->size()),
+             QRect(174, 101, 30, 261));
+    QCOMPARE(w.dlg->findChild<CFitArea*>()->widget()->size(), QSize(777, 681));
+  }
+
+  void baseUnitsOfKnownFonts_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("cx");
+    QTest::addColumn<int>("cy");
+    // The em, not the 16-px line, is the height: Zen Hei's line gap would
+    // stretch every template by a third.
+    QTest::newRow("Zen Hei 9 pt") << "WenQuanYi Zen Hei" << 9 << 6 << 12;
+    QTest::newRow("Zen Hei 12 pt") << "WenQuanYi Zen Hei" << 12 << 8 << 16;
+    QTest::newRow("DejaVu Sans 9 pt") << "DejaVu Sans" << 9 << 7 << 12;
+  }
+  void baseUnitsOfKnownFonts() {
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(int, cx);
+    QFETCH(int, cy);
+    QFont f(family);
+    f.setPointSize(points);
+    QCOMPARE(QFontInfo(f).family(), family);
+    const DialogBaseUnits b = BaseUnitsFor(f);
+    QCOMPARE(b.cx, cx);
+    QCOMPARE(b.cy, cy);
+  }
+
+  // The window on a laptop's screen and smaller ones, at 100 % and 200 %, each
+  // in a child process given that screen (logical pixels throughout).
+  void windowFitsTheScreen_data() {
+    QTest::addColumn<QSize>("screen");  // device pixels
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("1366x768") << QSize(1366, 768) << 1 << false;
+    QTest::newRow("1366x768 less a 48-px panel") << QSize(1366, 720) << 1 << false;
+    QTest::newRow("2732x1536 at 200%") << QSize(2732, 1536) << 2 << false;
+    QTest::newRow("1366x768 at 200%") << QSize(1366, 768) << 2 << true;
+    QTest::newRow("1024x600") << QSize(1024, 600) << 1 << true;
+  }
+  void windowFitsTheScreen() {
+    QFETCH(QSize, screen);
+    QFETCH(int, scale);
+    QFETCH(bool, scrolls);
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("{\"screens\": [{\"name\": \"laptop\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                           "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                .arg(screen.width())
+                .arg(screen.height())
+                .toUtf8());
+    f.close();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PELMORA_FIT_PROBE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitCode(), 0);
+    QMap<QString, QStringList> out;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+      QStringList words = QString::fromUtf8(line).split(u' ');
+      const QString key = words.takeFirst();
+      if (!key.isEmpty()) out[key] = words;
+    }
+    auto number = [&](const char* key, int i) { return out.value(QString::fromLatin1(key)).value(i).toInt(); };
+    QCOMPARE(out.value("dpr").value(0).toDouble(), double(scale));
+    const QRect avail(number("avail", 0), number("avail", 1), number("avail", 2), number("avail", 3));
+    const QRect frame(number("frame", 0), number("frame", 1), number("frame", 2), number("frame", 3));
+    QCOMPARE(avail.size(), screen / scale);
+    QVERIFY2(avail.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4").arg(frame.x()).arg(frame.y())
+                                                  .arg(frame.width()).arg(frame.height())));
+    QCOMPARE(QSize(number("client", 0), number("client", 1)), QSize(777, 681));
+    const bool barsShown = number("bars", 0) || number("bars", 1);
+    QCOMPARE(barsShown, scrolls);
+    if (!scrolls) {
+      // The client whole under the menu bar, within a laptop's 720 px.
+      QCOMPARE(number("window", 0), 777);
+      QVERIFY(number("window", 1) > 681);
+      QVERIFY(number("window", 1) <= 720);
+    }
+    QCOMPARE(out.value("unreachable").join(u' '), QString());
+    QCOMPARE(out.value("cut").join(u' '), QString());
+  }
+
+  void captionsAreWhole() {
+    CTestWindow w;
+    QVERIFY(w.Start());
+    // Values shown later too: the differences for a long interval, a long time.
+    w.dlg->Edit(1042)->setText("5000");
+    w.dlg->m_strMediaTime = QStringLiteral("3600000 ms");
+    w.dlg->UpdateData(false);
+    QCOMPARE(CaptionsCutShort(w.dlg.get()).join(u','), QString());
+    CSetDlg set;
+    QCOMPARE(CaptionsCutShort(&set).join(u','), QString());
+    CAboutDlg about;
+    QCOMPARE(CaptionsCutShort(&about).join(u','), QString());
   }
 
   void menuHasEveryItemInOrder() {
@@ -321,6 +561,128 @@ class TestWindow : public QObject {
     QVERIFY(!IsSequenceOpen());
   }
 
+  void valueLabelsAreNamedByTheirValue() {
+    CTestWindow w;
+    QVERIFY(w.Start());
+    CPelmoraDlg& d = *w.dlg;
+    d.Edit(1042)->setText("1000");  // the operator's interval: the differences follow
+    d.m_strMediaTime = QStringLiteral("1234 ms");
+    d.m_strMediaName = w.Path("song.mp3");
+    d.UpdateData(false);
+    QSet<QString> differences;
+    for (int i = 0; i < 13; ++i) {
+      auto* l = qobject_cast<QLabel*>(d.GetDlgItem(kAngleDiffIds[i]));
+      QVERIFY(!l->text().isEmpty());
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(l);
+      QCOMPARE(a->text(QAccessible::Name), l->text());
+      QCOMPARE(a->text(QAccessible::Description), QString::fromUtf8("推荐角度差值，第%1档速度").arg(i + 1));
+      differences.insert(a->text(QAccessible::Name));
+    }
+    QCOMPARE(differences.size(), 13);  // a listener hears 13 different values
+    QAccessibleInterface* time = QAccessible::queryAccessibleInterface(d.GetDlgItem(1115));
+    QCOMPARE(time->text(QAccessible::Name), QStringLiteral("1234 ms"));
+    QCOMPARE(time->text(QAccessible::Description), QString::fromUtf8("媒体时间"));
+    QAccessibleInterface* file = QAccessible::queryAccessibleInterface(d.GetDlgItem(1118));
+    QCOMPARE(file->text(QAccessible::Name), w.Path("song.mp3"));
+    QCOMPARE(file->text(QAccessible::Description), QString::fromUtf8("媒体文件"));
+    // Channel labels and the other controls keep their names.
+    QCOMPARE(QAccessible::queryAccessibleInterface(d.GetDlgItem(ChannelLabelId(3)))->text(QAccessible::Name),
+             QString::fromUtf8("通道3"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(d.GetDlgItem(ChannelValueEditId(3)))->text(QAccessible::Name),
+             QString::fromUtf8("通道3"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(d.GetDlgItem(1042))->text(QAccessible::Name),
+             QString::fromUtf8("间隔时间 (ms)"));
+  }
+
+  void channelNamesArePlainText_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("bold") << "<b>L</b>";
+    QTest::newRow("line break") << "a<br>b";
+    QTest::newRow("entity") << "&lt;x&gt; &amp;";
+  }
+  void channelNamesArePlainText() {
+    QFETCH(QString, name);
+    CTestWindow w;
+    WriteDefaultConfig(w.Path("config.ini"));
+    WriteChannel(w.Path("config.ini"), 1, name, 0, 250, 125);
+    QVERIFY(w.Start());
+    auto* l = qobject_cast<QLabel*>(w.dlg->GetDlgItem(ChannelLabelId(1)));
+    QCOMPARE(l->text(), name);
+    QCOMPARE(l->textFormat(), Qt::PlainText);
+    // What a listener hears is what is shown: rich text would be heard as
+    // its rendering ("L", "a\nb").
+    QCOMPARE(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name), name);
+    // Every label of the window shows its text as written.
+    for (QLabel* any : w.dlg->findChildren<QLabel*>()) QCOMPARE(any->textFormat(), Qt::PlainText);
+  }
+
+  void messageBoxShowsTextAsWritten() {
+    // A message naming a file shows the name as written.
+    const QString text = QString::fromUtf8("打不开 /tmp/<b>L</b>.mp3");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      QVERIFY(box);
+      for (QLabel* l : box->findChildren<QLabel*>())
+        if (l->text() == text) {
+          format = l->textFormat();
+          shown = QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name);
+        }
+      box->close();
+    });
+    CQtUiSeam seam;
+    seam.MessageBox(nullptr, text, MsgButtons::Ok, MsgIcon::Stop);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
+  }
+
+  void tickIntervalFollowsRangeAndLength_data() {
+    QTest::addColumn<int>("minLimit");
+    QTest::addColumn<int>("maxLimit");
+    QTest::newRow("0..250") << 0 << 250;
+    QTest::newRow("0..10") << 0 << 10;
+    QTest::newRow("0..10^8") << 0 << 100000000;
+    QTest::newRow("INT_MIN..INT_MAX") << int(INT_MIN) << int(INT_MAX);
+    QTest::newRow("INT_MIN..0") << int(INT_MIN) << 0;
+    QTest::newRow("5..5") << 5 << 5;
+  }
+  void tickIntervalFollowsRangeAndLength() {
+    QFETCH(int, minLimit);
+    QFETCH(int, maxLimit);
+    CTestWindow w;
+    QVERIFY(w.Start());
+    // At run time, through the settings: the new limits become the range.
+    WriteChannel(w.Path("config.ini"), 1, QStringLiteral("L"), minLimit, maxLimit, minLimit);
+    w.ui.onModal = [](QDialog&) { return int(IDCANCEL); };
+    w.ui.boxAnswers = {int(IDOK)};
+    w.dlg->OnCommand(1089, CPelmoraDlg::CmdSource::Button);
+    auto* s = qobject_cast<CNotifySlider*>(w.dlg->m_sliderCh[0]);
+    QCOMPARE(s->minimum(), minLimit);
+    QCOMPARE(s->maximum(), maxLimit);
+    const double span = double(maxLimit) - double(minLimit);
+    const int n = s->tickInterval();
+    const int pixels = s->TrackPixels();
+    QVERIFY(pixels > 200);
+    QVERIFY(n >= 1);
+    if (span > 0) {
+      // Neighbouring ticks stand at least kMinTickGapPx apart ...
+      QVERIFY2(double(n) * pixels / span >= kMinTickGapPx, qPrintable(QString::number(n)));
+      // ... and no further than the next step down of 1, 2, 5, 10, ... allows.
+      const int smaller = n % 5 == 0 && QString::number(n).startsWith(u'5') ? n / 5 * 2 : n / 2;
+      if (n > 1) QVERIFY2(double(smaller) * pixels / span < kMinTickGapPx, qPrintable(QString::number(n)));
+      // A paint draws few ticks whatever the limits.
+      QVERIFY(span / n <= pixels / kMinTickGapPx + 1);
+    }
+    // A shorter slider spaces them out again.
+    w.dlg->show();
+    s->resize(s->width(), s->height() / 2);
+    QVERIFY(s->tickInterval() >= n);
+    if (span > 0) QVERIFY(double(s->tickInterval()) * s->TrackPixels() / span >= kMinTickGapPx);
+    // The horizontal sliders keep drawing no ticks.
+    QCOMPARE(w.dlg->m_sliderInterval->tickPosition(), QSlider::NoTicks);
+  }
+
   void pulledPortIsReportedOnceAndTheWindowGoesOn() {
     CTestWindow w;
     QVERIFY(w.Start());
@@ -342,5 +704,14 @@ class TestWindow : public QObject {
   }
 };
 
-QTEST_MAIN(TestWindow)
+// Like QTEST_MAIN, except that with PELMORA_FIT_PROBE set the program is the
+// child of windowFitsTheScreen and only reports the window on its screen.
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (qEnvironmentVariableIsSet("PELMORA_FIT_PROBE")) return RunFitProbe();
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  TestWindow test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_window.moc"

@@ -42,6 +42,7 @@ void CFakeMedia::Play(MCIDEVICEID id, qint64 fromMs, qint64 toMs) {
   d->end = toMs >= length ? -1 : toMs;
   d->position = fromMs;
   d->mode = Mode::Playing;
+  if (broken.contains(d->path)) ReportError(id, broken.value(d->path));
 }
 
 void CFakeMedia::Pause(MCIDEVICEID id) {
@@ -77,4 +78,9 @@ void CFakeMedia::SetPosition(MCIDEVICEID id, qint64 ms) {
 void CFakeMedia::AnnounceLength(MCIDEVICEID id, quint32 ms) {
   if (Device* d = Find(id)) d->length = ms;
   emit LengthKnown(id, ms);
+}
+
+void CFakeMedia::ReportError(MCIDEVICEID id, const QString& reason) {
+  log << QStringLiteral("error %1").arg(id);
+  emit Error(id, reason);
 }

@@ -1,7 +1,9 @@
 // A media service for tests: it plays nothing, records every command, and
 // moves a playing device's position only when the test says so. A path with
 // a length in `lengths` opens knowing it; any other path opens with length 0
-// until AnnounceLength; a path in `missing` fails to open (device 0).
+// until AnnounceLength; a path in `missing` fails to open (device 0); a path
+// in `broken` opens, and its first play reports the error given there at once
+// (from inside the command, as a player may).
 #pragma once
 
 #include "media/MediaService.h"
@@ -25,6 +27,7 @@ class CFakeMedia : public CMediaService {
 
   QHash<QString, quint32> lengths;
   QStringList missing;
+  QHash<QString, QString> broken;  // path -> the reason its play reports
   // "open <path> <id>", "play <id> <from> <to>", "pause <id>", "resume <id>", "close <id>".
   QStringList log;
   std::map<MCIDEVICEID, Device> devices;  // the open ones
@@ -37,6 +40,8 @@ class CFakeMedia : public CMediaService {
   void SetPosition(MCIDEVICEID id, qint64 ms);
   // The length of a device arrives (as it does for an mp3 without a length header).
   void AnnounceLength(MCIDEVICEID id, quint32 ms);
+  // The device reports that it cannot play.
+  void ReportError(MCIDEVICEID id, const QString& reason);
   Device* Find(MCIDEVICEID id);
 
   MCIDEVICEID Open(const QString& path) override;

@@ -13,6 +13,7 @@ QStringList CScriptedUi::Texts() const {
 
 int CScriptedUi::MessageBox(QWidget*, const QString& text, MsgButtons buttons, MsgIcon icon) {
   messages.append({text, buttons, icon});
+  if (onMessageBox) onMessageBox(text);
   if (boxAnswers.empty()) return IDOK;
   const int a = boxAnswers.front();
   boxAnswers.pop_front();

@@ -28,6 +28,9 @@ class CScriptedUi : public CUiSeam {
   // Called with a modal dialog instead of running it; returns its result.
   // Without one, a dialog is answered IDCANCEL at once.
   std::function<int(QDialog&)> onModal;
+  // Called with each message box's text while the box is "open", before it is
+  // answered (e.g. to run a nested event loop, as a real box does).
+  std::function<void(const QString&)> onMessageBox;
 
   QList<ShownMessage> messages;
   QList<FileDialogSpec> fileDialogs;

@@ -57,6 +57,7 @@ int RunHeadless(const VboardOptions& options) {
     log.write((FormatLogLine(e) + QLatin1Char('\n')).toUtf8());
     log.flush();
   });
+  session.SetLineRate(options.lineRate);
 
   // Caught before the link exists, so that no signal leaves it behind.
   CQuitSignals quitSignals([](int) { QCoreApplication::quit(); });
@@ -65,20 +66,22 @@ int RunHeadless(const VboardOptions& options) {
 
   int result = 0;
   DataFileCheck file;
-  QTimer playTimer;
-  playTimer.setSingleShot(true);
-  playTimer.setTimerType(Qt::PreciseTimer);
-  // Each wake-up is aimed at the next record's start on the steady clock.
+  QTimer wakeTimer;
+  wakeTimer.setSingleShot(true);
+  wakeTimer.setTimerType(Qt::PreciseTimer);
+  // Each wake-up is aimed at the next record's start or the next byte's
+  // arrival on the steady clock, whichever comes first.
   auto schedule = [&] {
-    if (session.Playing())
-      playTimer.start(int(qBound<qint64>(0, session.NextDueMs() - session.Now(), qint64(1) << 30)));
-    else if (options.once)
-      QCoreApplication::exit(result);
+    const qint64 next = session.NextWakeMs();
+    if (next >= 0) wakeTimer.start(int(qBound<qint64>(0, next - session.Now(), qint64(1) << 30)));
+    if (!options.play.isEmpty() && options.once && !session.Playing()) QCoreApplication::exit(result);
   };
-  QObject::connect(&playTimer, &QTimer::timeout, [&] {
+  QObject::connect(&wakeTimer, &QTimer::timeout, [&] {
     session.Tick();
     schedule();
   });
+  // After the session has taken the bytes (connected before this).
+  QObject::connect(&port, &CPtyBoardPort::Received, &wakeTimer, [&] { schedule(); });
   if (!options.play.isEmpty()) {
     file = LoadDataFile(options.play);
     if (!file.binRead) {
@@ -100,12 +103,16 @@ int RunHeadless(const VboardOptions& options) {
 
 int RunWindow(const VboardOptions& options) {
   CBoardSession session(SteadyClock());
+  session.SetLineRate(options.lineRate);
   CBoardWindow window(session);
   CQuitSignals quitSignals([&window](int) { window.close(); });
   CPtyBoardPort port;
   if (!OpenLine(port, session, options)) return 2;
-  window.SetLineInfo(options.link.isEmpty() ? port.SlavePath()
-                                            : QStringLiteral("%1 -> %2").arg(options.link, port.SlavePath()));
+  const QString rate = options.lineRate > 0 ? QStringLiteral("%1 baud").arg(options.lineRate)
+                                            : QStringLiteral("line rate off");
+  window.SetLineInfo((options.link.isEmpty() ? port.SlavePath()
+                                             : QStringLiteral("%1 -> %2").arg(options.link, port.SlavePath())) +
+                     QStringLiteral(", ") + rate);
   int result = 0;
   if (!options.play.isEmpty()) {
     const DataFileCheck file = window.PlayFile(options.play, options.once);

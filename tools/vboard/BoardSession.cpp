@@ -1,6 +1,7 @@
 #include "tools/vboard/BoardSession.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 QString Items(const std::vector<BoardItem>& items) {
@@ -59,26 +60,58 @@ CBoardSession::CBoardSession(Clock clock, Sink sink)
   m_motion.Reset(m_startMs);
 }
 
+namespace {
+constexpr qint64 kNsPerMs = 1000000;
+}  // namespace
+
 void CBoardSession::Receive(const QByteArray& bytes) {
   const qint64 now = m_clock();
-  std::vector<BoardEvent> events;
-  m_decoder.Feed(bytes, events);
-  for (const BoardEvent& e : events) {
-    // A data file coming down the line is for the board's memory, not for moving now.
-    if (e.kind == BoardEventKind::Direct || e.kind == BoardEventKind::TimedMove) m_motion.Apply(e, now);
-    LogAt(now, DescribeEvent(e), e.kind == BoardEventKind::Error);
-  }
+  m_line.Write(bytes, now * kNsPerMs);
+  TakeArrived(now);
 }
 
 void CBoardSession::FinishLine() {
   const qint64 now = m_clock();
+  TakeArrived(now);
+  Decode(m_line.TakeAll(), now);
   std::vector<BoardEvent> events;
   m_decoder.Finish(events);
   for (const BoardEvent& e : events) LogAt(now, DescribeEvent(e), true);
 }
 
+qint64 CBoardSession::NextLineMs() const {
+  const qint64 next = m_line.NextArrivalNs();
+  return next < 0 ? -1 : next / kNsPerMs;
+}
+
+qint64 CBoardSession::NextWakeMs() const {
+  const qint64 line = NextLineMs(), play = NextDueMs();
+  if (line < 0) return play;
+  if (play < 0) return line;
+  return std::min(line, play);
+}
+
+// A clock reading of n ms covers the whole millisecond: a byte arriving within
+// it is taken, and its stamp (n) is never ahead of the clock.
+void CBoardSession::TakeArrived(qint64 clockMs) { Decode(m_line.Take(clockMs * kNsPerMs + kNsPerMs - 1), clockMs); }
+
+void CBoardSession::Decode(const std::vector<CBoardLine::Arrived>& bytes, qint64 latestMs) {
+  std::vector<BoardEvent> events;
+  for (const CBoardLine::Arrived& b : bytes) {
+    m_decoder.Feed(b.byte, events);
+    const qint64 at = std::min(b.atNs / kNsPerMs, latestMs);
+    for (const BoardEvent& e : events) {
+      // A data file coming down the line is for the board's memory, not for moving now.
+      if (e.kind == BoardEventKind::Direct || e.kind == BoardEventKind::TimedMove) m_motion.Apply(e, at);
+      LogAt(at, DescribeEvent(e), e.kind == BoardEventKind::Error);
+    }
+    events.clear();
+  }
+}
+
 bool CBoardSession::Play(const DataFileCheck& file, bool loop) {
   const qint64 now = m_clock();
+  TakeArrived(now);
   LogAt(now, QStringLiteral("playing %1 (%2 records)%3")
                  .arg(file.binPath)
                  .arg(file.content.records.size())
@@ -104,14 +137,16 @@ bool CBoardSession::Play(const DataFileCheck& file, bool loop) {
 }
 
 void CBoardSession::StopPlay() {
+  TakeArrived(m_clock());
   if (!m_player.Playing()) return;
   m_player.Stop();
   Log(QStringLiteral("play stopped"));
 }
 
 void CBoardSession::Tick() {
-  if (!m_player.Playing()) return;
   const qint64 now = m_clock();
+  TakeArrived(now);
+  if (!m_player.Playing()) return;
   const int count = m_player.RecordCount();
   for (const CDataPlayer::Played& p : m_player.Advance(now, m_motion)) {
     QString pass = p.pass ? QStringLiteral(", pass %1").arg(p.pass + 1) : QString();
@@ -124,7 +159,11 @@ void CBoardSession::Tick() {
   if (!m_player.Playing()) LogAt(m_player.FinishMs(), QStringLiteral("play finished"), false);
 }
 
-void CBoardSession::Log(const QString& text, bool error) { LogAt(m_clock(), text, error); }
+void CBoardSession::Log(const QString& text, bool error) {
+  const qint64 now = m_clock();
+  TakeArrived(now);
+  LogAt(now, text, error);
+}
 
 void CBoardSession::LogAt(qint64 clockMs, const QString& text, bool error) {
   if (m_sink) m_sink(BoardLogEntry{clockMs - m_startMs, text, error});

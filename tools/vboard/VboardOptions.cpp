@@ -13,6 +13,11 @@ void Declare(QCommandLineParser& p) {
   p.addOption({QStringLiteral("play"), QStringLiteral("Play the data file <data_H.bin>."),
                QStringLiteral("data_H.bin")});
   p.addOption({QStringLiteral("once"), QStringLiteral("Play the data file once instead of looping.")});
+  p.addOption({QStringLiteral("line-rate"),
+               QStringLiteral("Take bytes no faster than a line at <baud> carries them (10 bits a byte) and log "
+                              "each message when its last byte would arrive; off takes them as they come. "
+                              "Default: 9600."),
+               QStringLiteral("baud|off")});
   p.addHelpOption();
 }
 }  // namespace
@@ -33,6 +38,19 @@ bool ParseVboardOptions(const QStringList& arguments, VboardOptions& options, QS
   options.play = p.value(QStringLiteral("play"));
   options.once = p.isSet(QStringLiteral("once"));
   options.help = p.isSet(QStringLiteral("help")) || p.isSet(QStringLiteral("help-all"));
+  if (p.isSet(QStringLiteral("line-rate"))) {
+    const QString rate = p.value(QStringLiteral("line-rate")).trimmed();
+    bool ok = false;
+    const int baud = rate.toInt(&ok);
+    if (rate.compare(QLatin1String("off"), Qt::CaseInsensitive) == 0)
+      options.lineRate = 0;
+    else if (ok && baud > 0)
+      options.lineRate = baud;
+    else {
+      if (error) *error = QStringLiteral("--line-rate needs a baud rate above 0 or off, not \"%1\"").arg(rate);
+      return false;
+    }
+  }
   if (p.isSet(QStringLiteral("link")) && options.link.isEmpty()) {
     if (error) *error = QStringLiteral("--link needs a path");
     return false;

@@ -9,6 +9,11 @@ struct VboardOptions {
   QString log;   // --log FILE, "-" for standard output: no window
   QString play;  // --play FILE: a data_H.bin to play
   bool once = false;  // --once: play the file one time, not in a loop
+  // --line-rate BAUD|off: the line is modelled at this rate (bytes arrive no
+  // faster, a message counts when its end byte has arrived); 0 (off): bytes
+  // are taken as they come.
+  int lineRate = kDefaultLineRate;
+  static constexpr int kDefaultLineRate = 9600;
   bool help = false;
   bool Headless() const { return !log.isEmpty(); }
 };
