@@ -5,6 +5,7 @@
 #include "legacy/JetReader.h"
 
 #include "res/StringsJet.h"
+#include "res/StringsRobust.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -161,15 +162,19 @@ JetSequence ReadJetSequenceHere(const QString& path) {
     MotionRecord r;
     for (const Bound& b : bound) {
       const QString& name = SequenceColumns()[size_t(b.sequenceColumn)];
-      if (b.length <= 0) Refuse(path, T(Str::kJetEmptyCell).arg(line).arg(name));
       const bool isLong = b.sequenceColumn == kColTotalTime;
       const qint64 lo = isLong ? INT32_MIN : -32768;
       const qint64 hi = isLong ? INT32_MAX : 32767;
-      const QByteArray text(b.text, qMin(b.length, int(kBindSize) - 1));
+      const QByteArray text(b.text, qMax(0, qMin(b.length, int(kBindSize) - 1)));
       bool ok = false;
       const qint64 v = text.toLongLong(&ok);
-      if (!ok || v < lo || v > hi)
-        Refuse(path, T(Str::kJetBadCell).arg(line).arg(name, QString::fromUtf8(text)).arg(lo).arg(hi));
+      if (!ok || v < lo || v > hi) {
+        // Empty (NULL), a number out of range, or (from an unusual reader) text.
+        const QString held = text.isEmpty() ? T(Str::kCellNull)
+                             : ok           ? QString::number(v)
+                                            : T(Str::kCellText).arg(QString::fromUtf8(text));
+        Refuse(path, T(Str::kJetBadCell).arg(line).arg(name, held).arg(lo).arg(hi));
+      }
       if (b.sequenceColumn == kColStepTime) r.stepTime = int(v);
       else if (isLong) r.totalTime = int(v);
       else r.positions[size_t(b.sequenceColumn - kColChannel1)] = int(v);

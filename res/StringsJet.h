@@ -23,8 +23,10 @@ inline constexpr char kJetDamagedRows[] = "应有 %1 条记录，只读出 %2 �
 inline constexpr char kJetNoTable[] = "文件中没有“DataTable”表。";
 inline constexpr char kJetNoColumn[] = "“DataTable”缺少“%1”列。";
 inline constexpr char kJetColumnType[] = "“DataTable”的“%1”列不是整数列。";
-inline constexpr char kJetEmptyCell[] = "第%1行“%2”列是空的。";
-inline constexpr char kJetBadCell[] = "第%1行“%2”列的值“%3”不是%4到%5之间的整数。";
+// As for the cells of a sequence file (res/StringsRobust.h): %1 the line
+// (numbered as in the record list), %2 the column, %3 what the cell holds
+// (Str::kCellNull for an empty one), %4 and %5 the column's bounds.
+inline constexpr char kJetBadCell[] = "第%1行“%2”列的值是%3，不是%4到%5之间的整数。";
 inline constexpr char kJetCannotRead[] = "读不出文件（%1）。";
 inline constexpr char kJetCannotWrite[] = "不能在文件所在的文件夹中写入（%1）。";
 

@@ -94,8 +94,8 @@ void AddFailureRows() {
   QTest::addColumn<QString>("says");
   QTest::newRow("no DataTable") << "no DataTable" << U("文件中没有“DataTable”表。");
   QTest::newRow("missing column") << "missing column" << U("“DataTable”缺少“通道7”列。");
-  QTest::newRow("empty cell") << "empty cell" << U("第2行“通道5”列是空的。");
-  QTest::newRow("value too large") << "value too large" << U("第3行“时间”列的值“40000”不是-32768到32767之间的整数。");
+  QTest::newRow("empty cell") << "empty cell" << U("第2行“通道5”列的值是空值，不是-32768到32767之间的整数。");
+  QTest::newRow("value too large") << "value too large" << U("第3行“时间”列的值是40000，不是-32768到32767之间的整数。");
   QTest::newRow("encrypted") << "encrypted" << U("这是加密的 Access 文件。");
   QTest::newRow("unknown version") << "unknown version" << U("这是本程序不认识的 Access 文件版本（2）。");
   QTest::newRow("cut short") << "cut short" << U("文件已损坏（文件长度不是整页）。");
@@ -184,7 +184,7 @@ class TestJetOpen : public QObject {
     QVERIFY(w.Start());
     QCOMPARE(w.ui.messages.size(), 1);
     QCOMPARE(w.ui.messages[0].icon, MsgIcon::Stop);
-    QVERIFY2(w.ui.messages[0].text.contains(U("第2行“通道5”列是空的。")), qPrintable(w.ui.messages[0].text));
+    QVERIFY2(w.ui.messages[0].text.contains(U("第2行“通道5”列的值是空值，不是-32768到32767之间的整数。")), qPrintable(w.ui.messages[0].text));
     QVERIFY(!IsSequenceOpen());
     QStringList after = FolderState(w.dir.path());
     after.removeIf([](const QString& f) { return f.startsWith("config.ini:"); });
