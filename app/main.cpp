@@ -1,6 +1,7 @@
 // The program: one modal window; the program ends when it ends.
 #include "app/PelmoraDlg.h"
 #include "link/SerialDevices.h"
+#include "legacy/ImportCommand.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -17,6 +18,9 @@ int main(int argc, char* argv[]) {
       QCoreApplication core(argc, argv);
       return PrintSerialDevices(stdout);
     }
+  // "--import OLD.mdb NEW.mdb" converts a legacy sequence file and ends,
+  // without a window or a display.
+  if (IsImportCommand(argc, argv)) return RunImportCommand(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("pelmora"));
 
@@ -30,6 +34,10 @@ int main(int argc, char* argv[]) {
   parser.addOption({QStringLiteral("port"), QStringLiteral("Serial device of the servo board."),
                     QStringLiteral("DEVICE")});
   parser.addOption({QStringLiteral("list-ports"), QStringLiteral("List the serial devices present and exit.")});
+  parser.addOption({QStringLiteral("import"),
+                    QStringLiteral("Convert the legacy Access sequence file OLD.mdb into NEW.mdb (given after "
+                                   "it), then exit."),
+                    QStringLiteral("OLD.mdb")});
   parser.process(app);
 
   const QString exeDir = QCoreApplication::applicationDirPath();

@@ -3,6 +3,8 @@
 // leaves the current sequence open and working.
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
+#include "legacy/JetUi.h"
+#include "legacy/SequenceOpen.h"
 #include "res/Strings.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
@@ -21,11 +23,12 @@ void CPelmoraDlg::OnNewDatabase() {
 void CPelmoraDlg::OnLoadDatabase() {
   const QString path = ChooseSequenceFile(this, false, m_strDbPath);
   if (path.isEmpty()) return;
-  OpenSequenceDatabase(path);
+  const JetConversion converted = OpenSequenceFile(path);  // a legacy Jet file is converted first
   m_strDbPath = path;
   m_listRecords->DeleteAllItems();
   FillRecordList();
   SetTitleFromDbPath();
+  TellJetConversion(this, converted);
 }
 
 // A consistent copy of the open file under another name; the open file, the

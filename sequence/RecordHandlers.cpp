@@ -2,6 +2,8 @@
 // line n always shows row index n of the open row set.
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
+#include "legacy/JetUi.h"
+#include "legacy/SequenceOpen.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
@@ -122,14 +124,17 @@ void CPelmoraDlg::OnRecordListClick() {
   UpdateData(false);
 }
 
-// The start-up database step: "data.mdb" in `dir`, created empty when absent.
+// The start-up database step: "data.mdb" in `dir`, created empty when absent
+// and converted first when it is a legacy Jet file.
 void CPelmoraDlg::OpenDefaultDatabase(const QString& dir) {
   m_strDbPath = dir + QStringLiteral("/data.mdb");
+  JetConversion converted;
   if (!QFileInfo::exists(m_strDbPath)) {
     CreateSequenceDatabase(m_strDbPath);
   } else {
-    OpenSequenceDatabase(m_strDbPath);
+    converted = OpenSequenceFile(m_strDbPath);
     FillRecordList();
   }
   SetTitleFromDbPath();
+  TellJetConversion(this, converted);
 }

@@ -7,11 +7,13 @@ PELMORA_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqt6sql6-sqlite
   libsqlite3-dev
+  libmdb3 mdbtools-dev libglib2.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-wqy-zenhei qt6-translations-l10n
 )
-# Tests also make small media files at run time.
-PELMORA_TEST_PACKAGES=(ffmpeg)
+# Tests also make small media files at run time, and read the legacy Access
+# files they make with mdbtools' own mdb-export.
+PELMORA_TEST_PACKAGES=(ffmpeg mdbtools)
 
 pelmora_install() {
   local missing=()

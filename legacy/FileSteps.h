@@ -1,0 +1,25 @@
+// File-system steps of a conversion, each reported as an error text (empty on
+// success) in the system's words (strerror).
+#pragma once
+
+#include <QString>
+
+// A free name for a file being built in the folder of `path` (".<name>.tmp-<hex>").
+QString TempPathBeside(const QString& path);
+// Removes a file and the journal SQLite may have left beside it.
+void RemoveWithJournal(const QString& path);
+// Flushes a file's contents, or a folder's entries, to the disk.
+QString SyncFile(const QString& path);
+QString SyncFolderOf(const QString& path);
+// Both names reach the same file (same device and inode).
+bool SameFile(const QString& a, const QString& b);
+// Both files hold the same bytes.
+bool SameBytes(const QString& a, const QString& b);
+// Gives the file `from` the name `to` unless something is there already (then
+// `*exists` is set); `from` goes away. Never replaces anything.
+QString MoveNoReplace(const QString& from, const QString& to, bool* exists);
+// A second name `to` for the file `from` (a hard link). `*unsupported` is set
+// when the file system has no hard links; `*exists` when `to` is taken.
+QString LinkNoReplace(const QString& from, const QString& to, bool* exists, bool* unsupported);
+// Renames `from` over `to` in one step.
+QString RenameOver(const QString& from, const QString& to);

@@ -1,0 +1,63 @@
+#include "legacy/ImportCommand.h"
+
+#include "legacy/JetConvert.h"
+#include "res/StringsJet.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void Line(FILE* to, QString text) {
+  text.replace(u'\n', u' ');
+  std::fprintf(to, "%s\n", text.toLocal8Bit().constData());
+  std::fflush(to);
+}
+}  // namespace
+
+bool IsImportCommand(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) return false;
+    if (std::strcmp(argv[i], "--import") == 0 || std::strncmp(argv[i], "--import=", 9) == 0) return true;
+  }
+  return false;
+}
+
+int RunImportCommand(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("pelmora"));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(T(Str::kImportUsage));
+  parser.addHelpOption();
+  parser.addOption({QStringLiteral("import"),
+                    QStringLiteral("Convert the legacy Access sequence file OLD.mdb into the new sequence "
+                                   "file NEW.mdb (which must not exist), then exit."),
+                    QStringLiteral("OLD.mdb")});
+  parser.addPositionalArgument(QStringLiteral("NEW.mdb"), QStringLiteral("The sequence file to make."));
+  if (!parser.parse(QCoreApplication::arguments())) {
+    Line(stderr, parser.errorText() + QStringLiteral(" — ") + T(Str::kImportUsage));
+    return 2;
+  }
+  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+  const QString from = parser.value(QStringLiteral("import"));
+  const QStringList rest = parser.positionalArguments();
+  if (from.isEmpty() || rest.size() != 1 || rest.first().isEmpty()) {
+    Line(stderr, T(Str::kImportUsage));
+    return 2;
+  }
+  const QString oldPath = QFileInfo(from).absoluteFilePath();
+  const QString newPath = QFileInfo(rest.first()).absoluteFilePath();
+  try {
+    const int rows = ImportJetFile(oldPath, newPath);
+    Line(stdout, T(Str::kImportDone).arg(oldPath, newPath).arg(rows));
+    return 0;
+  } catch (const CEngineError& e) {
+    Line(stderr, e.description);
+    return 1;
+  }
+}

@@ -1,0 +1,332 @@
+// Legacy Jet sequence files where the operator meets them: a data.mdb from an
+// old installation at start-up, a file chosen with 载入, and
+// "pelmora --import OLD NEW" for many files. Each converts, keeps the
+// original and says so once; each failure says why and changes nothing.
+#include "app/PelmoraDlg.h"
+#include "legacy/JetReadProcess.h"
+#include "sequence/RecordList.h"
+#include "sequence/SequenceDb.h"
+#include "support/Files.h"
+#include "support/JetWriter.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/SequenceRows.h"
+#include "support/Window.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+QStringList StepTimes(const std::vector<MotionRecord>& rows) {
+  QStringList t;
+  for (const MotionRecord& r : rows) t << QString::number(r.stepTime);
+  return t;
+}
+
+// Every file under `dir` (subfolders and hidden files too) with a digest.
+QStringList FolderState(const QString& dir) {
+  QStringList out;
+  QDir d(dir);
+  for (const QFileInfo& fi :
+       d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+    if (fi.isDir()) {
+      for (const QString& inner : FolderState(fi.filePath())) out << fi.fileName() + '/' + inner;
+    } else {
+      out << fi.fileName() + u':' +
+                 QCryptographicHash::hash(ReadRaw(fi.filePath()), QCryptographicHash::Sha1).toHex();
+    }
+  }
+  return out;
+}
+
+QString Title(const QString& path) { return path + U("   ---Marovane--Quintarel"); }
+
+QString ConvertedText(const QString& path, int rows) {
+  return U("“%1”是旧版 Access 动作文件，已转换为新格式并打开，共 %2 条记录。原文件保留为“%1.jet”。")
+      .arg(path)
+      .arg(rows);
+}
+
+// A legacy file that cannot be converted, of the kind named, written at `path`.
+void WriteBadFile(const QString& kind, const QString& path) {
+  JetFixture fx = SequenceFixture(JetFormat::Jet4, SampleRecords(3));
+  if (kind == "no DataTable") {
+    fx.tableName = "Moves";
+  } else if (kind == "missing column") {
+    fx.columns.erase(fx.columns.begin() + kColChannel1 + 6);  // 通道7
+    for (JetRow& r : fx.rows) r.erase(r.begin() + kColChannel1 + 6);
+  } else if (kind == "empty cell") {
+    fx.format = JetFormat::Jet3;
+    fx.rows[1][size_t(kColChannel1 + 4)] = JetCell{};  // line 2, 通道5
+  } else if (kind == "value too large") {
+    fx.columns[kColStepTime].type = kJetLong;  // a "时间" that can hold more than smallint
+    fx.rows[2][kColStepTime] = 40000;
+  } else if (kind == "encrypted") {
+    fx.databaseKey = 0x5A5A5A5A;
+  } else if (kind == "unknown version") {
+    QByteArray b = JetFileBytes(fx);
+    b[0x14] = 2;
+    WriteRaw(path, b);
+    return;
+  } else if (kind == "cut short") {
+    WriteRaw(path, JetFileBytes(fx).chopped(100));
+    return;
+  } else if (kind == "last page lost") {
+    fx = SequenceFixture(JetFormat::Jet4, SampleRecords(200));
+    WriteRaw(path, JetFileBytes(fx).chopped(4096));
+    return;
+  } else if (kind == "page maps zeroed") {
+    QByteArray b = JetFileBytes(fx);
+    b.replace(4096, 4096, QByteArray(4096, '\0'));  // libmdb itself crashes on this one
+    WriteRaw(path, b);
+    return;
+  }
+  WriteJetFile(path, fx);
+}
+
+// The failure table: what the file is and what the message must say.
+void AddFailureRows() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("says");
+  QTest::newRow("no DataTable") << "no DataTable" << U("文件中没有“DataTable”表。");
+  QTest::newRow("missing column") << "missing column" << U("“DataTable”缺少“通道7”列。");
+  QTest::newRow("empty cell") << "empty cell" << U("第2行“通道5”列的值是空值，不是-32768到32767之间的整数。");
+  QTest::newRow("value too large") << "value too large" << U("第3行“时间”列的值是40000，不是-32768到32767之间的整数。");
+  QTest::newRow("encrypted") << "encrypted" << U("这是加密的 Access 文件。");
+  QTest::newRow("unknown version") << "unknown version" << U("这是本程序不认识的 Access 文件版本（2）。");
+  QTest::newRow("cut short") << "cut short" << U("文件已损坏（文件长度不是整页）。");
+  QTest::newRow("last page lost") << "last page lost" << U("文件已损坏（应有 200 条记录，只读出 ");
+  QTest::newRow("page maps zeroed") << "page maps zeroed" << U("文件已损坏（读取时出错）。");
+  QTest::newRow("folder not writable") << "folder" << U("不能在文件所在的文件夹中写入（");
+}
+
+struct CWindow : CTestWindow {
+  QString DbPath() const { return dir.filePath("data.mdb"); }
+  CRecordList* List() const { return dlg->m_listRecords; }
+  QStringList Column(int c) const {
+    QStringList out;
+    for (int i = 0; i < List()->GetItemCount(); ++i) out << List()->ItemText(i, c);
+    return out;
+  }
+  void Add(int interval) {
+    dlg->Edit(1042)->setText(QString::number(interval));
+    dlg->OnCommand(1036);
+  }
+};
+
+// pelmora --import, with no display at all.
+struct ImportRun {
+  int exitCode = -1;
+  QStringList out, err;
+};
+ImportRun Import(const QStringList& args) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(v);
+  p.setProcessEnvironment(env);
+  p.start(qEnvironmentVariable("PELMORA_TOOLS_DIR") + "/pelmora", args);
+  ImportRun r;
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return r;
+  r.exitCode = p.exitCode();
+  r.out = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  r.err = QString::fromLocal8Bit(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+  return r;
+}
+}  // namespace
+
+class TestJetOpen : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY2(!JetReaderProgram().isEmpty() && QFileInfo::exists(qEnvironmentVariable("PELMORA_TOOLS_DIR") + "/pelmora"),
+             "run through ctest, or set PELMORA_TOOLS_DIR to the build folder");
+  }
+
+  void startUpConvertsALegacyDataMdb_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("jet3 3 rows") << int(JetFormat::Jet3) << 3;
+    QTest::newRow("jet4 3 rows") << int(JetFormat::Jet4) << 3;
+    QTest::newRow("jet4 0 rows") << int(JetFormat::Jet4) << 0;
+  }
+  void startUpConvertsALegacyDataMdb() {
+    QFETCH(int, format);
+    QFETCH(int, rows);
+    CWindow w;
+    WriteJetFile(w.DbPath(), SequenceFixture(JetFormat(format), SampleRecords(rows)));
+    const QByteArray original = ReadRaw(w.DbPath());
+    QVERIFY(w.Start());
+
+    QCOMPARE(w.ui.Texts(), QStringList{ConvertedText(w.DbPath(), rows)});
+    QCOMPARE(w.ui.messages[0].icon, MsgIcon::None);
+    QCOMPARE(w.Column(1), StepTimes(SampleRecords(rows)));
+    QCOMPARE(w.dlg->windowTitle(), Title(w.DbPath()));
+    QCOMPARE(SequenceFileRows(w.DbPath()), RowTexts(SampleRecords(rows)));
+    QCOMPARE(ReadRaw(w.DbPath() + ".jet"), original);
+
+    w.Add(700);  // the converted file is the open sequence
+    QCOMPARE(SequenceFileRows(w.DbPath()).size(), rows + 1);
+    QCOMPARE(w.Column(1).value(rows), "700");
+    QCOMPARE(ReadRaw(w.DbPath() + ".jet"), original);
+  }
+
+  // A data.mdb that cannot be converted stays as it is; the window opens
+  // without a sequence, as with any unreadable data.mdb.
+  void startUpWithALegacyDataMdbThatCannotBeConverted() {
+    CWindow w;
+    WriteBadFile("empty cell", w.DbPath());
+    const QStringList before = FolderState(w.dir.path());
+    QVERIFY(w.Start());
+    QCOMPARE(w.ui.messages.size(), 1);
+    QCOMPARE(w.ui.messages[0].icon, MsgIcon::Stop);
+    QVERIFY2(w.ui.messages[0].text.contains(U("第2行“通道5”列的值是空值，不是-32768到32767之间的整数。")), qPrintable(w.ui.messages[0].text));
+    QVERIFY(!IsSequenceOpen());
+    QStringList after = FolderState(w.dir.path());
+    after.removeIf([](const QString& f) { return f.startsWith("config.ini:"); });
+    QCOMPARE(after, before);
+  }
+
+  void loadConvertsAndOpens_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("jet3 2000 rows") << int(JetFormat::Jet3) << 2000;
+    QTest::newRow("jet4 2000 rows") << int(JetFormat::Jet4) << 2000;
+    QTest::newRow("jet4 1 row") << int(JetFormat::Jet4) << 1;
+  }
+  void loadConvertsAndOpens() {
+    QFETCH(int, format);
+    QFETCH(int, rows);
+    CWindow w;
+    QVERIFY(w.Start());
+    w.Add(300);
+    QVERIFY(QDir(w.dir.path()).mkdir("old"));
+    const QString path = w.Path("old/dance.mdb");
+    WriteJetFile(path, SequenceFixture(JetFormat(format), SampleRecords(rows)));
+    const QByteArray original = ReadRaw(path);
+
+    w.ui.fileAnswers.push_back({path});
+    w.dlg->OnCommand(1038);
+    QCOMPARE(w.ui.Texts(), QStringList{ConvertedText(path, rows)});
+    QCOMPARE(w.Column(1), StepTimes(SampleRecords(rows)));
+    QCOMPARE(w.Column(0).value(rows - 1), QString::number(rows));
+    QCOMPARE(w.dlg->m_strDbPath, path);
+    QCOMPARE(w.dlg->windowTitle(), Title(path));
+    QCOMPARE(SequenceFileRows(path), RowTexts(SampleRecords(rows)));
+    QCOMPARE(ReadRaw(path + ".jet"), original);
+    QCOMPARE(QDir(w.Path("old")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"dance.mdb", "dance.mdb.jet"}));
+
+    w.Add(400);
+    QCOMPARE(SequenceFileRows(path).size(), rows + 1);
+    QCOMPARE(SequenceFileRows(w.DbPath()).size(), 1);  // the file open before is left as it was
+  }
+
+  void aFailedConversionChangesNothing_data() { AddFailureRows(); }
+  void aFailedConversionChangesNothing() {
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    CWindow w;
+    QVERIFY(w.Start());
+    w.Add(300);
+    w.Add(500);
+    QVERIFY(QDir(w.dir.path()).mkdir("old"));
+    const QString path = w.Path("old/dance.mdb");
+    WriteBadFile(kind, path);
+    std::unique_ptr<CReadOnlyFolder> readOnly;
+    if (kind == "folder") {
+      readOnly = std::make_unique<CReadOnlyFolder>(w.Path("old"));
+      if (!readOnly->Holds()) QSKIP("this file system lets this user write into any folder");
+    }
+    const QStringList before = FolderState(w.dir.path());
+
+    w.List()->SetSelectionMark(1);
+    w.ui.fileAnswers.push_back({path});
+    w.dlg->OnCommand(1038);
+    QCOMPARE(w.ui.messages.size(), 1);
+    const QString text = w.ui.messages[0].text;
+    QCOMPARE(w.ui.messages[0].icon, MsgIcon::Stop);
+    QVERIFY2(text.startsWith(U("无法转换“%1”：").arg(path)), qPrintable(text));
+    QVERIFY2(text.contains(says), qPrintable(text));
+    QVERIFY2(text.endsWith(U("文件没有改动。")), qPrintable(text));
+    QCOMPARE(FolderState(w.dir.path()), before);
+
+    // The sequence that was open is still open, named and listed.
+    QCOMPARE(w.dlg->m_strDbPath, w.DbPath());
+    QCOMPARE(w.dlg->windowTitle(), Title(w.DbPath()));
+    QCOMPARE(w.Column(1), (QStringList{"300", "500"}));
+    w.dlg->OnRecordListClick();
+    QCOMPARE(w.dlg->m_nRecordTime, 500);
+    w.Add(700);
+    QCOMPARE(SequenceFileRows(w.DbPath()).size(), 3);
+  }
+
+  void importConverts_data() {
+    QTest::addColumn<int>("format");
+    QTest::newRow("jet3") << int(JetFormat::Jet3);
+    QTest::newRow("jet4") << int(JetFormat::Jet4);
+  }
+  void importConverts() {
+    QFETCH(int, format);
+    QTemporaryDir dir;
+    const QString oldPath = dir.filePath("old.mdb"), newPath = dir.filePath("new.mdb");
+    WriteJetFile(oldPath, SequenceFixture(JetFormat(format), SampleRecords(2000)));
+    const QByteArray original = ReadRaw(oldPath);
+    const ImportRun r = Import({"--import", oldPath, newPath});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.err, QStringList{});
+    QCOMPARE(r.out, QStringList{U("已转换“%1”→“%2”，共 2000 条记录。").arg(oldPath, newPath)});
+    QCOMPARE(ReadRaw(oldPath), original);
+    QCOMPARE(SequenceFileRows(newPath), RowTexts(SampleRecords(2000)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"new.mdb", "old.mdb"}));
+  }
+
+  // Every failure: a non-zero exit, one line on standard error, the old file
+  // as it was and the new one not made (nor anything else).
+  void importThatCannotConvertSaysWhyInOneLine_data() {
+    AddFailureRows();
+    QTest::newRow("new file exists") << "new exists" << U("已经存在，不会覆盖。");
+    QTest::newRow("not a legacy file") << "sqlite" << U("这不是旧版 Access 文件。");
+    QTest::newRow("no such file") << "missing" << U("读不出文件（");
+    QTest::newRow("no new name") << "usage" << U("用法：pelmora --import 旧文件.mdb 新文件.mdb");
+  }
+  void importThatCannotConvertSaysWhyInOneLine() {
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("to"));
+    const QString oldPath = dir.filePath("old.mdb"), newPath = dir.filePath("to/new.mdb");
+    WriteBadFile(kind, oldPath);
+    if (kind == "new exists") WriteRaw(newPath, "mine");
+    if (kind == "sqlite") {
+      QFile::remove(oldPath);
+      CreateSequenceDatabase(oldPath);
+      CloseSequenceDatabase();
+    }
+    if (kind == "missing") QFile::remove(oldPath);
+    std::unique_ptr<CReadOnlyFolder> readOnly;
+    if (kind == "folder") {
+      readOnly = std::make_unique<CReadOnlyFolder>(dir.filePath("to"));
+      if (!readOnly->Holds()) QSKIP("this file system lets this user write into any folder");
+      says = U("无法写入“%1”（").arg(newPath);
+    }
+    const QStringList before = FolderState(dir.path());
+
+    const QStringList args = kind == "usage" ? QStringList{"--import", oldPath}
+                                             : QStringList{"--import", oldPath, newPath};
+    const ImportRun r = Import(args);
+    QVERIFY2(r.exitCode > 0, qPrintable(r.err.join('\n')));
+    QCOMPARE(r.out, QStringList{});
+    QCOMPARE(r.err.size(), 1);
+    QVERIFY2(r.err[0].contains(says), qPrintable(r.err[0]));
+    QCOMPARE(FolderState(dir.path()), before);
+  }
+};
+
+QTEST_MAIN(TestJetOpen)
+#include "tst_jetopen.moc"
