@@ -48,6 +48,8 @@ void CPelmoraDlg::ConnectCommandMap() {
 
   connect(m_comm, &CMSComm::OnComm, this, [this] { Dispatch([this] { OnCommEvent(); }, CmdSource::Other); });
   connect(m_comm, &CMSComm::PortLost, this, [this](const QString& why) { OnPortLost(why); });
+
+  SetUpEditCommands();  // their keys and the record list's context menu
 }
 
 void CPelmoraDlg::OnCommand(int id, CmdSource source) {
@@ -73,6 +75,13 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case 1114: OnMediaJump(); break;
           case 1116: OnMediaStop(); break;
           case 1117: OnSaveDatabaseAs(); break;
+          case ID_EDIT_INSERT_ROW: OnInsertRecord(); break;
+          case ID_EDIT_COPY_ROW: OnCopyRecord(); break;
+          case ID_EDIT_PASTE_ROWS: OnPasteRecords(); break;
+          case ID_EDIT_MOVE_UP: OnMoveRecord(-1); break;
+          case ID_EDIT_MOVE_DOWN: OnMoveRecord(+1); break;
+          case ID_EDIT_UNDO: OnUndoEdit(); break;
+          case ID_EDIT_REDO: OnRedoEdit(); break;
           case ID_APP_ABOUT: OnAbout(); break;
           case IDM_ABOUTBOX: OnSysCommand(id); break;
           case IDOK: OnOK(); break;

@@ -8,6 +8,7 @@
 #include "app/StartupOptions.h"
 #include "config/IniFile.h"
 #include "link/RateCode.h"
+#include "sequence/EditHistory.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -126,6 +127,25 @@ class CPelmoraDlg : public QDialog {
   void OnChangeInterval();
   void OnDrawIntervalSlider();
   void OnGenerateFile();
+
+  // ---- Editing the sequence like a document (sequence/EditCommands.cpp) ---
+  // Insert, copy and paste lines, move a line, undo and redo. Every change of
+  // rows, add, modify and delete included, goes through m_editHistory.
+  void OnInsertRecord();
+  void OnCopyRecord();
+  void OnPasteRecords();
+  void OnMoveRecord(int by);  // -1 up, +1 down
+  void OnUndoEdit();
+  void OnRedoEdit();
+  // Writes one line's step time as an undoable command, the write "修改"
+  // makes (for other views of the sequence, such as a timeline). The interval
+  // rule applies with its message. Returns whether the row was written.
+  bool ChangeRecordStepTime(int line, int stepTime);
+  void SetUpEditCommands();  // shortcuts, the record list's context menu
+  void StartEditHistory();   // New, Load, Save as: a new history for the file
+  void FollowRowChange(const RowChange& change);  // the list follows, the line is selected
+  void UpdateEditActions();  // undo and redo enabled when there is something to take
+  CEditHistory m_editHistory{g_recordset};
 
   // ---- Media (media/) -------------------------------------------------------
   enum MediaStatusItem { MCI_STATUS_LENGTH = 1, MCI_STATUS_POSITION = 2 };

@@ -16,6 +16,14 @@ enum : int {
   IDM_ABOUTBOX = 0x0010,
   IDC_MSCOMM = 1000,
   ID_APP_ABOUT = 32793,
+  // Editing the sequence like a document (menu "操作" and the record list's context menu).
+  ID_EDIT_INSERT_ROW = 32800,
+  ID_EDIT_COPY_ROW = 32801,
+  ID_EDIT_PASTE_ROWS = 32802,
+  ID_EDIT_MOVE_UP = 32803,
+  ID_EDIT_MOVE_DOWN = 32804,
+  ID_EDIT_UNDO = 32805,
+  ID_EDIT_REDO = 32806,
 };
 
 enum class CtlKind {

@@ -14,6 +14,7 @@ void CPelmoraDlg::OnNewDatabase() {
   // The dialog had the operator confirm replacing an existing file.
   CreateSequenceDatabase(path, /*replaceExisting=*/true);
   m_strDbPath = path;
+  StartEditHistory();
   m_listRecords->DeleteAllItems();
   SetTitleFromDbPath();
 }
@@ -23,6 +24,7 @@ void CPelmoraDlg::OnLoadDatabase() {
   if (path.isEmpty()) return;
   OpenSequenceDatabase(path);
   m_strDbPath = path;
+  StartEditHistory();
   m_listRecords->DeleteAllItems();
   FillRecordList();
   SetTitleFromDbPath();
@@ -35,6 +37,9 @@ void CPelmoraDlg::OnSaveDatabaseAs() {
   const QString path = ChooseSequenceFile(this, true, m_strDbPath);
   if (path.isEmpty()) return;
   const QString why = CopySequenceDatabase(path);
-  if (!why.isEmpty())
+  if (!why.isEmpty()) {
     Ui().MessageBox(this, Str::T(Str::kSaveAsFailed).arg(why), MsgButtons::Ok, MsgIcon::Stop);
+    return;
+  }
+  StartEditHistory();  // the copy starts where the history ends
 }
