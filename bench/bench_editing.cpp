@@ -1,0 +1,167 @@
+// Prints how long the editing commands take on a 10,000-row sequence through
+// the main window (the command committed to the file, the list following it):
+// insert at the top, move, paste of 1,000 rows, the undo of each, and the
+// marks of moves the board cannot make worked out for every row.
+// Target: each within 100 ms.
+#include "app/PelmoraDlg.h"
+#include "res/Templates.h"
+#include "sequence/MoveMarks.h"
+#include "sequence/RecordList.h"
+#include "sequence/RowClipboard.h"
+#include "sequence/SequenceDb.h"
+#include "support/Pty.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+constexpr int kRows = 10000;
+constexpr int kPasteRows = 1000;
+
+MotionRecord RowOf(int i) {
+  MotionRecord r;
+  r.stepTime = 120 + i % 4880;
+  r.totalTime = i * 20;
+  for (int k = 0; k < 16; ++k) r.positions[size_t(k)] = (i * 7 + k * 13) % 251;
+  return r;
+}
+
+void MakeSequence(const QString& path, int rows) {
+  CreateSequenceDatabase(path);
+  g_database.Execute(QStringLiteral("BEGIN"));
+  for (int i = 0; i < rows; ++i) {
+    const MotionRecord r = RowOf(i);
+    g_recordset.AddNew();
+    g_recordset.SetFieldValue(kColStepTime, r.stepTime);
+    g_recordset.SetFieldValue(kColTotalTime, r.totalTime);
+    for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, r.positions[size_t(k)]);
+    g_recordset.Update();
+  }
+  g_database.Execute(QStringLiteral("COMMIT"));
+  CloseSequenceDatabase();
+}
+
+struct Figures {
+  std::vector<double> ms;
+  void Time(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    ms.push_back(t.nsecsElapsed() / 1e6);
+  }
+  double Median() {
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+  }
+  double Max() { return *std::max_element(ms.begin(), ms.end()); }
+};
+
+void Print(const char* what, Figures& f, double target) {
+  std::printf("%-44s median %8.2f ms   max %8.2f ms   (%zu runs", what, f.Median(), f.Max(), f.ms.size());
+  if (target > 0) std::printf(", target %.0f ms", target);
+  std::printf(")\n");
+}
+
+// Runs `command` n times (each timed), then undoes each of them (each timed).
+void CommandAndUndo(CPelmoraDlg& dlg, int n, const std::function<void()>& prepare, int command,
+                    Figures& done, Figures& undone) {
+  for (int i = 0; i < n; ++i) {
+    prepare();
+    done.Time([&] { dlg.OnCommand(command); });
+  }
+  for (int i = 0; i < n; ++i) undone.Time([&] { dlg.OnCommand(ID_EDIT_UNDO); });
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  MakeSequence(dir.filePath("data.mdb"), kRows);
+
+  CPty pty;
+  CScriptedUi ui;
+  StartupOptions o;
+  o.configDir = o.dataDir = dir.path();
+  o.portDevice = pty.SlavePath();
+  CPelmoraDlg dlg(o);
+  if (!dlg.Create() || dlg.m_listRecords->GetItemCount() != kRows) {
+    std::fprintf(stderr, "the window did not start with %d lines\n", kRows);
+    return 1;
+  }
+  dlg.show();  // the list lays out and paints as the operator would see it
+  QApplication::processEvents();
+  std::printf("%d-row sequence on %s\n", kRows, qPrintable(dir.path()));
+  CRecordList* list = dlg.m_listRecords;
+  dlg.Edit(1042)->setText(QStringLiteral("500"));
+
+  Figures insert, insertUndo;
+  CommandAndUndo(dlg, 20, [&] { list->SetSelectionMark(0); }, ID_EDIT_INSERT_ROW, insert, insertUndo);
+  Print("insert at the top", insert, 100);
+  Print("undo of insert at the top", insertUndo, 100);
+
+  Figures moveTop, moveTopUndo, moveMiddle, moveMiddleUndo;
+  CommandAndUndo(dlg, 20, [&] { list->SetSelectionMark(0); }, ID_EDIT_MOVE_DOWN, moveTop, moveTopUndo);
+  CommandAndUndo(dlg, 20, [&] { list->SetSelectionMark(kRows / 2); }, ID_EDIT_MOVE_UP, moveMiddle,
+                 moveMiddleUndo);
+  Print("move down of the first line", moveTop, 100);
+  Print("undo of the move", moveTopUndo, 100);
+  Print("move up of a middle line", moveMiddle, 100);
+  Print("undo of the move", moveMiddleUndo, 100);
+
+  std::vector<MotionRecord> clip;
+  for (int i = 0; i < kPasteRows; ++i) clip.push_back(RowOf(i * 3));
+  QApplication::clipboard()->setText(RowsToText(clip));
+  Figures paste, pasteUndo;
+  CommandAndUndo(dlg, 10, [&] { list->SetSelectionMark(0); }, ID_EDIT_PASTE_ROWS, paste, pasteUndo);
+  Print("paste of 1,000 rows after the first line", paste, 100);
+  Print("undo of the paste", pasteUndo, 100);
+
+  // Marks: the core for every row, and the list answering every channel cell
+  // (what a view asking for every mark would cost; the list asks only for the
+  // lines it shows).
+  std::vector<Pose> poses;
+  std::vector<int> times;
+  for (g_recordset.MoveFirst(); !g_recordset.IsEOF(); g_recordset.MoveNext()) {
+    const MotionRecord r = ReadRecord();
+    poses.push_back(r.positions);
+    times.push_back(r.stepTime);
+  }
+  Figures marks, cells;
+  int tooFast = 0;
+  for (int run = 0; run < 10; ++run)
+    marks.Time([&] {
+      tooFast = 0;
+      for (size_t i = 0; i < poses.size(); ++i)
+        tooFast += MarksOf(i ? &poses[i - 1] : nullptr, times[i], poses[i]).tooFast != 0;
+    });
+  Print("marks of all rows", marks, 100);
+  QAbstractItemModel* model = list->model();
+  int marked = 0;
+  for (int run = 0; run < 3; ++run)
+    cells.Time([&] {
+      marked = 0;
+      for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 2; c < 18; ++c) marked += model->index(r, c).data(CRecordListModel::kTooFastRole).toBool();
+    });
+  Print("the list's mark of every channel cell", cells, 0);
+  std::printf("%d of %d rows hold a move the board cannot make (%d cells)\n", tooFast, kRows, marked);
+
+  const int lines = list->GetItemCount();
+  if (lines != kRows || g_recordset.GetRecordCount() != kRows || !ui.messages.isEmpty()) {
+    std::fprintf(stderr, "unexpected end state: %d lines, %d rows, messages: %s\n", lines,
+                 g_recordset.GetRecordCount(), qPrintable(ui.Texts().join(" | ")));
+    return 1;
+  }
+  CloseSequenceDatabase();
+  return 0;
+}
