@@ -1,10 +1,11 @@
 // Prints how long the editing commands take on a 10,000-row sequence through
 // the main window (the command committed to the file, the list following it):
-// insert at the top, move, paste of 1,000 rows, the undo of each, and the
-// marks of moves the board cannot make worked out for every row.
-// Target: each within 100 ms.
+// insert at the top and in the middle, move, paste of 1,000 rows, the undo of
+// each, and the marks of moves the board cannot make worked out for every
+// row; first the file's part alone. Target: each within 100 ms.
 #include "app/PelmoraDlg.h"
 #include "res/Templates.h"
+#include "sequence/EditHistory.h"
 #include "sequence/MoveMarks.h"
 #include "sequence/RecordList.h"
 #include "sequence/RowClipboard.h"
@@ -88,6 +89,25 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   MakeSequence(dir.filePath("data.mdb"), kRows);
 
+  {  // The file alone: the edit history on the row set, no window.
+    OpenSequenceDatabase(dir.filePath("data.mdb"));
+    CEditHistory history(g_recordset);
+    std::vector<MotionRecord> rows;
+    for (int i = 0; i < kPasteRows; ++i) rows.push_back(RowOf(i * 3));
+    Figures insert, insertUndo, paste, pasteUndo;
+    for (int i = 0; i < 10; ++i) {
+      insert.Time([&] { history.Insert(kRows / 2, RowOf(i)); });
+      insertUndo.Time([&] { history.Undo(); });
+      paste.Time([&] { history.Paste(1, rows); });
+      pasteUndo.Time([&] { history.Undo(); });
+    }
+    Print("file alone: insert in the middle", insert, 0);
+    Print("file alone: undo of it", insertUndo, 0);
+    Print("file alone: paste of 1,000 rows after the first", paste, 0);
+    Print("file alone: undo of it", pasteUndo, 0);
+    CloseSequenceDatabase();
+  }
+
   CPty pty;
   CScriptedUi ui;
   StartupOptions o;
@@ -108,6 +128,18 @@ int main(int argc, char** argv) {
   CommandAndUndo(dlg, 20, [&] { list->SetSelectionMark(0); }, ID_EDIT_INSERT_ROW, insert, insertUndo);
   Print("insert at the top", insert, 100);
   Print("undo of insert at the top", insertUndo, 100);
+
+  // The worst place: rowids without room in the middle, so that half of the
+  // rows are renumbered (each insert is undone before the next, which then
+  // finds no room again).
+  Figures middle, middleUndo;
+  for (int i = 0; i < 10; ++i) {
+    list->SetSelectionMark(kRows / 2);
+    middle.Time([&] { dlg.OnCommand(ID_EDIT_INSERT_ROW); });
+    middleUndo.Time([&] { dlg.OnCommand(ID_EDIT_UNDO); });
+  }
+  Print("insert in the middle (5,000 rows renumbered)", middle, 100);
+  Print("undo of it", middleUndo, 100);
 
   Figures moveTop, moveTopUndo, moveMiddle, moveMiddleUndo;
   CommandAndUndo(dlg, 20, [&] { list->SetSelectionMark(0); }, ID_EDIT_MOVE_DOWN, moveTop, moveTopUndo);

@@ -35,20 +35,20 @@ class CEditHistory::CInsertRows : public CCommand {
  public:
   CInsertRows(int index, std::vector<StoredRow> rows) : m_index(index), m_new(std::move(rows)) {}
   RowChange Do(CSequenceRecordset& rows) override {
-    m_raised = rows.InsertRows(m_index, m_new);
+    m_renumbered = rows.InsertRows(m_index, m_new);
     const int k = int(m_new.size());
     return {RowChange::Kind::Inserted, m_index, k, -1, m_index + k - 1};
   }
   RowChange Undo(CSequenceRecordset& rows) override {
     const int k = int(m_new.size());
-    rows.RemoveRows(m_index, k, m_raised);
+    rows.RemoveRows(m_index, k, m_renumbered);
     return {RowChange::Kind::Removed, m_index, k, -1, SelectAtPlace(rows, m_index)};
   }
 
  private:
   int m_index;
   std::vector<StoredRow> m_new;
-  qint64 m_raised = 0;
+  qint64 m_renumbered = 0;
 };
 
 // One row taken out. Undo puts it back as it was stored, with its rowid.

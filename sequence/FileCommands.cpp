@@ -41,5 +41,5 @@ void CPelmoraDlg::OnSaveDatabaseAs() {
     Ui().MessageBox(this, Str::T(Str::kSaveAsFailed).arg(why), MsgButtons::Ok, MsgIcon::Stop);
     return;
   }
-  StartEditHistory();  // the copy starts where the history ends
+  StartEditHistory();  // edits from here on are edits after the copy
 }

@@ -21,6 +21,9 @@ using namespace SqliteDb;
 namespace {
 
 constexpr qint64 kMaxRowid = std::numeric_limits<qint64>::max();
+// Rowids left free beside new rows when rows had to be renumbered to make
+// room: later inserts at that place take them without renumbering again.
+constexpr qint64 kSpareRowids = 1 << 16;
 
 [[noreturn]] void FailChanged() {
   Fail(QStringLiteral("DataTable was changed by another program; nothing was changed. Load the file again."));
@@ -137,32 +140,37 @@ void CSequenceRecordset::RunInTransaction(const std::function<void()>& change) {
   m_pos = std::clamp(m_pos, -1, int(m_rows.size()));
 }
 
-void CSequenceRecordset::ShiftRowids(int index, qint64 delta) {
+void CSequenceRecordset::ShiftRowids(int first, int last, qint64 delta) {
   const int n = int(m_rows.size());
-  if (delta == 0 || index >= n) return;
-  const qint64 lo = m_rowids[size_t(index)];
-  const qint64 hi = m_rowids.back();
-  // Lowered, the block must stay above the row before it.
-  if (delta < 0 && index > 0 && Plus(lo, delta) <= m_rowids[size_t(index - 1)]) FailNumbers();
+  if (delta == 0 || first >= last) return;
+  const qint64 lo = m_rowids[size_t(first)];
+  const qint64 hi = m_rowids[size_t(last - 1)];
+  // The block stays between the rows around it.
+  if (first > 0 && Plus(lo, delta) <= m_rowids[size_t(first - 1)]) FailNumbers();
+  if (last < n && Plus(hi, delta) >= m_rowids[size_t(last)]) FailNumbers();
   // Lift: onto lift .. lift + (hi - lo), above every rowid in use and every target.
-  const qint64 lift = Plus(std::max(hi, Plus(hi, delta)), 1);
+  const qint64 lift = Plus(std::max(m_rowids.back(), Plus(hi, delta)), 1);
   Plus(lift, hi - lo);
-  const int count = n - index;
+  const int count = last - first;
   {
-    CStatement up(m_db->Handle(), QStringLiteral("UPDATE DataTable SET rowid=rowid-?1+?2 WHERE rowid>=?1"));
+    CStatement up(m_db->Handle(),
+                  QStringLiteral("UPDATE DataTable SET rowid=rowid-?1+?2 WHERE rowid BETWEEN ?1 AND ?3"));
     up.Bind(1, lo);
     up.Bind(2, lift);
+    up.Bind(3, hi);
     up.Step();
     if (up.Changes() != count) FailChanged();
   }
   {
-    CStatement down(m_db->Handle(), QStringLiteral("UPDATE DataTable SET rowid=rowid-?1+?2 WHERE rowid>=?1"));
+    CStatement down(m_db->Handle(),
+                    QStringLiteral("UPDATE DataTable SET rowid=rowid-?1+?2 WHERE rowid BETWEEN ?1 AND ?3"));
     down.Bind(1, lift);
     down.Bind(2, lo + delta);
+    down.Bind(3, lift + (hi - lo));
     down.Step();
     if (down.Changes() != count) FailChanged();
   }
-  for (int i = index; i < n; ++i) m_rowids[size_t(i)] += delta;
+  for (int i = first; i < last; ++i) m_rowids[size_t(i)] += delta;
 }
 
 void CSequenceRecordset::RereadRows(int index, int count) {
@@ -188,19 +196,17 @@ qint64 CSequenceRecordset::InsertRows(int index, const std::vector<StoredRow>& r
   RequireRows(index, 0);
   if (rows.empty()) return 0;
   for (const StoredRow& r : rows) CheckNewRow(r);
-  qint64 raised = 0;
+  qint64 renumbered = 0;
   RunInTransaction([&] {
     const int n = int(m_rows.size());
     const qint64 k = qint64(rows.size());
-    // The rowid before the new rows; at the top, below the first row but not below 1.
-    const qint64 before = index > 0 ? m_rowids[size_t(index - 1)]
-                          : n > 0   ? std::min<qint64>(0, Plus(m_rowids[0], -1))
-                                    : 0;
-    const bool hasAfter = index < n;
+    constexpr qint64 kNone = std::numeric_limits<qint64>::min();
+    const bool hasBefore = index > 0, hasAfter = index < n;
+    const qint64 before = hasBefore ? m_rowids[size_t(index - 1)] : kNone;
 
     // Rows that come back keep their rowids when these still fit in order.
     bool keep = true;
-    qint64 last = index > 0 ? before : std::numeric_limits<qint64>::min();
+    qint64 last = before;
     for (const StoredRow& r : rows) {
       if (!r.rowid || *r.rowid <= last) keep = false;
       else last = *r.rowid;
@@ -212,13 +218,30 @@ qint64 CSequenceRecordset::InsertRows(int index, const std::vector<StoredRow>& r
     if (keep) {
       for (const StoredRow& r : rows) ids.push_back(*r.rowid);
     } else {
-      Plus(before, k);
-      if (hasAfter) {
-        const qint64 room = m_rowids[size_t(index)] - before - 1;
-        if (room < k) raised = k - room;
-        ShiftRowids(index, raised);
+      qint64 first = 0;  // the first new rowid
+      if (!hasAfter) {
+        first = Plus(hasBefore ? before : 0, 1);  // at the end, as the engine numbers an added row
+      } else if (!hasBefore) {
+        first = Plus(m_rowids[size_t(index)], -k);  // at the top: just below the first row
+      } else {
+        qint64 room = m_rowids[size_t(index)] - before - 1;
+        if (room < k) {
+          // Renumber the shorter side, leaving spare rowids for the next inserts here.
+          const qint64 by = Plus(k - room, kSpareRowids);
+          if (index < n - index) {
+            ShiftRowids(0, index, -by);
+            renumbered = -by;
+          } else {
+            ShiftRowids(index, n, by);
+            renumbered = by;
+          }
+          room += by;
+        }
+        // In the middle of the free rowids: room both before and after them.
+        first = m_rowids[size_t(index - 1)] + 1 + (room - k) / 2;
       }
-      for (qint64 i = 1; i <= k; ++i) ids.push_back(before + i);
+      Plus(first, k);
+      for (qint64 i = 0; i < k; ++i) ids.push_back(first + i);
     }
 
     std::unique_ptr<CStatement> insert;
@@ -246,10 +269,10 @@ qint64 CSequenceRecordset::InsertRows(int index, const std::vector<StoredRow>& r
     RereadRows(index, int(k));  // the values held here are what the file now holds
     if (m_pos >= index) m_pos += int(k);  // the current row stays current
   });
-  return raised;
+  return renumbered;
 }
 
-std::vector<StoredRow> CSequenceRecordset::RemoveRows(int index, int count, qint64 lower) {
+std::vector<StoredRow> CSequenceRecordset::RemoveRows(int index, int count, qint64 renumbered) {
   RequireRows(index, count);
   std::vector<StoredRow> removed;
   if (count == 0) return removed;
@@ -281,7 +304,8 @@ std::vector<StoredRow> CSequenceRecordset::RemoveRows(int index, int count, qint
     if (del.Changes() != count) FailChanged();
     m_rowids.erase(m_rowids.begin() + index, m_rowids.begin() + index + count);
     m_rows.erase(m_rows.begin() + index, m_rows.begin() + index + count);
-    ShiftRowids(index, -lower);
+    if (renumbered > 0) ShiftRowids(index, int(m_rows.size()), -renumbered);
+    if (renumbered < 0) ShiftRowids(0, index, -renumbered);
     if (m_pos >= index + count) m_pos -= count;  // a row after them stays current
     else if (m_pos >= index) m_pos = index;      // the row after them becomes current
   });

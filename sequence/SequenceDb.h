@@ -150,15 +150,17 @@ class CSequenceRecordset {
   // held here, or none of it does (the error is then thrown on).
   void RunInTransaction(const std::function<void()>& change);
   // Puts `rows` before row `index` (at the end when index is the row count).
-  // Rows that bring a rowid fitting there keep it; the others are numbered on
-  // from the row before. Returns how far the rowids of the rows from `index`
-  // on were raised to make room (0 when there was room already).
+  // Rows that bring a rowid fitting there keep it. The others take free
+  // rowids between their neighbours; where there are too few, the rows on the
+  // shorter side (those before `index`, or those from `index` on) are
+  // renumbered as a block, leaving spare rowids for later inserts there.
+  // Returns that renumbering: the rows from `index` on raised by a positive
+  // amount, or the rows before `index` lowered by a negative one; 0 for none.
   qint64 InsertRows(int index, const std::vector<StoredRow>& rows);
   // Takes rows index .. index+count-1 out of the file and returns them as
-  // stored (every column of the table, with their rowids); then lowers the
-  // rowids of the rows after them by `lower` (undoing an InsertRows that
-  // raised them by that much).
-  std::vector<StoredRow> RemoveRows(int index, int count, qint64 lower = 0);
+  // stored (every column of the table, with their rowids); then takes back the
+  // renumbering `renumbered` that an InsertRows of these rows returned.
+  std::vector<StoredRow> RemoveRows(int index, int count, qint64 renumbered = 0);
   // Rows a and b exchange their places.
   void SwapRows(int a, int b);
   // The named columns of row `index` as stored, with its rowid.
@@ -175,9 +177,9 @@ class CSequenceRecordset {
   void RequireCurrent() const;
   void RequireRows(int index, int count) const;  // rows index .. index+count-1 exist
   int ColumnIndex(const QString& column) const;  // throws for an unknown column
-  // Adds `delta` to the rowids of rows index..end; the rows before keep theirs
-  // and stay before.
-  void ShiftRowids(int index, qint64 delta);
+  // Adds `delta` to the rowids of rows first .. last-1; they must stay
+  // between the rows around them.
+  void ShiftRowids(int first, int last, qint64 delta);
   // The 18 values of rows index .. index+count-1 read again from the file.
   void RereadRows(int index, int count);
   bool m_inTransaction = false;

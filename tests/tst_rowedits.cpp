@@ -199,20 +199,45 @@ class TestRowEdits : public QObject {
     QCOMPARE(StoredRows(path), before);
   }
 
-  void insertAtTheTopUsesFreeRowidsAndRenumbersOnlyWhenNeeded() {
+  // Rows renumbered to make room are those on the shorter side, and the room
+  // left serves the next inserts at that place.
+  void insertRenumbersOnlyTheShorterSideAndLeavesRoom() {
     const QString path = NextPath();
-    MakeSequence(path, 3);
-    ExecOnFile(path, "UPDATE DataTable SET rowid=rowid*10+5");  // 15, 25, 35
-    OpenSequenceDatabase(path);
+    MakeSequence(path, 6);  // rowids 1 .. 6
+    const QStringList made = StoredRows(path);
     CEditHistory history(g_recordset);
-    history.Paste(0, {New(300, 1), New(300, 2)});
-    QCOMPARE(StoredRows(path).value(0).section(u'|', 0, 0), "i:1");  // room below 15: no renumbering
-    QCOMPARE(StoredRows(path).value(2).section(u'|', 0, 0), "i:15");
-    history.Paste(1, {New(300, 3), New(300, 4)});  // no room between 1 and 2: the rows after move up
-    QCOMPARE(Totals(path), (QList<int>{77, 77, 77, 77, 1000, 1001, 1002}));
+    const auto rowids = [&path] {  // rowid of each made row ("总时间" 1000 + i), by i
+      QMap<int, QString> ids;
+      for (const QString& row : StoredRows(path))
+        if (row.section(u'|', 2, 2).mid(2).toInt() >= 1000) ids[row.section(u'|', 2, 2).mid(2).toInt() - 1000] = row.section(u'|', 0, 0);
+      return ids;
+    };
+    const auto changed = [](const QMap<int, QString>& a, const QMap<int, QString>& b) {
+      QList<int> out;
+      for (auto it = a.begin(); it != a.end(); ++it)
+        if (b.value(it.key()) != it.value()) out << it.key();
+      return out;
+    };
+
+    QMap<int, QString> was = rowids();
+    history.Insert(4, New(300, 1));  // 4 rows before, 2 from here on: the 2 move
+    QCOMPARE(changed(was, rowids()), (QList<int>{4, 5}));
+    was = rowids();
+    history.Insert(4, New(300, 2));  // the same place again: room was left
+    history.Paste(5, {New(300, 3), New(300, 4)});  // and after it
+    QCOMPARE(changed(was, rowids()), QList<int>{});
+    history.Insert(1, New(300, 5));  // 1 row before: it moves
+    QCOMPARE(changed(was, rowids()), QList<int>{0});
+    was = rowids();
+    history.Paste(0, {New(300, 6), New(300, 7)});  // at the top: below the first row
+    QCOMPARE(changed(was, rowids()), QList<int>{});
+
     QList<int> channel1;
     for (const auto& r : PoseRows(path)) channel1 << r[1];
-    QCOMPARE(channel1, (QList<int>{1, 3, 4, 2, 0, 1, 2}));
+    QCOMPARE(channel1, (QList<int>{6, 7, 0, 5, 1, 2, 3, 2, 3, 4, 1, 4, 5}));
+    QCOMPARE(RowSetPoses(), PoseRows(path));
+    while (history.CanUndo()) history.Undo();
+    QCOMPARE(StoredRows(path), made);
   }
 
   void aCommandThatFailsChangesNothing_data() {
@@ -238,7 +263,10 @@ class TestRowEdits : public QObject {
     }
     MotionRecord big = New(300, 1);
     if (what == "fit") big.positions[15] = 40000;
-    QVERIFY_THROWS_EXCEPTION(CEngineError, history.Paste(0, {New(300, 5), big}));
+    if (what == "foreign")  // the row another program took out is one of the two moved
+      QVERIFY_THROWS_EXCEPTION(CEngineError, history.Move(2, 3));
+    else
+      QVERIFY_THROWS_EXCEPTION(CEngineError, history.Paste(1, {New(300, 5), big}));
     if (other) {
       sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
       sqlite3_close(other);
