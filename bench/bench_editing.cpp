@@ -4,6 +4,7 @@
 // each, and the marks of moves the board cannot make worked out for every
 // row; first the file's part alone. Target: each within 100 ms.
 #include "app/PelmoraDlg.h"
+#include "bench/BenchSupport.h"
 #include "res/Templates.h"
 #include "sequence/EditHistory.h"
 #include "sequence/MoveMarks.h"
@@ -15,62 +16,14 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 constexpr int kRows = 10000;
 constexpr int kPasteRows = 1000;
-
-MotionRecord RowOf(int i) {
-  MotionRecord r;
-  r.stepTime = 120 + i % 4880;
-  r.totalTime = i * 20;
-  for (int k = 0; k < 16; ++k) r.positions[size_t(k)] = (i * 7 + k * 13) % 251;
-  return r;
-}
-
-void MakeSequence(const QString& path, int rows) {
-  CreateSequenceDatabase(path);
-  g_database.Execute(QStringLiteral("BEGIN"));
-  for (int i = 0; i < rows; ++i) {
-    const MotionRecord r = RowOf(i);
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, r.stepTime);
-    g_recordset.SetFieldValue(kColTotalTime, r.totalTime);
-    for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, r.positions[size_t(k)]);
-    g_recordset.Update();
-  }
-  g_database.Execute(QStringLiteral("COMMIT"));
-  CloseSequenceDatabase();
-}
-
-struct Figures {
-  std::vector<double> ms;
-  void Time(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    ms.push_back(t.nsecsElapsed() / 1e6);
-  }
-  double Median() {
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-  }
-  double Max() { return *std::max_element(ms.begin(), ms.end()); }
-};
-
-void Print(const char* what, Figures& f, double target) {
-  std::printf("%-44s median %8.2f ms   max %8.2f ms   (%zu runs", what, f.Median(), f.Max(), f.ms.size());
-  if (target > 0) std::printf(", target %.0f ms", target);
-  std::printf(")\n");
-}
 
 // Runs `command` n times (each timed), then undoes each of them (each timed).
 void CommandAndUndo(CPelmoraDlg& dlg, int n, const std::function<void()>& prepare, int command,
@@ -87,16 +40,16 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  MakeSequence(dir.filePath("data.mdb"), kRows);
+  MakeBenchSequence(dir.filePath("data.mdb"), kRows);
 
   {  // The file alone: the edit history on the row set, no window.
     OpenSequenceDatabase(dir.filePath("data.mdb"));
     CEditHistory history(g_recordset);
     std::vector<MotionRecord> rows;
-    for (int i = 0; i < kPasteRows; ++i) rows.push_back(RowOf(i * 3));
+    for (int i = 0; i < kPasteRows; ++i) rows.push_back(BenchRow(i * 3));
     Figures insert, insertUndo, paste, pasteUndo;
     for (int i = 0; i < 10; ++i) {
-      insert.Time([&] { history.Insert(kRows / 2, RowOf(i)); });
+      insert.Time([&] { history.Insert(kRows / 2, BenchRow(i)); });
       insertUndo.Time([&] { history.Undo(); });
       paste.Time([&] { history.Paste(1, rows); });
       pasteUndo.Time([&] { history.Undo(); });
@@ -151,7 +104,7 @@ int main(int argc, char** argv) {
   Print("undo of the move", moveMiddleUndo, 100);
 
   std::vector<MotionRecord> clip;
-  for (int i = 0; i < kPasteRows; ++i) clip.push_back(RowOf(i * 3));
+  for (int i = 0; i < kPasteRows; ++i) clip.push_back(BenchRow(i * 3));
   QApplication::clipboard()->setText(RowsToText(clip));
   Figures paste, pasteUndo;
   CommandAndUndo(dlg, 10, [&] { list->SetSelectionMark(0); }, ID_EDIT_PASTE_ROWS, paste, pasteUndo);
