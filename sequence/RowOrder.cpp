@@ -2,6 +2,14 @@
 // exchange two rows, rewrite cells, all as transactions that keep the file in
 // rowid order.
 //
+// New rows take free rowids between their neighbours: at the end the next
+// one up (as the engine numbers an added row), at the top the ones just below
+// the first row (which may be 0 or below), elsewhere the middle of the free
+// ones. Only where there are too few is a block renumbered: the rows on the
+// shorter side, moved by what is missing plus kSpareRowids, so that the cost
+// is at most half the rows and the next inserts at that place cost nothing.
+// Taking rows out leaves their rowids free. Undo puts every rowid back.
+//
 // Renumbering never collides with a row that is still to be moved: the rows
 // to renumber are first lifted as a block above every rowid in use (and above
 // every rowid they will get), then lowered as a block onto their new rowids.
@@ -149,6 +157,7 @@ void CSequenceRecordset::ShiftRowids(int first, int last, qint64 delta) {
   if (first > 0 && Plus(lo, delta) <= m_rowids[size_t(first - 1)]) FailNumbers();
   if (last < n && Plus(hi, delta) >= m_rowids[size_t(last)]) FailNumbers();
   // Lift: onto lift .. lift + (hi - lo), above every rowid in use and every target.
+  if (__int128(hi) - lo > kMaxRowid) FailNumbers();
   const qint64 lift = Plus(std::max(m_rowids.back(), Plus(hi, delta)), 1);
   Plus(lift, hi - lo);
   const int count = last - first;
@@ -224,7 +233,7 @@ qint64 CSequenceRecordset::InsertRows(int index, const std::vector<StoredRow>& r
       } else if (!hasBefore) {
         first = Plus(m_rowids[size_t(index)], -k);  // at the top: just below the first row
       } else {
-        qint64 room = m_rowids[size_t(index)] - before - 1;
+        qint64 room = qint64(std::min<__int128>(__int128(m_rowids[size_t(index)]) - before - 1, kMaxRowid));
         if (room < k) {
           // Renumber the shorter side, leaving spare rowids for the next inserts here.
           const qint64 by = Plus(k - room, kSpareRowids);
