@@ -56,6 +56,13 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
   Dispatch(
       [this, id] {
         switch (id) {
+          case ID_EDIT_INSERT_ROW: OnInsertRecord(); break;
+          case ID_EDIT_COPY_ROW: OnCopyRecord(); break;
+          case ID_EDIT_PASTE_ROWS: OnPasteRecords(); break;
+          case ID_EDIT_MOVE_UP: OnMoveRecord(-1); break;
+          case ID_EDIT_MOVE_DOWN: OnMoveRecord(+1); break;
+          case ID_EDIT_UNDO: OnUndoEdit(); break;
+          case ID_EDIT_REDO: OnRedoEdit(); break;
           case 1003: OnEnableSliders(); break;
           case 1025: OnSend(); break;
           case 1035: OnReset(); break;
@@ -75,13 +82,6 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case 1114: OnMediaJump(); break;
           case 1116: OnMediaStop(); break;
           case 1117: OnSaveDatabaseAs(); break;
-          case ID_EDIT_INSERT_ROW: OnInsertRecord(); break;
-          case ID_EDIT_COPY_ROW: OnCopyRecord(); break;
-          case ID_EDIT_PASTE_ROWS: OnPasteRecords(); break;
-          case ID_EDIT_MOVE_UP: OnMoveRecord(-1); break;
-          case ID_EDIT_MOVE_DOWN: OnMoveRecord(+1); break;
-          case ID_EDIT_UNDO: OnUndoEdit(); break;
-          case ID_EDIT_REDO: OnRedoEdit(); break;
           case ID_APP_ABOUT: OnAbout(); break;
           case IDM_ABOUTBOX: OnSysCommand(id); break;
           case IDOK: OnOK(); break;

@@ -8,7 +8,6 @@
 #include "app/StartupOptions.h"
 #include "config/IniFile.h"
 #include "link/RateCode.h"
-#include "sequence/EditHistory.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -20,6 +19,7 @@
 #include <vector>
 
 class CDialogTimers;
+class CEditHistory;
 class CMSComm;
 class CMediaService;
 class CRecordList;
@@ -28,6 +28,7 @@ class QMenuBar;
 class QPushButton;
 class QSlider;
 class QLabel;
+struct RowChange;
 
 using MCIDEVICEID = unsigned int;
 
@@ -130,7 +131,7 @@ class CPelmoraDlg : public QDialog {
 
   // ---- Editing the sequence like a document (sequence/EditCommands.cpp) ---
   // Insert, copy and paste lines, move a line, undo and redo. Every change of
-  // rows, add, modify and delete included, goes through m_editHistory.
+  // rows, add, modify and delete included, goes through EditHistory().
   void OnInsertRecord();
   void OnCopyRecord();
   void OnPasteRecords();
@@ -145,7 +146,13 @@ class CPelmoraDlg : public QDialog {
   void StartEditHistory();   // New, Load, Save as: a new history for the file
   void FollowRowChange(const RowChange& change);  // the list follows, the line is selected
   void UpdateEditActions();  // undo and redo enabled when there is something to take
-  CEditHistory m_editHistory{g_recordset};
+  CEditHistory& EditHistory();  // the history of the open file's rows
+  // Its own deleter, defined beside the history's use, so this header needs
+  // no more than the class's name.
+  struct CEditHistoryDeleter {
+    void operator()(CEditHistory* history) const;
+  };
+  std::unique_ptr<CEditHistory, CEditHistoryDeleter> m_editHistory;
 
   // ---- Media (media/) -------------------------------------------------------
   enum MediaStatusItem { MCI_STATUS_LENGTH = 1, MCI_STATUS_POSITION = 2 };

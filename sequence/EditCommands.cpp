@@ -8,6 +8,7 @@
 #include "res/Strings.h"
 #include "res/StringsEdit.h"
 #include "res/Templates.h"
+#include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/RowClipboard.h"
 #include "sequence/SequenceDb.h"
@@ -39,6 +40,13 @@ int MediaTimeMs(int mediaPos) {
 }
 
 }  // namespace
+
+void CPelmoraDlg::CEditHistoryDeleter::operator()(CEditHistory* history) const { delete history; }
+
+CEditHistory& CPelmoraDlg::EditHistory() {
+  if (!m_editHistory) m_editHistory.reset(new CEditHistory(g_recordset));
+  return *m_editHistory;
+}
 
 void CPelmoraDlg::SetUpEditCommands() {
   // Desktop keys; none of them is one the window already uses (Delete in the
@@ -74,12 +82,12 @@ void CPelmoraDlg::SetUpEditCommands() {
 }
 
 void CPelmoraDlg::UpdateEditActions() {
-  if (QAction* a = MenuAction(ID_EDIT_UNDO)) a->setEnabled(m_editHistory.CanUndo());
-  if (QAction* a = MenuAction(ID_EDIT_REDO)) a->setEnabled(m_editHistory.CanRedo());
+  if (QAction* a = MenuAction(ID_EDIT_UNDO)) a->setEnabled(EditHistory().CanUndo());
+  if (QAction* a = MenuAction(ID_EDIT_REDO)) a->setEnabled(EditHistory().CanRedo());
 }
 
 void CPelmoraDlg::StartEditHistory() {
-  m_editHistory.Clear();
+  EditHistory().Clear();
   UpdateEditActions();
 }
 
@@ -122,7 +130,7 @@ void CPelmoraDlg::OnInsertRecord() {
   r.positions = m_nPosCh;
   const int mark = m_listRecords->GetSelectionMark();
   const int count = g_recordset.GetRecordCount();
-  FollowRowChange(m_editHistory.Insert(mark < 0 || mark >= count ? count : mark, r));
+  FollowRowChange(EditHistory().Insert(mark < 0 || mark >= count ? count : mark, r));
 }
 
 void CPelmoraDlg::OnCopyRecord() {
@@ -149,7 +157,7 @@ void CPelmoraDlg::OnPasteRecords() {
   for (MotionRecord& r : parsed.rows) r.totalTime = total;
   const int mark = m_listRecords->GetSelectionMark();
   const int count = g_recordset.GetRecordCount();
-  FollowRowChange(m_editHistory.Paste(mark < 0 || mark >= count ? count : mark + 1, parsed.rows));
+  FollowRowChange(EditHistory().Paste(mark < 0 || mark >= count ? count : mark + 1, parsed.rows));
 }
 
 // The marked line one place up or down; at the top (bottom) already, nothing changes.
@@ -163,15 +171,15 @@ void CPelmoraDlg::OnMoveRecord(int by) {
   }
   const int to = mark + by;
   if (to < 0 || to >= count) return;
-  FollowRowChange(m_editHistory.Move(mark, to));
+  FollowRowChange(EditHistory().Move(mark, to));
 }
 
 void CPelmoraDlg::OnUndoEdit() {
-  if (IsSequenceOpen()) FollowRowChange(m_editHistory.Undo());
+  if (IsSequenceOpen()) FollowRowChange(EditHistory().Undo());
 }
 
 void CPelmoraDlg::OnRedoEdit() {
-  if (IsSequenceOpen()) FollowRowChange(m_editHistory.Redo());
+  if (IsSequenceOpen()) FollowRowChange(EditHistory().Redo());
 }
 
 bool CPelmoraDlg::ChangeRecordStepTime(int line, int stepTime) {
@@ -184,6 +192,6 @@ bool CPelmoraDlg::ChangeRecordStepTime(int line, int stepTime) {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return false;
   }
-  FollowRowChange(m_editHistory.SetStepTime(line, stepTime));
+  FollowRowChange(EditHistory().SetStepTime(line, stepTime));
   return true;
 }

@@ -4,6 +4,7 @@
 #include "app/UiSeam.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
+#include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 #include "sequence/SequenceSql.h"
@@ -62,7 +63,7 @@ void CPelmoraDlg::OnAddRecord() {
   r.stepTime = m_nInterval;
   r.totalTime = int(total);
   r.positions = m_nPosCh;
-  m_editHistory.Add(r);
+  EditHistory().Add(r);
   m_listRecords->AppendLine(LineOf(m_nInterval, r.positions));
   UpdateEditActions();
 }
@@ -78,7 +79,7 @@ void CPelmoraDlg::OnModifyRecord() {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  m_editHistory.Modify(mark, m_nInterval, pose);
+  EditHistory().Modify(mark, m_nInterval, pose);
   m_listRecords->DeleteAllItems();
   FillRecordList();
   UpdateEditActions();
@@ -93,7 +94,7 @@ void CPelmoraDlg::OnDeleteRecord() {
   }
   if (Ui().MessageBox(this, Str::T(Str::kConfirmDelete), MsgButtons::OkCancel, MsgIcon::Warning) != IDOK)
     return;
-  m_editHistory.Delete(mark);
+  EditHistory().Delete(mark);
   m_listRecords->DeleteAllItems();
   FillRecordList();
   UpdateEditActions();
