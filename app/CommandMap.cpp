@@ -52,12 +52,21 @@ void CPelmoraDlg::ConnectCommandMap() {
 
   connect(m_comm, &CMSComm::OnComm, this, [this] { Dispatch([this] { OnCommEvent(); }, CmdSource::Other); });
   connect(m_comm, &CMSComm::PortLost, this, [this](const QString& why) { OnPortLost(why); });
+
+  SetUpEditCommands();  // their keys and the record list's context menu
 }
 
 void CPelmoraDlg::OnCommand(int id, CmdSource source) {
   Dispatch(
       [this, id] {
         switch (id) {
+          case ID_EDIT_INSERT_ROW: OnInsertRecord(); break;
+          case ID_EDIT_COPY_ROW: OnCopyRecord(); break;
+          case ID_EDIT_PASTE_ROWS: OnPasteRecords(); break;
+          case ID_EDIT_MOVE_UP: OnMoveRecord(-1); break;
+          case ID_EDIT_MOVE_DOWN: OnMoveRecord(+1); break;
+          case ID_EDIT_UNDO: OnUndoEdit(); break;
+          case ID_EDIT_REDO: OnRedoEdit(); break;
           case 1003: OnEnableSliders(); break;
           case 1025: OnSend(); break;
           case 1035: OnReset(); break;

@@ -21,6 +21,7 @@
 
 class CBoardConnection;
 class CDialogTimers;
+class CEditHistory;
 class CMSComm;
 class CMediaService;
 class CRecordList;
@@ -29,6 +30,7 @@ class QMenuBar;
 class QPushButton;
 class QSlider;
 class QLabel;
+struct RowChange;
 
 using MCIDEVICEID = unsigned int;
 
@@ -130,6 +132,31 @@ class CPelmoraDlg : public QDialog {
   void OnChangeInterval();
   void OnDrawIntervalSlider();
   void OnGenerateFile();
+
+  // ---- Editing the sequence like a document (sequence/EditCommands.cpp) ---
+  // Insert, copy and paste lines, move a line, undo and redo. Every change of
+  // rows, add, modify and delete included, goes through EditHistory().
+  void OnInsertRecord();
+  void OnCopyRecord();
+  void OnPasteRecords();
+  void OnMoveRecord(int by);  // -1 up, +1 down
+  void OnUndoEdit();
+  void OnRedoEdit();
+  // Writes one line's step time as an undoable command, the write "修改"
+  // makes (for other views of the sequence, such as a timeline). The interval
+  // rule applies with its message. Returns whether the row was written.
+  bool ChangeRecordStepTime(int line, int stepTime);
+  void SetUpEditCommands();  // shortcuts, the record list's context menu
+  void StartEditHistory();   // New, Load, Save as: a new history for the file
+  void FollowRowChange(const RowChange& change);  // the list follows, the line is selected
+  void UpdateEditActions();  // undo and redo enabled when there is something to take
+  CEditHistory& EditHistory();  // the history of the open file's rows
+  // Its own deleter, defined beside the history's use, so this header needs
+  // no more than the class's name.
+  struct CEditHistoryDeleter {
+    void operator()(CEditHistory* history) const;
+  };
+  std::unique_ptr<CEditHistory, CEditHistoryDeleter> m_editHistory;
 
   // ---- Media (media/) -------------------------------------------------------
   enum MediaStatusItem { MCI_STATUS_LENGTH = 1, MCI_STATUS_POSITION = 2 };

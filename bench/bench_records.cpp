@@ -2,6 +2,7 @@
 // (start-up and Load), and one add, modify and delete on it, each committed to
 // the file. Targets: load within 300 ms, each edit within 100 ms.
 #include "app/PelmoraDlg.h"
+#include "bench/BenchSupport.h"
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
@@ -9,60 +10,21 @@
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 constexpr int kRows = 10000;
-
-void MakeSequence(const QString& path, int rows) {
-  CreateSequenceDatabase(path);
-  g_database.Execute(QStringLiteral("BEGIN"));
-  for (int i = 0; i < rows; ++i) {
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, 120 + i % 4880);
-    g_recordset.SetFieldValue(kColTotalTime, i * 20);
-    for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, (i * 7 + k * 13) % 251);
-    g_recordset.Update();
-  }
-  g_database.Execute(QStringLiteral("COMMIT"));
-  CloseSequenceDatabase();
-}
-
-struct Figures {
-  std::vector<double> ms;
-  void Time(const std::function<void()>& f) {
-    QElapsedTimer t;
-    t.start();
-    f();
-    ms.push_back(t.nsecsElapsed() / 1e6);
-  }
-  double Median() {
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-  }
-  double Max() { return *std::max_element(ms.begin(), ms.end()); }
-};
-
-void Print(const char* what, Figures& f, double target) {
-  std::printf("%-38s median %8.2f ms   max %8.2f ms   (%zu runs", what, f.Median(), f.Max(), f.ms.size());
-  if (target > 0) std::printf(", target %.0f ms", target);
-  std::printf(")\n");
-}
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  MakeSequence(dir.filePath("data.mdb"), kRows);
-  MakeSequence(dir.filePath("other.mdb"), kRows);
+  MakeBenchSequence(dir.filePath("data.mdb"), kRows);
+  MakeBenchSequence(dir.filePath("other.mdb"), kRows);
 
   CPty pty;
   CScriptedUi ui;

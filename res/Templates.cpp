@@ -1,5 +1,6 @@
 #include "res/Templates.h"
 
+#include "res/StringsEdit.h"
 #include "res/StringsPort.h"
 
 #include <QString>
@@ -152,7 +153,11 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
       {"文件", {{"新建...", 1040}, {"载入...", 1038}, {"另存...", 1117}, {"生成文件", 1099},
                 {nullptr, 0}, {"退出", 1093}}},
       {"操作", {{"启用/锁定滑竿", 1003}, {"复位", 1035}, {"添加", 1036}, {"修改", 1039},
-                {"删除", 1037}, {nullptr, 0}, {"设置...", 1089}}},
+                {"删除", 1037}, {nullptr, 0}, {"设置...", 1089},
+                {nullptr, 0}, {Str::kEditInsert, ID_EDIT_INSERT_ROW}, {Str::kEditCopy, ID_EDIT_COPY_ROW},
+                {Str::kEditPaste, ID_EDIT_PASTE_ROWS}, {Str::kEditMoveUp, ID_EDIT_MOVE_UP},
+                {Str::kEditMoveDown, ID_EDIT_MOVE_DOWN}, {nullptr, 0}, {Str::kEditUndo, ID_EDIT_UNDO},
+                {Str::kEditRedo, ID_EDIT_REDO}}},
       {"动作播放", {{"自动播放/停止", 1041}, {"上一个", 1044}, {"下一个", 1045}}},
       {"媒体播放", {{"打开...", 1113}, {"播放", 1112}, {"停止", 1116}}},
       // The devices present are listed above these items as the menu opens.

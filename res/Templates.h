@@ -73,3 +73,15 @@ int ChannelLabelId(int k);
 
 // Ids of the 13 recommended angle difference labels, in display order.
 extern const int kAngleDiffIds[13];
+
+// Commands that edit the sequence like a document (menu "操作" and the record
+// list's context menu).
+enum : int {
+  ID_EDIT_INSERT_ROW = 32800,
+  ID_EDIT_COPY_ROW = 32801,
+  ID_EDIT_PASTE_ROWS = 32802,
+  ID_EDIT_MOVE_UP = 32803,
+  ID_EDIT_MOVE_DOWN = 32804,
+  ID_EDIT_UNDO = 32805,
+  ID_EDIT_REDO = 32806,
+};

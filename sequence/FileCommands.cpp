@@ -16,6 +16,7 @@ void CPelmoraDlg::OnNewDatabase() {
   // The dialog had the operator confirm replacing an existing file.
   CreateSequenceDatabase(path, /*replaceExisting=*/true);
   m_strDbPath = path;
+  StartEditHistory();
   m_listRecords->DeleteAllItems();
   SetTitleFromDbPath();
 }
@@ -25,6 +26,7 @@ void CPelmoraDlg::OnLoadDatabase() {
   if (path.isEmpty()) return;
   const JetConversion converted = OpenSequenceFile(path);  // a legacy Jet file is converted first
   m_strDbPath = path;
+  StartEditHistory();
   m_listRecords->DeleteAllItems();
   FillRecordList();
   SetTitleFromDbPath();
@@ -38,6 +40,9 @@ void CPelmoraDlg::OnSaveDatabaseAs() {
   const QString path = ChooseSequenceFile(this, true, m_strDbPath);
   if (path.isEmpty()) return;
   const QString why = CopySequenceDatabase(path);
-  if (!why.isEmpty())
+  if (!why.isEmpty()) {
     Ui().MessageBox(this, Str::T(Str::kSaveAsFailed).arg(why), MsgButtons::Ok, MsgIcon::Stop);
+    return;
+  }
+  StartEditHistory();  // edits from here on are edits after the copy
 }

@@ -6,8 +6,10 @@
 #include "legacy/SequenceOpen.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
+#include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceSql.h"
 #include "sequence/SequenceUi.h"
 
 #include <QFileInfo>
@@ -54,37 +56,36 @@ bool CPelmoraDlg::CheckInterval() {
 }
 
 // Appends the sliders' pose with the interval as a new row; its list line
-// appears once the row is in the file.
+// appears once the row is in the file. The history can take it back.
 void CPelmoraDlg::OnAddRecord() {
   if (!SequenceOpenOrTell(this) || !CheckInterval()) return;
   UpdateData(true);
-  const Pose pose = m_nPosCh;
-  g_recordset.AddNew();
-  g_recordset.SetFieldValue(kColStepTime, m_nInterval);
-  g_recordset.SetFieldValue(kColTotalTime, qint64(m_nMediaPos) * 20);
-  for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, pose[size_t(k)]);
-  g_recordset.Update();
-  m_listRecords->AppendLine(LineOf(m_nInterval, pose));
+  const qint64 total = qint64(m_nMediaPos) * 20;
+  SqliteDb::CheckFits(kColTotalTime, total);
+  MotionRecord r;
+  r.stepTime = m_nInterval;
+  r.totalTime = int(total);
+  r.positions = m_nPosCh;
+  EditHistory().Add(r);
+  m_listRecords->AppendLine(LineOf(m_nInterval, r.positions));
+  UpdateEditActions();
 }
 
 // Overwrites the marked row's step time and pose ("总时间" stays), then
-// rebuilds the list, unmarked.
+// rebuilds the list, unmarked. The history can take it back.
 void CPelmoraDlg::OnModifyRecord() {
   if (!SequenceOpenOrTell(this) || !CheckInterval()) return;
   UpdateData(true);
   const Pose pose = m_nPosCh;
   const int mark = m_listRecords->GetSelectionMark();
-  if (mark != -1) GoToRow(mark);
-  if (mark == -1 || g_recordset.IsEOF()) {
+  if (mark == -1 || mark >= g_recordset.GetRecordCount()) {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  g_recordset.Edit();
-  g_recordset.SetFieldValue(kColStepTime, m_nInterval);
-  for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, pose[size_t(k)]);
-  g_recordset.Update();
+  EditHistory().Modify(mark, m_nInterval, pose);
   m_listRecords->DeleteAllItems();
   FillRecordList();
+  UpdateEditActions();
 }
 
 void CPelmoraDlg::OnDeleteRecord() {
@@ -96,10 +97,10 @@ void CPelmoraDlg::OnDeleteRecord() {
   }
   if (Ui().MessageBox(this, Str::T(Str::kConfirmDelete), MsgButtons::OkCancel, MsgIcon::Warning) != IDOK)
     return;
-  GoToRow(mark);
-  g_recordset.Delete();
+  EditHistory().Delete(mark);
   m_listRecords->DeleteAllItems();
   FillRecordList();
+  UpdateEditActions();
 }
 
 void CPelmoraDlg::OnRecordListKeyDown(int key) {

@@ -1,6 +1,13 @@
 #include "sequence/RecordList.h"
 
+#include "res/Strings.h"
+#include "res/StringsEdit.h"
+#include "sequence/MoveMarks.h"
+
+#include <QColor>
+#include <QFont>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -16,7 +23,7 @@ int CRecordListModel::columnCount(const QModelIndex& parent) const {
 QVariant CRecordListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || size_t(index.row()) >= m_lines.size()) return {};
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-  if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+  if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return MarkData(index.row(), index.column(), role);
   const int col = index.column();
   if (col == 0) return QString::number(index.row() + 1);  // the line's number
   if (col - 1 < 17) return QString::number(m_lines[size_t(index.row())][size_t(col - 1)]);
@@ -59,9 +66,112 @@ void CRecordListModel::SetLines(std::vector<RecordLine> lines) {
 
 void CRecordListModel::Clear() { SetLines({}); }
 
+void CRecordListModel::InsertLines(int at, const std::vector<RecordLine>& lines) {
+  if (lines.empty()) return;
+  beginInsertRows({}, at, at + int(lines.size()) - 1);
+  m_lines.insert(m_lines.begin() + at, lines.begin(), lines.end());
+  endInsertRows();
+}
+
+void CRecordListModel::RemoveLines(int at, int count) {
+  if (count <= 0) return;
+  beginRemoveRows({}, at, at + count - 1);
+  m_lines.erase(m_lines.begin() + at, m_lines.begin() + at + count);
+  endRemoveRows();
+}
+
+void CRecordListModel::SetLine(int n, const RecordLine& line) {
+  m_lines[size_t(n)] = line;
+  // The next line's marks are worked out against this one.
+  const int last = std::min(n + 1, rowCount() - 1);
+  emit dataChanged(index(n, 0), index(last, columnCount() - 1));
+}
+
+namespace {
+// The mark of a too-fast cell: white on a deep red, readable in light and dark palettes.
+const QColor kTooFastBackground(0xB7, 0x1C, 0x1C);
+const QColor kTooFastText(Qt::white);
+
+Pose PoseOf(const RecordLine& line) {
+  Pose p;
+  for (int k = 0; k < 16; ++k) p[size_t(k)] = line[size_t(k + 1)];
+  return p;
+}
+
+MoveMarks LineMarks(const std::vector<RecordLine>& lines, int row) {
+  const RecordLine& line = lines[size_t(row)];
+  if (row == 0) return MarksOf(nullptr, line[0], PoseOf(line));
+  const Pose before = PoseOf(lines[size_t(row - 1)]);
+  return MarksOf(&before, line[0], PoseOf(line));
+}
+}  // namespace
+
+QVariant CRecordListModel::MarkData(int row, int col, int role) const {
+  if (role == Qt::ToolTipRole) return TooFastTip(row);
+  const int k = col - 1;  // channel k in column k + 1
+  if (k < 1 || k > 16) return {};
+  const quint16 bit = quint16(1u << (k - 1));
+  switch (role) {
+    case kTooFastRole: return bool(LineMarks(m_lines, row).tooFast & bit);
+    case Qt::BackgroundRole:
+      if (LineMarks(m_lines, row).tooFast & bit) return kTooFastBackground;
+      return {};
+    case Qt::ForegroundRole:
+      if (LineMarks(m_lines, row).tooFast & bit) return kTooFastText;
+      return {};
+    case Qt::FontRole:
+      if (LineMarks(m_lines, row).changed & bit) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+      }
+      return {};
+    case Qt::AccessibleDescriptionRole: {
+      const MoveMarks m = LineMarks(m_lines, row);
+      if (m.tooFast & bit) return Str::T(Str::kCellTooFast).arg(m.rates[size_t(k - 1)]);
+      if (m.changed & bit) return Str::T(Str::kCellChanged);
+      return {};
+    }
+    default: return {};
+  }
+}
+
+QString CRecordListModel::TooFastTip(int row) const {
+  const MoveMarks m = LineMarks(m_lines, row);
+  if (!m.tooFast) return {};
+  QStringList text{Str::T(Str::kTooFastHead).arg(row + 1)};
+  for (int k = 1; k <= 16; ++k) {
+    if (!(m.tooFast & (1u << (k - 1)))) continue;
+    const QString title = k + 1 < m_titles.size() ? m_titles[k + 1] : QString();
+    const QString plain = Str::T(Str::kChannelNoName).arg(k);  // also the default name
+    const QString channel =
+        title.isEmpty() || title == plain ? plain : Str::T(Str::kChannelWithName).arg(k).arg(title);
+    const int from = row == 0 ? kFirstRowFrom : m_lines[size_t(row - 1)][size_t(k)];
+    text << Str::T(Str::kTooFastChannel).arg(channel).arg(from).arg(m_lines[size_t(row)][size_t(k)]).arg(
+                m.rates[size_t(k - 1)]);
+  }
+  text << Str::T(Str::kTooFastShortest).arg(m.shortestStepTime).arg(m_lines[size_t(row)][0]);
+  return text.join(u'\n');
+}
+
+namespace {
+// A too-fast cell keeps its mark on the selected line too.
+class CMarkDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.data(CRecordListModel::kTooFastRole).toBool()) option->state &= ~QStyle::State_Selected;
+  }
+};
+}  // namespace
+
 CRecordList::CRecordList(QWidget* parent)
     : QTableView(parent), m_model(new CRecordListModel(this)), m_hover(new QTimer(this)) {
   setModel(m_model);
+  setItemDelegate(new CMarkDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);  // whole-line selection
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -95,6 +205,12 @@ void CRecordList::SetLines(std::vector<RecordLine> lines) {
   m_model->SetLines(std::move(lines));
   setCurrentIndex({});
 }
+
+void CRecordList::InsertLines(int at, const std::vector<RecordLine>& lines) { m_model->InsertLines(at, lines); }
+
+void CRecordList::RemoveLines(int at, int count) { m_model->RemoveLines(at, count); }
+
+void CRecordList::SetLine(int n, const RecordLine& line) { m_model->SetLine(n, line); }
 
 void CRecordList::DeleteAllItems() {
   m_model->Clear();

@@ -29,8 +29,24 @@ class CRecordListModel : public QAbstractTableModel {
   void SetLines(std::vector<RecordLine> lines);
   void Clear();
   const RecordLine& Line(int n) const { return m_lines[size_t(n)]; }
+  // Lines placed before line `at` (at the end when at is the count), taken
+  // out, or rewritten; later lines are renumbered.
+  void InsertLines(int at, const std::vector<RecordLine>& lines);
+  void RemoveLines(int at, int count);
+  void SetLine(int n, const RecordLine& line);
+
+  // Marks of moves the board cannot make: each line is a move from the line
+  // before (the first from 125 on every channel). A channel cell whose rate
+  // is above 400 answers true to this role and carries the mark colours; a
+  // cell whose value differs from the line before is bold; the line's tooltip
+  // names the too-fast channels, their rates and the shortest step time that
+  // keeps them within 400. Worked out from two lines whenever asked, so the
+  // marks follow every change of lines at no cost to the change.
+  static constexpr int kTooFastRole = Qt::UserRole + 1;
 
  private:
+  QVariant MarkData(int row, int col, int role) const;
+  QString TooFastTip(int row) const;
   QStringList m_titles;
   std::vector<RecordLine> m_lines;
 };
@@ -47,6 +63,9 @@ class CRecordList : public QTableView {
   void AppendLines(const std::vector<RecordLine>& lines);  // one insertion for many lines
   void SetLines(std::vector<RecordLine> lines);
   void DeleteAllItems();  // also clears the selection mark
+  void InsertLines(int at, const std::vector<RecordLine>& lines);
+  void RemoveLines(int at, int count);
+  void SetLine(int n, const RecordLine& line);
   const RecordLine& Line(int n) const { return m_model->Line(n); }
   QString ItemText(int line, int column) const;
 

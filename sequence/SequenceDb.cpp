@@ -131,8 +131,10 @@ void CSequenceDatabase::OpenWith(const QString& path, int flags) {
   // must fail, not read as the text of its name.
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  static quint64 s_lastSerial = 0;
   m_db = db;
   m_path = path;
+  m_serial = ++s_lastSerial;
 }
 
 void CSequenceDatabase::Create(const QString& path) {
@@ -179,6 +181,7 @@ void CSequenceDatabase::TakeFrom(CSequenceDatabase& other) {
   Close();
   m_db = other.m_db;
   m_path = other.m_path;
+  m_serial = other.m_serial;
   other.m_db = nullptr;
 }
 

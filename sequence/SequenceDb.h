@@ -9,8 +9,13 @@
 
 #include "app/EngineError.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -47,12 +52,44 @@ class CSequenceDatabase {
   sqlite3* Handle() const { return m_db; }
   // Moves another open database into this one (this one must be closed).
   void TakeFrom(CSequenceDatabase& other);
+  // A number given anew at every create or open in this process: two opens
+  // of the same file have different serials.
+  quint64 Serial() const { return m_serial; }
 
  private:
   void OpenWith(const QString& path, int flags);
   sqlite3* m_db = nullptr;
   QString m_path;
+  quint64 m_serial = 0;
 };
+
+// One cell as the engine stores it (type and value), so that a row taken out
+// of the file can be put back exactly, whatever its columns hold.
+struct StoredCell {
+  enum class Type { Null, Integer, Real, Text, Blob };
+  Type type = Type::Null;
+  qint64 integer = 0;
+  double real = 0;
+  QByteArray bytes;  // Text (UTF-8) or Blob
+  static StoredCell Int(qint64 v) {
+    StoredCell c;
+    c.type = Type::Integer;
+    c.integer = v;
+    return c;
+  }
+  bool operator==(const StoredCell& o) const {
+    return type == o.type && integer == o.integer && real == o.real && bytes == o.bytes;
+  }
+};
+
+// Cells of one row by column name, and its rowid when it came from the file.
+struct StoredRow {
+  std::vector<std::pair<QString, StoredCell>> cells;
+  std::optional<qint64> rowid;
+};
+
+// A new row: "时间", "总时间" and the 16 channels as integers.
+StoredRow StoredRowOf(const MotionRecord& r);
 
 // The one row set over "DataTable". All rows are read once at open (rowid and
 // values) and kept in step with the file by add, edit and delete, so moving
@@ -101,12 +138,52 @@ class CSequenceRecordset {
   void CancelUpdate();  // drops a pending add or edit
   void Delete();        // the current row; the row after it becomes current
 
+  // ---- Placing rows (sequence/RowOrder.cpp) ----------------------------------
+  // The file holds the sequence in rowid order, which is the order in which
+  // any reader takes the rows of a table without an ordering clause. These
+  // operations place rows by giving them rowids, renumbering where there is
+  // no room, so that the file reads in the new order. Each runs as one
+  // transaction (or inside the caller's, see RunInTransaction) and keeps the
+  // rows held here in step; when one fails, the file and the rows held here
+  // stay as they were. The current row is left where it was, within range.
+
+  // Runs `change` as one transaction: all of it reaches the file and the rows
+  // held here, or none of it does (the error is then thrown on).
+  void RunInTransaction(const std::function<void()>& change);
+  // Puts `rows` before row `index` (at the end when index is the row count).
+  // Rows that bring a rowid fitting there keep it. The others take free
+  // rowids between their neighbours; where there are too few, the rows on the
+  // shorter side (those before `index`, or those from `index` on) are
+  // renumbered as a block, leaving spare rowids for later inserts there.
+  // Returns that renumbering: the rows from `index` on raised by a positive
+  // amount, or the rows before `index` lowered by a negative one; 0 for none.
+  qint64 InsertRows(int index, const std::vector<StoredRow>& rows);
+  // Takes rows index .. index+count-1 out of the file and returns them as
+  // stored (every column of the table, with their rowids); then takes back the
+  // renumbering `renumbered` that an InsertRows of these rows returned.
+  std::vector<StoredRow> RemoveRows(int index, int count, qint64 renumbered = 0);
+  // Rows a and b exchange their places.
+  void SwapRows(int a, int b);
+  // The named columns of row `index` as stored, with its rowid.
+  StoredRow ReadCells(int index, const QStringList& columns) const;
+  // Writes the cells (columns by name) into row `index`; it keeps its place.
+  void WriteCells(int index, const StoredRow& row);
+  // The serial of the open file (CSequenceDatabase::Serial), 0 when closed.
+  quint64 FileSerial() const;
+
  private:
   using Values = std::array<int, kSequenceColumnCount>;
   enum class EditMode { None, Add, Edit };
   void RequireOpen() const;
   void RequireCurrent() const;
+  void RequireRows(int index, int count) const;  // rows index .. index+count-1 exist
   int ColumnIndex(const QString& column) const;  // throws for an unknown column
+  // Adds `delta` to the rowids of rows first .. last-1; they must stay
+  // between the rows around them.
+  void ShiftRowids(int first, int last, qint64 delta);
+  // The 18 values of rows index .. index+count-1 read again from the file.
+  void RereadRows(int index, int count);
+  bool m_inTransaction = false;
 
   CSequenceDatabase* m_db = nullptr;
   std::vector<qint64> m_rowids;

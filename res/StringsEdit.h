@@ -1,0 +1,37 @@
+// Texts of the editing commands: insert, copy and paste lines, move, undo and
+// redo, and the marks of moves the board cannot make.
+#pragma once
+
+namespace Str {
+
+// Commands (menu "操作" and the record list's context menu).
+inline constexpr char kEditInsert[] = "插入";
+inline constexpr char kEditCopy[] = "复制行";
+inline constexpr char kEditPaste[] = "粘贴行";
+inline constexpr char kEditMoveUp[] = "上移";
+inline constexpr char kEditMoveDown[] = "下移";
+inline constexpr char kEditUndo[] = "撤销";
+inline constexpr char kEditRedo[] = "重做";
+
+// Pasting rows: one message, and nothing is pasted.
+inline constexpr char kPasteRefused[] =
+    "剪贴板中的内容不是动作记录，没有粘贴任何记录。\n"
+    "%1\n"
+    "每行应是用制表符分隔的17个整数：时间（120到5000）、通道1到通道16（0到250）。";
+inline constexpr char kPasteEmpty[] = "剪贴板中没有文字。";
+inline constexpr char kPasteFieldCount[] = "第%1行有%2个数值，应为17个。";
+inline constexpr char kPasteNotInteger[] = "第%1行的%2“%3”不是整数。";
+inline constexpr char kPasteOutOfRange[] = "第%1行的%2为%3，不在%4到%5之间。";
+inline constexpr char kPasteColumnTime[] = "时间";
+inline constexpr char kPasteColumnChannel[] = "通道%1";
+
+// Moves the board cannot make (the record list's tooltip and description).
+inline constexpr char kTooFastHead[] = "第%1行有舵机板做不到的动作（速率超过400，没有速率码，舵机跟不上这一步的时间）：";
+inline constexpr char kTooFastChannel[] = "%1：从%2到%3，速率%4";
+inline constexpr char kTooFastShortest[] = "让它们都不超过400的最短步进时间：%1 ms（现在是%2 ms）。";
+inline constexpr char kChannelWithName[] = "通道%1（%2）";
+inline constexpr char kChannelNoName[] = "通道%1";
+inline constexpr char kCellChanged[] = "与上一行不同";
+inline constexpr char kCellTooFast[] = "速率%1，超过400";
+
+}  // namespace Str

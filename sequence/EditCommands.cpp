@@ -1,0 +1,197 @@
+// Editing the sequence like a document: "插入", "复制行", "粘贴行", "上移",
+// "下移", "撤销", "重做" in menu "操作", in the record list's context menu and
+// on the keyboard. The rows change through the edit history (one transaction
+// a command); the record list then follows the change line for line and the
+// changed line is selected.
+#include "app/PelmoraDlg.h"
+#include "app/UiSeam.h"
+#include "res/Strings.h"
+#include "res/StringsEdit.h"
+#include "res/Templates.h"
+#include "sequence/EditHistory.h"
+#include "sequence/RecordList.h"
+#include "sequence/RowClipboard.h"
+#include "sequence/SequenceDb.h"
+#include "sequence/SequenceSql.h"
+#include "sequence/SequenceUi.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSlider>
+
+namespace {
+
+RecordLine LineOfRow(int n) {
+  GoToRow(n);
+  const MotionRecord r = ReadRecord();
+  RecordLine line;
+  line[0] = r.stepTime;
+  for (int k = 0; k < 16; ++k) line[size_t(k + 1)] = r.positions[size_t(k)];
+  return line;
+}
+
+// The media time stored with a new row, as add stores it: the media slider's
+// position (20 ms steps) in ms.
+int MediaTimeMs(int mediaPos) {
+  const qint64 ms = qint64(mediaPos) * 20;
+  SqliteDb::CheckFits(kColTotalTime, ms);
+  return int(ms);
+}
+
+}  // namespace
+
+void CPelmoraDlg::CEditHistoryDeleter::operator()(CEditHistory* history) const { delete history; }
+
+CEditHistory& CPelmoraDlg::EditHistory() {
+  if (!m_editHistory) m_editHistory.reset(new CEditHistory(g_recordset));
+  return *m_editHistory;
+}
+
+void CPelmoraDlg::SetUpEditCommands() {
+  // Desktop keys; none of them is one the window already uses (Delete in the
+  // list, Enter and Escape in the window). In an edit the edit's own copy,
+  // paste and undo come first.
+  const std::pair<int, QList<QKeySequence>> keys[] = {
+      {ID_EDIT_INSERT_ROW, {QKeySequence(Qt::Key_Insert)}},
+      {ID_EDIT_COPY_ROW, {QKeySequence(QKeySequence::Copy)}},
+      {ID_EDIT_PASTE_ROWS, {QKeySequence(QKeySequence::Paste)}},
+      {ID_EDIT_MOVE_UP, {QKeySequence(Qt::ALT | Qt::Key_Up)}},
+      {ID_EDIT_MOVE_DOWN, {QKeySequence(Qt::ALT | Qt::Key_Down)}},
+      {ID_EDIT_UNDO, {QKeySequence(QKeySequence::Undo)}},
+      {ID_EDIT_REDO, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
+  };
+  for (const auto& [id, sequences] : keys)
+    if (QAction* a = MenuAction(id)) a->setShortcuts(sequences);
+
+  // The list's context menu: the same actions, so the same keys and states.
+  m_listRecords->setContextMenuPolicy(Qt::ActionsContextMenu);
+  const int menu[] = {ID_EDIT_INSERT_ROW, ID_EDIT_COPY_ROW, ID_EDIT_PASTE_ROWS, 0, ID_EDIT_MOVE_UP,
+                      ID_EDIT_MOVE_DOWN,  0,                1037,               0, ID_EDIT_UNDO,
+                      ID_EDIT_REDO};
+  for (int id : menu) {
+    if (id == 0) {
+      auto* separator = new QAction(m_listRecords);
+      separator->setSeparator(true);
+      m_listRecords->addAction(separator);
+    } else if (QAction* a = MenuAction(id)) {
+      m_listRecords->addAction(a);
+    }
+  }
+  UpdateEditActions();
+}
+
+void CPelmoraDlg::UpdateEditActions() {
+  if (QAction* a = MenuAction(ID_EDIT_UNDO)) a->setEnabled(EditHistory().CanUndo());
+  if (QAction* a = MenuAction(ID_EDIT_REDO)) a->setEnabled(EditHistory().CanRedo());
+}
+
+void CPelmoraDlg::StartEditHistory() {
+  EditHistory().Clear();
+  UpdateEditActions();
+}
+
+void CPelmoraDlg::FollowRowChange(const RowChange& change) {
+  switch (change.kind) {
+    case RowChange::Kind::None: break;
+    case RowChange::Kind::Inserted: {
+      std::vector<RecordLine> lines;
+      lines.reserve(size_t(change.count));
+      for (int n = change.index; n < change.index + change.count; ++n) lines.push_back(LineOfRow(n));
+      m_listRecords->InsertLines(change.index, lines);
+      break;
+    }
+    case RowChange::Kind::Removed: m_listRecords->RemoveLines(change.index, change.count); break;
+    case RowChange::Kind::Moved:  // neighbours: both lines show their rows again
+      m_listRecords->SetLine(change.index, LineOfRow(change.index));
+      m_listRecords->SetLine(change.to, LineOfRow(change.to));
+      break;
+    case RowChange::Kind::Rewritten: m_listRecords->SetLine(change.index, LineOfRow(change.index)); break;
+  }
+  if (change.kind != RowChange::Kind::None) {
+    // A list that had fallen out of step with the rows is rebuilt from them.
+    if (m_listRecords->GetItemCount() != g_recordset.GetRecordCount()) {
+      m_listRecords->DeleteAllItems();
+      FillRecordList();
+    }
+    m_listRecords->SetSelectionMark(change.select);
+  }
+  UpdateEditActions();
+}
+
+// The window's pose and interval as a new row before the marked line; at the
+// end when no line is marked.
+void CPelmoraDlg::OnInsertRecord() {
+  if (!SequenceOpenOrTell(this) || !CheckInterval()) return;
+  UpdateData(true);
+  MotionRecord r;
+  r.stepTime = m_nInterval;
+  r.totalTime = MediaTimeMs(m_nMediaPos);
+  r.positions = m_nPosCh;
+  const int mark = m_listRecords->GetSelectionMark();
+  const int count = g_recordset.GetRecordCount();
+  FollowRowChange(EditHistory().Insert(mark < 0 || mark >= count ? count : mark, r));
+}
+
+void CPelmoraDlg::OnCopyRecord() {
+  if (!SequenceOpenOrTell(this)) return;
+  const int mark = m_listRecords->GetSelectionMark();
+  if (mark == -1 || mark >= g_recordset.GetRecordCount()) {
+    Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  GoToRow(mark);
+  QGuiApplication::clipboard()->setText(RowsToText({ReadRecord()}));
+}
+
+// The clipboard's rows after the marked line (at the end when none is
+// marked), all or none; each stores the media time as add does.
+void CPelmoraDlg::OnPasteRecords() {
+  if (!SequenceOpenOrTell(this)) return;
+  ParsedRows parsed = RowsFromText(QGuiApplication::clipboard()->text());
+  if (!parsed.why.isEmpty()) {
+    Ui().MessageBox(this, Str::T(Str::kPasteRefused).arg(parsed.why), MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  const int total = MediaTimeMs(m_sliderMedia->value());
+  for (MotionRecord& r : parsed.rows) r.totalTime = total;
+  const int mark = m_listRecords->GetSelectionMark();
+  const int count = g_recordset.GetRecordCount();
+  FollowRowChange(EditHistory().Paste(mark < 0 || mark >= count ? count : mark + 1, parsed.rows));
+}
+
+// The marked line one place up or down; at the top (bottom) already, nothing changes.
+void CPelmoraDlg::OnMoveRecord(int by) {
+  if (!SequenceOpenOrTell(this)) return;
+  const int mark = m_listRecords->GetSelectionMark();
+  const int count = g_recordset.GetRecordCount();
+  if (mark == -1 || mark >= count) {
+    Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  const int to = mark + by;
+  if (to < 0 || to >= count) return;
+  FollowRowChange(EditHistory().Move(mark, to));
+}
+
+void CPelmoraDlg::OnUndoEdit() {
+  if (IsSequenceOpen()) FollowRowChange(EditHistory().Undo());
+}
+
+void CPelmoraDlg::OnRedoEdit() {
+  if (IsSequenceOpen()) FollowRowChange(EditHistory().Redo());
+}
+
+bool CPelmoraDlg::ChangeRecordStepTime(int line, int stepTime) {
+  if (!SequenceOpenOrTell(this)) return false;
+  if (stepTime > 5000 || stepTime < 120) {
+    Ui().MessageBox(this, Str::T(Str::kIntervalRange), MsgButtons::Ok, MsgIcon::None);
+    return false;
+  }
+  if (line < 0 || line >= g_recordset.GetRecordCount()) {
+    Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
+    return false;
+  }
+  FollowRowChange(EditHistory().SetStepTime(line, stepTime));
+  return true;
+}

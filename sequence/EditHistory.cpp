@@ -1,0 +1,204 @@
+#include "sequence/EditHistory.h"
+
+#include <QStringList>
+
+namespace {
+
+[[noreturn]] void FailRow() { throw CEngineError{QStringLiteral("No current record.")}; }
+
+// After rows left from `index`: the row now at that place, else the last, else none.
+int SelectAtPlace(const CSequenceRecordset& rows, int index) {
+  const int n = rows.GetRecordCount();
+  return n == 0 ? -1 : std::min(index, n - 1);
+}
+
+QStringList ColumnsOf(const StoredRow& row) {
+  QStringList names;
+  for (const auto& cell : row.cells) names << cell.first;
+  return names;
+}
+
+}  // namespace
+
+// One change of rows. Do and Undo each run inside one transaction; Do may run
+// again after Undo (redo) and then does exactly what it did the first time.
+class CEditHistory::CCommand {
+ public:
+  virtual ~CCommand() = default;
+  virtual RowChange Do(CSequenceRecordset& rows) = 0;
+  virtual RowChange Undo(CSequenceRecordset& rows) = 0;
+};
+
+// New rows before row `index`. Undo takes them out and gives the rows after
+// them back their rowids.
+class CEditHistory::CInsertRows : public CCommand {
+ public:
+  CInsertRows(int index, std::vector<StoredRow> rows) : m_index(index), m_new(std::move(rows)) {}
+  RowChange Do(CSequenceRecordset& rows) override {
+    m_renumbered = rows.InsertRows(m_index, m_new);
+    const int k = int(m_new.size());
+    return {RowChange::Kind::Inserted, m_index, k, -1, m_index + k - 1};
+  }
+  RowChange Undo(CSequenceRecordset& rows) override {
+    const int k = int(m_new.size());
+    rows.RemoveRows(m_index, k, m_renumbered);
+    return {RowChange::Kind::Removed, m_index, k, -1, SelectAtPlace(rows, m_index)};
+  }
+
+ private:
+  int m_index;
+  std::vector<StoredRow> m_new;
+  qint64 m_renumbered = 0;
+};
+
+// One row taken out. Undo puts it back as it was stored, with its rowid.
+class CEditHistory::CRemoveRow : public CCommand {
+ public:
+  explicit CRemoveRow(int index) : m_index(index) {}
+  RowChange Do(CSequenceRecordset& rows) override {
+    m_removed = rows.RemoveRows(m_index, 1);
+    return {RowChange::Kind::Removed, m_index, 1, -1, SelectAtPlace(rows, m_index)};
+  }
+  RowChange Undo(CSequenceRecordset& rows) override {
+    rows.InsertRows(m_index, m_removed);
+    return {RowChange::Kind::Inserted, m_index, 1, -1, m_index};
+  }
+
+ private:
+  int m_index;
+  std::vector<StoredRow> m_removed;
+};
+
+// Two neighbouring rows exchange places; its own undo.
+class CEditHistory::CSwapRows : public CCommand {
+ public:
+  CSwapRows(int from, int to) : m_from(from), m_to(to) {}
+  RowChange Do(CSequenceRecordset& rows) override {
+    rows.SwapRows(m_from, m_to);
+    return {RowChange::Kind::Moved, m_from, 1, m_to, m_to};
+  }
+  RowChange Undo(CSequenceRecordset& rows) override {
+    rows.SwapRows(m_from, m_to);
+    return {RowChange::Kind::Moved, m_to, 1, m_from, m_from};
+  }
+
+ private:
+  int m_from, m_to;
+};
+
+// Cells of one row written. Undo writes back the cells as they were stored.
+class CEditHistory::CWriteCells : public CCommand {
+ public:
+  CWriteCells(int index, StoredRow cells) : m_index(index), m_new(std::move(cells)) {}
+  RowChange Do(CSequenceRecordset& rows) override {
+    m_old = rows.ReadCells(m_index, ColumnsOf(m_new));
+    rows.WriteCells(m_index, m_new);
+    return {RowChange::Kind::Rewritten, m_index, 1, -1, m_index};
+  }
+  RowChange Undo(CSequenceRecordset& rows) override {
+    rows.WriteCells(m_index, m_old);
+    return {RowChange::Kind::Rewritten, m_index, 1, -1, m_index};
+  }
+
+ private:
+  int m_index;
+  StoredRow m_new;
+  StoredRow m_old;
+};
+
+CEditHistory::CEditHistory(CSequenceRecordset& rows) : m_rows(rows) {}
+CEditHistory::~CEditHistory() = default;
+
+void CEditHistory::ForgetIfAnotherFile() {
+  if (m_fileSerial == m_rows.FileSerial()) return;
+  Clear();
+  m_fileSerial = m_rows.FileSerial();
+}
+
+void CEditHistory::Clear() {
+  m_undo.clear();
+  m_redo.clear();
+}
+
+RowChange CEditHistory::Run(std::unique_ptr<CCommand> command) {
+  ForgetIfAnotherFile();
+  RowChange change;
+  m_rows.RunInTransaction([&] { change = command->Do(m_rows); });
+  m_undo.push_back(std::move(command));
+  m_redo.clear();
+  return change;
+}
+
+RowChange CEditHistory::Add(const MotionRecord& row) {
+  return Run(std::make_unique<CInsertRows>(m_rows.GetRecordCount(), std::vector<StoredRow>{StoredRowOf(row)}));
+}
+
+RowChange CEditHistory::Insert(int index, const MotionRecord& row) {
+  if (index < 0 || index > m_rows.GetRecordCount()) FailRow();
+  return Run(std::make_unique<CInsertRows>(index, std::vector<StoredRow>{StoredRowOf(row)}));
+}
+
+RowChange CEditHistory::Paste(int index, const std::vector<MotionRecord>& rows) {
+  if (index < 0 || index > m_rows.GetRecordCount()) FailRow();
+  if (rows.empty()) return {};
+  std::vector<StoredRow> stored;
+  stored.reserve(rows.size());
+  for (const MotionRecord& r : rows) stored.push_back(StoredRowOf(r));
+  return Run(std::make_unique<CInsertRows>(index, std::move(stored)));
+}
+
+RowChange CEditHistory::Modify(int index, int stepTime, const Pose& pose) {
+  if (index < 0 || index >= m_rows.GetRecordCount()) FailRow();
+  const auto& names = SequenceColumns();
+  StoredRow cells;
+  cells.cells.emplace_back(names[kColStepTime], StoredCell::Int(stepTime));
+  for (int k = 0; k < 16; ++k)
+    cells.cells.emplace_back(names[size_t(kColChannel1 + k)], StoredCell::Int(pose[size_t(k)]));
+  return Run(std::make_unique<CWriteCells>(index, std::move(cells)));
+}
+
+RowChange CEditHistory::SetStepTime(int index, int stepTime) {
+  if (index < 0 || index >= m_rows.GetRecordCount()) FailRow();
+  StoredRow cells;
+  cells.cells.emplace_back(SequenceColumns()[kColStepTime], StoredCell::Int(stepTime));
+  return Run(std::make_unique<CWriteCells>(index, std::move(cells)));
+}
+
+RowChange CEditHistory::Delete(int index) {
+  if (index < 0 || index >= m_rows.GetRecordCount()) FailRow();
+  return Run(std::make_unique<CRemoveRow>(index));
+}
+
+RowChange CEditHistory::Move(int from, int to) {
+  const int n = m_rows.GetRecordCount();
+  if (from < 0 || from >= n || to < 0 || to >= n || (to != from - 1 && to != from + 1)) FailRow();
+  return Run(std::make_unique<CSwapRows>(from, to));
+}
+
+bool CEditHistory::CanUndo() {
+  ForgetIfAnotherFile();
+  return !m_undo.empty();
+}
+
+bool CEditHistory::CanRedo() {
+  ForgetIfAnotherFile();
+  return !m_redo.empty();
+}
+
+RowChange CEditHistory::Undo() {
+  if (!CanUndo()) return {};
+  RowChange change;
+  m_rows.RunInTransaction([&] { change = m_undo.back()->Undo(m_rows); });
+  m_redo.push_back(std::move(m_undo.back()));
+  m_undo.pop_back();
+  return change;
+}
+
+RowChange CEditHistory::Redo() {
+  if (!CanRedo()) return {};
+  RowChange change;
+  m_rows.RunInTransaction([&] { change = m_redo.back()->Do(m_rows); });
+  m_undo.push_back(std::move(m_redo.back()));
+  m_redo.pop_back();
+  return change;
+}

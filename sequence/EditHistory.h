@@ -1,0 +1,92 @@
+// The history of changes to the rows of the open sequence: every change of
+// rows (add, modify, a step time, delete, insert, paste, move) is a command
+// that can be undone and redone. Each command, and each undo or redo, reaches
+// the file as one transaction before it returns: a failure or a killed
+// process leaves the rows before or after it, never between. An undo puts
+// back exactly the rows that were there (every column as stored, the same
+// rowids), so undo and redo walk the file through the same states.
+//
+// The history belongs to the open file: it forgets itself when another file
+// is opened (New, Load) and when told to (Save as). No widgets here; the
+// record list follows the RowChange each operation returns.
+//
+// Another view that edits rows (a timeline changing one row's step time, for
+// instance) goes through the same commands: SetStepTime is the undoable form
+// of writing "时间" alone, the same write Modify makes for the whole pose.
+#pragma once
+
+#include "link/RateCode.h"
+#include "sequence/SequenceDb.h"
+
+#include <memory>
+#include <vector>
+
+// What a command did to the rows, and so to the record list's lines.
+struct RowChange {
+  enum class Kind { None, Inserted, Removed, Moved, Rewritten };
+  Kind kind = Kind::None;
+  int index = -1;   // first row concerned (Moved: where it was)
+  int count = 0;    // Inserted, Removed: how many rows; Moved, Rewritten: 1
+  int to = -1;      // Moved: where it is now
+  int select = -1;  // the line to select afterwards, -1 for none
+  bool operator==(const RowChange& o) const {
+    return kind == o.kind && index == o.index && count == o.count && to == o.to && select == o.select;
+  }
+};
+
+class CEditHistory {
+ public:
+  explicit CEditHistory(CSequenceRecordset& rows);
+  ~CEditHistory();
+  CEditHistory(const CEditHistory&) = delete;
+  CEditHistory& operator=(const CEditHistory&) = delete;
+
+  // The commands. Rows are row indexes of the open row set; a row index out
+  // of range, a value that does not fit its column or an engine error throws
+  // CEngineError with nothing changed and nothing added to the history.
+  // Step times are taken as given: the interval rule is the caller's.
+
+  // The row joins the end. Selects it.
+  RowChange Add(const MotionRecord& row);
+  // The row goes before row `index` (at the end when index is the row count).
+  // Selects it.
+  RowChange Insert(int index, const MotionRecord& row);
+  // The rows go before row `index` (at the end when index is the row count),
+  // in their order. Selects the last of them, so that a second paste follows it.
+  RowChange Paste(int index, const std::vector<MotionRecord>& rows);
+  // Writes "时间" and the 16 channels of row `index`; "总时间" stays. Selects it.
+  RowChange Modify(int index, int stepTime, const Pose& pose);
+  // Writes "时间" of row `index` alone, as Modify writes it. Selects it.
+  RowChange SetStepTime(int index, int stepTime);
+  // Takes row `index` out; the rows after it move up. Selects the row now at
+  // its place (the new last row when it was the last; none when none is left).
+  RowChange Delete(int index);
+  // Moves row `from` one place up or down (`to` is from - 1 or from + 1).
+  // Selects it at its new place.
+  RowChange Move(int from, int to);
+
+  bool CanUndo();
+  bool CanRedo();
+  // Takes back the last command (puts back the one undone last). Selects the
+  // row it changed, or after a removal the row now at that place. Nothing to
+  // undo (redo): returns Kind::None and changes nothing. When it fails, the
+  // command stays where it was in the history.
+  RowChange Undo();
+  RowChange Redo();
+  // Forgets every command: a new history for the file that is open now.
+  void Clear();
+
+ private:
+  class CCommand;
+  class CInsertRows;
+  class CRemoveRow;
+  class CSwapRows;
+  class CWriteCells;
+  RowChange Run(std::unique_ptr<CCommand> command);
+  void ForgetIfAnotherFile();
+
+  CSequenceRecordset& m_rows;
+  quint64 m_fileSerial = 0;  // the file the commands belong to
+  std::vector<std::unique_ptr<CCommand>> m_undo;
+  std::vector<std::unique_ptr<CCommand>> m_redo;
+};

@@ -1,0 +1,30 @@
+// Rows of the sequence as plain text, for the clipboard: one row a line, the
+// 17 values "时间", "通道1" .. "通道16" in decimal, separated by tabs, each
+// line ended by a line feed. Spreadsheets take such text as a block of cells
+// and give it back the same way.
+#pragma once
+
+#include "sequence/SequenceDb.h"
+
+#include <QString>
+#include <vector>
+
+// Ranges a pasted row must keep: "时间" as the interval rule of the editing
+// commands, each channel as a position the board takes (one byte, 254 and
+// 255 excluded).
+inline constexpr int kPasteMinStepTime = 120;
+inline constexpr int kPasteMaxStepTime = 5000;
+inline constexpr int kPasteMinPosition = 0;
+inline constexpr int kPasteMaxPosition = 250;
+
+QString RowsToText(const std::vector<MotionRecord>& rows);
+
+// The rows of such text ("总时间" left 0). Line ends may be CR LF; blank lines
+// are skipped; spaces around a value are allowed. When any line is not such a
+// row, `rows` is empty and `why` names the first fault (its line number in
+// the text, counting from 1).
+struct ParsedRows {
+  std::vector<MotionRecord> rows;
+  QString why;
+};
+ParsedRows RowsFromText(const QString& text);

@@ -1,0 +1,16 @@
+// What another program sees in a sequence file: the rows of "DataTable" in
+// rowid order, read through a connection of its own.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Every row exactly: its rowid and every column as "type:value", in rowid order.
+QStringList StoredRows(const QString& path);
+// "时间" and the 16 channels of every row, in rowid order.
+QList<QList<int>> PoseRows(const QString& path);
+// One column of every row as integers, in rowid order.
+QList<int> ColumnValues(const QString& path, const QString& column);
+// Runs SQL on the file through a connection of its own (fails the test on error).
+void ExecOnFile(const QString& path, const QString& sql);
