@@ -429,6 +429,7 @@ class TestEditCommands : public QObject {
     const auto add = [](int t, int ch5) {
       g_recordset.AddNew();
       g_recordset.SetFieldValue(kColStepTime, t);
+      g_recordset.SetFieldValue(kColTotalTime, 0);  // an empty cell would refuse the file
       for (int k = 1; k <= 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k - 1, k == 5 ? ch5 : 125);
       g_recordset.Update();
     };
