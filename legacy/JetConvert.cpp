@@ -1,6 +1,6 @@
 #include "legacy/JetConvert.h"
 
-#include "legacy/FileSteps.h"
+#include "sequence/FileSteps.h"
 #include "legacy/JetReadProcess.h"
 #include "res/StringsJet.h"
 

@@ -20,8 +20,9 @@ MoveMarks MarksOf(const Pose* previous, int stepTime, const Pose& pose) {
   MoveMarks m;
   int widest = 0;
   for (int i = 0; i < 16; ++i) {
-    const int from = previous ? (*previous)[size_t(i)] : kFirstRowFrom;
-    const int to = pose[size_t(i)];
+    // As the board gets them: positions held within 0..250.
+    const int from = previous ? WirePosition((*previous)[size_t(i)]) : kFirstRowFrom;
+    const int to = WirePosition(pose[size_t(i)]);
     if (to == from) continue;
     const int diff = int(std::min<qint64>(INT_MAX, qAbs(qint64(to) - from)));
     const int rate = RateOf(diff, stepTime);

@@ -1,8 +1,10 @@
 // Moves the board cannot make. Each row is a move from the row before it (the
 // first row from 125 on every channel, as the board's data file encodes it);
 // a channel whose rate over the row's step time is above 400 gets no rate
-// code, and the board then does not keep the step's time. Computed from two
-// rows alone, so a view can work out any row's marks when it shows it.
+// code, and the board then does not keep the step's time. Positions count as
+// the board gets them (WirePosition), so the marks match the data file.
+// Computed from two rows alone, so a view can work out any row's marks when it
+// shows it.
 #pragma once
 
 #include "link/RateCode.h"

@@ -221,9 +221,14 @@ QString CRecordList::ItemText(int line, int column) const {
   return m_model->data(m_model->index(line, column), Qt::DisplayRole).toString();
 }
 
+// The mark is the line last selected. Qt also makes a line current without
+// selecting it (the first line, when the list takes the focus with nothing
+// selected); such a line is not marked, so no command acts on a line the
+// operator cannot see chosen.
 int CRecordList::GetSelectionMark() const {
   const QModelIndex cur = currentIndex();
-  return cur.isValid() ? cur.row() : -1;
+  if (!cur.isValid() || !selectionModel()->isRowSelected(cur.row(), {})) return -1;
+  return cur.row();
 }
 
 void CRecordList::SetSelectionMark(int n) {

@@ -1,6 +1,7 @@
 #include "sequence/SequenceDb.h"
 
 #include "sequence/CellCheck.h"
+#include "sequence/SequenceSql.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,44 +16,9 @@
 CSequenceDatabase g_database;
 CSequenceRecordset g_recordset;
 
+using namespace SqliteDb;
+
 namespace {
-
-QString EngineText(sqlite3* db) {
-  return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-}
-
-[[noreturn]] void Fail(const QString& description) { throw CEngineError{description}; }
-
-// A prepared statement that is finalised whatever happens.
-class CStatement {
- public:
-  CStatement(sqlite3* db, const QString& sql) : m_db(db) {
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
-      Fail(EngineText(db));
-  }
-  ~CStatement() { sqlite3_finalize(m_stmt); }
-  CStatement(const CStatement&) = delete;
-  CStatement& operator=(const CStatement&) = delete;
-
-  void Bind(int index, qint64 value) {
-    if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK) Fail(EngineText(m_db));
-  }
-  // true: a row is ready; false: done. Errors throw.
-  bool Step() {
-    const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    Fail(EngineText(m_db));
-  }
-  sqlite3_stmt* Get() const { return m_stmt; }
-
- private:
-  sqlite3* m_db;
-  sqlite3_stmt* m_stmt = nullptr;
-};
-
-QString Quoted(const QString& name) { return u'"' + name + u'"'; }
 
 // A cell as the engine stores it.
 SequenceCell CellAt(sqlite3_stmt* stmt, int index) {
@@ -83,17 +49,6 @@ SequenceCell CellAt(sqlite3_stmt* stmt, int index) {
   return cell;
 }
 
-// Column types: "总时间" is long (signed 32-bit), the others smallint.
-void CheckFits(int column, qint64 value) {
-  const qint64 lo = column == kColTotalTime ? qint64(INT32_MIN) : -32768;
-  const qint64 hi = column == kColTotalTime ? qint64(INT32_MAX) : 32767;
-  if (value < lo || value > hi)
-    Fail(QStringLiteral("value %1 does not fit column %2 (%3 to %4)")
-             .arg(value)
-             .arg(SequenceColumns()[size_t(column)])
-             .arg(lo)
-             .arg(hi));
-}
 }  // namespace
 
 const std::array<QString, kSequenceColumnCount>& SequenceColumns() {

@@ -3,59 +3,24 @@
 // is opened and read before the open one is let go.
 #include "sequence/SequenceDb.h"
 
+#include "sequence/FileSteps.h"
+
+#include "sequence/SequenceSql.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+using namespace SqliteDb;
 
 namespace {
 
-QString EngineText(sqlite3* db) {
-  return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-}
-
-[[noreturn]] void Fail(const QString& description) { throw CEngineError{description}; }
-
-// A name for a file being built in the folder of `path`.
-QString TempPathBeside(const QString& path) {
-  const QFileInfo fi(path);
-  for (;;) {
-    const QString candidate = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                              QStringLiteral(".tmp-") +
-                              QString::number(QRandomGenerator::global()->generate(), 16);
-    if (!QFileInfo::exists(candidate)) return candidate;
-  }
-}
-
-void RemoveWithJournal(const QString& path) {
-  QFile::remove(path);
-  QFile::remove(path + QStringLiteral("-journal"));
-}
-
 // Renames `from` over `to` in one step and makes the folder entry durable.
-QString RenameOver(const QString& from, const QString& to) {
-  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-    return QString::fromLocal8Bit(std::strerror(errno));
-  const int dir = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(),
-                         O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return {};
-}
-
-bool SameFile(const QString& a, const QString& b) {
-  struct stat sa {}, sb {};
-  if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
-  if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+QString RenameDurably(const QString& from, const QString& to) {
+  const QString why = RenameOver(from, to);
+  if (why.isEmpty()) SyncFolderOf(to);
+  return why;
 }
 
 // Makes the open sequence the one in `db` and `rs`, then closes the old one.
@@ -64,7 +29,6 @@ void ReplaceOpenSequence(CSequenceDatabase& db, CSequenceRecordset& rs) {
   g_database.TakeFrom(db);
   g_recordset.TakeFrom(rs, g_database);
 }
-
 
 }  // namespace
 
@@ -105,7 +69,7 @@ void CreateSequenceDatabase(const QString& path, bool replaceExisting) {
     RemoveWithJournal(temp);
     Fail(QStringLiteral("file already exists: ") + path);
   }
-  const QString why = RenameOver(temp, path);
+  const QString why = RenameDurably(temp, path);
   if (!why.isEmpty()) {
     RemoveWithJournal(temp);
     Fail(why + QStringLiteral(": ") + path);
@@ -147,7 +111,7 @@ QString CopySequenceDatabase(const QString& target) {
     }
   }
   if (sqlite3_close(dest) != SQLITE_OK && why.isEmpty()) why = EngineText(dest);
-  if (why.isEmpty()) why = RenameOver(temp, target);
+  if (why.isEmpty()) why = RenameDurably(temp, target);
   if (!why.isEmpty()) {
     RemoveWithJournal(temp);
     return why + QStringLiteral(" (") + target + u')';

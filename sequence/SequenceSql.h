@@ -1,8 +1,7 @@
 // Pieces the sources that place and edit rows share: the engine's error text,
 // the one way an engine failure leaves them (CEngineError), column names as
 // SQL (any name, quotes doubled), the column range check and a prepared
-// statement that can be run again. SequenceDb.cpp keeps copies of its own of
-// the first few.
+// statement that can be run again.
 #pragma once
 
 #include "app/EngineError.h"

@@ -2,7 +2,7 @@
 // its stored order, columns by name, the original kept under a backup name
 // that never replaces anything, and a conversion killed at any moment leaving
 // either the original or the backup beside a whole new file.
-#include "legacy/FileSteps.h"
+#include "sequence/FileSteps.h"
 #include "legacy/JetConvert.h"
 #include "legacy/JetReadProcess.h"
 #include "sequence/SequenceDb.h"

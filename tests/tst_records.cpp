@@ -217,12 +217,24 @@ class TestRecords : public QObject {
     QTest::newRow("modify") << 1039;
     QTest::newRow("delete") << 1037;
     QTest::newRow("Delete key") << 0;
+    QTest::newRow("Delete key, list just focused") << -1;
   }
   void commandsOnNoMarkedLineSaySelect() {
     QFETCH(int, command);
     CWindow w({200, 300});
-    if (command) w.dlg->OnCommand(command);
-    else w.dlg->OnRecordListKeyDown(Qt::Key_Delete);
+    if (command > 0) {
+      w.dlg->OnCommand(command);
+    } else if (command == 0) {
+      w.dlg->OnRecordListKeyDown(Qt::Key_Delete);
+    } else {
+      // Taking the focus makes line 1 the list's current line without
+      // selecting it: no line is marked, so nothing may be deleted.
+      w.dlg->show();
+      QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
+      w.List()->setFocus(Qt::TabFocusReason);
+      QTRY_VERIFY(w.List()->hasFocus());
+      QTest::keyClick(w.List(), Qt::Key_Delete);
+    }
     QCOMPARE(w.ui.Texts(), QStringList{U("请选择一条记录！")});
     QCOMPARE(w.ui.messages[0].buttons, MsgButtons::Ok);
     QCOMPARE(RowsInFile(w.DbPath()).size(), 2);

@@ -464,6 +464,9 @@ class TestRowEdits : public QObject {
     QTest::newRow("first row at 125") << 120 << -1 << 125 << 0 << false << 0;
     QTest::newRow("250 in 120 ms") << 120 << 0 << 250 << 2083 << true << 624;
     QTest::newRow("step time 0") << 0 << 0 << 250 << 0 << false << 0;
+    // Beyond 0..250 the board gets 250: 250 -> 300 moves nothing, 150 -> 300 moves 100.
+    QTest::newRow("beyond 250, unchanged on the wire") << 120 << 250 << 300 << 0 << false << 0;
+    QTest::newRow("beyond 250, as far as 250") << 250 << 150 << 300 << 400 << false << 0;
   }
   void marksOfRatesAroundFourHundredAndTheFirstRow() {
     QFETCH(int, stepTime);
@@ -478,7 +481,7 @@ class TestRowEdits : public QObject {
     Pose pose = before;
     pose[4] = to;
     const MoveMarks m = from < 0 ? MarksOf(nullptr, stepTime, pose) : MarksOf(&before, stepTime, pose);
-    QCOMPARE(m.changed, quint16(to == (from < 0 ? 125 : from) ? 0 : 1u << 4));
+    QCOMPARE(m.changed, quint16(WirePosition(to) == (from < 0 ? 125 : from) ? 0 : 1u << 4));
     QCOMPARE(m.tooFast, quint16(tooFast ? 1u << 4 : 0));
     QCOMPARE(m.rates[4], rate);
     QCOMPARE(m.shortestStepTime, shortest);
@@ -486,7 +489,8 @@ class TestRowEdits : public QObject {
     QByteArray items;
     int last = from < 0 ? 125 : from;
     AppendItem(items, 4, to, last, stepTime);
-    if (to != (from < 0 ? 125 : from)) QCOMPARE(items.size(), tooFast ? 2 : 3);
+    if (WirePosition(to) != (from < 0 ? 125 : from)) QCOMPARE(items.size(), tooFast ? 2 : 3);
+    else QVERIFY(items.isEmpty());
     if (shortest) {
       QVERIFY(RateOf(qAbs(to - (from < 0 ? 125 : from)), shortest) <= 400);
       QVERIFY(RateOf(qAbs(to - (from < 0 ? 125 : from)), shortest - 1) > 400);

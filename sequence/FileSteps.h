@@ -1,5 +1,6 @@
-// File-system steps of a conversion, each reported as an error text (empty on
-// success) in the system's words (strerror).
+// File-system steps of building files beside their targets and putting them
+// in place, each reported as an error text (empty on success) in the system's
+// words (strerror).
 #pragma once
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "legacy/FileSteps.h"
+#include "sequence/FileSteps.h"
 
 #include <QFile>
 #include <QFileInfo>
