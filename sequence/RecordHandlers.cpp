@@ -28,7 +28,7 @@ void CPelmoraDlg::CreateRecordColumns() {
   QList<int> widths{40, 50};
   const CIniSnapshot ini = m_iniFile.Read();  // the 16 names from one load of config.ini
   for (int k = 1; k <= 16; ++k) {
-    titles << ini.GetString(Str::T(Str::kChannelSection).arg(k), Str::T(Str::kKeyName), QString());
+    titles << ini.GetString(Str::Name(Str::kChannelSection).arg(k), Str::Name(Str::kKeyName), QString());
     widths << 50;
   }
   m_listRecords->InsertColumns(titles, widths);

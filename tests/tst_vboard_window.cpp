@@ -1,4 +1,6 @@
 // The virtual board's window, offscreen, on a clock the test moves.
+#include "res/Strings.h"
+#include "res/StringsBoard.h"
 #include "support/ScriptedUi.h"
 #include "tools/vboard/BoardWindow.h"
 
@@ -78,7 +80,7 @@ void TestVboardWindow::gaugesFollowTheBoard() {
   f.window.Refresh();
   QList<int> expected = With(With(With(All(125), 1, 130), 5, 25), 16, 250);
   QCOMPARE(f.Gauges(), With(expected, 7, 90));  // ch2 only starting
-  rates[1] = "none";
+  rates[1] = Str::T(Str::kBoardNoRateCode);  // no code carried
   QCOMPARE(f.Rates(), rates);
   f.now += 120;
   f.window.Refresh();
@@ -93,13 +95,13 @@ void TestVboardWindow::namedAndReachable() {
   Fixture f;
   QSet<QString> names;
   for (int i = 0; i < kBoardChannels; ++i) {
-    QCOMPARE(f.window.Gauge(i)->accessibleName(), QStringLiteral("Channel %1 position").arg(i + 1));
+    QCOMPARE(f.window.Gauge(i)->accessibleName(), Str::T(Str::kBoardGaugeName).arg(i + 1));
     QCOMPARE(f.window.Gauge(i)->minimum(), 0);
     QCOMPARE(f.window.Gauge(i)->maximum(), 250);
     names << f.window.Gauge(i)->accessibleName() << f.window.RateLabel(i)->accessibleName();
   }
   QCOMPARE(names.size(), 2 * kBoardChannels);
-  QCOMPARE(f.window.LogView()->accessibleName(), QStringLiteral("Message log"));
+  QCOMPARE(f.window.LogView()->accessibleName(), Str::T(Str::kBoardLogName));
   QList<QAbstractButton*> buttons;
   for (QPushButton* b : f.window.findChildren<QPushButton*>()) buttons << b;
   buttons << f.window.OnceBox();
@@ -131,7 +133,7 @@ void TestVboardWindow::playsAFileChosenInTheDialog() {
   CScriptedUi ui;
   ui.fileAnswers.push_back({bin.fileName()});
   f.window.OnceBox()->setChecked(true);
-  f.Button("&Open data file...")->click();
+  f.Button(Str::T(Str::kBoardOpen))->click();
   QCOMPARE(ui.fileDialogs.size(), 1);
   QVERIFY(!ui.fileDialogs[0].save);
   QVERIFY(ui.fileDialogs[0].filter.contains("*.bin"));
@@ -177,7 +179,7 @@ void TestVboardWindow::stopButtonStopsPlay() {
   QVERIFY(f.session.Playing());
   QVERIFY(f.window.LogView()->toPlainText().contains("play 2/2, pass 3"));  // at 1000 ms, from 130
   QCOMPARE(f.window.Gauge(0)->value(), 130);
-  f.Button("&Stop playing")->click();
+  f.Button(Str::T(Str::kBoardStop))->click();
   QVERIFY(!f.session.Playing());
   // The move under way ends where it was going; no record follows it.
   f.now += 200;
