@@ -4,6 +4,7 @@
 // of the window on a real file.
 #include "media/MediaService.h"
 #include "res/Strings.h"
+#include "support/Requirement.h"
 #include "support/Window.h"
 
 #include <QApplication>
@@ -50,7 +51,9 @@ class TestMediaQt : public QObject {
 
  private slots:
   void initTestCase() {
-    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) QSKIP("ffmpeg is not installed");
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg, which makes this test's media files, is not installed: ") +
+                        InstallTestPackagesHint());
     m_mp3 = m_dir.filePath("tone.mp3");
     m_bareMp3 = m_dir.filePath("bare.mp3");
     m_avi = m_dir.filePath("clip.avi");
