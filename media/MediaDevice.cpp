@@ -26,6 +26,13 @@ CMediaDevice::CMediaDevice(const QString& path, QObject* parent)
   connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
     if (ms > 0 && onLength) onLength(quint32(ms));
   });
+  // A position asked for before the medium could seek is set once it can.
+  connect(m_player, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
+    if (!seekable || m_pendingMs < 0) return;
+    const qint64 ms = m_pendingMs;
+    m_pendingMs = -1;
+    m_player->setPosition(ms);
+  });
   connect(m_player, &QMediaPlayer::hasVideoChanged, this, [this](bool video) {
     if (video && m_video) m_video->show();
   });
@@ -58,7 +65,7 @@ void CMediaDevice::Play(qint64 fromMs, qint64 toMs) {
   if (toMs < length && toMs < fromMs) return;
   m_endMs = toMs >= length ? -1 : toMs;
   m_heldMs = -1;
-  m_player->setPosition(fromMs);
+  SetPlayerPosition(fromMs);
   m_player->play();
   m_mode = Mode::Playing;
   ArmEndStop();
@@ -73,7 +80,7 @@ void CMediaDevice::Pause() {
   if (m_mode != Mode::Playing) return;
   m_endStop->stop();
   m_player->pause();
-  if (m_justStarted) m_player->setPosition(m_startMs);
+  if (m_justStarted) SetPlayerPosition(m_startMs);
   m_mode = Mode::Paused;
 }
 
@@ -85,10 +92,24 @@ void CMediaDevice::Resume() {
 }
 
 void CMediaDevice::Shut() {
+  m_pendingMs = -1;
   m_endStop->stop();
   m_player->stop();
   m_mode = Mode::Stopped;
   if (m_video) m_video->hide();
+}
+
+// The player drops a position set while the medium cannot seek yet: while it
+// is still loading, which can outlast the moment its length becomes known (a
+// jump right after play, on a busy machine). Such a position waits for the
+// medium to become seekable; the last one asked for wins.
+void CMediaDevice::SetPlayerPosition(qint64 ms) {
+  if (m_player->isSeekable()) {
+    m_pendingMs = -1;
+    m_player->setPosition(ms);
+  } else {
+    m_pendingMs = ms;
+  }
 }
 
 // The position is polled, not signalled often enough: the stop is timed for

@@ -147,6 +147,38 @@ class TestMediaQt : public QObject {
     media->Close(d);
   }
 
+  // A jump (play from a point, then pause at once) issued while the medium is
+  // still loading, before it can seek, still lands: right after opening, and
+  // in the window right after "播放".
+  void aJumpBeforeTheMediumCanSeekLands() {
+    auto media = CreateQtMediaService();
+    const MCIDEVICEID d = media->Open(m_mp3);
+    media->Play(d, 0, 0);
+    media->Play(d, 2000, 0);
+    media->Pause(d);
+    QTRY_COMPARE_WITH_TIMEOUT(media->StatusPosition(d), 2000u, 5000);
+    QTest::qWait(300);
+    QCOMPARE(media->StatusPosition(d), 2000u);
+    media->Resume(d);
+    QTRY_VERIFY_WITH_TIMEOUT(media->StatusPosition(d) > 2200, 5000);
+    media->Close(d);
+  }
+
+  void windowJumpRightAfterPlayLands() {
+    CTestWindow w;
+    QVERIFY(w.Start());
+    w.ui.fileAnswers.push_back({m_mp3});
+    w.dlg->OnCommand(1113, CPelmoraDlg::CmdSource::Button);
+    w.dlg->Edit(1048)->setText(QStringLiteral("3000"));
+    w.dlg->OnCommand(1112, CPelmoraDlg::CmdSource::Button);
+    w.dlg->OnCommand(1114, CPelmoraDlg::CmdSource::Button);
+    QTRY_COMPARE_WITH_TIMEOUT(w.dlg->GetDlgItemText(1115), QStringLiteral("3000 ms"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.dlg->m_sliderMedia->value(), 150, 5000);
+    QTest::qWait(300);
+    QCOMPARE(w.dlg->GetDlgItemText(1115), QStringLiteral("3000 ms"));
+    w.dlg->OnCommand(1116, CPelmoraDlg::CmdSource::Button);
+  }
+
   // Without a length header the length reads 0 at first and arrives after
   // play starts; playing "to 0" then still plays to the end.
   void lateLengthStillPlaysToTheEnd() {
