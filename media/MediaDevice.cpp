@@ -40,6 +40,17 @@ CMediaDevice::CMediaDevice(const QString& path, QObject* parent)
   connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
     if (s == QMediaPlayer::StoppedState && m_mode == Mode::Playing) m_mode = Mode::Stopped;
   });
+  // An end at 0 with the length known by now is no end: the player restarted
+  // the stream while the length was still unknown (an mp3 without a length
+  // header) and took that unknown length, 0, for where it ends. The device
+  // plays on, once per play, now that the length is known.
+  connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
+    if (s != QMediaPlayer::EndOfMedia || m_mode != Mode::Stopped || m_heldMs >= 0 || m_replayedEmptyEnd) return;
+    if (m_player->position() != 0 || Length() == 0) return;
+    m_replayedEmptyEnd = true;
+    m_player->play();
+    m_mode = Mode::Playing;
+  });
   m_player->setSource(QUrl::fromLocalFile(path));
 }
 
@@ -65,6 +76,7 @@ void CMediaDevice::Play(qint64 fromMs, qint64 toMs) {
   if (toMs < length && toMs < fromMs) return;
   m_endMs = toMs >= length ? -1 : toMs;
   m_heldMs = -1;
+  m_replayedEmptyEnd = false;
   SetPlayerPosition(fromMs);
   m_player->play();
   m_mode = Mode::Playing;
@@ -108,7 +120,9 @@ void CMediaDevice::SetPlayerPosition(qint64 ms) {
     m_pendingMs = -1;
     m_player->setPosition(ms);
   } else {
-    m_pendingMs = ms;
+    // Where it already is (the start, before a fresh medium has moved) needs
+    // no jump: one made later would take a medium that got going back.
+    m_pendingMs = ms == m_player->position() ? -1 : ms;
   }
 }
 
