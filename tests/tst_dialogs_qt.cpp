@@ -86,6 +86,9 @@ struct CRealDialogWindow : CTestWindow {
     for (int t : {200, 300}) {
       g_recordset.AddNew();
       g_recordset.SetFieldValue(kColStepTime, t);
+      // Every cell a number: a file with an empty one does not open.
+      g_recordset.SetFieldValue(kColTotalTime, 0);
+      for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, 125);
       g_recordset.Update();
     }
     CloseSequenceDatabase();

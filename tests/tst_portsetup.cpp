@@ -3,6 +3,7 @@
 // as /dev/ttyS(n-1)), and the line settings read back from the pseudo-terminal
 // the program opened: 9600 baud, 8 data bits, no parity, 1 stop bit, raw.
 #include "app/Gbk.h"
+#include "config/ChannelConfig.h"
 #include "link/MSComm.h"
 #include "support/Window.h"
 
@@ -17,9 +18,12 @@ namespace {
 QByteArray Hex(const char* s) { return QByteArray::fromHex(s); }
 
 // config.ini with the port key: "[串口]" / "端口=<value>" in GBK.
+// The default config.ini (a file with no channel is said to be unusable)
+// with the port's section after the channels.
 void WritePortKey(const QString& path, const QString& value) {
+  QVERIFY(WriteDefaultConfig(path));
   QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
+  QVERIFY(f.open(QIODevice::Append));
   f.write(ToGbk(QString::fromUtf8("[串口]\r\n端口=") + value + QStringLiteral("\r\n")));
 }
 
