@@ -81,6 +81,13 @@ class TestRunScript : public QObject {
         << none << Gbk("5BCDA8B5C0315D0D0A") + key + "/dev/ttyUSB0\r\n" << "stub" << true;  // "[通道1]"
     QTest::newRow("the key after the port section")
         << none << section + Gbk("5BCDA8B5C0315D0D0A") + key + "/dev/ttyUSB0\r\n" << "stub" << true;
+    // The board's link of an earlier run, chosen through the port menu and so
+    // stored: gone now, it names no board; any other device, there or not, does.
+    QTest::newRow("an earlier run's board link")
+        << none << section + key + "/run/user/0/pelmora-vboard-4242\r\n" << "stub" << true;
+    QTest::newRow("a configured device that is there")
+        << none << section + key + "/dev/null\r\n" << "stub" << false;
+    QTest::newRow("another device that is gone") << none << section + key + "/tmp/board-4242\r\n" << "stub" << false;
     QTest::newRow("board not built") << QStringList{"--x"} << QByteArray() << "" << false;
     QTest::newRow("board fails to start") << QStringList{"--x"} << QByteArray() << "failing" << true;
   }

@@ -19,8 +19,9 @@ for a in "$@"; do case "$a" in --port|--port=*) has_port_arg=yes ;; esac; done
 # in it the first "端口" key, and opens that device only when it has a value
 # (else /dev/ttyS0): the same reading here.
 configured=no
+port=""
 if [ -f "$build/config.ini" ] &&
-   { iconv -c -f GBK -t UTF-8 "$build/config.ini" || true; } | tr -d '\r' | awk '
+   port=$({ iconv -c -f GBK -t UTF-8 "$build/config.ini" || true; } | tr -d '\r' | awk '
      /^[ \t]*\[/ {
        s = $0; sub(/^[ \t]*\[/, "", s); i = index(s, "]")
        s = i ? substr(s, 1, i - 1) : ""; gsub(/^[ \t]+|[ \t]+$/, "", s)
@@ -32,10 +33,16 @@ if [ -f "$build/config.ini" ] &&
        k = $0; v = ""
        if (index(k, "=")) { v = substr(k, index(k, "=") + 1); k = substr(k, 1, index(k, "=") - 1) } else k = ""
        gsub(/^[ \t]+|[ \t]+$/, "", k); gsub(/^[ \t]+|[ \t]+$/, "", v)
-       if (k == "端口") { seen = 1; found = v != "" }
+       if (k == "端口") { seen = 1; found = v != ""; if (found) print v }
      }
-     END { exit found ? 0 : 1 }'; then
+     END { exit found ? 0 : 1 }'); then
   configured=yes
+  # A virtual board's link of an earlier run (chosen through the program's
+  # port menu, and so remembered) is gone once that board ended: it names no
+  # board, and this run starts its own.
+  case "$port" in
+    */pelmora-vboard-[0-9]*) [ -e "$port" ] || configured=no ;;
+  esac
 fi
 
 if [ "$has_port_arg" = yes ] || [ "$configured" = yes ] || [ ! -x "$build/pelmora-vboard" ]; then
