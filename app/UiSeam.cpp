@@ -40,9 +40,12 @@ QStringList QtNameFilters(const QString& windowsFilter) {
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     if (parts[i].isEmpty()) break;  // the "||" that ends the list
-    QString patterns = parts[i + 1];
-    patterns.replace(u';', u' ');
-    filters << parts[i] + QStringLiteral(" (") + patterns + u')';
+    QStringList patterns = parts[i + 1].split(u';');
+    // "*.*" means every file, as it does on Windows; here it would leave out
+    // the names without a dot.
+    for (QString& p : patterns)
+      if (p.trimmed() == QStringLiteral("*.*")) p = QStringLiteral("*");
+    filters << parts[i] + QStringLiteral(" (") + patterns.join(u' ') + u')';
   }
   return filters;
 }

@@ -50,7 +50,8 @@ class CQtUiSeam : public CUiSeam {
   void Notify(QWidget* parent, const QString& text, MsgIcon icon) override;
 };
 
-// "Name(*.a)|*.a|All(*.*)|*.*||" -> Qt name filters "Name(*.a) (*.a)", ...
+// "Name(*.a)|*.a|All(*.*)|*.*||" -> Qt name filters "Name(*.a) (*.a)",
+// "All(*.*) (*)": the pattern "*.*" becomes "*", every file.
 QStringList QtNameFilters(const QString& windowsFilter);
 // Appends "." + ext when the file name has no extension and ext is not empty.
 QString ApplyDefaultExtension(const QString& path, const QString& ext);

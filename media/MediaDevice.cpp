@@ -32,12 +32,30 @@ CMediaDevice::CMediaDevice(const QString& path, QObject* parent)
     if (error == QMediaPlayer::NoError || !onError) return;
     onError(text.isEmpty() ? Str::T(Str::kMediaErrorCode).arg(int(error)) : text);
   });
+  // A position asked for before the medium could seek is set once it can.
+  connect(m_player, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
+    if (!seekable || m_pendingMs < 0) return;
+    const qint64 ms = m_pendingMs;
+    m_pendingMs = -1;
+    m_player->setPosition(ms);
+  });
   connect(m_player, &QMediaPlayer::hasVideoChanged, this, [this](bool video) {
     if (video && m_video) m_video->show();
   });
   // The end of the medium stops the device; the position stays at the end.
   connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
     if (s == QMediaPlayer::StoppedState && m_mode == Mode::Playing) m_mode = Mode::Stopped;
+  });
+  // An end at 0 with the length known by now is no end: the player restarted
+  // the stream while the length was still unknown (an mp3 without a length
+  // header) and took that unknown length, 0, for where it ends. The device
+  // plays on, once per play, now that the length is known.
+  connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
+    if (s != QMediaPlayer::EndOfMedia || m_mode != Mode::Stopped || m_heldMs >= 0 || m_replayedEmptyEnd) return;
+    if (m_player->position() != 0 || Length() == 0) return;
+    m_replayedEmptyEnd = true;
+    m_player->play();
+    m_mode = Mode::Playing;
   });
   m_player->setSource(QUrl::fromLocalFile(path));
 }
@@ -70,7 +88,8 @@ void CMediaDevice::Play(qint64 fromMs, qint64 toMs) {
   if (toMs < length && toMs < fromMs) return;
   m_endMs = toMs >= length ? -1 : toMs;
   m_heldMs = -1;
-  m_player->setPosition(fromMs);
+  m_replayedEmptyEnd = false;
+  SetPlayerPosition(fromMs);
   m_player->play();
   m_mode = Mode::Playing;
   ArmEndStop();
@@ -85,7 +104,7 @@ void CMediaDevice::Pause() {
   if (m_mode != Mode::Playing) return;
   m_endStop->stop();
   m_player->pause();
-  if (m_justStarted) m_player->setPosition(m_startMs);
+  if (m_justStarted) SetPlayerPosition(m_startMs);
   m_mode = Mode::Paused;
 }
 
@@ -97,10 +116,26 @@ void CMediaDevice::Resume() {
 }
 
 void CMediaDevice::Shut() {
+  m_pendingMs = -1;
   m_endStop->stop();
   m_player->stop();
   m_mode = Mode::Stopped;
   if (m_video) m_video->hide();
+}
+
+// The player drops a position set while the medium cannot seek yet: while it
+// is still loading, which can outlast the moment its length becomes known (a
+// jump right after play, on a busy machine). Such a position waits for the
+// medium to become seekable; the last one asked for wins.
+void CMediaDevice::SetPlayerPosition(qint64 ms) {
+  if (m_player->isSeekable()) {
+    m_pendingMs = -1;
+    m_player->setPosition(ms);
+  } else {
+    // Where it already is (the start, before a fresh medium has moved) needs
+    // no jump: one made later would take a medium that got going back.
+    m_pendingMs = ms == m_player->position() ? -1 : ms;
+  }
 }
 
 // The position is polled, not signalled often enough: the stop is timed for

@@ -45,6 +45,7 @@ class CMediaDevice : public QObject {
 
  private:
   enum class Mode { Stopped, Playing, Paused };
+  void SetPlayerPosition(qint64 ms);
   void ArmEndStop();
   void OnEndStop();
 
@@ -57,4 +58,6 @@ class CMediaDevice : public QObject {
   qint64 m_heldMs = -1;  // where a play range ended, while stopped there
   qint64 m_startMs = 0;  // where the last play started
   bool m_justStarted = false;  // until the event loop runs after a play
+  qint64 m_pendingMs = -1;     // a position waiting for the medium to become seekable
+  bool m_replayedEmptyEnd = false;  // this play already restarted after an end at 0
 };

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <memory>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace {
@@ -153,6 +154,33 @@ class TestExport : public QObject {
     QCOMPARE(w.ui.Texts(), QStringList{Str::T(Str::kExportWarning)});
     QCOMPARE(ReadAll(w.OutFile("data_H.bin")), QByteArray("old H"));
     QVERIFY(!QFile::exists(w.OutFile("data_D.txt")));
+  }
+
+  // The row set reads every row when a file is loaded, so a table whose rows
+  // cannot be read fails the load itself: the export can then only meet rows
+  // it can read, and writes the sequence that stayed open.
+  void rowsThatCannotBeReadNeverReachTheExport() {
+    CWindow w(WorkedExample());
+    const QString bad = w.dir.filePath("bad.mdb");
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(bad).constData(), &db), SQLITE_OK);
+    // "时间" and "通道1" only: no row of it can be read as a pose.
+    QCOMPARE(sqlite3_exec(db,
+                          "CREATE TABLE DataTable(\xe6\x97\xb6\xe9\x97\xb4 smallint,"
+                          "\xe9\x80\x9a\xe9\x81\x93\x31 smallint);"
+                          "INSERT INTO DataTable VALUES(400, 7);",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(db);
+    w.ui.fileAnswers.push_back({bad});
+    w.dlg->OnCommand(1038);
+    QCOMPARE(w.ui.messages.size(), 1);  // the failed load, reported
+    QCOMPARE(w.ui.messages[0].icon, MsgIcon::Stop);
+    QDir::setCurrent(w.Out());  // the file dialog moved the current folder
+    w.dlg->OnCommand(1099);
+    QCOMPARE(w.ui.Texts().mid(1), (QStringList{Str::T(Str::kExportWarning), Str::T(Str::kExportDone)}));
+    QCOMPARE(ReadAll(w.OutFile("data_H.bin")), QByteArray::fromHex(kWorkedBin));
+    QCOMPARE(ReadAll(w.OutFile("data_D.txt")), QByteArray(kWorkedText));
   }
 
   void aFolderThatCannotBeWrittenKeepsTheOldFiles_data() {

@@ -151,20 +151,27 @@ class TestLiveControl : public QObject {
     w.dlg->show();
     w.dlg->OnCommand(1003);
     w.dlg->Edit(1047)->setText("12a");
-    // Told at the first tick (however late a loaded machine runs it), then not again.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.ui.messages.isEmpty(), 10000);
-    Pump(100);  // about 20 more ticks
+    // The ticks' transfers meet the refused entry (on a busy machine the
+    // first tick may take a while).
+    QVERIFY(QTest::qWaitFor([&] { return !w.ui.messages.isEmpty(); }, 10000));
+    // The robot keeps following the sliders meanwhile, channel 1 included
+    // (its slider is taken after the refused entries): each move below is
+    // sent by a tick of its own, after the refusal was told.
+    w.dlg->m_sliderCh[0]->setValue(30);
+    QCOMPARE(w.pty.ReadN(4, 10000).toHex(' '), Hex("01001EFF").toHex(' '));
+    w.dlg->m_sliderCh[0]->setValue(31);
+    QCOMPARE(w.pty.ReadN(4, 10000).toHex(' '), Hex("01001FFF").toHex(' '));
+    // Told once, however many ticks ran.
     QCOMPARE(w.ui.Texts(), QStringList{Str::T(Str::kEnterInteger)});
     QCOMPARE(w.dlg->GetDlgItemText(1047), QStringLiteral("12a"));  // left for the operator to mend
-    // The robot keeps following the sliders meanwhile, channel 1 included
-    // (its slider is taken after the refused entries).
-    w.dlg->m_sliderCh[0]->setValue(30);
-    QCOMPARE(w.pty.ReadN(4).toHex(' '), Hex("01001EFF").toHex(' '));
-    // Once mended, the entry is taken; a new refusal is told again.
+    // Once mended, the entry is taken; a new refusal is told again, once.
     w.dlg->Edit(1047)->setText("300");
-    QTRY_COMPARE_WITH_TIMEOUT(w.dlg->m_nSpeed, 300, 10000);
+    QVERIFY(QTest::qWaitFor([&] { return w.dlg->m_nSpeed == 300; }, 10000));
     w.dlg->Edit(1047)->setText("x");
-    QTRY_COMPARE_WITH_TIMEOUT(w.ui.messages.size(), 2, 10000);
+    QVERIFY(QTest::qWaitFor([&] { return w.ui.messages.size() == 2; }, 10000));
+    w.dlg->m_sliderCh[0]->setValue(32);
+    QCOMPARE(w.pty.ReadN(4, 10000).toHex(' '), Hex("010020FF").toHex(' '));
+    QCOMPARE(w.ui.messages.size(), 2);
   }
 };
 

@@ -4,6 +4,7 @@
 // of the window on a real file.
 #include "media/MediaService.h"
 #include "res/Strings.h"
+#include "support/Requirement.h"
 #include "support/Window.h"
 
 #include <QApplication>
@@ -50,7 +51,9 @@ class TestMediaQt : public QObject {
 
  private slots:
   void initTestCase() {
-    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) QSKIP("ffmpeg is not installed");
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg, which makes this test's media files, is not installed: ") +
+                        InstallTestPackagesHint());
     m_mp3 = m_dir.filePath("tone.mp3");
     m_bareMp3 = m_dir.filePath("bare.mp3");
     m_avi = m_dir.filePath("clip.avi");
@@ -142,6 +145,38 @@ class TestMediaQt : public QObject {
     QTest::qWait(300);
     QCOMPARE(media->StatusPosition(d), 1000u);
     media->Close(d);
+  }
+
+  // A jump (play from a point, then pause at once) issued while the medium is
+  // still loading, before it can seek, still lands: right after opening, and
+  // in the window right after "播放".
+  void aJumpBeforeTheMediumCanSeekLands() {
+    auto media = CreateQtMediaService();
+    const MCIDEVICEID d = media->Open(m_mp3);
+    media->Play(d, 0, 0);
+    media->Play(d, 2000, 0);
+    media->Pause(d);
+    QTRY_COMPARE_WITH_TIMEOUT(media->StatusPosition(d), 2000u, 5000);
+    QTest::qWait(300);
+    QCOMPARE(media->StatusPosition(d), 2000u);
+    media->Resume(d);
+    QTRY_VERIFY_WITH_TIMEOUT(media->StatusPosition(d) > 2200, 5000);
+    media->Close(d);
+  }
+
+  void windowJumpRightAfterPlayLands() {
+    CTestWindow w;
+    QVERIFY(w.Start());
+    w.ui.fileAnswers.push_back({m_mp3});
+    w.dlg->OnCommand(1113, CPelmoraDlg::CmdSource::Button);
+    w.dlg->Edit(1048)->setText(QStringLiteral("3000"));
+    w.dlg->OnCommand(1112, CPelmoraDlg::CmdSource::Button);
+    w.dlg->OnCommand(1114, CPelmoraDlg::CmdSource::Button);
+    QTRY_COMPARE_WITH_TIMEOUT(w.dlg->GetDlgItemText(1115), QStringLiteral("3000 ms"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.dlg->m_sliderMedia->value(), 150, 5000);
+    QTest::qWait(300);
+    QCOMPARE(w.dlg->GetDlgItemText(1115), QStringLiteral("3000 ms"));
+    w.dlg->OnCommand(1116, CPelmoraDlg::CmdSource::Button);
   }
 
   // Without a length header the length reads 0 at first and arrives after

@@ -1,5 +1,6 @@
 // pelmora-vboard without its window, end to end: started as a process, found
 // through its link, written to over a serial port, read back from its log.
+#include "support/Child.h"
 #include "tools/vboard/BoardLink.h"
 #include "tools/vboard/VboardOptions.h"
 
@@ -62,10 +63,8 @@ struct Board {
   bool WaitForLines(int n) {
     return QTest::qWaitFor([&] { return Log().size() >= n; }, 10000);
   }
-  bool Stop(int sig) {
-    ::kill(pid_t(proc.processId()), sig);
-    return proc.waitForFinished(10000);
-  }
+  // False (and nothing signalled) when the board is not running.
+  bool Stop(int sig) { return SignalChild(proc, sig) && proc.waitForFinished(10000); }
 };
 }  // namespace
 
@@ -80,6 +79,7 @@ class TestVboardHeadless : public QObject {
   void playsDataFile_data();
   void playsDataFile();
   void refusesToReplaceAFile();
+  void stoppingABoardThatNeverRanSignalsNothing();
   void linkPlacement_data();
   void linkPlacement();
   void options_data();
@@ -234,6 +234,17 @@ void TestVboardHeadless::refusesToReplaceAFile() {
   QCOMPARE(proc.exitCode(), 2);
 }
 
+// A board whose start failed has no pid: stopping it must not reach the
+// test's own process group (which would end this test and the whole run).
+void TestVboardHeadless::stoppingABoardThatNeverRanSignalsNothing() {
+  Board never;
+  QVERIFY(!never.Stop(SIGTERM));
+  QProcess ended;
+  ended.start(QStringLiteral("true"), {});
+  QVERIFY(ended.waitForFinished(10000));
+  QVERIFY(!SignalChild(ended, SIGTERM));
+}
+
 void TestVboardHeadless::linkPlacement_data() {
   QTest::addColumn<QString>("existing");  // what is at the path before: "", "stale", "live", "file", "dir"
   QTest::addColumn<bool>("placed");
@@ -311,7 +322,7 @@ void TestVboardHeadless::options() {
 
 void TestVboardHeadless::cleanupTestCase() {
   m_port.close();
-  QVERIFY(m_board.Stop(SIGTERM));
+  QVERIFY(m_board.Stop(SIGTERM));  // fails, signalling nothing, if the board never ran
   QCOMPARE(m_board.proc.exitCode(), 0);
   QVERIFY(!QFileInfo(m_board.link).isSymLink());
 }

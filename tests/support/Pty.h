@@ -20,6 +20,7 @@ class CPty {
   void CloseMaster();  // what a pulled USB adapter looks like to the program
   void CloseSlave();   // the test's own hold on the slave side
   int MasterFd() const { return m_master; }
+  int SlaveFd() const { return m_slave; }  // the test's own hold on the slave: its termios are the line's
 
  private:
   int m_master = -1;

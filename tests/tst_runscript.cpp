@@ -1,0 +1,147 @@
+// tools/launch.sh, the part of ./run.sh that starts the built program, run on
+// a build folder of stubs: a "pelmora" that writes down its arguments and
+// whether the board's link was there, and a "pelmora-vboard" that makes its
+// link and takes it away when told to stop.
+#include "support/Files.h"
+#include "support/Requirement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QString Launcher() { return qEnvironmentVariable("PELMORA_SOURCE_DIR") + QStringLiteral("/tools/launch.sh"); }
+
+const char kProgramStub[] = R"(#!/usr/bin/env bash
+d=$(dirname "$0")
+for a in "$@"; do printf '%s\n' "$a"; done > "$d/program.args"
+if [ "${1:-}" = --port ] && [ -L "${2:-}" ]; then echo linked > "$d/program.link"; fi
+exit 7
+)";
+const char kBoardStub[] = R"(#!/usr/bin/env bash
+d=$(dirname "$0")
+printf '%s\n' "$@" > "$d/board.args"
+[ "${1:-}" = --link ] || exit 2
+ln -s /dev/null "$2"
+trap 'rm -f "$2"; echo stopped > "$d/board.state"; exit 0' TERM
+while :; do sleep 0.05; done
+)";
+// A board that fails at once, before making its link.
+const char kFailingBoardStub[] = R"(#!/usr/bin/env bash
+printf '%s\n' "$@" > "$(dirname "$0")/board.args"
+exit 3
+)";
+
+void WriteScript(const QString& path, const char* text) {
+  WriteRaw(path, text);
+  QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner));
+}
+
+QStringList Lines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<none>")};
+  QStringList l = QString::fromUtf8(f.readAll()).split(u'\n');
+  if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+  return l;
+}
+
+// config.ini lines as GBK bytes: "[串口]" is 5B B4 AE BF DA 5D, "端口" B6 CB BF DA.
+QByteArray Gbk(const char* hex) { return QByteArray::fromHex(hex); }
+}  // namespace
+
+class TestRunScript : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    PELMORA_REQUIRE(QFileInfo(Launcher()).isExecutable(),
+                    QStringLiteral("no launcher at \"%1\": run this test through ctest, which names the source "
+                                   "folder in PELMORA_SOURCE_DIR")
+                        .arg(Launcher()));
+  }
+
+  void startsTheBoardOnlyWhenNoneIsConfigured_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("configIni");  // null: no config.ini
+    QTest::addColumn<QString>("board");         // "stub", "failing", "": not built
+    QTest::addColumn<bool>("boardStarted");
+    const QByteArray section = Gbk("5BB4AEBFDA5D0D0A");  // "[串口]"
+    const QByteArray key = Gbk("B6CBBFDA3D");            // "端口="
+    const QStringList none;
+    QTest::newRow("nothing configured") << QStringList{"--x"} << QByteArray() << "stub" << true;
+    QTest::newRow("--port given") << QStringList{"--port", "/dev/ttyUSB9"} << QByteArray() << "stub" << false;
+    QTest::newRow("--port= given") << QStringList{"--port=/dev/ttyUSB9"} << QByteArray() << "stub" << false;
+    QTest::newRow("port in config.ini") << none << section + key + "/dev/ttyUSB0\r\n" << "stub" << false;
+    QTest::newRow("COM name in config.ini") << none << section + " " + key + " COM2 \r\n" << "stub" << false;
+    QTest::newRow("empty port key") << none << section + key + "\r\n" << "stub" << true;
+    QTest::newRow("port section without the key") << none << section + "x=1\r\n" << "stub" << true;
+    QTest::newRow("the key in another section")
+        << none << Gbk("5BCDA8B5C0315D0D0A") + key + "/dev/ttyUSB0\r\n" << "stub" << true;  // "[通道1]"
+    QTest::newRow("the key after the port section")
+        << none << section + Gbk("5BCDA8B5C0315D0D0A") + key + "/dev/ttyUSB0\r\n" << "stub" << true;
+    // The board's link of an earlier run, chosen through the port menu and so
+    // stored: gone now, it names no board; any other device, there or not, does.
+    QTest::newRow("an earlier run's board link")
+        << none << section + key + "/run/user/0/pelmora-vboard-4242\r\n" << "stub" << true;
+    QTest::newRow("a configured device that is there")
+        << none << section + key + "/dev/null\r\n" << "stub" << false;
+    QTest::newRow("another device that is gone") << none << section + key + "/tmp/board-4242\r\n" << "stub" << false;
+    QTest::newRow("board not built") << QStringList{"--x"} << QByteArray() << "" << false;
+    QTest::newRow("board fails to start") << QStringList{"--x"} << QByteArray() << "failing" << true;
+  }
+
+  void startsTheBoardOnlyWhenNoneIsConfigured() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, configIni);
+    QFETCH(QString, board);
+    QFETCH(bool, boardStarted);
+    QTemporaryDir build, runtime;
+    WriteScript(build.filePath("pelmora"), kProgramStub);
+    if (board == "stub") WriteScript(build.filePath("pelmora-vboard"), kBoardStub);
+    if (board == "failing") WriteScript(build.filePath("pelmora-vboard"), kFailingBoardStub);
+    if (!configIni.isNull()) WriteRaw(build.filePath("config.ini"), configIni);
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    run.setProcessEnvironment(env);
+    run.start(Launcher(), QStringList{build.path()} + args);
+    QVERIFY(run.waitForFinished(60000));
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+
+    const QStringList boardArgs = Lines(build.filePath("board.args"));
+    if (!boardStarted) {
+      // The program alone, with its arguments as given.
+      QCOMPARE(boardArgs, QStringList{"<none>"});
+      QCOMPARE(Lines(build.filePath("program.args")), args);
+      QCOMPARE(run.exitCode(), 7);
+      return;
+    }
+    // The board on a link in the runtime folder...
+    QCOMPARE(boardArgs.size(), 2);
+    QCOMPARE(boardArgs[0], QStringLiteral("--link"));
+    const QString link = boardArgs[1];
+    QCOMPARE(QFileInfo(link).absolutePath(), QFileInfo(runtime.path()).absoluteFilePath());
+    if (board == "failing") {
+      // ...that never came: the launcher says so and the program is not started.
+      QCOMPARE(run.exitCode(), 1);
+      QVERIFY2(err.contains(QStringLiteral("virtual board did not start")), qPrintable(err));
+      QCOMPARE(Lines(build.filePath("program.args")), QStringList{"<none>"});
+      return;
+    }
+    // ...the program connected to it while it was there, with the other
+    // arguments after; the program's exit status is the launcher's, and the
+    // board was stopped and took its link away.
+    QCOMPARE(Lines(build.filePath("program.args")), QStringList({"--port", link}) + args);
+    QCOMPARE(Lines(build.filePath("program.link")), QStringList{"linked"});
+    QCOMPARE(run.exitCode(), 7);
+    QCOMPARE(Lines(build.filePath("board.state")), QStringList{"stopped"});
+    QVERIFY(!QFileInfo(link).isSymLink());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestRunScript)
+#include "tst_runscript.moc"

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Starts the built program: tools/launch.sh BUILD_DIR [program arguments...]
+#
+# With no board configured (no --port among the arguments and no "端口" key
+# with a value in the "串口" section of BUILD_DIR/config.ini) it first starts
+# the virtual board (BUILD_DIR/pelmora-vboard) and connects the program to it
+# with --port; the board ends when the program does. Otherwise, or when the
+# board is not built, the program starts on its own. The exit status is the
+# program's. ./run.sh calls this after building.
+set -euo pipefail
+[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [program arguments...]" >&2; exit 2; }
+build="$1"
+shift
+
+has_port_arg=no
+for a in "$@"; do case "$a" in --port|--port=*) has_port_arg=yes ;; esac; done
+
+# The program reads config.ini as GBK text, takes the first "串口" section and
+# in it the first "端口" key, and opens that device only when it has a value
+# (else /dev/ttyS0): the same reading here.
+configured=no
+port=""
+if [ -f "$build/config.ini" ] &&
+   port=$({ iconv -c -f GBK -t UTF-8 "$build/config.ini" || true; } | tr -d '\r' | awk '
+     /^[ \t]*\[/ {
+       s = $0; sub(/^[ \t]*\[/, "", s); i = index(s, "]")
+       s = i ? substr(s, 1, i - 1) : ""; gsub(/^[ \t]+|[ \t]+$/, "", s)
+       if (insec) done = 1
+       insec = !done && s == "串口"
+       next
+     }
+     insec && !seen {
+       k = $0; v = ""
+       if (index(k, "=")) { v = substr(k, index(k, "=") + 1); k = substr(k, 1, index(k, "=") - 1) } else k = ""
+       gsub(/^[ \t]+|[ \t]+$/, "", k); gsub(/^[ \t]+|[ \t]+$/, "", v)
+       if (k == "端口") { seen = 1; found = v != ""; if (found) print v }
+     }
+     END { exit found ? 0 : 1 }'); then
+  configured=yes
+  # A virtual board's link of an earlier run (chosen through the program's
+  # port menu, and so remembered) is gone once that board ended: it names no
+  # board, and this run starts its own.
+  case "$port" in
+    */pelmora-vboard-[0-9]*) [ -e "$port" ] || configured=no ;;
+  esac
+fi
+
+if [ "$has_port_arg" = yes ] || [ "$configured" = yes ] || [ ! -x "$build/pelmora-vboard" ]; then
+  exec "$build/pelmora" "$@"
+fi
+
+link="${XDG_RUNTIME_DIR:-/tmp}/pelmora-vboard-$$"
+"$build/pelmora-vboard" --link "$link" &
+board=$!
+# Only this board's own pid is ever signalled.
+trap 'kill "$board" 2>/dev/null || true; wait "$board" 2>/dev/null || true' EXIT
+# The board makes its link once its pseudo-terminal is open; on a busy machine
+# that can take a while, so wait as long as the board is alive (up to 60 s).
+for _ in $(seq 600); do
+  [ -e "$link" ] && break
+  kill -0 "$board" 2>/dev/null || break
+  sleep 0.1
+done
+if [ ! -e "$link" ]; then
+  echo "$0: the virtual board did not start (no link at $link); start the program with --port DEVICE" >&2
+  exit 1
+fi
+status=0
+"$build/pelmora" --port "$link" "$@" || status=$?
+exit "$status"
