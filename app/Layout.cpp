@@ -6,6 +6,7 @@
 #include "app/Captions.h"
 #include "app/DialogUnits.h"
 #include "app/FitArea.h"
+#include "lang/Language.h"
 #include "res/Strings.h"
 #include "res/StringsFit.h"
 #include "res/Templates.h"
@@ -91,6 +92,13 @@ void CPelmoraDlg::SetCaptions() {
   // The record list's own columns; the channels' are named in config.ini.
   m_listRecords->SetColumnTitle(0, Str::T(Str::kColumnNumber));
   m_listRecords->SetColumnTitle(1, Str::T(Str::kColumnTime));
+  // Default channel names, above the sliders and over the columns.
+  for (int k = 1; k <= 16; ++k) {
+    const size_t i = size_t(k - 1);
+    m_listRecords->SetColumnTitle(k + 1, ShownChannelName(k, m_strColumnNames[i]));
+    m_strNameCh[i] = ShownChannelName(k, m_strLabelNames[i]);
+    SetDlgItemText(ChannelLabelId(k), m_strNameCh[i]);
+  }
   // A value label that shows a text of the program, not data.
   if (!m_bMediaOpened) {
     m_strMediaName = Str::T(Str::kNoMedia);

@@ -186,6 +186,11 @@ class CPelmoraDlg : public QDialog {
   void SetCaptions();
   void BuildLanguageMenu();
   void UpdateLanguageMenu();  // the installed language checked
+  // Channel names as config.ini gave them to the labels and to the record
+  // list's columns; a default name ("通道k") is shown in the language of
+  // the run (ShownChannelName), so the labels and titles follow a switch.
+  std::array<QString, 16> m_strLabelNames{};
+  std::array<QString, 16> m_strColumnNames{};
 
   // ---- Exchanged values (in the order of the transfers) ----------------
   // Per-channel arrays: element k-1 is channel k.

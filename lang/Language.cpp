@@ -1,6 +1,7 @@
 #include "lang/Language.h"
 
 #include "app/StartupOptions.h"
+#include "config/ChannelConfig.h"
 #include "config/IniFile.h"
 #include "res/Strings.h"
 #include "res/StringsLang.h"
@@ -78,6 +79,10 @@ UiLanguage ChooseLanguage(std::optional<UiLanguage> commandLine, std::optional<U
 
 UiLanguage StartupLanguage(std::optional<UiLanguage> commandLine, const QString& configDir) {
   return ChooseLanguage(commandLine, StoredLanguage(configDir + QStringLiteral("/config.ini")), QLocale::system());
+}
+
+QString ShownChannelName(int k, const QString& name) {
+  return name == ChannelSection(k) ? Str::T(Str::kDefaultChannelName).arg(k) : name;
 }
 
 bool InstallLanguage(UiLanguage language) {

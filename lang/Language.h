@@ -51,6 +51,11 @@ UiLanguage ChooseLanguage(std::optional<UiLanguage> commandLine, std::optional<U
 // system's locale (QLocale::system()).
 UiLanguage StartupLanguage(std::optional<UiLanguage> commandLine, const QString& configDir);
 
+// What channel k's label and record list column show for the name config.ini
+// holds: the default name (the channel's section, "通道k") in the language
+// of the run, any other name as it is. config.ini keeps the name unchanged.
+QString ShownChannelName(int k, const QString& name);
+
 // Puts the language's translations in place for the whole process: the
 // program's English texts for English, Qt's own Chinese texts (standard
 // buttons, file dialogs) for Chinese. Every window gets a LanguageChange

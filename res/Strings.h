@@ -26,6 +26,16 @@ namespace Str {
 inline constexpr char kContext[] = "Pelmora";
 // A text in the language of the run.
 inline QString T(const char* source) { return QCoreApplication::translate(kContext, source); }
+// A text whose source reads the same as another's but is translated apart
+// (where it must be shorter, say): declared with
+// QT_TRANSLATE_NOOP3("Pelmora", "…", "what sets it apart").
+struct NotedText {
+  const char* source;
+  const char* disambiguation;
+};
+inline QString T(const NotedText& text) {
+  return QCoreApplication::translate(kContext, text.source, text.disambiguation);
+}
 // A name, as it is stored: never translated.
 inline QString Name(const char* name) { return QString::fromUtf8(name); }
 

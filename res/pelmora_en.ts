@@ -915,5 +915,10 @@ The player has stopped; please open another media file.</translation>
         <source>关于</source>
         <translation>About</translation>
     </message>
+    <message>
+        <source>通道%1</source>
+        <comment>a default channel name, in a narrow place</comment>
+        <translation>Ch %1</translation>
+    </message>
 </context>
 </TS>
