@@ -1,7 +1,9 @@
 // The virtual board's window, offscreen, on a clock the test moves.
 #include "res/Strings.h"
 #include "res/StringsBoard.h"
+#include "support/CaptionFit.h"
 #include "support/ScriptedUi.h"
+#include "support/ShownTexts.h"
 #include "tools/vboard/BoardWindow.h"
 
 #include <QCheckBox>
@@ -57,6 +59,8 @@ class TestVboardWindow : public QObject {
   void playsAFileChosenInTheDialog();
   void cancelledDialogPlaysNothing();
   void stopButtonStopsPlay();
+  void speaksTheProgramsLanguage_data();
+  void speaksTheProgramsLanguage();
 };
 
 void TestVboardWindow::gaugesFollowTheBoard() {
@@ -193,4 +197,36 @@ void TestVboardWindow::stopButtonStopsPlay() {
 }
 
 QTEST_MAIN(TestVboardWindow)
+
+void TestVboardWindow::speaksTheProgramsLanguage_data() {
+  QTest::addColumn<bool>("english");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("noCode");
+  QTest::newRow("Chinese") << false << QString::fromUtf8("Pelmora 虚拟舵机板") << QString::fromUtf8("无");
+  QTest::newRow("English") << true << QStringLiteral("Pelmora virtual board") << QStringLiteral("none");
+}
+
+// Its captions, menus, tooltips and accessible names in the language the
+// program runs in, none cut short; its log stays the board's record.
+void TestVboardWindow::speaksTheProgramsLanguage() {
+  QFETCH(bool, english);
+  QFETCH(QString, title);
+  QFETCH(QString, noCode);
+  CLanguageScope language(english ? UiLanguage::English : UiLanguage::Chinese);
+  Fixture f;
+  f.window.SetLineInfo(QStringLiteral("/dev/pts/9, ") + Str::T(Str::kBoardBaud).arg(9600));
+  f.session.Receive(H("02320419FF"));  // channel 5 to 25, with no rate code
+  f.window.Refresh();
+  f.window.resize(1000, 600);
+  f.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+  QCOMPARE(f.window.windowTitle(), title);
+  QCOMPARE(f.Rates()[4], noCode);
+  if (english) {
+    const QStringList chinese = ChineseShown(&f.window);
+    QVERIFY2(chinese.isEmpty(), chinese.join(u'\n').toUtf8().constData());
+  }
+  QCOMPARE(CaptionsCutShort(&f.window).join(u'\n'), QString());
+}
+
 #include "tst_vboard_window.moc"
