@@ -80,10 +80,14 @@ void CSetDlg::OnInitDialog() {
   if (m_bInitialised) return;
   m_bInitialised = true;
   UpdateData(false);
-  // Each line shows the channel in the language of the run and holds the
-  // name of its section in config.ini, which is the same in every language.
+  // Each line shows the channel in the language of the run (short: the list
+  // is narrow; its tooltip has the whole) and holds the name of its section
+  // in config.ini, which is the same in every language.
   for (int k = 1; k <= kChannelCount; ++k) {
-    auto* item = new QListWidgetItem(Str::T(Str::kSettingsChannel).arg(k), m_listChannels);
+    auto* item = new QListWidgetItem(Str::T(Str::kDefaultChannelName).arg(k), m_listChannels);
+    const QString whole = Str::T(Str::kSettingsChannel).arg(k);
+    item->setToolTip(whole);
+    item->setData(Qt::AccessibleTextRole, whole);
     item->setData(kSectionRole, ChannelSection(k));
   }
   m_listChannels->setCurrentRow(0);

@@ -22,12 +22,14 @@ inline constexpr char kLanguageNotSaved[] =
 inline constexpr char kLanguageNoConfig[] =
     QT_TRANSLATE_NOOP("Pelmora", "config.ini 不存在（只写入语言会使它失去各通道的设置）");
 
-// A channel's default name (config.ini's "名称" as first written, the same
-// as its section) where the window shows it: above the slider and as the
-// record list's column title, which are narrow (%1: the channel's number).
+// Channel k where there is little room: a channel's default name (config.ini's
+// "名称" as first written, the same as its section) above its slider and
+// over its record list column, and a line of the settings dialog's channel
+// list (%1: the channel's number).
 inline constexpr NotedText kDefaultChannelName =
-    QT_TRANSLATE_NOOP3("Pelmora", "通道%1", "a default channel name, in a narrow place");
+    QT_TRANSLATE_NOOP3("Pelmora", "通道%1", "a channel, where there is little room");
 
-// A line of the settings dialog's channel list (%1: the channel's number).
+// The whole of it, as the settings dialog's list line's tooltip and
+// accessible text (%1: the channel's number).
 inline constexpr char kSettingsChannel[] = QT_TRANSLATE_NOOP("Pelmora", "通道%1");
 }  // namespace Str

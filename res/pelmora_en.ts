@@ -917,7 +917,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>通道%1</source>
-        <comment>a default channel name, in a narrow place</comment>
+        <comment>a channel, where there is little room</comment>
         <translation>Ch %1</translation>
     </message>
 </context>

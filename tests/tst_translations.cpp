@@ -2,7 +2,8 @@
 // sources (every Chinese string literal is a text or a name, every text is in
 // res/pelmora_en.ts with a finished translation that the compiled program
 // gives back), and seen in the windows themselves (under English, none shows a
-// Chinese character but the language menu, which reads the same in both).
+// Chinese character but the language menu, which reads the same in both; in
+// either language no caption, list line or header is cut short).
 #include "app/AboutDlg.h"
 #include "config/SetDlg.h"
 #include "lang/Language.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -295,17 +297,20 @@ class TestTranslations : public QObject {
     ExpectNone(gone);
   }
 
-  // The windows themselves under English, in the states that change their
-  // captions: every caption, title, tooltip, accessible text, menu and list
-  // header is English, and none is cut short.
-  void windowsShowNoChineseUnderEnglish_data() {
-    QTest::addColumn<bool>("switched");  // English chosen while the window runs, or at its start
-    QTest::newRow("English from the start") << false;
-    QTest::newRow("English chosen in the menu") << true;
+  // The windows themselves, in the states that change their captions: under
+  // English every caption, title, tooltip, accessible text, menu and list
+  // header is English; in either language none is cut short.
+  void windowsSpeakOneLanguageWhole_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<bool>("switched");  // chosen while the window runs, or before it starts
+    QTest::newRow("Chinese") << false << false;
+    QTest::newRow("English from the start") << true << false;
+    QTest::newRow("English chosen in the menu") << true << true;
   }
-  void windowsShowNoChineseUnderEnglish() {
+  void windowsSpeakOneLanguageWhole() {
+    QFETCH(bool, english);
     QFETCH(bool, switched);
-    if (!switched) InstallLanguage(UiLanguage::English);
+    if (english && !switched) InstallLanguage(UiLanguage::English);
     CTestWindow w;
     QVERIFY(w.Start());
     CPelmoraDlg& d = *w.dlg;
@@ -314,27 +319,29 @@ class TestTranslations : public QObject {
       d.OnCommand(ID_LANGUAGE_ENGLISH);
       QCoreApplication::processEvents();
     }
-    QCOMPARE(InstalledLanguage(), UiLanguage::English);
-    ExpectNone(ChineseShown(&d, kBilingual));
-    ExpectNone(CaptionsCutShort(&d));
-    QCOMPARE(d.GetDlgItemText(1003), QStringLiteral("Enable sliders"));
+    QCOMPARE(InstalledLanguage(), english ? UiLanguage::English : UiLanguage::Chinese);
+    // Chinese where that is the language; English (nothing Chinese) where not.
+    auto speaks = [&](QWidget* window) {
+      if (english) ExpectNone(ChineseShown(window, kBilingual));
+      ExpectNone(CaptionsCutShort(window));
+    };
+    speaks(&d);
+    QCOMPARE(d.GetDlgItemText(1003), english ? QStringLiteral("Enable sliders") : Str::T(Str::kEnableSliders));
     // Live control on: the button's other caption.
     d.OnCommand(1003);
-    QCOMPARE(d.GetDlgItemText(1003), QStringLiteral("Lock sliders"));
-    ExpectNone(ChineseShown(&d, kBilingual));
-    ExpectNone(CaptionsCutShort(&d));
+    QCOMPARE(d.GetDlgItemText(1003), english ? QStringLiteral("Lock sliders") : Str::T(Str::kLockSliders));
+    speaks(&d);
     d.OnCommand(1003);
 
     CSetDlg set(&d);
     set.SetConfigPath(w.Path("config.ini"));
     set.show();
     QVERIFY(QTest::qWaitForWindowExposed(&set));
-    ExpectNone(ChineseShown(&set));
-    ExpectNone(CaptionsCutShort(&set));
+    QCOMPARE(set.m_listChannels->count(), 16);
+    speaks(&set);
     set.close();
     CAboutDlg about(&d);
-    ExpectNone(ChineseShown(&about));
-    ExpectNone(CaptionsCutShort(&about));
+    speaks(&about);
   }
 };
 

@@ -1,7 +1,9 @@
 #include "support/CaptionFit.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -67,6 +69,24 @@ QStringList CaptionsCutShort(QWidget* root) {
           c->geometry().top() <= inkBottom)
         whole = false;
     if (!whole) cut << Describe(g, g->title());
+  }
+  // A list's lines within its visible width, a header's titles within their sections.
+  for (QListWidget* list : root->findChildren<QListWidget*>()) {
+    const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int i = 0; i < list->count(); ++i) {
+      const QString text = list->item(i)->text();
+      if (list->fontMetrics().horizontalAdvance(text) + margin > list->viewport()->width())
+        cut << Describe(list, text);
+    }
+  }
+  for (QHeaderView* h : root->findChildren<QHeaderView*>()) {
+    if (!h->model() || h->isHidden()) continue;
+    const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int i = 0; i < h->count(); ++i) {
+      const QString text = h->model()->headerData(i, h->orientation()).toString();
+      if (!h->isSectionHidden(i) && h->fontMetrics().horizontalAdvance(text) + margin > h->sectionSize(i))
+        cut << Describe(h, text);
+    }
   }
   return cut;
 }
