@@ -6,6 +6,7 @@
 // either language no caption, list line or header is cut short).
 #include "app/AboutDlg.h"
 #include "config/SetDlg.h"
+#include "link/PortPathDlg.h"
 #include "lang/Language.h"
 #include "res/Strings.h"
 #include "res/StringsLang.h"
@@ -18,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -325,6 +327,8 @@ class TestTranslations : public QObject {
       if (english) ExpectNone(ChineseShown(window, kBilingual));
       ExpectNone(CaptionsCutShort(window));
     };
+    // The port menu as it opens: the devices present, or a line saying there are none.
+    emit qobject_cast<QMenu*>(d.MenuAction(ID_PORT_OTHER)->parent())->aboutToShow();
     speaks(&d);
     QCOMPARE(d.GetDlgItemText(1003), english ? QStringLiteral("Enable sliders") : Str::T(Str::kEnableSliders));
     // Live control on: the button's other caption.
@@ -342,6 +346,10 @@ class TestTranslations : public QObject {
     set.close();
     CAboutDlg about(&d);
     speaks(&about);
+    CPortPathDlg port(QStringLiteral("/dev/ttyUSB0"), &d);
+    port.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&port));
+    speaks(&port);
   }
 };
 
