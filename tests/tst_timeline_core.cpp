@@ -153,9 +153,9 @@ class TestTimelineCore : public QObject {
     QCOMPARE(g.NearestBeat(501), 750.0);
     QCOMPARE(g.FirstBeatFrom(250), qint64(0));
     QCOMPARE(g.FirstBeatFrom(251), qint64(1));
-    QVERIFY(!BeatGrid{19.9, 0}.IsSet());
-    QVERIFY(!BeatGrid{400.1, 0}.IsSet());
-    QVERIFY(!BeatGrid{std::nan(""), 0}.IsSet());
+    QVERIFY(!(BeatGrid{19.9, 0}.IsSet()));
+    QVERIFY(!(BeatGrid{400.1, 0}.IsSet()));
+    QVERIFY(!(BeatGrid{std::nan(""), 0}.IsSet()));
   }
 
   // Taps every 500 ms give 120 BPM; with the music's positions the first

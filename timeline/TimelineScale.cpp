@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 double MaxMsPerPx(qint64 contentMs, int widthPx) {
   return std::max(kMinMsPerPx, double(std::max(contentMs, kMinContentMs)) / double(std::max(widthPx, 1)));

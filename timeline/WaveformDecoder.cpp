@@ -74,7 +74,7 @@ void CWaveformDecoder::TakeBuffers() {
     for (qint64 i = 0; i < frames; ++i) {
       float loudest = 0;
       for (int c = 0; c < channels; ++c) {
-        const float v = f.normalizedSampleValue(static_cast<const char*>(b.constData()) +
+        const float v = f.normalizedSampleValue(b.constData<char>() +
                                                 (i * channels + c) * f.bytesPerSample());
         if (std::abs(v) > std::abs(loudest)) loudest = v;
       }
