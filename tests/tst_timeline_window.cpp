@@ -25,6 +25,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
+#include <QStringEncoder>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -303,7 +305,7 @@ class TestTimelineWindow : public QObject {
     QCOMPARE(w.Window()->BpmBox()->value(), 120.0);
     QVERIFY(w.View()->Grid());
     // Cleared: the file keeps no grid.
-    QTest::mouseClick(w.Window()->findChildren<QPushButton*>().at(4), Qt::LeftButton);
+    QTest::mouseClick(w.Window()->ClearGridButton(), Qt::LeftButton);
     QCOMPARE(StoredGrid(w.DbPath()), QString());
     QVERIFY(!w.View()->Grid());
     QVERIFY(w.ui.messages.isEmpty());
@@ -455,7 +457,9 @@ class TestTimelineWindow : public QObject {
     CTimeline w;
     QVERIFY(w.Open());
     w.Window()->resize(700, 280);
-    QTRY_VERIFY(ReadRaw(w.Path("config.ini")).contains(QStringEncoder("GBK").encode(U("宽度=700"))));
+    QStringEncoder gbk("GBK");
+    const QByteArray width = gbk.encode(U("宽度=700"));
+    QTRY_VERIFY(ReadRaw(w.Path("config.ini")).contains(width));
     w.Window()->close();
 
     CTimeline again;

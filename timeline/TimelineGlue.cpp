@@ -67,6 +67,7 @@ class CDialogTimelineHost : public CTimelineHost {
     return qint64(m_dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION));
   }
   bool MediaPlaying() override { return !m_dlg.m_bMediaStopped && !m_dlg.m_bMediaPaused; }
+  qint64 MediaLength() override { return m_dlg.m_bMediaStopped ? 0 : qint64(m_dlg.m_nMediaLength); }
   // The jump target goes into the jump edit, and the jump button's command runs.
   void JumpTo(qint64 ms) override {
     m_dlg.Edit(kJumpEdit)->setText(QString::number(std::clamp<qint64>(ms, 0, INT32_MAX)));

@@ -35,6 +35,8 @@ class CTimelineHost {
   // The medium's position while it is started (playing or paused), in ms.
   virtual std::optional<qint64> MediaPosition() = 0;
   virtual bool MediaPlaying() = 0;
+  // The length of the medium started, in ms (0 when none is, or not known yet).
+  virtual qint64 MediaLength() = 0;
   // Moves the medium to `ms` as the jump button does.
   virtual void JumpTo(qint64 ms) = 0;
 

@@ -63,7 +63,8 @@ void CTimelineView::RetranslateUi() {
 int CTimelineView::LaneWidth() const { return std::max(1, m_lane->width()); }
 
 qint64 CTimelineView::ContentMs() const {
-  return std::max({m_blocks.TotalEnd(), m_mediaMs, m_blocks.LatestTotalTime(), kMinContentMs - kContentTailMs}) +
+  return std::max({m_blocks.TotalEnd(), m_mediaMs, m_blocks.LatestTotalTime(), m_playhead.value_or(0),
+                   kMinContentMs - kContentTailMs}) +
          kContentTailMs;
 }
 
@@ -135,7 +136,9 @@ void CTimelineView::WaveGrew() {
 }
 
 void CTimelineView::SetMediaLength(qint64 ms) {
-  m_mediaMs = std::max<qint64>(ms, m_peaks ? qint64(m_peaks->size()) * 20 : 0);
+  ms = std::max<qint64>(ms, m_peaks ? qint64(m_peaks->size()) * 20 : 0);
+  if (ms == m_mediaMs) return;
+  m_mediaMs = ms;
   Changed();
 }
 

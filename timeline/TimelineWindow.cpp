@@ -2,6 +2,7 @@
 
 #include "app/UiSeam.h"
 #include "res/StringsTimeline.h"
+#include "timeline/FlowLayout.h"
 #include "timeline/TimelineHost.h"
 #include "timeline/TimelineLanes.h"
 #include "timeline/TimelineSettings.h"
@@ -71,22 +72,35 @@ CTimelineWindow::CTimelineWindow(std::unique_ptr<CTimelineHost> host, QWidget* p
   m_progress->setRange(0, 100);
   m_progress->hide();
 
-  auto* bar = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{m_zoomOut, m_zoomIn, m_zoomAll}) bar->addWidget(w);
-  bar->addSpacing(12);
-  for (QWidget* w : std::initializer_list<QWidget*>{m_bpmLabel, m_bpm, m_firstBeatLabel, m_firstBeat, m_tap,
-                                                    m_clearGrid, m_snapBox})
-    bar->addWidget(w);
-  bar->addSpacing(12);
-  bar->addWidget(m_latencyLabel);
-  bar->addWidget(m_latency);
-  bar->addStretch(1);
+  // The bar wraps onto a second row in a narrow window. Label and box stay
+  // together, each pair in a row of its own.
+  auto* barWidget = new QWidget(this);
+  auto* bar = new CFlowLayout(barWidget);
+  auto pair = [barWidget](QWidget* a, QWidget* b) {
+    auto* box = new QWidget(barWidget);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    a->setParent(box);
+    b->setParent(box);
+    row->addWidget(a);
+    row->addWidget(b);
+    return box;
+  };
+  bar->addWidget(pair(m_zoomOut, m_zoomIn));
+  bar->addWidget(m_zoomAll);
+  bar->addWidget(pair(m_bpmLabel, m_bpm));
+  bar->addWidget(pair(m_firstBeatLabel, m_firstBeat));
+  bar->addWidget(pair(m_tap, m_clearGrid));
+  bar->addWidget(m_snapBox);
+  bar->addWidget(pair(m_latencyLabel, m_latency));
+  for (QWidget* w : std::initializer_list<QWidget*>{m_zoomAll, m_snapBox}) w->setParent(barWidget);
   auto* foot = new QHBoxLayout;
   foot->addWidget(m_info, 1);
   foot->addWidget(m_progress);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
-  layout->addLayout(bar);
+  layout->addWidget(barWidget);
   layout->addWidget(m_view, 1);
   layout->addLayout(foot);
 
@@ -242,13 +256,11 @@ void CTimelineWindow::keyPressEvent(QKeyEvent* e) {
 
 // ---- Looking at the program ------------------------------------------------------
 
+// The record list changes its lines after the rows changed: the rows read
+// now are the new ones. A hidden window reads them when shown.
 void CTimelineWindow::RowsChanged() {
-  if (m_rowsDirty) return;
   m_rowsDirty = true;
-  // After the change has run to its end (a refill appends many lines).
-  QTimer::singleShot(0, this, [this] {
-    if (m_rowsDirty && isVisible()) ReadRows();
-  });
+  if (isVisible()) ReadRows();
 }
 
 void CTimelineWindow::SelectionChanged() {
@@ -283,6 +295,7 @@ void CTimelineWindow::Poll() {
   }
   const QString path = m_host->MediaPath();
   if (path != m_wavePath) StartWave(path);
+  m_view->SetMediaLength(m_host->MediaLength());
   m_view->SetPlayhead(m_host->MediaPosition(), m_host->MediaPlaying());
   m_view->SetSendingRow(m_host->RowBeingSent());
   if (!m_latency->hasFocus() && m_latency->value() != m_host->MediaLatency()) {

@@ -50,6 +50,7 @@ class CTimelineWindow : public QWidget {
   QSpinBox* FirstBeatBox() const { return m_firstBeat; }
   QSpinBox* LatencyBox() const { return m_latency; }
   QPushButton* TapButton() const { return m_tap; }
+  QPushButton* ClearGridButton() const { return m_clearGrid; }
   QCheckBox* SnapBox() const { return m_snapBox; }
   QLabel* InfoLabel() const { return m_info; }
   QProgressBar* Progress() const { return m_progress; }
