@@ -57,6 +57,10 @@ inline constexpr char kWaveNoteReading[] = "正在读取波形… %1%";
 inline constexpr char kWaveNoteReadingUnknown[] = "正在读取波形…";
 inline constexpr char kWaveNoteNoAudio[] = "这个媒体文件没有声音。";
 inline constexpr char kWaveNoteFailed[] = "不能读取波形：%1";
+inline constexpr char kWaveFileUnreadable[] = "文件不存在或不能读取";
+inline constexpr char kWaveNoSound[] = "文件中没有能读出的声音";
+inline constexpr char kWaveNotMedia[] = "不是能识别的媒体文件";
+inline constexpr char kWaveWhyDetail[] = "%1（%2）";
 
 // A block's tooltip and the selected block's line under the lanes.
 inline constexpr char kBlockTip[] = "第%1行\n开始：%2 秒\n步进时间：%3 ms（播放时占 %4 ms）\n总时间：%5 ms";

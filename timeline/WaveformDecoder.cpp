@@ -1,5 +1,7 @@
 #include "timeline/WaveformDecoder.h"
 
+#include "res/StringsTimeline.h"
+
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QAudioFormat>
@@ -109,7 +111,13 @@ void CWaveformDecoder::Done() {
 }
 
 void CWaveformDecoder::Fail() {
-  const QString why = m_decoder->errorString();
+  // The framework's words, after what they mean here.
+  const QString detail = m_decoder->errorString();
+  const QFileInfo file(m_path);
+  const char* meaning = !file.isFile() || !file.isReadable()        ? Str::kWaveFileUnreadable
+                        : m_decoder->error() == QAudioDecoder::ResourceError ? Str::kWaveNoSound
+                                                                             : Str::kWaveNotMedia;
+  const QString why = detail.isEmpty() ? Str::T(meaning) : Str::T(Str::kWaveWhyDetail).arg(Str::T(meaning), detail);
   Drop();
   emit Failed(why);
 }
