@@ -71,11 +71,9 @@ qint64 CTimelineView::ContentMs() const {
 // ---- What is shown ----------------------------------------------------------
 
 void CTimelineView::SetRows(std::vector<TimelineRow> rows) {
-  const bool wasEmpty = m_blocks.Count() == 0;
   m_blocks.SetRows(std::move(rows));
   if (m_dragLine >= m_blocks.Count()) m_dragLine = -1;
   if (m_selected >= m_blocks.Count()) m_selected = -1;
-  if (wasEmpty && m_blocks.Count() > 0) m_scaleSet = false;
   Changed();
   UpdateAccessible();
 }
@@ -156,7 +154,7 @@ void CTimelineView::SetMediaName(const QString& name) {
 
 void CTimelineView::SetScale(const TimelineScale& s) {
   m_scale = Clamped(s, ContentMs(), LaneWidth());
-  m_scaleSet = true;
+  m_fitAll = false;
   Changed();
 }
 
@@ -171,15 +169,13 @@ void CTimelineView::ZoomBy(double steps, std::optional<double> anchorX) {
     anchorX = at;
   }
   m_scale = Zoomed(m_scale, steps, *anchorX, ContentMs(), LaneWidth());
-  m_scaleSet = true;
+  m_fitAll = false;
   Changed();
 }
 
 void CTimelineView::ZoomAll() {
-  TimelineScale s;
-  s.msPerPx = MaxMsPerPx(ContentMs(), LaneWidth());
-  s.leftMs = 0;
-  SetScale(s);
+  m_fitAll = true;
+  Changed();
 }
 
 void CTimelineView::ScrollByOperator(double dx) {
@@ -210,8 +206,7 @@ void CTimelineView::resizeEvent(QResizeEvent* e) {
 
 void CTimelineView::Changed() {
   const int w = LaneWidth();
-  if (!m_scaleSet && w > 1) {
-    m_scaleSet = true;
+  if (m_fitAll) {
     m_scale.msPerPx = MaxMsPerPx(ContentMs(), w);
     m_scale.leftMs = 0;
   }

@@ -59,7 +59,7 @@ class CTimelineView : public QWidget {
   // Zoom by `steps` (positive: in) around a lane pixel; without one around
   // the playhead, else the selected block, else the middle.
   void ZoomBy(double steps, std::optional<double> anchorX = std::nullopt);
-  void ZoomAll();
+  void ZoomAll();  // everything in sight, and kept so while the content grows
   void SetScale(const TimelineScale& s);
   // The operator scrolls by `dx` pixels: following the playhead stops when
   // it is then out of sight, and starts again when it is in sight.
@@ -100,7 +100,9 @@ class CTimelineView : public QWidget {
   CTimelineHost* m_host;
   CTimelineBlocks m_blocks;
   TimelineScale m_scale;
-  bool m_scaleSet = false;  // zoomed to fit once there is something to fit
+  // The whole content in sight, as it grows, until the operator zooms or
+  // scrolls; "全部" brings it back.
+  bool m_fitAll = true;
   std::optional<BeatGrid> m_grid;
   bool m_snap = true;
   int m_selected = -1;

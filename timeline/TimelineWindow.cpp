@@ -181,27 +181,33 @@ void CTimelineWindow::RetranslateUi() {
 void CTimelineWindow::ShowBeside() {
   if (!m_placed && parentWidget()) {
     m_placed = true;
-    // Beside the main window where the screen has room, else below it, else
-    // over its lower part; never past the screen's edges.
+    // Beside the main window, on the side with more room, where that is
+    // enough for a useful axis; else below it; else along the bottom of the
+    // screen, as wide as the screen, where it covers the least of the main
+    // window's controls on a laptop screen (its record list, which the
+    // blocks mirror). A size the operator gave the window before is kept.
+    const bool sized = m_savedSize.isValid();
     const QWidget* main = parentWidget()->window();
     const QRect frame = main->frameGeometry();
     const QScreen* screen = main->screen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
     QSize want = size();
     QPoint at;
-    constexpr int kMinBeside = 360;
-    if (avail.right() - frame.right() >= kMinBeside) {
-      at = QPoint(frame.right() + 1, frame.top());
-      want.setWidth(std::min(want.width(), avail.right() - frame.right()));
-    } else if (avail.bottom() - frame.bottom() >= 200) {
+    constexpr int kMinBeside = 480, kMinBelow = 220, kBottomHeight = 300;
+    const int right = avail.right() - frame.right(), left = frame.left() - avail.left();
+    if (std::max(right, left) >= kMinBeside) {
+      if (!sized) want.setWidth(std::min(want.width(), std::max(right, left)));
+      at = right >= left ? QPoint(frame.right() + 1, frame.top()) : QPoint(frame.left() - want.width(), frame.top());
+    } else if (avail.bottom() - frame.bottom() >= kMinBelow) {
       at = QPoint(frame.left(), frame.bottom() + 1);
-      want.setHeight(std::min(want.height(), avail.bottom() - frame.bottom()));
+      if (!sized) want.setHeight(std::min(want.height(), avail.bottom() - frame.bottom()));
     } else {
-      at = QPoint(frame.left(), avail.bottom() - want.height());
+      if (!sized) want = QSize(avail.width(), std::min(want.height(), kBottomHeight));
+      at = QPoint(avail.left(), avail.bottom() + 1 - want.height());
     }
     want = want.boundedTo(avail.size());
-    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - want.width())));
-    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - want.height())));
+    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - want.width())));
+    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - want.height())));
     resize(want);
     move(at);
   }
