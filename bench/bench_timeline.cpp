@@ -4,6 +4,7 @@
 // Targets: a decode within 2 s; a repaint within 8 ms.
 // Run under the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/bench_timeline
 #include "BenchSupport.h"
+#include "timeline/TimelineRows.h"
 #include "timeline/TimelineView.h"
 #include "timeline/WaveformDecoder.h"
 
@@ -83,6 +84,18 @@ int main(int argc, char** argv) {
   std::printf("waveform peaks: %zu (one per 20 ms of %.1f s)\n", peaks.size(), peaks.size() * 0.02);
   Print("decode the waveform of a 5-minute mp3", decode, 2000);
 
+  // Reading the rows of a 10,000-row sequence, as the timeline does after
+  // every change of rows while it is shown.
+  {
+    const QString seq = dir.filePath("seq.mdb");
+    MakeBenchSequence(seq, 10000);
+    OpenSequenceDatabase(seq);
+    Figures read;
+    for (int i = 0; i < 20; ++i) read.Time([] { (void)ReadTimelineRows(g_recordset); });
+    Print("read 10,000 rows for the timeline", read, 0);
+    CloseSequenceDatabase();
+  }
+
   // 10,000 rows of 120 to 900 ms, every seventh with a move the board
   // cannot make, their media times within the song.
   std::vector<TimelineRow> rows;
@@ -95,7 +108,7 @@ int main(int argc, char** argv) {
   view.SetSelected(300);
   view.SetPlayhead(150000, false);
   view.show();
-  QTest::qWaitForWindowExposed(&view);
+  if (!QTest::qWaitForWindowExposed(&view)) std::printf("the view was not shown\n");
   std::printf("rows: %d, %.0f s of blocks; lanes %d px wide\n", view.Blocks().Count(),
               view.Blocks().TotalEnd() / 1000.0, view.LaneWidth());
 

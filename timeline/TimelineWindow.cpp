@@ -365,6 +365,11 @@ void CTimelineWindow::ShowGrid(const std::optional<BeatGrid>& grid) {
 // kept in the open sequence file at once.
 void CTimelineWindow::GridEdited() {
   if (m_showingGrid) return;
+  // A tempo below the grid's bounds is no grid, and shows so ("无").
+  if (m_bpm->value() < BeatGrid::kMinBpm && m_bpm->value() != kNoBpm) {
+    const QSignalBlocker block(m_bpm);
+    m_bpm->setValue(kNoBpm);
+  }
   std::optional<BeatGrid> grid;
   if (m_bpm->value() >= BeatGrid::kMinBpm) grid = BeatGrid{m_bpm->value(), m_firstBeat->value()};
   m_view->SetGrid(grid);
