@@ -2,6 +2,7 @@
 
 #include "res/StringsEdit.h"
 #include "res/StringsPort.h"
+#include "res/StringsTimeline.h"
 
 #include <QString>
 
@@ -159,7 +160,7 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
                 {Str::kEditMoveDown, ID_EDIT_MOVE_DOWN}, {nullptr, 0}, {Str::kEditUndo, ID_EDIT_UNDO},
                 {Str::kEditRedo, ID_EDIT_REDO}}},
       {"动作播放", {{"自动播放/停止", 1041}, {"上一个", 1044}, {"下一个", 1045}}},
-      {"媒体播放", {{"打开...", 1113}, {"播放", 1112}, {"停止", 1116}}},
+      {"媒体播放", {{"打开...", 1113}, {"播放", 1112}, {"停止", 1116}, {nullptr, 0}, {Str::kTimelineMenu, ID_TIMELINE}}},
       // The devices present are listed above these items as the menu opens.
       {Str::kPortMenu, {{Str::kPortOther, ID_PORT_OTHER}, {Str::kPortDisconnect, ID_PORT_DISCONNECT}}},
       {"关于", {{"关于", ID_APP_ABOUT}}},
