@@ -71,6 +71,7 @@ void CPelmoraDlg::OnInitDialog() {
   }
   // 5 to 7. Channel settings from config.ini (created with defaults when absent).
   ConfigurationStep(m_options.configDir);
+  SetUpTimeline();  // the music latency kept in config.ini
   // 8. The record list's columns, titled with the channel names read now.
   CreateRecordColumns();
   // 9. Nothing has been sent: the board is taken to stand at 125 everywhere.

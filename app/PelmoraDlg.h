@@ -25,6 +25,7 @@ class CEditHistory;
 class CMSComm;
 class CMediaService;
 class CRecordList;
+class CTimelineWindow;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
@@ -163,6 +164,12 @@ class CPelmoraDlg : public QDialog {
     void operator()(CEditHistory* history) const;
   };
   std::unique_ptr<CEditHistory, CEditHistoryDeleter> m_editHistory;
+
+  // ---- The timeline (timeline/TimelineGlue.cpp): the "时间线" window, the
+  // sequence laid over its music; made when first shown, a child of this window.
+  void OnTimeline();
+  void SetUpTimeline();  // start-up: the music latency from config.ini, the menu item's key
+  CTimelineWindow* m_timeline = nullptr;
 
   // ---- Media (media/) -------------------------------------------------------
   enum MediaStatusItem { MCI_STATUS_LENGTH = 1, MCI_STATUS_POSITION = 2 };

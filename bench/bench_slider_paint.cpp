@@ -56,7 +56,7 @@ void Run(const Case& c, int rounds) {
     return;
   }
   w.dlg->show();
-  QTest::qWaitForWindowExposed(w.dlg.get());
+  if (!QTest::qWaitForWindowExposed(w.dlg.get())) std::printf("the window was not exposed\n");
   (void)w.dlg->grab();
   const double firstMs = double(first.nsecsElapsed()) / 1e6;
   std::vector<double> window, windowCpu, slider, sliderCpu;

@@ -3,6 +3,7 @@
 #include "res/Strings.h"
 #include "res/StringsEdit.h"
 #include "res/StringsPort.h"
+#include "res/StringsTimeline.h"
 
 #include <QString>
 
@@ -191,7 +192,9 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
       {QT_TRANSLATE_NOOP("Pelmora", "媒体播放"),
        {{QT_TRANSLATE_NOOP("Pelmora", "打开..."), 1113},
         {QT_TRANSLATE_NOOP("Pelmora", "播放"), 1112},
-        {QT_TRANSLATE_NOOP("Pelmora", "停止"), 1116}}},
+        {QT_TRANSLATE_NOOP("Pelmora", "停止"), 1116},
+        {nullptr, 0},
+        {Str::kTimelineMenu, ID_TIMELINE}}},
       // The devices present are listed above these items as the menu opens.
       {Str::kPortMenu, {{Str::kPortOther, ID_PORT_OTHER}, {Str::kPortDisconnect, ID_PORT_DISCONNECT}}},
       {QT_TRANSLATE_NOOP("Pelmora", "关于"), {{QT_TRANSLATE_NOOP("Pelmora", "关于"), ID_APP_ABOUT}}},

@@ -96,3 +96,6 @@ enum : int {
   ID_EDIT_UNDO = 32805,
   ID_EDIT_REDO = 32806,
 };
+
+// The timeline window (menu "媒体播放").
+enum : int { ID_TIMELINE = 32860 };

@@ -208,7 +208,8 @@ class TestDialogsQt : public QObject {
       gotFilters = dlg->nameFilters();
       for (int i = 0; i < gotFilters.size() && i < listed.size(); ++i) {
         dlg->selectNameFilter(gotFilters[i]);
-        QTest::qWaitFor([&] { return Listed(dlg) == listed[i]; }, 5000);
+        // The comparison below tells what the dialog listed when it did not settle.
+        (void)QTest::qWaitFor([&] { return Listed(dlg) == listed[i]; }, 5000);
         gotListed << Listed(dlg);
       }
       PressEscape(dlg);

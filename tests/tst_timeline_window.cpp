@@ -1,0 +1,473 @@
+// The timeline window on a whole main window (board on a pseudo-terminal,
+// media faked): it opens from the menu, shows the rows as blocks; a click on
+// a block selects the line as a click in the record list does; a click on
+// the waveform moves the media as the jump button does; dragging a block's
+// edge writes the step time into the file in one undoable step, snapping to
+// a 120 BPM grid kept in the file; the keyboard does the same; assistive
+// technology hears the selected block; the playhead, the row being sent; the
+// latency and the window's size kept in config.ini.
+#include "app/PelmoraDlg.h"
+#include "config/IniFile.h"
+#include "res/Strings.h"
+#include "res/StringsTimeline.h"
+#include "res/Templates.h"
+#include "sequence/RecordList.h"
+#include "sequence/SequenceDb.h"
+#include "support/FakeMedia.h"
+#include "support/Files.h"
+#include "support/SequenceFile.h"
+#include "support/Window.h"
+#include "timeline/TimelineLanes.h"
+#include "timeline/TimelineView.h"
+#include "timeline/TimelineWindow.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QStringEncoder>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+namespace {
+QString U(const char* s) { return QString::fromUtf8(s); }
+using Cmd = CPelmoraDlg::CmdSource;
+
+// Row i: the given step time, channel 1 at 10 + 10 i (moves the board can
+// make), "总时间" 1000 x (i + 1).
+void MakeSequence(const QString& path, const QList<int>& stepTimes) {
+  CreateSequenceDatabase(path);
+  int i = 0;
+  for (int t : stepTimes) {
+    g_recordset.AddNew();
+    g_recordset.SetFieldValue(kColStepTime, t);
+    g_recordset.SetFieldValue(kColTotalTime, 1000 * (i + 1));
+    for (int k = 1; k <= 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k - 1, k == 1 ? 120 + i : 100 + k);
+    g_recordset.Update();
+    ++i;
+  }
+  CloseSequenceDatabase();
+}
+
+// The beat grid as another program reads it from the file.
+QString StoredGrid(const QString& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  QStringList out;
+  if (sqlite3_prepare_v2(db, "SELECT * FROM BeatGrid", -1, &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW)
+      out << QStringLiteral("%1,%2").arg(sqlite3_column_double(st, 0)).arg(sqlite3_column_int64(st, 1));
+  else
+    out << QStringLiteral("<none>");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out.join(u'|');
+}
+
+struct CTimeline : CTestWindow {
+  CFakeMedia* fake = nullptr;
+  explicit CTimeline(const QList<int>& stepTimes = {500, 500, 500}) {
+    options.mediaFactory = CFakeMedia::Factory(&fake);
+    if (!stepTimes.isEmpty()) MakeSequence(DbPath(), stepTimes);
+  }
+  bool Open() {
+    if (!Start()) return false;
+    dlg->MenuAction(ID_TIMELINE)->trigger();
+    return Window() && QTest::qWaitForWindowExposed(Window());
+  }
+  QString DbPath() const { return dir.filePath("data.mdb"); }
+  CTimelineWindow* Window() const { return dlg->m_timeline; }
+  CTimelineView* View() const { return Window()->View(); }
+  CBlockLane* Lane() const { return View()->BlockLane(); }
+  CRecordList* List() const { return dlg->m_listRecords; }
+  // A known axis: `msPerPx` from 0.
+  void Axis(double msPerPx) { View()->SetScale(TimelineScale{msPerPx, 0}); }
+  int X(double ms) const { return int(std::lround(View()->Scale().X(ms))); }
+  int BlockY() const { return CBlockLane::kMarkStrip + (Lane()->height() - CBlockLane::kMarkStrip) / 2; }
+  QList<int> StepTimes() const { return ColumnValues(DbPath(), U("时间")); }
+  void Drag(double fromMs, double toMs, Qt::KeyboardModifiers release = Qt::NoModifier) {
+    QTest::mousePress(Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(X(fromMs), BlockY()));
+    QTest::mouseMove(Lane(), QPoint(X((fromMs + toMs) / 2), BlockY()));
+    QTest::mouseMove(Lane(), QPoint(X(toMs), BlockY()));
+    QTest::mouseRelease(Lane(), Qt::LeftButton, release, QPoint(X(toMs), BlockY()));
+  }
+  // A medium chosen and playing (the fake moves only when told).
+  void PlayMedia() {
+    fake->lengths[QStringLiteral("/m/song.mp3")] = 600000;
+    ui.fileAnswers.push_back({QStringLiteral("/m/song.mp3")});
+    dlg->OnCommand(1113, Cmd::Button);
+    dlg->OnCommand(1112, Cmd::Button);
+  }
+  // What a click leaves in the window: the selection, the pose, the interval.
+  QList<int> WindowState() const {
+    QList<int> s{List()->GetSelectionMark(), dlg->m_nInterval, dlg->m_nIntervalPos, dlg->m_nRecordTime};
+    for (int k = 0; k < 16; ++k) s << dlg->m_nPosCh[size_t(k)] << dlg->m_nValueCh[size_t(k)];
+    s << Edit(1042) << dlg->m_sliderCh[0]->value();
+    return s;
+  }
+  int Edit(int id) const { return dlg->Edit(id)->text().toInt(); }
+};
+}  // namespace
+
+class TestTimelineWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Menu "媒体播放" has "时间线..." on Ctrl+T, a key nothing else takes; the
+  // window is a window of its own, not modal, beside the main window.
+  void opensFromTheMenu() {
+    CTimeline w;
+    QVERIFY(w.Open());
+    QAction* a = w.dlg->MenuAction(ID_TIMELINE);
+    QCOMPARE(a->text(), U("时间线..."));
+    QCOMPARE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    QCOMPARE(qobject_cast<QMenu*>(a->parent())->title(), U("媒体播放"));
+    QList<QKeySequence> seen;
+    for (QAction* top : w.dlg->MenuBar()->actions())
+      for (QAction* item : top->menu()->actions())
+        for (const QKeySequence& k : item->shortcuts()) {
+          QVERIFY2(!seen.contains(k), qPrintable(k.toString()));
+          seen << k;
+        }
+    QVERIFY(w.Window()->isWindow());
+    QVERIFY(w.Window()->isVisible());
+    QCOMPARE(w.Window()->windowModality(), Qt::NonModal);
+    QCOMPARE(w.Window()->windowTitle(), U("时间线"));
+    QCOMPARE(w.Window()->parentWidget(), static_cast<QWidget*>(w.dlg.get()));
+    // A second time the same window comes back.
+    CTimelineWindow* first = w.Window();
+    w.Window()->close();
+    a->trigger();
+    QCOMPARE(w.Window(), first);
+    QVERIFY(first->isVisible());
+    QVERIFY(w.ui.messages.isEmpty());
+  }
+
+  // The blocks are the rows, laid out as playback holds them; a row added in
+  // the main window appears; each row's stored media time is there.
+  void blocksFollowTheRows() {
+    CTimeline w({500, 130, 1000});
+    QVERIFY(w.Open());
+    const CTimelineBlocks& b = w.View()->Blocks();
+    QCOMPARE(b.Count(), 3);
+    QCOMPARE(b.Start(1), qint64(500));
+    QCOMPARE(b.Start(2), qint64(620));
+    QCOMPARE(b.TotalEnd(), qint64(1620));
+    QCOMPARE(b.Row(2).totalTime, 3000);
+    w.dlg->Edit(1042)->setText(QStringLiteral("240"));
+    w.dlg->OnCommand(1036, Cmd::Button);  // 添加
+    QTRY_COMPARE(b.Count(), 4);
+    QCOMPARE(b.End(3), qint64(1860));
+    w.dlg->OnCommand(ID_EDIT_UNDO, Cmd::Menu);
+    QTRY_COMPARE(b.Count(), 3);
+  }
+
+  // A click on a block does what a click on that line of the record list
+  // does: the same line selected, the same pose and step time in the window.
+  void clickOnABlockSelectsAsTheList() {
+    CTimeline w({500, 300, 700});
+    QVERIFY(w.Open());
+    w.Axis(2);
+    QTest::mouseClick(w.Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(w.X(650), w.BlockY()));
+    QCOMPARE(w.List()->GetSelectionMark(), 1);
+    const QList<int> byTimeline = w.WindowState();
+    QCOMPARE(w.dlg->m_nInterval, 300);
+    QCOMPARE(w.dlg->m_nPosCh[0], 121);
+
+    // Another line by the list's own click, then line 2 again by the list.
+    auto clickLine = [&](int line) {
+      const QRect r = w.List()->visualRect(w.List()->model()->index(line, 1));
+      QTest::mouseClick(w.List()->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    };
+    clickLine(2);
+    QCOMPARE(w.dlg->m_nInterval, 700);
+    QCOMPARE(w.View()->Selected(), 2);  // the timeline follows the list
+    clickLine(1);
+    QCOMPARE(w.WindowState(), byTimeline);
+    QVERIFY(w.ui.messages.isEmpty());
+  }
+
+  // A click on the waveform moves the media there as the jump button does:
+  // the same commands to the media, the target in the jump edit.
+  void clickOnTheWaveformJumps() {
+    CTimeline w;
+    QVERIFY(w.Open());
+    w.PlayMedia();
+    w.Axis(10);
+    const int mark = w.fake->log.size();
+    QTest::mouseClick(w.View()->WaveLane(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(w.X(5000), w.View()->WaveLane()->height() / 2));
+    const QStringList byTimeline = w.fake->log.mid(mark);
+    QCOMPARE(byTimeline, (QStringList{"play 1 5000 600000", "pause 1"}));
+    QCOMPARE(w.dlg->m_lJumpTo, 5000);
+    QCOMPARE(w.dlg->Edit(1048)->text(), QStringLiteral("5000"));
+    QCOMPARE(w.dlg->GetDlgItemText(1112), Str::T(Str::kPlay));
+    QVERIFY(w.dlg->m_bMediaPaused);
+
+    // The jump button with the same target gives the same commands.
+    w.dlg->OnCommand(1112, Cmd::Button);  // play on
+    const int mark2 = w.fake->log.size();
+    w.dlg->Edit(1048)->setText(QStringLiteral("5000"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(w.dlg->GetDlgItem(1114)), Qt::LeftButton);
+    QCOMPARE(w.fake->log.mid(mark2), byTimeline);
+
+    // The keyboard on the waveform: a second on, from where the medium stands.
+    w.Window()->Poll();
+    w.View()->WaveLane()->setFocus();
+    QTest::keyClick(w.View()->WaveLane(), Qt::Key_Right);
+    QCOMPARE(w.fake->log.mid(w.fake->log.size() - 2), (QStringList{"play 1 6000 600000", "pause 1"}));
+  }
+
+  // Dragging a block's right edge writes the new step time into the file
+  // when the mouse is let go, in 20 ms steps, as one step of the history.
+  void edgeDragWritesTheFileAndUndoes() {
+    CTimeline w({500, 500, 500});
+    QVERIFY(w.Open());
+    w.Axis(2);
+    QTest::mousePress(w.Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(w.X(500), w.BlockY()));
+    QCOMPARE(w.List()->GetSelectionMark(), 0);
+    for (int ms = 520; ms <= 810; ms += 30) QTest::mouseMove(w.Lane(), QPoint(w.X(ms), w.BlockY()));
+    QCOMPARE(w.View()->Blocks().Start(1), qint64(800));  // the preview
+    QCOMPARE(w.StepTimes(), (QList<int>{500, 500, 500}));  // nothing written yet
+    QTest::mouseRelease(w.Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(w.X(807), w.BlockY()));
+    QCOMPARE(w.StepTimes(), (QList<int>{800, 500, 500}));
+    QCOMPARE(w.List()->ItemText(0, 1), QStringLiteral("800"));
+    QCOMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("800"));  // "修改" would not write 500 back
+    QTRY_COMPARE(w.View()->Blocks().Start(1), qint64(800));
+
+    QAction* undo = w.dlg->MenuAction(ID_EDIT_UNDO);
+    QVERIFY(undo->isEnabled());
+    QVERIFY(w.Window()->actions().contains(undo));  // Ctrl+Z works in the timeline too
+    undo->trigger();
+    QCOMPARE(w.StepTimes(), (QList<int>{500, 500, 500}));
+    QVERIFY(!undo->isEnabled());  // one drag, one step
+    QTRY_COMPARE(w.View()->Blocks().Start(1), qint64(500));
+    w.dlg->MenuAction(ID_EDIT_REDO)->trigger();
+    QCOMPARE(w.StepTimes(), (QList<int>{800, 500, 500}));
+
+    // Held within 120..5000; a drop where the block ended writes nothing.
+    w.Drag(1300, 900);
+    QCOMPARE(w.StepTimes(), (QList<int>{800, 120, 500}));
+    w.Drag(1420, 1425);
+    QCOMPARE(w.StepTimes(), (QList<int>{800, 120, 500}));
+    // Escape during a drag drops it.
+    QTest::mousePress(w.Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(w.X(1420), w.BlockY()));
+    QTest::mouseMove(w.Lane(), QPoint(w.X(3000), w.BlockY()));
+    QTest::keyClick(w.Lane(), Qt::Key_Escape);
+    QTest::mouseRelease(w.Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(w.X(3000), w.BlockY()));
+    QCOMPARE(w.StepTimes(), (QList<int>{800, 120, 500}));
+    QVERIFY(w.ui.messages.isEmpty());
+  }
+
+  // With a 120 BPM grid an edge lands on the nearest beat; Shift holds the
+  // snapping off. The grid is kept in the file, in a table of its own.
+  void edgesSnapToA120BpmGrid() {
+    CTimeline w({500, 500, 500});
+    QVERIFY(w.Open());
+    w.Axis(2);
+    w.Window()->BpmBox()->setValue(120);
+    QCOMPARE(StoredGrid(w.DbPath()), QStringLiteral("120,0"));
+    w.Window()->FirstBeatBox()->setValue(250);
+    QCOMPARE(StoredGrid(w.DbPath()), QStringLiteral("120,250"));
+    w.Window()->FirstBeatBox()->setValue(0);
+
+    w.Drag(500, 1011);  // beat at 1000
+    QCOMPARE(w.StepTimes(), (QList<int>{1000, 500, 500}));
+    w.Drag(1000, 1063, Qt::ShiftModifier);  // no snapping: 20 ms steps
+    QCOMPARE(w.StepTimes(), (QList<int>{1060, 500, 500}));
+    w.Window()->SnapBox()->setChecked(false);
+    w.Drag(1060, 1487);
+    QCOMPARE(w.StepTimes(), (QList<int>{1480, 500, 500}));
+    w.Window()->SnapBox()->setChecked(true);
+    w.Drag(1480, 1487);
+    QCOMPARE(w.StepTimes(), (QList<int>{1500, 500, 500}));
+
+    // Another file has its own grid (none); the first one's comes back with it.
+    const QString other = w.dir.filePath("other.mdb");
+    w.ui.fileAnswers.push_back({other});
+    w.dlg->OnCommand(1040, Cmd::Button);  // 新建
+    w.Window()->Poll();
+    QCOMPARE(w.Window()->BpmBox()->text(), U("无"));
+    QVERIFY(!w.View()->Grid());
+    QCOMPARE(StoredGrid(other), QStringLiteral("<none>"));
+    w.ui.fileAnswers.push_back({w.DbPath()});
+    w.dlg->OnCommand(1038, Cmd::Button);  // 载入
+    w.Window()->Poll();
+    QCOMPARE(w.Window()->BpmBox()->value(), 120.0);
+    QVERIFY(w.View()->Grid());
+    // Cleared: the file keeps no grid.
+    QTest::mouseClick(w.Window()->ClearGridButton(), Qt::LeftButton);
+    QCOMPARE(StoredGrid(w.DbPath()), QString());
+    QVERIFY(!w.View()->Grid());
+    QVERIFY(w.ui.messages.isEmpty());
+  }
+
+  // Tapping on the beat while the music plays gives the tempo and puts the
+  // first beat where the taps fall.
+  void tapsSetTheGrid() {
+    CTimeline w;
+    QVERIFY(w.Open());
+    w.PlayMedia();
+    for (int i = 0; i < 4; ++i) {
+      w.fake->SetPosition(1, 10130 + 600 * i);
+      w.Window()->Tap(1000 + 600 * i);
+    }
+    QCOMPARE(w.Window()->BpmBox()->value(), 100.0);
+    QCOMPARE(w.Window()->FirstBeatBox()->value(), 530);  // 10130 mod 600
+    QCOMPARE(StoredGrid(w.DbPath()), QStringLiteral("100,530"));
+  }
+
+  // The lanes take the focus; the keys select, retime, and zoom; assistive
+  // technology hears the selected block's line, start and step time.
+  void keyboardAndAccessibility() {
+    CTimeline w({500, 130, 1000});
+    QVERIFY(w.Open());
+    CBlockLane* lane = w.Lane();
+    QVERIFY(lane->focusPolicy() & Qt::TabFocus);
+    QVERIFY(w.View()->WaveLane()->focusPolicy() & Qt::TabFocus);
+    lane->setFocus();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(lane);
+    QVERIFY(a);
+    QCOMPARE(a->text(QAccessible::Name), U("动作块：没有选中的行"));
+    QVERIFY(a->text(QAccessible::Description).contains(U("拖动")));
+    QTest::keyClick(lane, Qt::Key_Right);
+    QCOMPARE(w.List()->GetSelectionMark(), 0);
+    QTest::keyClick(lane, Qt::Key_Right);
+    QCOMPARE(w.List()->GetSelectionMark(), 1);
+    QCOMPARE(w.dlg->m_nInterval, 130);  // loaded as a click loads it
+    QCOMPARE(a->text(QAccessible::Name), U("动作块：第2行，开始 0.50 秒，步进时间 130 毫秒"));
+    QTest::keyClick(lane, Qt::Key_BracketRight);
+    QCOMPARE(w.StepTimes(), (QList<int>{500, 140, 1000}));
+    QTRY_COMPARE(a->text(QAccessible::Name), U("动作块：第2行，开始 0.50 秒，步进时间 140 毫秒"));
+    QTest::keyClick(lane, Qt::Key_BracketLeft);
+    QTest::keyClick(lane, Qt::Key_BracketLeft);
+    QCOMPARE(w.StepTimes(), (QList<int>{500, 120, 1000}));
+    QTest::keyClick(lane, Qt::Key_End);
+    QCOMPARE(w.List()->GetSelectionMark(), 2);
+    QTRY_COMPARE(a->text(QAccessible::Name), U("动作块：第3行，开始 0.62 秒，步进时间 1000 毫秒"));
+    QCOMPARE(w.Window()->InfoLabel()->text(), U("第3行：开始 0.62 秒，步进时间 1000 ms，总时间 3000 ms"));
+
+    const double before = w.View()->Scale().msPerPx;
+    QTest::keyClick(lane, Qt::Key_Plus);
+    QVERIFY(w.View()->Scale().msPerPx < before);
+    QTest::keyClick(lane, Qt::Key_Minus);
+    QCOMPARE(w.View()->Scale().msPerPx, before);
+    // Ctrl and the wheel zoom too; the wheel alone scrolls.
+    w.Axis(5);
+    QWheelEvent in(QPointF(100, 10), lane->mapToGlobal(QPointF(100, 10)), {}, QPoint(0, 120), Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(lane, &in);
+    QCOMPARE(w.View()->Scale().msPerPx, 4.0);
+    QCOMPARE(w.View()->Scale().Ms(100), 500.0);  // the pointer keeps its time
+    QWheelEvent scroll(QPointF(100, 10), lane->mapToGlobal(QPointF(100, 10)), {}, QPoint(0, -120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(lane, &scroll);
+    QVERIFY(w.View()->Scale().leftMs > 100);
+    QVERIFY(w.ui.messages.isEmpty());
+  }
+
+  // While the media plays, the playhead is at its position, and the view
+  // follows it unless the operator scrolled away.
+  void playheadFollowsTheMedia() {
+    CTimeline w;
+    QVERIFY(w.Open());
+    w.Window()->Poll();
+    QCOMPARE(w.View()->Playhead(), std::optional<qint64>());
+    QVERIFY(w.View()->WaveNote().contains(U("没有打开媒体文件")));
+    w.PlayMedia();
+    w.Axis(10);
+    w.fake->Advance(3000);
+    w.Window()->Poll();
+    QCOMPARE(w.View()->Playhead(), std::optional<qint64>(3000));
+    const int width = w.View()->LaneWidth();
+    w.fake->Advance(width * 10);  // past the right edge
+    w.Window()->Poll();
+    const double x = w.View()->Scale().X(double(*w.View()->Playhead()));
+    QVERIFY(x >= 0 && x <= width);
+    w.View()->ScrollByOperator(-width * 3);  // the operator looks elsewhere
+    QVERIFY(!w.View()->Following());
+    const double left = w.View()->Scale().leftMs;
+    w.fake->Advance(2000);
+    w.Window()->Poll();
+    QCOMPARE(w.View()->Scale().leftMs, left);
+  }
+
+  // During automatic playback the row being sent is marked: the row read
+  // last, while the list already highlights the next.
+  void rowBeingSentIsMarked() {
+    CTimeline w({2000, 2000, 2000});
+    QVERIFY(w.Open());
+    QList<WrittenRow> written;
+    w.dlg->m_playTiming.onRowWritten = [&](const WrittenRow& r) { written << r; };
+    w.List()->SetSelectionMark(1);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QTRY_VERIFY(!written.isEmpty());
+    w.Window()->Poll();
+    QCOMPARE(w.View()->SendingRow(), 1);
+    QCOMPARE(w.View()->Selected(), 2);
+    QVERIFY(w.Window()->InfoLabel()->text().contains(U("正在发送第2行")));
+    w.dlg->OnCommand(1041, Cmd::Button);
+    w.Window()->Poll();
+    QCOMPARE(w.View()->SendingRow(), -1);
+  }
+
+  // The latency set in the timeline is kept in config.ini in a section of its
+  // own, read at start-up, and delays the music's start by that much.
+  void latencyDelaysTheMusic() {
+    CTimeline w({120, 120});
+    QVERIFY(w.Open());
+    const QByteArray configBefore = ReadRaw(w.Path("config.ini"));
+    w.Window()->LatencyBox()->setValue(150);
+    QCOMPARE(w.dlg->m_nMediaLatencyMs, 150);
+    CIniFile ini;
+    ini.SetFileName(w.Path("config.ini"));
+    QCOMPARE(ini.GetString(U("音乐延迟"), U("毫秒"), {}), QStringLiteral("150"));
+    QVERIFY(ReadRaw(w.Path("config.ini")).startsWith(configBefore));  // the channels untouched
+
+    CTimeline again({120, 120});
+    again.options.configDir = w.dir.path();
+    QVERIFY(again.Start());
+    QCOMPARE(again.dlg->m_nMediaLatencyMs, 150);
+    QList<WrittenRow> written;
+    again.dlg->m_playTiming.onRowWritten = [&](const WrittenRow& r) { written << r; };
+    again.fake->lengths[QStringLiteral("/m/a.mp3")] = 600000;
+    again.ui.fileAnswers.push_back({QStringLiteral("/m/a.mp3")});
+    again.dlg->OnCommand(1113, Cmd::Button);
+    again.List()->SetSelectionMark(0);
+    again.dlg->OnCommand(1041, Cmd::Button);
+    const PlayTiming& t = again.dlg->m_playTiming;
+    QTRY_VERIFY(t.musicStartedNs >= 0 && !written.isEmpty());
+    again.dlg->OnCommand(1041, Cmd::Button);
+    QVERIFY(again.fake->log.contains(QStringLiteral("play 1 0 600000")));
+    QCOMPARE(t.musicDueNs - written.first().dueNs, 150 * qint64(1000000));
+    QVERIFY(t.musicStartedNs - written.first().dueNs >= 150 * qint64(1000000));
+  }
+
+  // The window keeps its size in config.ini and comes back with it.
+  void sizeIsRemembered() {
+    CTimeline w;
+    QVERIFY(w.Open());
+    w.Window()->resize(700, 280);
+    QStringEncoder gbk("GBK");
+    const QByteArray width = gbk.encode(U("宽度=700"));
+    QTRY_VERIFY(ReadRaw(w.Path("config.ini")).contains(width));
+    w.Window()->close();
+
+    CTimeline again;
+    again.options.configDir = w.dir.path();
+    QVERIFY(again.Open());
+    QCOMPARE(again.Window()->size(), QSize(700, 280));
+  }
+};
+
+QTEST_MAIN(TestTimelineWindow)
+#include "tst_timeline_window.moc"

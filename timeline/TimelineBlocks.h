@@ -1,0 +1,78 @@
+// The rows of the sequence as blocks on one time axis in milliseconds: laid
+// end to end from 0, each as long as playback holds its row ((T div 20) x
+// 20 ms, the spacing between two rows sent), so that a block starts when its
+// row is sent. The arithmetic of dragging a block's right edge and of
+// nudging a step time lives here too. No widgets.
+#pragma once
+
+#include "timeline/BeatGrid.h"
+
+#include <QtGlobal>
+#include <vector>
+
+// One row as the timeline shows it.
+struct TimelineRow {
+  int stepTime = 0;      // "时间", ms
+  int totalTime = 0;     // "总时间": the media time (ms) when the row was added
+  bool tooFast = false;  // a move the board cannot make (a rate above 400)
+};
+
+// The step times the editing commands accept, and their unit on the wire.
+inline constexpr int kMinStepTime = 120;
+inline constexpr int kMaxStepTime = 5000;
+inline constexpr int kStepUnitMs = 20;
+
+// How long playback holds a row of step time T: (T div 20) x 20 ms, at least
+// 20 ms (the same spacing as the playback schedule's).
+int BlockLengthMs(int stepTime);
+
+class CTimelineBlocks {
+ public:
+  // Lays the rows out; with `overrideLine` >= 0 that line takes the step time
+  // `overrideStepTime` instead of its own (the preview of a drag).
+  void SetRows(std::vector<TimelineRow> rows);
+  void SetOverride(int overrideLine, int overrideStepTime);
+  void ClearOverride() { SetOverride(-1, 0); }
+
+  int Count() const { return int(m_rows.size()); }
+  const TimelineRow& Row(int i) const { return m_rows[size_t(i)]; }
+  // The step time block i shows (the override's while one is set).
+  int StepTime(int i) const;
+  qint64 Start(int i) const { return m_start[size_t(i)]; }
+  qint64 End(int i) const { return m_start[size_t(i) + 1]; }
+  qint64 TotalEnd() const { return m_start.back(); }  // where the last block ends (0 without rows)
+
+  // The block whose span [start, end) holds `ms`; -1 before 0 or after the last.
+  int BlockAt(qint64 ms) const;
+  // The first block that ends after `ms` (Count() when none does): where
+  // drawing from `ms` on starts.
+  int FirstEndingAfter(qint64 ms) const;
+  // The first block that starts at or after `ms` (Count() when none does).
+  int FirstStartingFrom(qint64 ms) const;
+  // How many of blocks [from, to) hold a move the board cannot make.
+  int TooFastIn(int from, int to) const { return m_tooFastBefore[size_t(to)] - m_tooFastBefore[size_t(from)]; }
+
+  // Rows by their stored media time, earliest first (the order marks are drawn in).
+  const std::vector<int>& ByTotalTime() const { return m_byTotal; }
+  qint64 LatestTotalTime() const;
+
+ private:
+  void LayOut();
+  std::vector<TimelineRow> m_rows;
+  std::vector<qint64> m_start{0};  // Count() + 1 entries: each block's start, then the end
+  std::vector<int> m_byTotal;
+  std::vector<int> m_tooFastBefore{0};  // Count() + 1 entries: too-fast rows before each block
+  int m_overrideLine = -1;
+  int m_overrideStepTime = 0;
+};
+
+// The step time that a drag of a block's right edge to `edgeMs` gives, for a
+// block starting at `startMs`: the edge goes to the nearest beat of `grid`
+// when one lies within `snapWithinMs` of it (no grid, or a negative
+// distance: no snapping), then to the nearest 20 ms; the length is held
+// within 120..5000.
+int DraggedStepTime(qint64 startMs, double edgeMs, const BeatGrid* grid, double snapWithinMs);
+
+// A step time moved by `units` x 20 ms from the block length it has, held
+// within 120..5000.
+int NudgedStepTime(int stepTime, int units);

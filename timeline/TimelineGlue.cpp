@@ -1,0 +1,123 @@
+// The main window's side of the timeline: the menu item and its key, the
+// latency read at start-up, and the host through which the timeline acts
+// with the window's own handlers: a block is selected as a click in the
+// record list selects a line, the waveform moves the media as the jump
+// button does, and a step time is written as "修改" writes it, undoably.
+#include "app/PelmoraDlg.h"
+
+#include "res/Templates.h"
+#include "sequence/RecordList.h"
+#include "sequence/SequenceDb.h"
+#include "timeline/BeatGridStore.h"
+#include "timeline/TimelineHost.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/TimelineSettings.h"
+#include "timeline/TimelineWindow.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kJumpEdit = 1048;
+constexpr int kJumpButton = 1114;
+
+class CDialogTimelineHost : public CTimelineHost {
+ public:
+  explicit CDialogTimelineHost(CPelmoraDlg& dlg) : m_dlg(dlg) {}
+
+  quint64 FileSerial() override { return g_recordset.FileSerial(); }
+  std::vector<TimelineRow> Rows() override { return ReadTimelineRows(g_recordset); }
+  int SelectedLine() override { return m_dlg.m_listRecords->GetSelectionMark(); }
+
+  void SelectLine(int line) override {
+    m_dlg.m_listRecords->SetSelectionMark(line);
+    m_dlg.Dispatch([this] { m_dlg.OnRecordListClick(); }, CPelmoraDlg::CmdSource::Other);
+  }
+
+  // After the write the line's step time comes into the interval field as a
+  // click loads it, so that "修改" does not write the old one back.
+  bool ChangeStepTime(int line, int stepTime) override {
+    bool written = false;
+    m_dlg.Dispatch(
+        [&] {
+          written = m_dlg.ChangeRecordStepTime(line, stepTime);
+          if (written) m_dlg.OnRecordListClick();
+        },
+        CPelmoraDlg::CmdSource::Other);
+    return written;
+  }
+
+  std::optional<BeatGrid> ReadGrid() override {
+    return g_database.IsOpen() ? ReadBeatGrid(g_database.Handle()) : std::nullopt;
+  }
+  QString WriteGrid(const std::optional<BeatGrid>& grid) override {
+    if (!g_database.IsOpen()) return {};
+    try {
+      WriteBeatGrid(g_database.Handle(), grid);
+    } catch (const CEngineError& e) {
+      return e.description;
+    }
+    return {};
+  }
+
+  QString MediaPath() override { return m_dlg.m_bMediaOpened ? m_dlg.m_strMediaPath : QString(); }
+  std::optional<qint64> MediaPosition() override {
+    if (m_dlg.m_bMediaStopped) return std::nullopt;
+    return qint64(m_dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION));
+  }
+  bool MediaPlaying() override { return !m_dlg.m_bMediaStopped && !m_dlg.m_bMediaPaused; }
+  qint64 MediaLength() override { return m_dlg.m_bMediaStopped ? 0 : qint64(m_dlg.m_nMediaLength); }
+  // The jump target goes into the jump edit, and the jump button's command runs.
+  void JumpTo(qint64 ms) override {
+    m_dlg.Edit(kJumpEdit)->setText(QString::number(std::clamp<qint64>(ms, 0, INT32_MAX)));
+    m_dlg.OnCommand(kJumpButton, CPelmoraDlg::CmdSource::Other);
+  }
+
+  // Playback reads a row, then selects the one after it (m_nPlayIndex): the
+  // row being sent is the one before, from the first read of a playback on.
+  int RowBeingSent() override {
+    if (!m_dlg.m_bAutoPlay || (m_dlg.m_playTiming.firstRow && !m_dlg.m_playTiming.pending)) return -1;
+    const int count = m_dlg.m_listRecords->GetItemCount();
+    if (count <= 0) return -1;
+    return m_dlg.m_nPlayIndex == 0 ? count - 1 : std::min(m_dlg.m_nPlayIndex - 1, count - 1);
+  }
+  int MediaLatency() override { return m_dlg.m_nMediaLatencyMs; }
+  QString SetMediaLatency(int ms) override {
+    m_dlg.m_nMediaLatencyMs = std::clamp(ms, kMinMediaLatencyMs, kMaxMediaLatencyMs);
+    return WriteMediaLatency(m_dlg.m_strConfigPath, m_dlg.m_nMediaLatencyMs);
+  }
+  QString ConfigPath() override { return m_dlg.m_strConfigPath; }
+
+ private:
+  CPelmoraDlg& m_dlg;
+};
+
+}  // namespace
+
+void CPelmoraDlg::SetUpTimeline() {
+  m_nMediaLatencyMs = ReadMediaLatency(m_strConfigPath);
+  if (QAction* a = MenuAction(ID_TIMELINE)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+}
+
+void CPelmoraDlg::OnTimeline() {
+  if (!m_timeline) {
+    m_timeline = new CTimelineWindow(std::make_unique<CDialogTimelineHost>(*this), this);
+    // Undo and redo work from the timeline's window too.
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO})
+      if (QAction* a = MenuAction(id)) m_timeline->addAction(a);
+    // The record list mirrors the rows line for line: any change of its
+    // lines is a change of rows.
+    QAbstractItemModel* lines = m_listRecords->model();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+      connect(lines, signal, m_timeline, [this] { m_timeline->RowsChanged(); });
+    connect(lines, &QAbstractItemModel::dataChanged, m_timeline, [this] { m_timeline->RowsChanged(); });
+    connect(lines, &QAbstractItemModel::modelReset, m_timeline, [this] { m_timeline->RowsChanged(); });
+    // The list's mark is its current line when that line is selected. A click
+    // makes the line current before it selects it, so both changes count.
+    QItemSelectionModel* marks = m_listRecords->selectionModel();
+    connect(marks, &QItemSelectionModel::currentChanged, m_timeline, [this] { m_timeline->SelectionChanged(); });
+    connect(marks, &QItemSelectionModel::selectionChanged, m_timeline, [this] { m_timeline->SelectionChanged(); });
+  }
+  m_timeline->ShowBeside();
+}

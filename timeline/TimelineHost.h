@@ -1,0 +1,54 @@
+// What the timeline needs from the program, and what it asks of it. The
+// main window answers through the same handlers its own controls use
+// (timeline/TimelineGlue.cpp); the timeline itself knows nothing of it.
+#pragma once
+
+#include "timeline/BeatGrid.h"
+#include "timeline/TimelineBlocks.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class CTimelineHost {
+ public:
+  virtual ~CTimelineHost() = default;
+
+  // ---- The open sequence ----
+  // A number that changes whenever another file is opened (0: none).
+  virtual quint64 FileSerial() = 0;
+  virtual std::vector<TimelineRow> Rows() = 0;
+  // The record list's selection mark, -1 for none.
+  virtual int SelectedLine() = 0;
+  // Selects line n as a click on it in the record list does.
+  virtual void SelectLine(int line) = 0;
+  // Writes line n's step time as "修改" writes it (undoable, the interval rule
+  // with its message). Returns whether it was written.
+  virtual bool ChangeStepTime(int line, int stepTime) = 0;
+  // The beat grid kept in the open file, and a new one for it (none: no grid).
+  // Writing returns why it failed, empty when it did not.
+  virtual std::optional<BeatGrid> ReadGrid() = 0;
+  virtual QString WriteGrid(const std::optional<BeatGrid>& grid) = 0;
+
+  // ---- Media ----
+  virtual QString MediaPath() = 0;  // the chosen file, empty when none
+  // The medium's position while it is started (playing or paused), in ms.
+  virtual std::optional<qint64> MediaPosition() = 0;
+  virtual bool MediaPlaying() = 0;
+  // The length of the medium started, in ms (0 when none is, or not known yet).
+  virtual qint64 MediaLength() = 0;
+  // Moves the medium to `ms` as the jump button does.
+  virtual void JumpTo(qint64 ms) = 0;
+
+  // ---- Playback ----
+  // The row automatic playback is sending (the one it read last), -1 when
+  // it is not playing or has sent nothing yet.
+  virtual int RowBeingSent() = 0;
+  virtual int MediaLatency() = 0;
+  // Sets the latency for the next start and keeps it in config.ini; returns
+  // why it could not be kept, empty when it was.
+  virtual QString SetMediaLatency(int ms) = 0;
+
+  // ---- The window ----
+  virtual QString ConfigPath() = 0;
+};

@@ -1,0 +1,54 @@
+#include "timeline/TimelineSettings.h"
+
+#include "config/IniFile.h"
+#include "res/StringsTimeline.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMinWidth = 320, kMinHeight = 200, kMaxSide = 16384;
+
+// A whole number, or nothing for anything else (an empty value, "12abc").
+std::optional<qint64> WholeNumber(const QString& text) {
+  bool ok = false;
+  const qint64 v = text.trimmed().toLongLong(&ok);
+  return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
+QString Write(const QString& configPath, const QList<IniEdit>& edits) {
+  CIniFile ini;
+  ini.SetFileName(configPath);
+  return ini.WriteStrings(edits) ? QString() : ini.LastWriteError();
+}
+
+}  // namespace
+
+std::optional<QSize> ReadTimelineSize(const QString& configPath) {
+  CIniFile ini;
+  ini.SetFileName(configPath);
+  const CIniSnapshot s = ini.Read();
+  const QString section = Str::T(Str::kTimelineSection);
+  const auto w = WholeNumber(s.GetString(section, Str::T(Str::kTimelineWidthKey), QString()));
+  const auto h = WholeNumber(s.GetString(section, Str::T(Str::kTimelineHeightKey), QString()));
+  if (!w || !h) return std::nullopt;
+  return QSize(int(std::clamp<qint64>(*w, kMinWidth, kMaxSide)), int(std::clamp<qint64>(*h, kMinHeight, kMaxSide)));
+}
+
+QString WriteTimelineSize(const QString& configPath, const QSize& size) {
+  const QString section = Str::T(Str::kTimelineSection);
+  return Write(configPath, {{section, Str::T(Str::kTimelineWidthKey), QString::number(size.width())},
+                            {section, Str::T(Str::kTimelineHeightKey), QString::number(size.height())}});
+}
+
+int ReadMediaLatency(const QString& configPath) {
+  CIniFile ini;
+  ini.SetFileName(configPath);
+  const auto v = WholeNumber(ini.GetString(Str::T(Str::kLatencySection), Str::T(Str::kLatencyKey), QString()));
+  return v ? int(std::clamp<qint64>(*v, kMinMediaLatencyMs, kMaxMediaLatencyMs)) : 0;
+}
+
+QString WriteMediaLatency(const QString& configPath, int ms) {
+  ms = std::clamp(ms, kMinMediaLatencyMs, kMaxMediaLatencyMs);
+  return Write(configPath, {{Str::T(Str::kLatencySection), Str::T(Str::kLatencyKey), QString::number(ms)}});
+}

@@ -1,0 +1,129 @@
+// The lanes of the timeline on one time axis: the ruler in seconds, the
+// music's waveform, and the sequence's rows as blocks with the marks of their
+// stored media times; a playhead at the media position, the beat grid, and a
+// scroll bar. The view holds what the lanes draw and the axis they share;
+// what the operator does on a lane reaches the program through the host.
+#pragma once
+
+#include "timeline/BeatGrid.h"
+#include "timeline/TimelineBlocks.h"
+#include "timeline/TimelineScale.h"
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+class CTimelineHost;
+class CBlockLane;
+class CRulerLane;
+class CWaveLane;
+class QLabel;
+class QScrollBar;
+
+class CTimelineView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CTimelineView(CTimelineHost* host, QWidget* parent = nullptr);
+
+  // ---- What is shown ----
+  void SetRows(std::vector<TimelineRow> rows);
+  void SetSelected(int line);
+  void SetSendingRow(int line);
+  // The medium's position while it is started; `playing`: it moves, and the
+  // view follows it unless the operator scrolled away from it.
+  void SetPlayhead(std::optional<qint64> ms, bool playing);
+  // The peaks of the music (the vector stays the caller's and may grow);
+  // nullptr: none. `note` is shown in the lane while there are none.
+  void SetWave(const std::vector<quint16>* peaks, const QString& note);
+  void WaveGrew();  // more peaks in the same vector
+  void SetMediaLength(qint64 ms);
+  void SetGrid(std::optional<BeatGrid> grid);
+  void SetSnap(bool on) { m_snap = on; }
+  void SetMediaName(const QString& name);
+
+  const CTimelineBlocks& Blocks() const { return m_blocks; }
+  const TimelineScale& Scale() const { return m_scale; }
+  const std::optional<BeatGrid>& Grid() const { return m_grid; }
+  bool Snap() const { return m_snap; }
+  int Selected() const { return m_selected; }
+  int SendingRow() const { return m_sending; }
+  std::optional<qint64> Playhead() const { return m_playhead; }
+  const std::vector<quint16>* Peaks() const { return m_peaks; }
+  const QString& WaveNote() const { return m_waveNote; }
+  qint64 ContentMs() const;
+  int LaneWidth() const;
+  bool Following() const { return m_follow; }
+
+  // ---- The axis ----
+  // Zoom by `steps` (positive: in) around a lane pixel; without one around
+  // the playhead, else the selected block, else the middle.
+  void ZoomBy(double steps, std::optional<double> anchorX = std::nullopt);
+  void ZoomAll();  // everything in sight, and kept so while the content grows
+  void SetScale(const TimelineScale& s);
+  // The operator scrolls by `dx` pixels: following the playhead stops when
+  // it is then out of sight, and starts again when it is in sight.
+  void ScrollByOperator(double dx);
+  // Scrolls just enough to show [fromMs, toMs) (its start when it is wider).
+  void Reveal(qint64 fromMs, qint64 toMs);
+
+  // ---- What the operator does (through the host) ----
+  void SelectBlock(int line);
+  void JumpTo(qint64 ms);
+  void NudgeSelected(int units);
+  // A drag of line's right edge: the preview, then the change (or nothing).
+  void PreviewStepTime(int line, int stepTime);
+  void EndDrag(int line, int stepTime, bool commit);
+  int DraggedLine() const { return m_dragLine; }
+  CTimelineHost* Host() const { return m_host; }
+
+  CRulerLane* Ruler() const { return m_ruler; }
+  CWaveLane* WaveLane() const { return m_wave; }
+  CBlockLane* BlockLane() const { return m_lane; }
+
+  // The selected (or dragged) block in words, for the line under the lanes.
+  QString SelectionText() const;
+
+ signals:
+  void SelectionTextChanged(const QString& text);
+  void TapKey();  // the tap key pressed on a lane
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void Changed();         // the axis or the content moved: scroll bar, lanes
+  void RepaintLanes();
+  void UpdateAccessible();
+  void OnScrollBar(int value);
+
+  CTimelineHost* m_host;
+  CTimelineBlocks m_blocks;
+  TimelineScale m_scale;
+  // The whole content in sight, as it grows, until the operator zooms or
+  // scrolls; "全部" brings it back.
+  bool m_fitAll = true;
+  std::optional<BeatGrid> m_grid;
+  bool m_snap = true;
+  int m_selected = -1;
+  int m_sending = -1;
+  int m_dragLine = -1;
+  std::optional<qint64> m_playhead;
+  bool m_playing = false;
+  bool m_follow = true;
+  const std::vector<quint16>* m_peaks = nullptr;
+  QString m_waveNote;
+  qint64 m_mediaMs = 0;
+  bool m_updatingScroll = false;
+
+  CRulerLane* m_ruler = nullptr;
+  CWaveLane* m_wave = nullptr;
+  CBlockLane* m_lane = nullptr;
+  QScrollBar* m_scroll = nullptr;
+  QLabel* m_waveCaption = nullptr;
+  QLabel* m_blocksCaption = nullptr;
+  QLabel* m_rulerCaption = nullptr;
+
+ public:
+  void RetranslateUi();
+};
