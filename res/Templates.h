@@ -81,8 +81,8 @@ extern const int kAngleDiffIds[13];
 
 // The menu "语言 / Language": its two languages.
 enum : int {
-  ID_LANGUAGE_CHINESE = 32860,
-  ID_LANGUAGE_ENGLISH = 32861,
+  ID_LANGUAGE_CHINESE = 32870,
+  ID_LANGUAGE_ENGLISH = 32871,
 };
 
 // Commands that edit the sequence like a document (menu "操作" and the record

@@ -920,5 +920,199 @@ The player has stopped; please open another media file.</translation>
         <comment>a channel, where there is little room</comment>
         <translation>Ch %1</translation>
     </message>
+    <message>
+        <source>时间线...</source>
+        <translation>Timeline...</translation>
+    </message>
+    <message>
+        <source>时间线</source>
+        <translation>Timeline</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>也可以按住 Ctrl 转动滚轮，或在时间线上按 + 和 -</source>
+        <translation>Or turn the wheel with Ctrl held, or press + and - on the timeline</translation>
+    </message>
+    <message>
+        <source>节拍(&amp;B):</source>
+        <translation>&amp;Beat:</translation>
+    </message>
+    <message>
+        <source>每分钟拍数</source>
+        <translation>Beats per minute</translation>
+    </message>
+    <message>
+        <source> 拍/分</source>
+        <translation> bpm</translation>
+    </message>
+    <message>
+        <source>首拍(&amp;F):</source>
+        <translation>&amp;First beat:</translation>
+    </message>
+    <message>
+        <source>首拍时间 (ms)</source>
+        <translation>First beat time (ms)</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>敲击(&amp;T)</source>
+        <translation>&amp;Tap</translation>
+    </message>
+    <message>
+        <source>随着音乐的节拍连续敲击（按钮或时间线上的 T 键），由最近几次敲击得出节拍；音乐播放时也得出首拍的位置。</source>
+        <translation>Tap along with the music&apos;s beat (this button, or the T key on the timeline): the last few taps give the tempo, and while the music plays also where the first beat lies.</translation>
+    </message>
+    <message>
+        <source>已敲击 %1 次</source>
+        <translation>Tapped %1 times</translation>
+    </message>
+    <message>
+        <source>清除节拍</source>
+        <translation>Clear beats</translation>
+    </message>
+    <message>
+        <source>吸附到节拍(&amp;S)</source>
+        <translation>&amp;Snap to beats</translation>
+    </message>
+    <message>
+        <source>拖动动作块的右边时吸附到最近的节拍；拖动时按住 Shift 暂不吸附。</source>
+        <translation>A block&apos;s right edge snaps to the nearest beat while dragged; hold Shift while dragging not to snap.</translation>
+    </message>
+    <message>
+        <source>音乐延迟(&amp;L):</source>
+        <translation>Music &amp;latency:</translation>
+    </message>
+    <message>
+        <source>音乐延迟 (ms)</source>
+        <translation>Music latency (ms)</translation>
+    </message>
+    <message>
+        <source>自动播放带动音乐时，音乐比舵机板的第一个动作晚开始的毫秒数（负数为提前），用来抵消舵机和串口的延迟。范围 -500 到 500，保存在 config.ini。</source>
+        <translation>When auto play starts the music, how many milliseconds after the board&apos;s first move the music starts (negative: before it), to make up for the delay of the servos and the serial line. -500 to 500, kept in config.ini.</translation>
+    </message>
+    <message>
+        <source>时间(秒)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>波形(&amp;W)</source>
+        <translation>&amp;Wave</translation>
+    </message>
+    <message>
+        <source>动作(&amp;A)</source>
+        <translation>&amp;Motion</translation>
+    </message>
+    <message>
+        <source>时间轴（秒）</source>
+        <translation>Time axis (seconds)</translation>
+    </message>
+    <message>
+        <source>波形：%1</source>
+        <translation>Waveform: %1</translation>
+    </message>
+    <message>
+        <source>没有打开媒体文件</source>
+        <translation>no media file open</translation>
+    </message>
+    <message>
+        <source>音乐的波形。单击把媒体跳到该处；左右键前后跳一秒（按住 Shift 为 0.1 秒），Home 键跳到开头。</source>
+        <translation>The music&apos;s waveform. Click to move the medium there; Left and Right jump one second back or on (0.1 s with Shift held), Home to the start.</translation>
+    </message>
+    <message>
+        <source>动作块：第%1行，开始 %2 秒，步进时间 %3 毫秒</source>
+        <translation>Motion block: line %1, start %2 s, step time %3 ms</translation>
+    </message>
+    <message>
+        <source>动作块：没有选中的行</source>
+        <translation>Motion blocks: no line selected</translation>
+    </message>
+    <message>
+        <source>每行动作是一个块，长度为播放时这一行占用的时间。单击选中一行；拖动块的右边改步进时间（20 毫秒一档，120 到 5000）；左右键选上一行、下一行，Home、End 选第一行、最后一行；[ 和 ] 把步进时间减少、增加 20 毫秒；+ 和 - 放大、缩小。小三角是添加这一行时的媒体时间（总时间）。</source>
+        <translation>Each motion line is a block as long as playback holds the line. Click to select a line; drag a block&apos;s right edge to change its step time (in 20 ms steps, 120 to 5000); Left and Right select the line before or after, Home and End the first or last; [ and ] take 20 ms off the step time or add 20 ms; + and - zoom in and out. The small triangle is the media time when the line was added (total time).</translation>
+    </message>
+    <message>
+        <source>没有打开媒体文件：用“媒体播放”菜单的“打开...”选择音乐。</source>
+        <translation>No media file is open: choose the music with “Open...” in the menu “Media”.</translation>
+    </message>
+    <message>
+        <source>正在读取波形… %1%</source>
+        <translation>Reading the waveform… %1%</translation>
+    </message>
+    <message>
+        <source>正在读取波形…</source>
+        <translation>Reading the waveform…</translation>
+    </message>
+    <message>
+        <source>这个媒体文件没有声音。</source>
+        <translation>This media file has no sound.</translation>
+    </message>
+    <message>
+        <source>不能读取波形：%1</source>
+        <translation>Cannot read the waveform: %1</translation>
+    </message>
+    <message>
+        <source>文件不存在或不能读取</source>
+        <translation>the file does not exist or cannot be read</translation>
+    </message>
+    <message>
+        <source>文件中没有能读出的声音</source>
+        <translation>the file holds no sound that can be read</translation>
+    </message>
+    <message>
+        <source>不是能识别的媒体文件</source>
+        <translation>not a media file that can be recognised</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>第%1行
+开始：%2 秒
+步进时间：%3 ms（播放时占 %4 ms）
+总时间：%5 ms</source>
+        <translation>Line %1
+Start: %2 s
+Step time: %3 ms (playback holds it %4 ms)
+Total time: %5 ms</translation>
+    </message>
+    <message>
+        <source>
+有舵机板做不到的动作（速率超过400）</source>
+        <translation>
+Has moves the board cannot make (rate above 400)</translation>
+    </message>
+    <message>
+        <source>第%1行：开始 %2 秒，步进时间 %3 ms，总时间 %4 ms</source>
+        <translation>Line %1: start %2 s, step time %3 ms, total time %4 ms</translation>
+    </message>
+    <message>
+        <source>；正在发送第%1行</source>
+        <translation>; sending line %1</translation>
+    </message>
+    <message>
+        <source>不能把节拍保存到序列文件：%1</source>
+        <translation>Cannot keep the beat grid in the sequence file: %1</translation>
+    </message>
+    <message>
+        <source>不能把音乐延迟保存到 config.ini：%1
+本次运行仍按新的延迟播放。</source>
+        <translation>Cannot keep the music latency in config.ini: %1
+This run plays with the new latency all the same.</translation>
+    </message>
 </context>
 </TS>

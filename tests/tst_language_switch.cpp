@@ -16,6 +16,9 @@
 #include "support/SequenceRows.h"
 #include "support/ShownTexts.h"
 #include "support/Window.h"
+#include "timeline/TimelineWindow.h"
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +28,7 @@
 #include <QMenuBar>
 #include <QSlider>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 QByteArray G(const char* utf8) { return ToGbk(QString::fromUtf8(utf8)); }
@@ -49,6 +53,24 @@ QByteArray ReadMessages(CPty& pty, int n) {
   return got;
 }
 
+// Every table of the sequence file as created, and the beat grid's row.
+QString TablesAndGrid(const QString& path) {
+  sqlite3* db = nullptr;
+  QString out;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    for (const char* sql : {"SELECT sql FROM sqlite_master ORDER BY name", "SELECT * FROM BeatGrid"}) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) continue;
+      while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+          out += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))) + u';';
+      sqlite3_finalize(st);
+    }
+  }
+  sqlite3_close(db);
+  return out;
+}
+
 // One session of an operator's work. Before each step listed in `switches`
 // the language given there is chosen in the menu.
 Outcome RunSession(const QList<std::pair<int, UiLanguage>>& switches) {
@@ -57,6 +79,11 @@ Outcome RunSession(const QList<std::pair<int, UiLanguage>>& switches) {
   if (!w.Start()) return out;
   CPelmoraDlg& d = *w.dlg;
   QDir::setCurrent(w.dir.path());  // the export writes here
+  // A message shown under English is English.
+  w.ui.onMessageBox = [&out](const QString& text) {
+    if (InstalledLanguage() == UiLanguage::English && HasChinese(text))
+      out.messageKinds << QStringLiteral("Chinese in an English message: ") + text;
+  };
   int step = 0;
   auto next = [&] {
     for (const auto& [at, language] : switches)
@@ -114,7 +141,14 @@ Outcome RunSession(const QList<std::pair<int, UiLanguage>>& switches) {
   d.OnCommand(1035);
   out.sent += ReadMessages(w.pty, 1);
 
-  next();  // 7: exported
+  next();  // 7: the timeline: a beat grid (kept in the sequence file), a music latency (in config.ini)
+  d.OnCommand(ID_TIMELINE);
+  d.m_timeline->BpmBox()->setValue(120);
+  d.m_timeline->FirstBeatBox()->setValue(250);
+  d.m_timeline->LatencyBox()->setValue(40);
+  d.m_timeline->close();
+
+  next();  // 8: exported
   d.OnCommand(1099);
 
   out.sent += w.pty.Read(100);  // nothing more
@@ -122,14 +156,11 @@ Outcome RunSession(const QList<std::pair<int, UiLanguage>>& switches) {
   for (const char* code : {"zh", "en"}) config.replace(G("[界面]\r\n语言=") + code + "\r\n", "");
   out.channels = config;
   out.rows = SequenceFileRows(d.m_strDbPath);
-  out.schema = SequenceFileSchema(d.m_strDbPath);
+  out.schema = SequenceFileSchema(d.m_strDbPath) + u'\n' + TablesAndGrid(d.m_strDbPath);
   out.bin = ReadRaw(w.Path("data_H.bin"));
   out.text = ReadRaw(w.Path("data_D.txt"));
   out.titleSuffix = d.windowTitle().mid(d.m_strDbPath.size());
   for (const ShownMessage& m : w.ui.messages) out.messageKinds << QStringLiteral("%1/%2").arg(int(m.buttons)).arg(int(m.icon));
-  if (InstalledLanguage() == UiLanguage::English)
-    for (const QString& t : w.ui.Texts())
-      if (HasChinese(t)) out.messageKinds << QStringLiteral("Chinese in an English message: ") + t;
   return out;
 }
 
@@ -154,7 +185,7 @@ class TestLanguageSwitch : public QObject {
     QTest::addColumn<Switches>("switches");
     constexpr UiLanguage en = UiLanguage::English, zh = UiLanguage::Chinese;
     QTest::newRow("English from the start") << Switches{{0, en}};
-    QTest::newRow("back and forth") << Switches{{0, en}, {2, zh}, {3, en}, {5, zh}, {6, en}, {7, zh}};
+    QTest::newRow("back and forth") << Switches{{0, en}, {2, zh}, {3, en}, {5, zh}, {6, en}, {7, zh}, {8, en}};
     QTest::newRow("English for the settings and the export") << Switches{{0, zh}, {5, en}};
   }
   void nothingThatLeavesTheProgramFollowsTheLanguage() {
@@ -167,9 +198,11 @@ class TestLanguageSwitch : public QObject {
     QCOMPARE(other.sent.toHex(' '), chinese.sent.toHex(' '));
     QCOMPARE(chinese.rows.size(), 2);
     QCOMPARE(other.rows, chinese.rows);
+    QVERIFY(chinese.schema.contains(QStringLiteral("BeatGrid")));
+    QVERIFY(chinese.schema.endsWith(QStringLiteral("120.0;250;")));
     QCOMPARE(other.schema, chinese.schema);
     QVERIFY(chinese.channels.contains(G("[通道7]\r\n名称=Arm\r\n最大极限=220\r\n最小极限=30\r\n中位=40\r\n")));
-    QCOMPARE(chinese.channels.count("\r\n"), 80);
+    QVERIFY(chinese.channels.contains(G("[音乐延迟]\r\n毫秒=40\r\n")));
     QCOMPARE(other.channels, chinese.channels);
     QVERIFY(chinese.bin.size() > 4);
     QCOMPARE(other.bin, chinese.bin);
@@ -186,6 +219,11 @@ class TestLanguageSwitch : public QObject {
     CTestWindow w;
     QVERIFY(w.Start());
     CPelmoraDlg& d = *w.dlg;
+    d.OnCommand(ID_TIMELINE);  // a window of its own, open while the language changes
+    QVERIFY(QTest::qWaitForWindowExposed(d.m_timeline));
+    d.m_timeline->Poll();
+    const QStringList chineseTimeline = ShownTexts(d.m_timeline);
+    QCOMPARE(d.m_timeline->windowTitle(), QString::fromUtf8("时间线"));
     d.OnCommand(1003);  // live control on: "锁定滑竿"
     const QStringList chinese = ShownTexts(&d);
     const QStringList chineseMenus = MenuTitles(d);
@@ -206,6 +244,10 @@ class TestLanguageSwitch : public QObject {
     QCOMPARE(d.windowTitle(), title);
     QCoreApplication::processEvents();  // the LanguageChange that follows changes nothing more
     QCOMPARE(d.GetDlgItemText(1003), QStringLiteral("Lock sliders"));
+    // The timeline hears of it through that event.
+    QCOMPARE(d.m_timeline->windowTitle(), QStringLiteral("Timeline"));
+    const QStringList left = ChineseShown(d.m_timeline);
+    QVERIFY2(left.isEmpty(), left.join(u'\n').toUtf8().constData());
 
     d.OnCommand(1003);  // locked while in English
     QCOMPARE(d.GetDlgItemText(1003), QStringLiteral("Enable sliders"));
@@ -214,6 +256,7 @@ class TestLanguageSwitch : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(MenuTitles(d), chineseMenus);
     QCOMPARE(ShownTexts(&d), chinese);
+    QCOMPARE(ShownTexts(d.m_timeline), chineseTimeline);
     QCOMPARE(d.MenuAction(ID_LANGUAGE_CHINESE)->isChecked(), true);
   }
 

@@ -7,6 +7,8 @@
 #include "app/AboutDlg.h"
 #include "config/SetDlg.h"
 #include "link/PortPathDlg.h"
+#include "sequence/RecordList.h"
+#include "timeline/TimelineWindow.h"
 #include "lang/Language.h"
 #include "res/Strings.h"
 #include "res/StringsLang.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
@@ -350,6 +353,17 @@ class TestTranslations : public QObject {
     port.show();
     QVERIFY(QTest::qWaitForWindowExposed(&port));
     speaks(&port);
+    port.close();
+
+    // The timeline, with a line selected (its line under the lanes).
+    d.OnCommand(1036);
+    d.m_listRecords->SetSelectionMark(0);
+    d.OnCommand(ID_TIMELINE);
+    QVERIFY(d.m_timeline);
+    QVERIFY(QTest::qWaitForWindowExposed(d.m_timeline));
+    d.m_timeline->Poll();
+    QVERIFY(!d.m_timeline->InfoLabel()->text().isEmpty());
+    speaks(d.m_timeline);
   }
 };
 

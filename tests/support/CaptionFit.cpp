@@ -38,6 +38,7 @@ QStringList CaptionsCutShort(QWidget* root) {
     if (l->text().isEmpty()) continue;
     int flags = int(l->alignment());
     if (l->wordWrap()) flags |= Qt::TextWordWrap;
+    if (l->buddy()) flags |= Qt::TextShowMnemonic;  // "&B" draws as an underlined B
     const QRect area = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
     if (!InkFits(l->fontMetrics(), area, flags, l->text())) cut << Describe(l, l->text());
   }
