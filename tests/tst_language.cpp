@@ -8,11 +8,13 @@
 #include "res/Strings.h"
 #include "support/Files.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/Requirement.h"
 #include "support/ShownTexts.h"
 #include "support/Window.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -148,6 +150,19 @@ class TestLanguage : public QObject {
     QFile(path).setPermissions(QFileDevice::ReadOwner);
     QVERIFY(!StoreLanguage(path, en).isEmpty());
     QCOMPARE(ReadRaw(path), before);
+  }
+
+  // The program refuses a --lang it does not know, before it makes or opens
+  // anything.
+  void programRefusesAnUnknownLanguage() {
+    const QString exe = qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/pelmora");
+    PELMORA_REQUIRE(QFileInfo::exists(exe), QStringLiteral("pelmora is not built: cmake --build build"));
+    QProcess p;
+    p.start(exe, {QStringLiteral("--lang"), QStringLiteral("fr")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(QString::fromLocal8Bit(p.readAllStandardError()).contains(QStringLiteral("--lang takes zh or en")));
   }
 
   // The window and the config.ini of a first start in an empty folder, with
