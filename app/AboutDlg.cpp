@@ -1,5 +1,6 @@
 #include "app/AboutDlg.h"
 
+#include "app/Captions.h"
 #include "app/DialogUnits.h"
 #include "res/Strings.h"
 
@@ -8,7 +9,7 @@
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   const DialogTemplate& t = AboutDialogTemplate();
-  setWindowTitle(Str::T(Str::kAboutTitle));
+  SetCaption(this, Str::kAboutTitle, CaptionRole::WindowTitle);
   setFont(DialogFont(t));
   const DialogBaseUnits base = BaseUnitsFor(font());
   auto controls = BuildTemplateControls(this, t, base);
@@ -20,7 +21,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   const char* lines[3] = {Str::kAboutLine1, Str::kAboutLine2, Str::kAboutLine3};
   int i = 0;
   for (QLabel* l : findChildren<QLabel*>())
-    if (l->text().isEmpty() && l->pixmap().isNull() && i < 3) l->setText(Str::T(lines[i++]));
+    if (l->text().isEmpty() && l->pixmap().isNull() && i < 3) SetCaption(l, lines[i++]);
   if (auto* ok = qobject_cast<QPushButton*>(controls[IDOK]))
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -7,6 +7,7 @@
 #include "app/EngineError.h"
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
+#include "lang/Language.h"
 #include "link/BoardConnection.h"
 #include "link/MSComm.h"
 #include "res/Strings.h"
@@ -87,6 +88,8 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case 1114: OnMediaJump(); break;
           case 1116: OnMediaStop(); break;
           case 1117: OnSaveDatabaseAs(); break;
+          case ID_LANGUAGE_CHINESE: OnChooseLanguage(UiLanguage::Chinese); break;
+          case ID_LANGUAGE_ENGLISH: OnChooseLanguage(UiLanguage::English); break;
           case ID_PORT_OTHER: m_board->OnOtherPort(); break;
           case ID_PORT_DISCONNECT: m_board->OnDisconnect(); break;
           case ID_APP_ABOUT: OnAbout(); break;

@@ -1,7 +1,9 @@
 #include "app/DialogUnits.h"
 
+#include "app/Captions.h"
 #include "app/NotifySlider.h"
 #include "app/SliderTicks.h"
+#include "res/Strings.h"
 #include "sequence/RecordList.h"
 
 #include <QFontInfo>
@@ -42,6 +44,9 @@ QRect DluToPixels(const DialogBaseUnits& base, int x, int y, int cx, int cy) {
 }
 
 namespace {
+// A plain label's rectangle in its template, in pixels of its parent.
+constexpr char kTemplateRectProperty[] = "pelmoraTemplateRect";
+
 bool Contains(const CtlTemplate& g, const CtlTemplate& c) {
   return c.x >= g.x && c.y >= g.y && c.x + c.cx <= g.x + g.cx + 2 && c.y + c.cy <= g.y + g.cy + 2;
 }
@@ -53,7 +58,13 @@ std::map<int, QWidget*> BuildTemplateControls(QWidget* client, const DialogTempl
   std::vector<std::pair<const CtlTemplate*, QGroupBox*>> groups;
   for (const CtlTemplate& c : t.controls) {
     if (c.kind == CtlKind::Serial) continue;
-    const QString caption = QString::fromUtf8(c.caption);
+    // Captions are texts in the language of the run; a label that shows a
+    // value (it has an id) gets its template caption only until the value
+    // comes, and keeps no source, so that a change of language leaves the
+    // value alone.
+    const QString caption = c.caption && *c.caption ? Str::T(c.caption) : QString();
+    const bool keepsCaption = c.kind == CtlKind::Group || c.kind == CtlKind::Button ||
+                              c.kind == CtlKind::DefButton || (c.kind == CtlKind::Label && c.id == IDC_STATIC);
     // The frame that holds the control, if any.
     QWidget* parent = client;
     QPoint origin(0, 0);
@@ -127,21 +138,15 @@ std::map<int, QWidget*> BuildTemplateControls(QWidget* client, const DialogTempl
         break;
     }
     if (!w) continue;
-    QRect g = r;
+    if (keepsCaption && !caption.isEmpty()) SetCaption(w, c.caption);
     if (c.kind == CtlKind::Label) {
-      // Plain text keeps its place but is never cut short by a wider font's
-      // rectangle; a value shown later gets the line's height too.
-      if (!caption.isEmpty()) g.setWidth(qMax(g.width(), w->sizeHint().width()));
-      const int line = QFontMetrics(w->font()).height();
-      if (g.height() < line) {
-        g.adjust(0, -(line - g.height()) / 2, 0, 0);
-        g.setHeight(line);
-        // Inside a frame, the title's line stays clear.
-        if (parent != client && g.top() < line) g.moveTop(line);
-      }
+      w->setProperty(kTemplateRectProperty, r);
+      FitTemplateLabel(static_cast<QLabel*>(w));
+    } else {
+      w->setGeometry(r);
     }
-    w->setGeometry(g);
-    if (c.accessibleName) w->setAccessibleName(QString::fromUtf8(c.accessibleName));
+    if (c.accessibleName) SetCaption(w, c.accessibleName, CaptionRole::AccessibleName);
+    if (c.toolTip) SetCaption(w, c.toolTip, CaptionRole::ToolTip);
     if (c.kind == CtlKind::Edit || c.kind == CtlKind::SliderV || c.kind == CtlKind::SliderH ||
         c.kind == CtlKind::ListView || c.kind == CtlKind::ListBox || c.kind == CtlKind::Button ||
         c.kind == CtlKind::DefButton)
@@ -153,4 +158,27 @@ std::map<int, QWidget*> BuildTemplateControls(QWidget* client, const DialogTempl
     }
   }
   return byId;
+}
+
+void FitTemplateLabel(QLabel* label) {
+  const QVariant kept = label->property(kTemplateRectProperty);
+  if (!kept.isValid()) return;
+  QRect g = kept.toRect();
+  // Plain text keeps its place but is never cut short by a wider font's
+  // rectangle, nor by a longer caption in another language; a value shown
+  // later gets the line's height too.
+  if (!label->text().isEmpty()) g.setWidth(qMax(g.width(), label->sizeHint().width()));
+  const int line = QFontMetrics(label->font()).height();
+  if (g.height() < line) {
+    g.adjust(0, -(line - g.height()) / 2, 0, 0);
+    g.setHeight(line);
+    // Inside a frame, the title's line stays clear.
+    if (qobject_cast<QGroupBox*>(label->parentWidget()) && g.top() < line) g.moveTop(line);
+  }
+  label->setGeometry(g);
+}
+
+void FitTemplateLabels(QWidget* root) {
+  for (QLabel* l : root->findChildren<QLabel*>())
+    if (!CaptionSource(l).isEmpty()) FitTemplateLabel(l);
 }

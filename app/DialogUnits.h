@@ -16,6 +16,7 @@
 #include <QRect>
 #include <map>
 
+class QLabel;
 class QWidget;
 
 struct DialogBaseUnits {
@@ -33,6 +34,13 @@ QRect DluToPixels(const DialogBaseUnits& base, int x, int y, int cx, int cy);
 // serial component makes no control). Sliders come as CNotifySlider; vertical
 // ones space their ticks (kMinTickGapPx). Every label shows its text as plain
 // text. A plain label is widened to its caption and heightened to the font's
-// line, about its own middle, never into its frame's title.
+// line, about its own middle, never into its frame's title. Captions, tooltips
+// and accessible names are in the language of the run and follow a change of
+// it (app/Captions.h); a label with an id shows a value and keeps no caption.
 std::map<int, QWidget*> BuildTemplateControls(QWidget* client, const DialogTemplate& t,
                                               const DialogBaseUnits& base);
+// Places a template's label again for the text it shows now, by the rule
+// above; FitTemplateLabels does it for every captioned label under `root`,
+// after a change of language.
+void FitTemplateLabel(QLabel* label);
+void FitTemplateLabels(QWidget* root);

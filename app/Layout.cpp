@@ -1,9 +1,12 @@
 // The main window's face: template 102 converted from dialog units with the
-// dialog font's metrics, and menu 137 above it.
+// dialog font's metrics, and menu 137 above it; and the one place that sets
+// every caption again in the language installed now.
 #include "app/PelmoraDlg.h"
 
+#include "app/Captions.h"
 #include "app/DialogUnits.h"
 #include "app/FitArea.h"
+#include "lang/Language.h"
 #include "res/Strings.h"
 #include "res/StringsFit.h"
 #include "res/Templates.h"
@@ -18,7 +21,8 @@
 
 void CPelmoraDlg::BuildControls() {
   const DialogTemplate& t = MainDialogTemplate();
-  setWindowTitle(QString::fromUtf8(t.caption));
+  // Replaced at start-up by the sequence file's path.
+  SetCaption(this, t.caption, CaptionRole::WindowTitle);
   // A dialog with caption, system menu and minimise box; not resizable.
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -52,24 +56,53 @@ void CPelmoraDlg::BuildControls() {
   // name is its text while none is set); what the value means is their
   // description.
   for (int i = 0; i < 13; ++i)
-    GetDlgItem(kAngleDiffIds[i])->setAccessibleDescription(Str::T(Str::kAngleDiffMeaning).arg(i + 1));
-  GetDlgItem(1115)->setAccessibleDescription(Str::T(Str::kMediaTimeMeaning));
-  GetDlgItem(1118)->setAccessibleDescription(Str::T(Str::kMediaFileMeaning));
+    SetCaption(GetDlgItem(kAngleDiffIds[i]), Str::kAngleDiffMeaning, CaptionRole::AccessibleDescription,
+               {QString::number(i + 1)});
+  SetCaption(GetDlgItem(1115), Str::kMediaTimeMeaning, CaptionRole::AccessibleDescription);
+  SetCaption(GetDlgItem(1118), Str::kMediaFileMeaning, CaptionRole::AccessibleDescription);
 }
 
 void CPelmoraDlg::BuildMenu() {
   for (const MenuTemplate& m : MainMenuTemplate()) {
-    QMenu* menu = m_menuBar->addMenu(QString::fromUtf8(m.caption));
+    QMenu* menu = m_menuBar->addMenu(QString());
+    SetCaption(menu, m.caption);
     for (const MenuItemTemplate& item : m.items) {
       if (!item.caption) {
         menu->addSeparator();
         continue;
       }
-      QAction* a = menu->addAction(QString::fromUtf8(item.caption));
+      QAction* a = menu->addAction(QString());
+      SetCaption(a, item.caption);
       a->setData(item.id);
       m_menuActions[item.id] = a;
     }
   }
+  BuildLanguageMenu();
   // The menu bar's height is known now: the window takes its size.
   if (auto* area = findChild<CFitArea*>()) area->Fit();
+}
+
+void CPelmoraDlg::SetCaptions() {
+  // Every caption that keeps its source: the controls' captions, tooltips and
+  // accessible texts, the menus, and those of any window of the program's
+  // own under this one.
+  RetranslateCaptions(this);
+  // Plain labels take their new captions' widths.
+  FitTemplateLabels(m_client);
+  // The record list's own columns; the channels' are named in config.ini.
+  m_listRecords->SetColumnTitle(0, Str::T(Str::kColumnNumber));
+  m_listRecords->SetColumnTitle(1, Str::T(Str::kColumnTime));
+  // Default channel names, above the sliders and over the columns.
+  for (int k = 1; k <= 16; ++k) {
+    const size_t i = size_t(k - 1);
+    m_listRecords->SetColumnTitle(k + 1, ShownChannelName(k, m_strColumnNames[i]));
+    m_strNameCh[i] = ShownChannelName(k, m_strLabelNames[i]);
+    SetDlgItemText(ChannelLabelId(k), m_strNameCh[i]);
+  }
+  // A value label that shows a text of the program, not data.
+  if (!m_bMediaOpened) {
+    m_strMediaName = Str::T(Str::kNoMedia);
+    SetDlgItemText(1118, m_strMediaName);
+  }
+  UpdateLanguageMenu();
 }

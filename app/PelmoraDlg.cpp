@@ -1,6 +1,7 @@
 #include "app/PelmoraDlg.h"
 
 #include "app/AboutDlg.h"
+#include "app/Captions.h"
 #include "app/UiSeam.h"
 #include "link/BoardConnection.h"
 #include "link/DialogTimers.h"
@@ -104,17 +105,25 @@ QString CPelmoraDlg::GetDlgItemText(int id) const {
 
 void CPelmoraDlg::SetDlgItemText(int id, const QString& text) {
   QWidget* w = GetDlgItem(id);
+  ForgetCaption(w);
   if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
   else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
 }
+
+void CPelmoraDlg::SetDlgItemCaption(int id, const char* source) { SetCaption(GetDlgItem(id), source); }
 
 QAction* CPelmoraDlg::MenuAction(int id) const {
   auto it = m_menuActions.find(id);
   return it == m_menuActions.end() ? nullptr : it->second;
 }
 
-void CPelmoraDlg::SetTitleFromDbPath() { setWindowTitle(m_strDbPath + QString::fromUtf8(Str::kTitleSuffix)); }
+// A path and a name: the same in every language (the template's caption,
+// which followed the language until now, is gone).
+void CPelmoraDlg::SetTitleFromDbPath() {
+  ForgetCaption(this, CaptionRole::WindowTitle);
+  setWindowTitle(m_strDbPath + Str::Name(Str::kTitleSuffix));
+}
 
 void CPelmoraDlg::OnSysCommand(int nID) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) OnAbout();

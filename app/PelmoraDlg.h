@@ -32,6 +32,7 @@ class QPushButton;
 class QSlider;
 class QLabel;
 struct RowChange;
+enum class UiLanguage;  // lang/Language.h
 
 using MCIDEVICEID = unsigned int;
 
@@ -63,7 +64,12 @@ class CPelmoraDlg : public QDialog {
   QWidget* GetDlgItem(int id) const;
   QLineEdit* Edit(int id) const;
   QString GetDlgItemText(int id) const;
+  // Text that is data (a name, a path, a value): shown as it is, in every
+  // language; a caption the control had is gone for good.
   void SetDlgItemText(int id, const QString& text);
+  // A caption: its source text (res/Strings.h), shown in the language of the
+  // run and again in a language chosen later (app/Captions.h).
+  void SetDlgItemCaption(int id, const char* source);
   QAction* MenuAction(int id) const;
   QMenuBar* MenuBar() const { return m_menuBar; }
 
@@ -179,6 +185,20 @@ class CPelmoraDlg : public QDialog {
   // ---- Robustness: a medium that cannot play (media/MediaError.cpp) -------
   void OnMediaError(MCIDEVICEID device, const QString& reason);
 
+  // ---- Language (lang/LanguageMenu.cpp; SetCaptions in app/Layout.cpp) ----
+  // The menu "语言 / Language": the choice is applied at once and kept in
+  // config.ini. SetCaptions is the one place that sets every caption in the
+  // language installed now; it runs again at every LanguageChange.
+  void OnChooseLanguage(UiLanguage language);
+  void SetCaptions();
+  void BuildLanguageMenu();
+  void UpdateLanguageMenu();  // the installed language checked
+  // Channel names as config.ini gave them to the labels and to the record
+  // list's columns; a default name ("通道k") is shown in the language of
+  // the run (ShownChannelName), so the labels and titles follow a switch.
+  std::array<QString, 16> m_strLabelNames{};
+  std::array<QString, 16> m_strColumnNames{};
+
   // ---- Exchanged values (in the order of the transfers) ----------------
   // Per-channel arrays: element k-1 is channel k.
   std::array<int, 16> m_nPosCh{};         // sliders
@@ -259,6 +279,7 @@ class CPelmoraDlg : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // OnClose
+  void changeEvent(QEvent* event) override;      // a language installed: SetCaptions
   void reject() override;                        // Cancel, Escape
   void accept() override;                        // OK
 

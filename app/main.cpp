@@ -1,5 +1,6 @@
 // The program: one modal window; the program ends when it ends.
 #include "app/PelmoraDlg.h"
+#include "lang/Language.h"
 #include "link/SerialDevices.h"
 #include "legacy/ImportCommand.h"
 
@@ -7,9 +8,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QStandardPaths>
-#include <QTranslator>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
   // --list-ports needs no window (nor a display): it prints the serial devices and ends.
@@ -24,21 +25,26 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("pelmora"));
 
-  // The window speaks Chinese; so do the standard buttons ("确定", "取消").
-  QTranslator qtTranslator;
-  if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTranslator);
-
   QCommandLineParser parser;
   parser.addHelpOption();
   parser.addOption({QStringLiteral("port"), QStringLiteral("Serial device of the servo board."),
                     QStringLiteral("DEVICE")});
   parser.addOption({QStringLiteral("list-ports"), QStringLiteral("List the serial devices present and exit.")});
+  parser.addOption({QStringLiteral("lang"),
+                    QStringLiteral("The language of the window for this run: zh (Chinese) or en (English). "
+                                   "Default: the one chosen in the menu, else the locale's."),
+                    QStringLiteral("zh|en")});
   parser.addOption({QStringLiteral("import"),
                     QStringLiteral("Convert the legacy Access sequence file OLD.mdb into NEW.mdb (given after "
                                    "it), then exit."),
                     QStringLiteral("OLD.mdb")});
   parser.process(app);
+  const std::optional<UiLanguage> lang = ParseLanguageCode(parser.value(QStringLiteral("lang")));
+  if (parser.isSet(QStringLiteral("lang")) && !lang) {
+    std::fprintf(stderr, "pelmora: --lang takes zh or en, not \"%s\"\n",
+                 parser.value(QStringLiteral("lang")).toLocal8Bit().constData());
+    return 2;
+  }
 
   const QString exeDir = QCoreApplication::applicationDirPath();
   const AppDirs dirs = ResolveAppDirs(
@@ -47,6 +53,10 @@ int main(int argc, char* argv[]) {
       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
   QDir().mkpath(dirs.configDir);
   QDir().mkpath(dirs.dataDir);
+
+  // The window's language: --lang, else the operator's choice kept in
+  // config.ini, else the locale. Qt's standard buttons ("确定", "取消") follow.
+  InstallLanguage(StartupLanguage(lang, dirs.configDir));
 
   StartupOptions options;
   options.configDir = dirs.configDir;

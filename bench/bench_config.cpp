@@ -37,9 +37,9 @@ long ReadPerKey(CIniFile& ini) {
   long sum = 0;
   for (int k = 1; k <= kChannelCount; ++k) {
     const QString s = ChannelSection(k);
-    sum += ini.GetString(s, Str::T(Str::kKeyName), QString()).size();
-    sum += ini.GetInt(s, Str::T(Str::kKeyMaxLimit), 0) + ini.GetInt(s, Str::T(Str::kKeyMinLimit), 0) +
-           ini.GetInt(s, Str::T(Str::kKeyCentre), 0);
+    sum += ini.GetString(s, Str::Name(Str::kKeyName), QString()).size();
+    sum += ini.GetInt(s, Str::Name(Str::kKeyMaxLimit), 0) + ini.GetInt(s, Str::Name(Str::kKeyMinLimit), 0) +
+           ini.GetInt(s, Str::Name(Str::kKeyCentre), 0);
   }
   return sum;
 }

@@ -7,7 +7,7 @@
 #include "config/IniFile.h"
 #include "res/Strings.h"
 
-QString ChannelSection(int k) { return Str::T(Str::kChannelSection).arg(k); }
+QString ChannelSection(int k) { return Str::Name(Str::kChannelSection).arg(k); }
 
 ChannelConfig DefaultChannelConfig(int k) {
   ChannelConfig c;
@@ -20,10 +20,10 @@ ChannelConfig DefaultChannelConfig(int k) {
 
 ChannelConfig ReadChannelConfig(const CIniSnapshot& ini, const QString& section) {
   ChannelConfig c;
-  c.name = ini.GetString(section, Str::T(Str::kKeyName), QString());
-  c.maxLimit = ini.GetInt(section, Str::T(Str::kKeyMaxLimit), 0);
-  c.minLimit = ini.GetInt(section, Str::T(Str::kKeyMinLimit), 0);
-  c.centre = ini.GetInt(section, Str::T(Str::kKeyCentre), 0);
+  c.name = ini.GetString(section, Str::Name(Str::kKeyName), QString());
+  c.maxLimit = ini.GetInt(section, Str::Name(Str::kKeyMaxLimit), 0);
+  c.minLimit = ini.GetInt(section, Str::Name(Str::kKeyMinLimit), 0);
+  c.centre = ini.GetInt(section, Str::Name(Str::kKeyCentre), 0);
   return c;
 }
 
@@ -41,10 +41,10 @@ ChannelSettings ReadAllChannelConfigs(CIniFile& ini) {
 
 namespace {
 QList<IniEdit> ChannelEdits(const QString& section, const ChannelConfig& c) {
-  return {{section, Str::T(Str::kKeyName), c.name},
-          {section, Str::T(Str::kKeyMaxLimit), QString::number(c.maxLimit)},
-          {section, Str::T(Str::kKeyMinLimit), QString::number(c.minLimit)},
-          {section, Str::T(Str::kKeyCentre), QString::number(c.centre)}};
+  return {{section, Str::Name(Str::kKeyName), c.name},
+          {section, Str::Name(Str::kKeyMaxLimit), QString::number(c.maxLimit)},
+          {section, Str::Name(Str::kKeyMinLimit), QString::number(c.minLimit)},
+          {section, Str::Name(Str::kKeyCentre), QString::number(c.centre)}};
 }
 }  // namespace
 

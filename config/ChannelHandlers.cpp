@@ -5,6 +5,7 @@
 #include "app/UiSeam.h"
 #include "config/ChannelConfig.h"
 #include "config/SetDlg.h"
+#include "lang/Language.h"
 #include "res/Strings.h"
 #include "res/StringsConfig.h"
 #include "res/Templates.h"
@@ -51,7 +52,8 @@ QString CPelmoraDlg::LoadChannelConfigs() {
       s->blockSignals(blocked);
     }
     m_nPosCh[i] = c.centre;
-    m_strNameCh[i] = c.name;
+    m_strLabelNames[i] = c.name;
+    m_strNameCh[i] = ShownChannelName(k, c.name);
   }
   m_nValueCh = m_nPosCh;
   UpdateData(false);

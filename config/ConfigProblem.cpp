@@ -13,7 +13,7 @@ namespace {
 bool NamesChannelsIn(const QByteArray& bytes, QStringDecoder::Encoding encoding) {
   QStringDecoder decoder(encoding);
   const QString text = decoder(bytes);
-  return !decoder.hasError() && text.contains(QLatin1Char('[') + Str::T(Str::kChannelSection).arg(QString()));
+  return !decoder.hasError() && text.contains(QLatin1Char('[') + Str::Name(Str::kChannelSection).arg(QString()));
 }
 
 bool IsGbkText(const QByteArray& bytes) {

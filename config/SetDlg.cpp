@@ -1,10 +1,12 @@
 #include "config/SetDlg.h"
 
+#include "app/Captions.h"
 #include "app/DialogUnits.h"
 #include "app/IntCheck.h"
 #include "app/UiSeam.h"
 #include "config/ChannelConfig.h"
 #include "res/Strings.h"
+#include "res/StringsLang.h"
 #include "res/Templates.h"
 
 #include <QIcon>
@@ -15,6 +17,8 @@
 
 namespace {
 enum : int { IDC_NAME = 1013, IDC_MIN = 1014, IDC_MAX = 1015, IDC_CENTRE = 1016, IDC_CHANNELS = 1034 };
+// A channel line's section in config.ini ("通道k").
+constexpr int kSectionRole = Qt::UserRole;
 
 qsizetype FirstLineBreak(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i)
@@ -25,7 +29,7 @@ qsizetype FirstLineBreak(const QString& text) {
 
 CSetDlg::CSetDlg(QWidget* parent) : QDialog(parent) {
   const DialogTemplate& t = SettingsDialogTemplate();
-  setWindowTitle(QString::fromUtf8(t.caption));
+  SetCaption(this, t.caption, CaptionRole::WindowTitle);
   setWindowIcon(QIcon(QStringLiteral(":/pelmora.png")));
   setFont(DialogFont(t));
   const DialogBaseUnits base = BaseUnitsFor(font());
@@ -76,7 +80,16 @@ void CSetDlg::OnInitDialog() {
   if (m_bInitialised) return;
   m_bInitialised = true;
   UpdateData(false);
-  for (int k = 1; k <= kChannelCount; ++k) m_listChannels->addItem(ChannelSection(k));
+  // Each line shows the channel in the language of the run (short: the list
+  // is narrow; its tooltip has the whole) and holds the name of its section
+  // in config.ini, which is the same in every language.
+  for (int k = 1; k <= kChannelCount; ++k) {
+    auto* item = new QListWidgetItem(Str::T(Str::kDefaultChannelName).arg(k), m_listChannels);
+    const QString whole = Str::T(Str::kSettingsChannel).arg(k);
+    item->setToolTip(whole);
+    item->setData(Qt::AccessibleTextRole, whole);
+    item->setData(kSectionRole, ChannelSection(k));
+  }
   m_listChannels->setCurrentRow(0);
   ReadChannel(ChannelSection(1));
   m_nShownRow = 0;  // from here on selection changes are the operator's picks
@@ -95,7 +108,7 @@ void CSetDlg::ReadChannel(const QString& section) {
 void CSetDlg::OnSelchangeChannelList() {
   const QList<QListWidgetItem*> selected = m_listChannels->selectedItems();
   if (selected.isEmpty()) return;
-  ReadChannel(selected.first()->text());
+  ReadChannel(selected.first()->data(kSectionRole).toString());
   m_nShownRow = m_listChannels->row(selected.first());
   UpdateData(false);
 }
@@ -112,7 +125,7 @@ void CSetDlg::OnModify() {
   c.minLimit = m_nMin;
   c.maxLimit = m_nMax;
   c.centre = m_nCentre;
-  if (WriteChannelConfig(m_iniFile, item->text(), c)) {
+  if (WriteChannelConfig(m_iniFile, item->data(kSectionRole).toString(), c)) {
     Ui().MessageBox(this, Str::T(Str::kModified), MsgButtons::Ok, MsgIcon::None);
   } else {
     // Nothing claims success when config.ini could not be written, nor when

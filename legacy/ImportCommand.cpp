@@ -1,6 +1,8 @@
 #include "legacy/ImportCommand.h"
 
+#include "lang/Language.h"
 #include "legacy/JetConvert.h"
+#include "res/Strings.h"
 #include "res/StringsJet.h"
 
 #include <QCommandLineParser>
@@ -11,7 +13,7 @@
 #include <cstring>
 
 namespace {
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+using Str::T;  // texts in the language of the run
 
 void Line(FILE* to, QString text) {
   text.replace(u'\n', u' ');
@@ -32,15 +34,26 @@ int RunImportCommand(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("pelmora"));
   QCommandLineParser parser;
-  parser.setApplicationDescription(T(Str::kImportUsage));
   parser.addHelpOption();
   parser.addOption({QStringLiteral("import"),
                     QStringLiteral("Convert the legacy Access sequence file OLD.mdb into the new sequence "
                                    "file NEW.mdb (which must not exist), then exit."),
                     QStringLiteral("OLD.mdb")});
   parser.addPositionalArgument(QStringLiteral("NEW.mdb"), QStringLiteral("The sequence file to make."));
-  if (!parser.parse(QCoreApplication::arguments())) {
+  parser.addOption({QStringLiteral("lang"), QStringLiteral("The language of the messages: zh or en."),
+                    QStringLiteral("zh|en")});
+  const bool parsed = parser.parse(QCoreApplication::arguments());
+  // The messages speak the window's language: --lang, else the choice kept
+  // in config.ini, else the locale.
+  const std::optional<UiLanguage> lang = ParseLanguageCode(parser.value(QStringLiteral("lang")));
+  InstallLanguage(ChooseLanguage(lang, StoredLanguage(ProgramConfigFile()), QLocale::system()));
+  parser.setApplicationDescription(T(Str::kImportUsage));
+  if (!parsed) {
     Line(stderr, parser.errorText() + QStringLiteral(" — ") + T(Str::kImportUsage));
+    return 2;
+  }
+  if (parser.isSet(QStringLiteral("lang")) && !lang) {
+    Line(stderr, QStringLiteral("--lang: zh, en — ") + T(Str::kImportUsage));
     return 2;
   }
   if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);

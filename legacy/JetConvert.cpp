@@ -2,6 +2,7 @@
 
 #include "sequence/FileSteps.h"
 #include "legacy/JetReadProcess.h"
+#include "res/Strings.h"
 #include "res/StringsJet.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@
 
 namespace {
 
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+using Str::T;  // texts in the language of the run
 QString ErrnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
 void (*g_probe)(const char*) = nullptr;

@@ -1,5 +1,6 @@
 #include "legacy/JetReadProcess.h"
 
+#include "res/Strings.h"
 #include "res/StringsJet.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@
 namespace {
 int g_timeoutMs = 15000;
 
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+using Str::T;  // texts in the language of the run
 
 [[noreturn]] void Damaged(const QString& path, const QString& detail) {
   throw CEngineError{JetRefusal(path, T(Str::kJetDamaged).arg(detail))};

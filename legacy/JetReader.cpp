@@ -4,6 +4,7 @@
 
 #include "legacy/JetReader.h"
 
+#include "res/Strings.h"
 #include "res/StringsJet.h"
 #include "res/StringsRobust.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+using Str::T;  // texts in the language of the run
 
 [[noreturn]] void Refuse(const QString& path, const QString& why) {
   throw CEngineError{JetRefusal(path, why)};

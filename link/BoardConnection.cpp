@@ -21,8 +21,8 @@
 #include <unistd.h>
 
 QString SavePortChoice(const QString& configPath, const QString& name) {
-  const QString section = Str::T(Str::kSerialSection);
-  const QString key = Str::T(Str::kSerialPortKey);
+  const QString section = Str::Name(Str::kSerialSection);
+  const QString key = Str::Name(Str::kSerialPortKey);
   if (QFileInfo::exists(configPath)) {
     QFile probe(configPath);
     if (!probe.open(QIODevice::ReadOnly)) return Str::T(Str::kPortUnreadableConfig).arg(probe.errorString());

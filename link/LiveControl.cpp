@@ -18,12 +18,12 @@ void CPelmoraDlg::OnEnableSliders() {
   if (!m_bSlidersEnabled) {
     // The period is the time setting as it is now; later changes wait for the next enabling.
     m_timers->SetTimer(0, m_nTimeSet);
-    SetDlgItemText(1003, Str::T(Str::kLockSliders));
+    SetDlgItemCaption(1003, Str::kLockSliders);
     m_bSlidersEnabled = true;
     EnableChannelSliders(true);
   } else {
     m_timers->KillTimer(0);
-    SetDlgItemText(1003, Str::T(Str::kEnableSliders));
+    SetDlgItemCaption(1003, Str::kEnableSliders);
     m_bSlidersEnabled = false;
     EnableChannelSliders(false);
   }
@@ -44,7 +44,7 @@ void CPelmoraDlg::OnChangeTimeSet() {
 void CPelmoraDlg::OnReset() {
   m_iniFile.SetFileName(m_strConfigPath);
   for (int k = 1; k <= 16; ++k)
-    m_nPosCh[size_t(k - 1)] = m_iniFile.GetInt(Str::T(Str::kChannelSection).arg(k), Str::T(Str::kKeyCentre), 0);
+    m_nPosCh[size_t(k - 1)] = m_iniFile.GetInt(Str::Name(Str::kChannelSection).arg(k), Str::Name(Str::kKeyCentre), 0);
   m_nValueCh = m_nPosCh;
   UpdateData(false);
   SendChangedChannel(m_nPosCh);

@@ -1,5 +1,7 @@
 #include "link/SerialDevices.h"
 
+#include "res/Strings.h"
+
 #include <QSerialPortInfo>
 #include <algorithm>
 
@@ -54,7 +56,9 @@ QString StartupPortHelp(const QString& device, const QString& reason, bool denie
                             : QStringLiteral("pelmora: serial devices present:\n");
   if (!devices.isEmpty())
     for (const QString& line : SerialDeviceLines(devices)) text += QStringLiteral("  ") + line + u'\n';
-  text += QStringLiteral("pelmora: name the board's device with --port DEVICE, or as 端口= in section [串口] "
-                         "of config.ini; pelmora --list-ports lists the devices\n");
+  // config.ini's names, as the file holds them, in every language.
+  text += QStringLiteral("pelmora: name the board's device with --port DEVICE, or as %1= in section [%2] "
+                         "of config.ini; pelmora --list-ports lists the devices\n")
+              .arg(Str::Name(Str::kSerialPortKey), Str::Name(Str::kSerialSection));
   return text;
 }

@@ -22,7 +22,7 @@ bool CPelmoraDlg::OpenSerialPort() {
   // (written only by the "串口" menu), else the first serial port.
   CIniFile ini;
   ini.SetFileName(m_options.configDir + QStringLiteral("/config.ini"));
-  m_comm->SetDeviceNames(ini.GetString(Str::T(Str::kSerialSection), Str::T(Str::kSerialPortKey), QString()),
+  m_comm->SetDeviceNames(ini.GetString(Str::Name(Str::kSerialSection), Str::Name(Str::kSerialPortKey), QString()),
                          m_options.portDevice);
 
   if (m_comm->GetPortOpen()) m_comm->SetPortOpen(false);

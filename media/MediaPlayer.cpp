@@ -6,6 +6,8 @@
 // (true, true), reached only by a jump while idle.
 #include "app/PelmoraDlg.h"
 
+#include "app/Captions.h"
+
 #include "app/UiSeam.h"
 #include "link/DialogTimers.h"
 #include "media/MediaService.h"
@@ -42,18 +44,18 @@ quint32 CPelmoraDlg::QueryMediaStatus(int item) {
 // The play/pause toggle; automatic playback drives the player through it too.
 void CPelmoraDlg::OnMediaPlayPause() {
   if (m_bMediaStopped) {
-    m_btnPlay->setText(Str::T(Str::kPause));
+    SetCaption(m_btnPlay, Str::kPause);
     m_timers->SetTimer(kMediaTimer, kMediaTickMs);
     OpenAndPlayMedia();
     m_sliderMedia->setRange(0, int(m_nMediaLength / 20));
     m_bMediaStopped = false;
   } else if (!m_bMediaPaused) {
-    m_btnPlay->setText(Str::T(Str::kPlay));
+    SetCaption(m_btnPlay, Str::kPlay);
     m_media->Pause(m_wMediaDevice);
     m_bMediaPaused = true;
     UpdateData(false);
   } else {
-    m_btnPlay->setText(Str::T(Str::kPause));
+    SetCaption(m_btnPlay, Str::kPause);
     m_media->Resume(m_wMediaDevice);
     m_bMediaPaused = false;
   }
@@ -87,7 +89,7 @@ void CPelmoraDlg::OnMediaOpen() {
     // The position tick goes on and shows 0 until then.
     m_bMediaStopped = true;
     m_media->Close(m_wMediaDevice);
-    m_btnPlay->setText(Str::T(Str::kPlay));
+    SetCaption(m_btnPlay, Str::kPlay);
     m_bMediaPaused = false;
     m_nMediaPos = 0;
     m_nMediaFrom = 0;
@@ -99,7 +101,7 @@ void CPelmoraDlg::OnMediaOpen() {
 void CPelmoraDlg::OnMediaStop() {
   m_timers->KillTimer(kMediaTimer);
   m_bMediaStopped = true;
-  m_btnPlay->setText(Str::T(Str::kPlay));
+  SetCaption(m_btnPlay, Str::kPlay);
   m_bMediaPaused = false;
   m_media->Close(m_wMediaDevice);
   m_nMediaPos = 0;
@@ -114,7 +116,7 @@ void CPelmoraDlg::OnMediaJump() {
   UpdateData(true);
   m_media->Play(m_wMediaDevice, m_lJumpTo, m_nMediaTo);
   m_media->Pause(m_wMediaDevice);
-  m_btnPlay->setText(Str::T(Str::kPlay));
+  SetCaption(m_btnPlay, Str::kPlay);
   m_bMediaPaused = true;
   m_strMediaTime = MsText(m_lJumpTo);
 }

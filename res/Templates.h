@@ -34,19 +34,24 @@ enum class CtlKind {
   Serial,       // the serial component: no visible control
 };
 
+// Captions, accessible names and tooltips are source texts (UTF-8 Chinese),
+// shown in the language of the run (res/Strings.h).
 struct CtlTemplate {
   int id;
   CtlKind kind;
-  const char* caption;  // UTF-8
-  int x, y, cx, cy;     // dialog units
+  const char* caption;
+  int x, y, cx, cy;  // dialog units
   const char* accessibleName = nullptr;  // for edits and sliders: the label they belong to
+  // The whole meaning of a caption that is short (in some language) for its
+  // rectangle, or nullptr.
+  const char* toolTip = nullptr;
 };
 
 struct DialogTemplate {
   int id;
   const char* caption;
   int cx, cy;            // dialog units
-  const char* fontFace;  // "宋体"
+  const char* fontFace;  // "宋体", a name
   int pointSize;
   std::vector<CtlTemplate> controls;  // groups first; a control lies in the group whose frame holds it
 };
@@ -73,6 +78,12 @@ int ChannelLabelId(int k);
 
 // Ids of the 13 recommended angle difference labels, in display order.
 extern const int kAngleDiffIds[13];
+
+// The menu "语言 / Language": its two languages.
+enum : int {
+  ID_LANGUAGE_CHINESE = 32870,
+  ID_LANGUAGE_ENGLISH = 32871,
+};
 
 // Commands that edit the sequence like a document (menu "操作" and the record
 // list's context menu).

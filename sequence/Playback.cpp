@@ -174,7 +174,7 @@ void CPelmoraDlg::OnAutoPlay() {
     m_timers->KillTimer(kStepTimer);
     m_timers->KillTimer(kRescheduleTimer);
     m_timers->KillTimer(kMusicTimer);
-    SetDlgItemText(kAutoPlayButton, Str::T(Str::kAutoPlay));
+    SetDlgItemCaption(kAutoPlayButton, Str::kAutoPlay);
     // A row read and not yet written is dropped; m_nLastSent never took it.
     m_playTiming.pending.reset();
     // A music start still waiting for the board is made now, so that stopping
@@ -196,7 +196,7 @@ void CPelmoraDlg::OnAutoPlay() {
     Ui().MessageBox(this, Str::T(Str::kSelectStart), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  SetDlgItemText(kAutoPlayButton, Str::T(Str::kStop));
+  SetDlgItemCaption(kAutoPlayButton, Str::kStop);
   // A chosen medium is started (resumed, or paused) by the play/pause toggle
   // once the first row is planned, at the moment of the board's first move
   // (plus m_nMediaLatencyMs): timer 3.
@@ -204,7 +204,7 @@ void CPelmoraDlg::OnAutoPlay() {
   m_playTiming.musicPending = m_bMediaOpened;
   // Live control is turned off; stopping playback does not turn it on again.
   m_timers->KillTimer(kLiveTimer);
-  SetDlgItemText(kEnableSlidersButton, Str::T(Str::kEnableSliders));
+  SetDlgItemCaption(kEnableSlidersButton, Str::kEnableSliders);
   m_bSlidersEnabled = false;
   EnableChannelSliders(false);
   // The schedule's clock starts here: the first row is written 10 ms from now.

@@ -2,6 +2,7 @@
 // line n always shows row index n of the open row set.
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
+#include "lang/Language.h"
 #include "legacy/JetUi.h"
 #include "legacy/SequenceOpen.h"
 #include "res/Strings.h"
@@ -28,7 +29,9 @@ void CPelmoraDlg::CreateRecordColumns() {
   QList<int> widths{40, 50};
   const CIniSnapshot ini = m_iniFile.Read();  // the 16 names from one load of config.ini
   for (int k = 1; k <= 16; ++k) {
-    titles << ini.GetString(Str::T(Str::kChannelSection).arg(k), Str::T(Str::kKeyName), QString());
+    const QString name = ini.GetString(Str::Name(Str::kChannelSection).arg(k), Str::Name(Str::kKeyName), QString());
+    m_strColumnNames[size_t(k - 1)] = name;
+    titles << ShownChannelName(k, name);
     widths << 50;
   }
   m_listRecords->InsertColumns(titles, widths);

@@ -43,6 +43,12 @@ void CRecordListModel::SetColumnTitles(const QStringList& titles) {
   endResetModel();
 }
 
+void CRecordListModel::SetColumnTitle(int column, const QString& title) {
+  if (column < 0 || column >= m_titles.size() || m_titles[column] == title) return;
+  m_titles[column] = title;
+  emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void CRecordListModel::AppendLine(const RecordLine& line) {
   const int n = int(m_lines.size());
   beginInsertRows({}, n, n);
@@ -143,9 +149,12 @@ QString CRecordListModel::TooFastTip(int row) const {
   for (int k = 1; k <= 16; ++k) {
     if (!(m.tooFast & (1u << (k - 1)))) continue;
     const QString title = k + 1 < m_titles.size() ? m_titles[k + 1] : QString();
-    const QString plain = Str::T(Str::kChannelNoName).arg(k);  // also the default name
-    const QString channel =
-        title.isEmpty() || title == plain ? plain : Str::T(Str::kChannelWithName).arg(k).arg(title);
+    // A channel without a name of its own (none, or the default name a new
+    // config.ini gives it, which is the same in every language) is named by
+    // its number alone.
+    const QString plain = Str::T(Str::kChannelNoName).arg(k);
+    const bool unnamed = title.isEmpty() || title == plain || title == Str::Name(Str::kChannelSection).arg(k);
+    const QString channel = unnamed ? plain : Str::T(Str::kChannelWithName).arg(k).arg(title);
     const int from = row == 0 ? kFirstRowFrom : m_lines[size_t(row - 1)][size_t(k)];
     text << Str::T(Str::kTooFastChannel).arg(channel).arg(from).arg(m_lines[size_t(row)][size_t(k)]).arg(
                 m.rates[size_t(k - 1)]);
@@ -194,6 +203,8 @@ void CRecordList::InsertColumns(const QStringList& titles, const QList<int>& wid
   m_model->SetColumnTitles(titles);
   for (int i = 0; i < widths.size(); ++i) setColumnWidth(i, widths[i]);
 }
+
+void CRecordList::SetColumnTitle(int column, const QString& title) { m_model->SetColumnTitle(column, title); }
 
 int CRecordList::GetItemCount() const { return m_model->rowCount(); }
 

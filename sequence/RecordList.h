@@ -24,6 +24,7 @@ class CRecordListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
   void SetColumnTitles(const QStringList& titles);
+  void SetColumnTitle(int column, const QString& title);
   void AppendLine(const RecordLine& line);
   void AppendLines(const std::vector<RecordLine>& lines);
   void SetLines(std::vector<RecordLine> lines);
@@ -58,6 +59,8 @@ class CRecordList : public QTableView {
 
   // Columns: titles and widths in pixels, all centred.
   void InsertColumns(const QStringList& titles, const QList<int>& widths);
+  // Retitles one column (a change of language), its width kept.
+  void SetColumnTitle(int column, const QString& title);
   int GetItemCount() const;
   void AppendLine(const RecordLine& line);
   void AppendLines(const std::vector<RecordLine>& lines);  // one insertion for many lines

@@ -1,5 +1,6 @@
 #include "sequence/SequenceDb.h"
 
+#include "res/Strings.h"
 #include "sequence/CellCheck.h"
 #include "sequence/SequenceSql.h"
 
@@ -51,20 +52,21 @@ SequenceCell CellAt(sqlite3_stmt* stmt, int index) {
 
 }  // namespace
 
+// The table's and the columns' names: the same in every language.
 const std::array<QString, kSequenceColumnCount>& SequenceColumns() {
   static const std::array<QString, kSequenceColumnCount> names = [] {
     std::array<QString, kSequenceColumnCount> n;
-    n[kColStepTime] = QString::fromUtf8("时间");
-    n[kColTotalTime] = QString::fromUtf8("总时间");
-    for (int k = 1; k <= 16; ++k) n[size_t(kColChannel1 + k - 1)] = QString::fromUtf8("通道%1").arg(k);
+    n[kColStepTime] = Str::Name(PELMORA_NAME("时间"));
+    n[kColTotalTime] = Str::Name(PELMORA_NAME("总时间"));
+    for (int k = 1; k <= 16; ++k) n[size_t(kColChannel1 + k - 1)] = Str::Name(PELMORA_NAME("通道%1")).arg(k);
     return n;
   }();
   return names;
 }
 
 QString SequenceTableStatement() {
-  QString s = QString::fromUtf8("CREATE TABLE DataTable(时间 smallint,总时间 long");
-  for (int k = 1; k <= 16; ++k) s += QString::fromUtf8(",通道%1 smallint").arg(k);
+  QString s = Str::Name(PELMORA_NAME("CREATE TABLE DataTable(时间 smallint,总时间 long"));
+  for (int k = 1; k <= 16; ++k) s += Str::Name(PELMORA_NAME(",通道%1 smallint")).arg(k);
   return s + QStringLiteral(");");
 }
 

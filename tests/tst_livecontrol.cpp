@@ -105,7 +105,7 @@ class TestLiveControl : public QObject {
     CIniFile other;
     other.SetFileName(w.Path("config.ini"));
     other.GetInt(QStringLiteral("x"), QStringLiteral("y"), 0);  // load before writing
-    other.WriteInt(Str::T(Str::kChannelSection).arg(1), Str::T(Str::kKeyCentre), 60);
+    other.WriteInt(Str::Name(Str::kChannelSection).arg(1), Str::Name(Str::kKeyCentre), 60);
     w.dlg->OnCommand(1035);
     QCOMPARE(w.dlg->m_sliderCh[0]->value(), 60);
     QCOMPARE(w.pty.ReadN(4).toHex(' '), Hex("01003CFF").toHex(' '));

@@ -25,10 +25,10 @@ struct WideWindow : CTestWindow {
     if (!Start()) return false;
     CIniFile ini;
     ini.SetFileName(Path("config.ini"));
-    const QString section = Str::T(Str::kChannelSection).arg(1);
-    ini.GetInt(section, Str::T(Str::kKeyMinLimit), 0);  // load before writing
-    ini.WriteInt(section, Str::T(Str::kKeyMinLimit), -5);
-    ini.WriteInt(section, Str::T(Str::kKeyMaxLimit), 300);
+    const QString section = Str::Name(Str::kChannelSection).arg(1);
+    ini.GetInt(section, Str::Name(Str::kKeyMinLimit), 0);  // load before writing
+    ini.WriteInt(section, Str::Name(Str::kKeyMinLimit), -5);
+    ini.WriteInt(section, Str::Name(Str::kKeyMaxLimit), 300);
     dlg->LoadChannelConfigs();
     return dlg->m_sliderCh[0]->minimum() == -5 && dlg->m_sliderCh[0]->maximum() == 300;
   }

@@ -141,6 +141,33 @@ class TestRunScript : public QObject {
     QCOMPARE(Lines(build.filePath("board.state")), QStringList{"stopped"});
     QVERIFY(!QFileInfo(link).isSymLink());
   }
+
+  // The language asked for on the command line is the started board's too.
+  void theBoardTakesTheLanguageOfTheRun_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("boardArgs");  // after "--link LINK"
+    QTest::newRow("--lang en") << QStringList{"--lang", "en"} << QStringList{"--lang", "en"};
+    QTest::newRow("--lang=zh") << QStringList{"--x", "--lang=zh"} << QStringList{"--lang", "zh"};
+    QTest::newRow("none") << QStringList{"--x"} << QStringList{};
+  }
+  void theBoardTakesTheLanguageOfTheRun() {
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, boardArgs);
+    QTemporaryDir build, runtime;
+    WriteScript(build.filePath("pelmora"), kProgramStub);
+    WriteScript(build.filePath("pelmora-vboard"), kBoardStub);
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    run.setProcessEnvironment(env);
+    run.start(Launcher(), QStringList{build.path()} + args);
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 7);
+    const QStringList board = Lines(build.filePath("board.args"));
+    QCOMPARE(board.value(0), QStringLiteral("--link"));
+    QCOMPARE(board.mid(2), boardArgs);
+    QCOMPARE(Lines(build.filePath("program.args")), QStringList({"--port", board.value(1)}) + args);
+  }
 };
 
 QTEST_GUILESS_MAIN(TestRunScript)

@@ -1,5 +1,9 @@
 // The virtual board's window, offscreen, on a clock the test moves.
+#include "res/Strings.h"
+#include "res/StringsBoard.h"
+#include "support/CaptionFit.h"
 #include "support/ScriptedUi.h"
+#include "support/ShownTexts.h"
 #include "tools/vboard/BoardWindow.h"
 
 #include <QCheckBox>
@@ -55,6 +59,8 @@ class TestVboardWindow : public QObject {
   void playsAFileChosenInTheDialog();
   void cancelledDialogPlaysNothing();
   void stopButtonStopsPlay();
+  void speaksTheProgramsLanguage_data();
+  void speaksTheProgramsLanguage();
 };
 
 void TestVboardWindow::gaugesFollowTheBoard() {
@@ -78,7 +84,7 @@ void TestVboardWindow::gaugesFollowTheBoard() {
   f.window.Refresh();
   QList<int> expected = With(With(With(All(125), 1, 130), 5, 25), 16, 250);
   QCOMPARE(f.Gauges(), With(expected, 7, 90));  // ch2 only starting
-  rates[1] = "none";
+  rates[1] = Str::T(Str::kBoardNoRateCode);  // no code carried
   QCOMPARE(f.Rates(), rates);
   f.now += 120;
   f.window.Refresh();
@@ -93,13 +99,13 @@ void TestVboardWindow::namedAndReachable() {
   Fixture f;
   QSet<QString> names;
   for (int i = 0; i < kBoardChannels; ++i) {
-    QCOMPARE(f.window.Gauge(i)->accessibleName(), QStringLiteral("Channel %1 position").arg(i + 1));
+    QCOMPARE(f.window.Gauge(i)->accessibleName(), Str::T(Str::kBoardGaugeName).arg(i + 1));
     QCOMPARE(f.window.Gauge(i)->minimum(), 0);
     QCOMPARE(f.window.Gauge(i)->maximum(), 250);
     names << f.window.Gauge(i)->accessibleName() << f.window.RateLabel(i)->accessibleName();
   }
   QCOMPARE(names.size(), 2 * kBoardChannels);
-  QCOMPARE(f.window.LogView()->accessibleName(), QStringLiteral("Message log"));
+  QCOMPARE(f.window.LogView()->accessibleName(), Str::T(Str::kBoardLogName));
   QList<QAbstractButton*> buttons;
   for (QPushButton* b : f.window.findChildren<QPushButton*>()) buttons << b;
   buttons << f.window.OnceBox();
@@ -131,7 +137,7 @@ void TestVboardWindow::playsAFileChosenInTheDialog() {
   CScriptedUi ui;
   ui.fileAnswers.push_back({bin.fileName()});
   f.window.OnceBox()->setChecked(true);
-  f.Button("&Open data file...")->click();
+  f.Button(Str::T(Str::kBoardOpen))->click();
   QCOMPARE(ui.fileDialogs.size(), 1);
   QVERIFY(!ui.fileDialogs[0].save);
   QVERIFY(ui.fileDialogs[0].filter.contains("*.bin"));
@@ -177,7 +183,7 @@ void TestVboardWindow::stopButtonStopsPlay() {
   QVERIFY(f.session.Playing());
   QVERIFY(f.window.LogView()->toPlainText().contains("play 2/2, pass 3"));  // at 1000 ms, from 130
   QCOMPARE(f.window.Gauge(0)->value(), 130);
-  f.Button("&Stop playing")->click();
+  f.Button(Str::T(Str::kBoardStop))->click();
   QVERIFY(!f.session.Playing());
   // The move under way ends where it was going; no record follows it.
   f.now += 200;
@@ -191,4 +197,36 @@ void TestVboardWindow::stopButtonStopsPlay() {
 }
 
 QTEST_MAIN(TestVboardWindow)
+
+void TestVboardWindow::speaksTheProgramsLanguage_data() {
+  QTest::addColumn<bool>("english");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("noCode");
+  QTest::newRow("Chinese") << false << QString::fromUtf8("Pelmora 虚拟舵机板") << QString::fromUtf8("无");
+  QTest::newRow("English") << true << QStringLiteral("Pelmora virtual board") << QStringLiteral("none");
+}
+
+// Its captions, menus, tooltips and accessible names in the language the
+// program runs in, none cut short; its log stays the board's record.
+void TestVboardWindow::speaksTheProgramsLanguage() {
+  QFETCH(bool, english);
+  QFETCH(QString, title);
+  QFETCH(QString, noCode);
+  CLanguageScope language(english ? UiLanguage::English : UiLanguage::Chinese);
+  Fixture f;
+  f.window.SetLineInfo(QStringLiteral("/dev/pts/9, ") + Str::T(Str::kBoardBaud).arg(9600));
+  f.session.Receive(H("02320419FF"));  // channel 5 to 25, with no rate code
+  f.window.Refresh();
+  f.window.resize(1000, 600);
+  f.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+  QCOMPARE(f.window.windowTitle(), title);
+  QCOMPARE(f.Rates()[4], noCode);
+  if (english) {
+    const QStringList chinese = ChineseShown(&f.window);
+    QVERIFY2(chinese.isEmpty(), chinese.join(u'\n').toUtf8().constData());
+  }
+  QCOMPARE(CaptionsCutShort(&f.window).join(u'\n'), QString());
+}
+
 #include "tst_vboard_window.moc"

@@ -12,6 +12,7 @@
 #include "res/Strings.h"
 #include "res/Templates.h"
 #include "sequence/SequenceDb.h"
+#include "support/CaptionFit.h"
 #include "support/Window.h"
 
 #include <QAccessible>
@@ -40,69 +41,6 @@ QString GroupOf(QWidget* w) {
   return {};
 }
 QByteArray Hex(const char* s) { return QByteArray::fromHex(s); }
-
-QString Describe(QWidget* w, const QString& text) {
-  const QVariant id = w->property("controlId");
-  return (id.isValid() ? QString::number(id.toInt()) : QString::fromLatin1(w->metaObject()->className())) +
-         u' ' + text;
-}
-
-// Whether the ink of `text` (one line, or the lines a word-wrapping label
-// makes), placed in `area` with `flags` as the widget draws it, lies wholly
-// inside `area`.
-bool InkFits(const QFontMetrics& fm, const QRect& area, int flags, const QString& text) {
-  const QRect block = fm.boundingRect(area, flags, text);  // line boxes, placed as drawn
-  if (block.left() < area.left() || block.right() > area.right()) return false;
-  const QRect ink = fm.tightBoundingRect(text);  // relative to the baseline
-  const int lines = qMax(1, (block.height() + fm.lineSpacing() / 2) / fm.lineSpacing());
-  const int inkTop = block.top() + fm.ascent() + ink.top();
-  const int inkBottom = block.top() + (lines - 1) * fm.lineSpacing() + fm.ascent() + ink.bottom();
-  return inkTop >= area.top() && inkBottom <= area.bottom();
-}
-
-// The captions in `root` that are cut short: a label's or a button's text
-// whose ink leaves the space the widget draws it in, or a frame's title that
-// runs past its frame or into a control below it.
-QStringList CaptionsCutShort(QWidget* root) {
-  QStringList cut;
-  for (QLabel* l : root->findChildren<QLabel*>()) {
-    if (l->text().isEmpty()) continue;
-    int flags = int(l->alignment());
-    if (l->wordWrap()) flags |= Qt::TextWordWrap;
-    const QRect area = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
-    if (!InkFits(l->fontMetrics(), area, flags, l->text())) cut << Describe(l, l->text());
-  }
-  for (QPushButton* b : root->findChildren<QPushButton*>()) {
-    if (b->text().isEmpty()) continue;
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    opt.text = b->text();
-    if (b->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
-    if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
-    const QRect area = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
-    if (!InkFits(b->fontMetrics(), area, Qt::AlignCenter | Qt::TextShowMnemonic, b->text()))
-      cut << Describe(b, b->text());
-  }
-  for (QGroupBox* g : root->findChildren<QGroupBox*>()) {
-    QStyleOptionGroupBox opt;
-    opt.initFrom(g);
-    opt.text = g->title();
-    opt.lineWidth = 1;
-    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    opt.textAlignment = g->alignment();
-    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
-    const QFontMetrics fm = g->fontMetrics();
-    const QRect line = fm.boundingRect(label, Qt::AlignCenter, g->title());
-    const int inkBottom = line.top() + fm.ascent() + fm.tightBoundingRect(g->title()).bottom();
-    bool whole = line.left() >= 0 && line.right() < g->width();
-    for (QWidget* c : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      if (c->geometry().left() <= line.right() && c->geometry().right() >= line.left() &&
-          c->geometry().top() <= inkBottom)
-        whole = false;
-    if (!whole) cut << Describe(g, g->title());
-  }
-  return cut;
-}
 
 // Writes channel k's settings into the config.ini at `path`.
 void WriteChannel(const QString& path, int k, const QString& name, int minLimit, int maxLimit, int centre) {
@@ -359,7 +297,8 @@ class TestWindow : public QObject {
                                "操作|启用/锁定滑竿|复位|添加|修改|删除|-|设置...|"
                                "-|插入|复制行|粘贴行|上移|下移|-|撤销|重做|"
                                "动作播放|自动播放/停止|上一个|下一个|"
-                               "媒体播放|打开...|播放|停止|-|时间线...|串口|其他端口…|断开|关于|关于"));
+                               "媒体播放|打开...|播放|停止|-|时间线...|串口|其他端口…|断开|"
+                               "语言 / Language|中文|English|关于|关于"));
   }
 
   void startUpState() {

@@ -1,5 +1,6 @@
 #include "timeline/BeatGridStore.h"
 
+#include "res/Strings.h"
 #include "sequence/SequenceSql.h"
 
 #include <cmath>
@@ -9,7 +10,9 @@ using namespace SqliteDb;
 
 namespace {
 
-const char kCreate[] = "CREATE TABLE IF NOT EXISTS BeatGrid(每分钟拍数 double,首拍 long)";
+// The table's and its columns' names are the file's, the same in every
+// language (res/Strings.h).
+const char kCreate[] = PELMORA_NAME("CREATE TABLE IF NOT EXISTS BeatGrid(每分钟拍数 double,首拍 long)");
 
 bool TableExists(sqlite3* db) {
   CStatement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
@@ -45,7 +48,7 @@ std::optional<BeatGrid> ReadBeatGrid(sqlite3* db) {
   if (!db) return std::nullopt;
   try {
     if (!TableExists(db)) return std::nullopt;
-    CStatement st(db, QString::fromUtf8("SELECT 每分钟拍数,首拍 FROM BeatGrid LIMIT 1"));
+    CStatement st(db, Str::Name(PELMORA_NAME("SELECT 每分钟拍数,首拍 FROM BeatGrid LIMIT 1")));
     if (!st.Step()) return std::nullopt;
     const std::optional<double> bpm = NumberAt(st.Get(), 0);
     const std::optional<double> first = NumberAt(st.Get(), 1);
@@ -66,10 +69,10 @@ void WriteBeatGrid(sqlite3* db, const std::optional<BeatGrid>& grid) {
   if (!db) Fail(QStringLiteral("the database is not open"));
   if (!grid && !TableExists(db)) return;  // nothing to clear, and no table made for nothing
   InTransaction(db, [&] {
-    CStatement(db, QString::fromUtf8(kCreate)).Step();
+    CStatement(db, Str::Name(kCreate)).Step();
     CStatement(db, QStringLiteral("DELETE FROM BeatGrid")).Step();
     if (!grid) return;
-    CStatement insert(db, QString::fromUtf8("INSERT INTO BeatGrid(每分钟拍数,首拍) VALUES(?,?)"));
+    CStatement insert(db, Str::Name(PELMORA_NAME("INSERT INTO BeatGrid(每分钟拍数,首拍) VALUES(?,?)")));
     insert.BindReal(1, grid->bpm);
     insert.Bind(2, grid->firstBeatMs);
     insert.Step();

@@ -28,27 +28,27 @@ std::optional<QSize> ReadTimelineSize(const QString& configPath) {
   CIniFile ini;
   ini.SetFileName(configPath);
   const CIniSnapshot s = ini.Read();
-  const QString section = Str::T(Str::kTimelineSection);
-  const auto w = WholeNumber(s.GetString(section, Str::T(Str::kTimelineWidthKey), QString()));
-  const auto h = WholeNumber(s.GetString(section, Str::T(Str::kTimelineHeightKey), QString()));
+  const QString section = Str::Name(Str::kTimelineSection);
+  const auto w = WholeNumber(s.GetString(section, Str::Name(Str::kTimelineWidthKey), QString()));
+  const auto h = WholeNumber(s.GetString(section, Str::Name(Str::kTimelineHeightKey), QString()));
   if (!w || !h) return std::nullopt;
   return QSize(int(std::clamp<qint64>(*w, kMinWidth, kMaxSide)), int(std::clamp<qint64>(*h, kMinHeight, kMaxSide)));
 }
 
 QString WriteTimelineSize(const QString& configPath, const QSize& size) {
-  const QString section = Str::T(Str::kTimelineSection);
-  return Write(configPath, {{section, Str::T(Str::kTimelineWidthKey), QString::number(size.width())},
-                            {section, Str::T(Str::kTimelineHeightKey), QString::number(size.height())}});
+  const QString section = Str::Name(Str::kTimelineSection);
+  return Write(configPath, {{section, Str::Name(Str::kTimelineWidthKey), QString::number(size.width())},
+                            {section, Str::Name(Str::kTimelineHeightKey), QString::number(size.height())}});
 }
 
 int ReadMediaLatency(const QString& configPath) {
   CIniFile ini;
   ini.SetFileName(configPath);
-  const auto v = WholeNumber(ini.GetString(Str::T(Str::kLatencySection), Str::T(Str::kLatencyKey), QString()));
+  const auto v = WholeNumber(ini.GetString(Str::Name(Str::kLatencySection), Str::Name(Str::kLatencyKey), QString()));
   return v ? int(std::clamp<qint64>(*v, kMinMediaLatencyMs, kMaxMediaLatencyMs)) : 0;
 }
 
 QString WriteMediaLatency(const QString& configPath, int ms) {
   ms = std::clamp(ms, kMinMediaLatencyMs, kMaxMediaLatencyMs);
-  return Write(configPath, {{Str::T(Str::kLatencySection), Str::T(Str::kLatencyKey), QString::number(ms)}});
+  return Write(configPath, {{Str::Name(Str::kLatencySection), Str::Name(Str::kLatencyKey), QString::number(ms)}});
 }

@@ -10,6 +10,7 @@
 #include "timeline/WaveformDecoder.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -174,6 +175,12 @@ void CTimelineWindow::RetranslateUi() {
   m_progress->setAccessibleName(Str::T(Str::kWaveNoteReadingUnknown));
   m_view->RetranslateUi();
   UpdateWaveNote();
+}
+
+// A language chosen in the main window's menu reaches this window too.
+void CTimelineWindow::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LanguageChange) RetranslateUi();
+  QWidget::changeEvent(e);
 }
 
 // ---- Showing ------------------------------------------------------------------

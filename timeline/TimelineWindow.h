@@ -63,6 +63,7 @@ class CTimelineWindow : public QWidget {
   void hideEvent(QHideEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void changeEvent(QEvent* e) override;  // a language chosen: RetranslateUi
 
  private:
   void ReadRows();

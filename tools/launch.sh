@@ -4,7 +4,8 @@
 # With no board configured (no --port among the arguments and no "端口" key
 # with a value in the "串口" section of BUILD_DIR/config.ini) it first starts
 # the virtual board (BUILD_DIR/pelmora-vboard) and connects the program to it
-# with --port; the board ends when the program does. Otherwise, or when the
+# with --port (a --lang among the arguments goes to the board too); the board
+# ends when the program does. Otherwise, or when the
 # board is not built, the program starts on its own. The exit status is the
 # program's. ./run.sh calls this after building.
 set -euo pipefail
@@ -13,7 +14,15 @@ build="$1"
 shift
 
 has_port_arg=no
-for a in "$@"; do case "$a" in --port|--port=*) has_port_arg=yes ;; esac; done
+board_args=()
+prev=""
+for a in "$@"; do
+  case "$a" in --port|--port=*) has_port_arg=yes ;; esac
+  # The window's language for this run is the board's too.
+  case "$a" in --lang=*) board_args=(--lang "${a#--lang=}") ;; esac
+  [ "$prev" = --lang ] && board_args=(--lang "$a")
+  prev="$a"
+done
 
 # The program reads config.ini as GBK text, takes the first "串口" section and
 # in it the first "端口" key, and opens that device only when it has a value
@@ -50,7 +59,7 @@ if [ "$has_port_arg" = yes ] || [ "$configured" = yes ] || [ ! -x "$build/pelmor
 fi
 
 link="${XDG_RUNTIME_DIR:-/tmp}/pelmora-vboard-$$"
-"$build/pelmora-vboard" --link "$link" &
+"$build/pelmora-vboard" --link "$link" ${board_args[@]+"${board_args[@]}"} &
 board=$!
 # Only this board's own pid is ever signalled.
 trap 'kill "$board" 2>/dev/null || true; wait "$board" 2>/dev/null || true' EXIT

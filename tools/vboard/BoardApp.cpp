@@ -1,5 +1,8 @@
 #include "tools/vboard/BoardApp.h"
 
+#include "lang/Language.h"
+#include "res/Strings.h"
+#include "res/StringsBoard.h"
 #include "tools/vboard/BoardSession.h"
 #include "tools/vboard/BoardWindow.h"
 #include "tools/vboard/PtyBoardPort.h"
@@ -102,14 +105,18 @@ int RunHeadless(const VboardOptions& options) {
 }
 
 int RunWindow(const VboardOptions& options) {
+  // The window speaks the program's language: --lang, else the choice kept
+  // in the program's config.ini, else the locale.
+  InstallLanguage(ChooseLanguage(ParseLanguageCode(options.lang), StoredLanguage(ProgramConfigFile()),
+                                 QLocale::system()));
   CBoardSession session(SteadyClock());
   session.SetLineRate(options.lineRate);
   CBoardWindow window(session);
   CQuitSignals quitSignals([&window](int) { window.close(); });
   CPtyBoardPort port;
   if (!OpenLine(port, session, options)) return 2;
-  const QString rate = options.lineRate > 0 ? QStringLiteral("%1 baud").arg(options.lineRate)
-                                            : QStringLiteral("line rate off");
+  const QString rate = options.lineRate > 0 ? Str::T(Str::kBoardBaud).arg(options.lineRate)
+                                            : Str::T(Str::kBoardRateOff);
   window.SetLineInfo((options.link.isEmpty() ? port.SlavePath()
                                              : QStringLiteral("%1 -> %2").arg(options.link, port.SlavePath())) +
                      QStringLiteral(", ") + rate);

@@ -1,6 +1,8 @@
 #include "tools/vboard/BoardWindow.h"
 
 #include "app/UiSeam.h"
+#include "res/Strings.h"
+#include "res/StringsBoard.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,19 +17,19 @@
 
 QString RateCodeText(int code) {
   if (code == kNoRateCodeYet) return QStringLiteral("-");
-  if (code == 0) return QStringLiteral("none");
+  if (code == 0) return Str::T(Str::kBoardNoRateCode);
   return QString::number(code);
 }
 
 CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
     : QMainWindow(parent), m_session(session) {
-  setWindowTitle(QStringLiteral("Pelmora virtual board"));
+  setWindowTitle(Str::T(Str::kBoardTitle));
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
 
   auto* grid = new QGridLayout;
   for (int i = 0; i < kBoardChannels; ++i) {
-    auto* name = new QLabel(QStringLiteral("ch%1").arg(i + 1), central);
+    auto* name = new QLabel(Str::T(Str::kBoardChannel).arg(i + 1), central);
     name->setAlignment(Qt::AlignCenter);
     auto* gauge = new QProgressBar(central);
     gauge->setOrientation(Qt::Vertical);
@@ -35,13 +37,13 @@ CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
     gauge->setValue(kBoardStartPosition);
     gauge->setTextVisible(false);  // the number is shown under it
     gauge->setMinimumHeight(160);
-    gauge->setAccessibleName(QStringLiteral("Channel %1 position").arg(i + 1));
+    gauge->setAccessibleName(Str::T(Str::kBoardGaugeName).arg(i + 1));
     auto* value = new QLabel(QString::number(kBoardStartPosition), central);
     value->setAlignment(Qt::AlignCenter);
     auto* rate = new QLabel(RateCodeText(kNoRateCodeYet), central);
     rate->setAlignment(Qt::AlignCenter);
-    rate->setAccessibleName(QStringLiteral("Channel %1 last rate code").arg(i + 1));
-    rate->setToolTip(QStringLiteral("Last rate code"));
+    rate->setAccessibleName(Str::T(Str::kBoardRateName).arg(i + 1));
+    rate->setToolTip(Str::T(Str::kBoardRateTip));
     grid->addWidget(name, 0, i);
     grid->addWidget(gauge, 1, i, Qt::AlignHCenter);
     grid->addWidget(value, 2, i);
@@ -53,14 +55,14 @@ CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
   column->addLayout(grid);
 
   auto* buttons = new QHBoxLayout;
-  m_open = new QPushButton(QStringLiteral("&Open data file..."), central);
-  m_once = new QCheckBox(QStringLiteral("Play o&nce"), central);
-  m_stop = new QPushButton(QStringLiteral("&Stop playing"), central);
-  auto* clear = new QPushButton(QStringLiteral("&Clear log"), central);
+  m_open = new QPushButton(Str::T(Str::kBoardOpen), central);
+  m_once = new QCheckBox(Str::T(Str::kBoardOnce), central);
+  m_stop = new QPushButton(Str::T(Str::kBoardStop), central);
+  auto* clear = new QPushButton(Str::T(Str::kBoardClear), central);
   m_line = new QLabel(central);
   m_line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   m_line->setFocusPolicy(Qt::TabFocus);
-  m_line->setAccessibleName(QStringLiteral("Board line"));
+  m_line->setAccessibleName(Str::T(Str::kBoardLineName));
   buttons->addWidget(m_open);
   buttons->addWidget(m_once);
   buttons->addWidget(m_stop);
@@ -73,7 +75,7 @@ CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
   m_log->setReadOnly(true);
   m_log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   m_log->setMaximumBlockCount(20000);
-  m_log->setAccessibleName(QStringLiteral("Message log"));
+  m_log->setAccessibleName(Str::T(Str::kBoardLogName));
   m_log->setFont(QFont(QStringLiteral("monospace")));
   column->addWidget(m_log, 1);
   setCentralWidget(central);
@@ -92,13 +94,13 @@ CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
 CBoardWindow::~CBoardWindow() { m_session.SetSink({}); }
 
 void CBoardWindow::BuildMenu() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  QAction* open = file->addAction(QStringLiteral("&Open data file..."), this, &CBoardWindow::OnOpenDataFile);
+  QMenu* file = menuBar()->addMenu(Str::T(Str::kBoardFileMenu));
+  QAction* open = file->addAction(Str::T(Str::kBoardOpen), this, &CBoardWindow::OnOpenDataFile);
   open->setShortcut(QKeySequence::Open);
-  QAction* stop = file->addAction(QStringLiteral("&Stop playing"), this, &CBoardWindow::OnStopPlay);
+  QAction* stop = file->addAction(Str::T(Str::kBoardStop), this, &CBoardWindow::OnStopPlay);
   stop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
   file->addSeparator();
-  QAction* quit = file->addAction(QStringLiteral("&Quit"), this, &QWidget::close);
+  QAction* quit = file->addAction(Str::T(Str::kBoardQuit), this, &QWidget::close);
   quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
@@ -114,7 +116,7 @@ DataFileCheck CBoardWindow::PlayFile(const QString& path, bool once) {
 
 void CBoardWindow::OnOpenDataFile() {
   FileDialogSpec request;
-  request.filter = QStringLiteral("Board data (*.bin)|*.bin|All files (*.*)|*.*||");
+  request.filter = Str::T(Str::kBoardFilter);
   request.initialPath = QStringLiteral("data_H.bin");
   const QStringList chosen = Ui().FileDialog(this, request);
   if (chosen.isEmpty()) return;

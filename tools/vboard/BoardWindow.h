@@ -54,5 +54,5 @@ class CBoardWindow : public QMainWindow {
   QTimer* m_refresh = nullptr;
 };
 
-// "201", "none" for an item that carried no code, "-" before any.
+// "201", "无" ("none") for an item that carried no code, "-" before any.
 QString RateCodeText(int code);

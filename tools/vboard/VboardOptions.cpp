@@ -18,6 +18,10 @@ void Declare(QCommandLineParser& p) {
                               "each message when its last byte would arrive; off takes them as they come. "
                               "Default: 9600."),
                QStringLiteral("baud|off")});
+  p.addOption({QStringLiteral("lang"),
+               QStringLiteral("The window's language: zh (Chinese) or en (English). Default: the one chosen in "
+                              "Pelmora, else the locale's."),
+               QStringLiteral("zh|en")});
   p.addHelpOption();
 }
 }  // namespace
@@ -48,6 +52,13 @@ bool ParseVboardOptions(const QStringList& arguments, VboardOptions& options, QS
       options.lineRate = baud;
     else {
       if (error) *error = QStringLiteral("--line-rate needs a baud rate above 0 or off, not \"%1\"").arg(rate);
+      return false;
+    }
+  }
+  if (p.isSet(QStringLiteral("lang"))) {
+    options.lang = p.value(QStringLiteral("lang")).trimmed().toLower();
+    if (options.lang != QLatin1String("zh") && options.lang != QLatin1String("en")) {
+      if (error) *error = QStringLiteral("--lang takes zh or en, not \"%1\"").arg(p.value(QStringLiteral("lang")));
       return false;
     }
   }

@@ -14,6 +14,9 @@ struct VboardOptions {
   // are taken as they come.
   int lineRate = kDefaultLineRate;
   static constexpr int kDefaultLineRate = 9600;
+  // --lang zh|en: the window's language; without it the program's choice
+  // kept in its config.ini, else the locale (lang/Language.h).
+  QString lang;
   bool help = false;
   bool Headless() const { return !log.isEmpty(); }
 };

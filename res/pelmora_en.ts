@@ -1,0 +1,1118 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>Pelmora</name>
+    <message>
+        <source>关于 Quintarel</source>
+        <translation>About Quintarel</translation>
+    </message>
+    <message>
+        <source>说明：进行了修正，但还是问题多多！</source>
+        <translation>Note: corrected, but still plenty of problems!</translation>
+    </message>
+    <message>
+        <source>Quintarel 1.0 版 —— Marovane 工作室编写</source>
+        <translation>Quintarel 1.0, written by Marovane Studio</translation>
+    </message>
+    <message>
+        <source>联系：请在项目的问题列表中留言</source>
+        <translation>Contact: post in the project&apos;s issue list</translation>
+    </message>
+    <message>
+        <source>版权所有 (C) 2026 Marovane</source>
+        <translation>Copyright (C) 2026 Marovane</translation>
+    </message>
+    <message>
+        <source>Pelmora</source>
+        <translation>Pelmora</translation>
+    </message>
+    <message>
+        <source>请键入一个整数。</source>
+        <translation>Please enter an integer.</translation>
+    </message>
+    <message>
+        <source>“请填入一个在%1和%2之间的整数。”</source>
+        <translation>“Please enter an integer between %1 and %2.”</translation>
+    </message>
+    <message>
+        <source>不能打开com1口,程序将退出!</source>
+        <translation>Cannot open port com1; the program will exit!</translation>
+    </message>
+    <message>
+        <source>串口连接已断开，指令暂时不会发送到舵机板！</source>
+        <translation>The serial connection is lost; for now no commands reach the servo board!</translation>
+    </message>
+    <message>
+        <source>启用滑竿</source>
+        <translation>Enable sliders</translation>
+    </message>
+    <message>
+        <source>锁定滑竿</source>
+        <translation>Lock sliders</translation>
+    </message>
+    <message>
+        <source>时间设定为5到5000之间!</source>
+        <translation>The time setting must be between 5 and 5000!</translation>
+    </message>
+    <message>
+        <source>通道设置</source>
+        <translation>Channel settings</translation>
+    </message>
+    <message>
+        <source>修改成功!</source>
+        <translation>Settings saved!</translation>
+    </message>
+    <message>
+        <source>修改失败：无法写入 config.ini（%1）。设置没有保存！</source>
+        <translation>Saving failed: config.ini cannot be written (%1). The settings were not saved!</translation>
+    </message>
+    <message>
+        <source>是否更新设置？更新，则所有电机将复位！否则到下次启动或设置时生效！</source>
+        <translation>Apply the settings now? If so, every servo is reset! Otherwise they take effect at the next start or settings change!</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>时间间隔在120到5000之间!</source>
+        <translation>The interval must be between 120 and 5000!</translation>
+    </message>
+    <message>
+        <source>请选择一条记录！</source>
+        <translation>Please select a record!</translation>
+    </message>
+    <message>
+        <source>确定删除?</source>
+        <translation>Delete it?</translation>
+    </message>
+    <message>
+        <source>没有打开的动作文件，请先新建或载入一个文件！</source>
+        <translation>No motion file is open; please make a new one or load one first!</translation>
+    </message>
+    <message>
+        <source>Access文件(*.mdb)|*.mdb||</source>
+        <translation>Access files(*.mdb)|*.mdb||</translation>
+    </message>
+    <message>
+        <source>另存失败：%1</source>
+        <translation>Save as failed: %1</translation>
+    </message>
+    <message>
+        <source>命令失败。</source>
+        <translation>Command failed.</translation>
+    </message>
+    <message>
+        <source>内部应用程序出错。</source>
+        <translation>Internal application error.</translation>
+    </message>
+    <message>
+        <source>自动播放</source>
+        <translation>Auto play</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>请选择开始记录！</source>
+        <translation>Please select the record to start from!</translation>
+    </message>
+    <message>
+        <source>此过程可能会花几分钟时间，根据数据量不同而不同，生成过程中程序可能会失去响应，请耐心等待！</source>
+        <translation>This may take a few minutes, depending on the amount of data, and the program may not respond while it generates the files. Please be patient!</translation>
+    </message>
+    <message>
+        <source>生成文件成功！</source>
+        <translation>The files were generated!</translation>
+    </message>
+    <message>
+        <source>生成文件失败：%1（%2）。原有的文件保持不变。</source>
+        <translation>Generating the files failed: %1 (%2). The files that were there are unchanged.</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>当前没有媒体文件被打开！</source>
+        <translation>No media file is open!</translation>
+    </message>
+    <message>
+        <source>支持的文件(*.mp3;*.avi)|*.mp3;*.avi|所有文件(*.*)|*.*|</source>
+        <translation>Supported files(*.mp3;*.avi)|*.mp3;*.avi|All files(*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>0 ms</source>
+        <translation>0 ms</translation>
+    </message>
+    <message>
+        <source>Pelmora 虚拟舵机板</source>
+        <translation>Pelmora virtual board</translation>
+    </message>
+    <message>
+        <source>%1路</source>
+        <translation>ch%1</translation>
+    </message>
+    <message>
+        <source>通道%1的位置</source>
+        <translation>Channel %1 position</translation>
+    </message>
+    <message>
+        <source>通道%1最近的速率码</source>
+        <translation>Channel %1 last rate code</translation>
+    </message>
+    <message>
+        <source>最近的速率码</source>
+        <translation>Last rate code</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>打开数据文件(&amp;O)...</source>
+        <translation>&amp;Open data file...</translation>
+    </message>
+    <message>
+        <source>只播放一次(&amp;N)</source>
+        <translation>Play o&amp;nce</translation>
+    </message>
+    <message>
+        <source>停止播放(&amp;S)</source>
+        <translation>&amp;Stop playing</translation>
+    </message>
+    <message>
+        <source>清空记录(&amp;C)</source>
+        <translation>&amp;Clear log</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>退出(&amp;Q)</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>舵机板的线路</source>
+        <translation>Board line</translation>
+    </message>
+    <message>
+        <source>消息记录</source>
+        <translation>Message log</translation>
+    </message>
+    <message>
+        <source>舵机板数据文件 (*.bin)|*.bin|所有文件 (*.*)|*.*||</source>
+        <translation>Board data (*.bin)|*.bin|All files (*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>%1 波特</source>
+        <translation>%1 baud</translation>
+    </message>
+    <message>
+        <source>不模拟线路速率</source>
+        <translation>line rate off</translation>
+    </message>
+    <message>
+        <source>无法打开（%1）</source>
+        <translation>cannot open it (%1)</translation>
+    </message>
+    <message>
+        <source>读取出错（%1）</source>
+        <translation>error while reading (%1)</translation>
+    </message>
+    <message>
+        <source>不是普通文件，而是%1</source>
+        <translation>not a regular file but %1</translation>
+    </message>
+    <message>
+        <source>一个文件夹</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>一个管道</source>
+        <translation>a pipe</translation>
+    </message>
+    <message>
+        <source>一个设备</source>
+        <translation>a device</translation>
+    </message>
+    <message>
+        <source>一个套接字</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>一个特殊文件</source>
+        <translation>a special file</translation>
+    </message>
+    <message>
+        <source>文件太大（%1 字节，最多读取 %2 字节）</source>
+        <translation>the file is too large (%1 bytes; at most %2 bytes are read)</translation>
+    </message>
+    <message>
+        <source>原有内容无法读取：%1；为免丢失，没有写入</source>
+        <translation>what it holds cannot be read: %1; so that nothing is lost, nothing was written</translation>
+    </message>
+    <message>
+        <source>文件是空的</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>文件是 UTF-16 编码的，程序只读 GBK 编码的文本</source>
+        <translation>the file is UTF-16 text; the program reads only GBK text</translation>
+    </message>
+    <message>
+        <source>文件是 UTF-8 编码的，程序只读 GBK 编码的文本</source>
+        <translation>the file is UTF-8 text; the program reads only GBK text</translation>
+    </message>
+    <message>
+        <source>文件不是 GBK 编码的文本</source>
+        <translation>the file is not GBK text</translation>
+    </message>
+    <message>
+        <source>文件中没有“通道1”到“通道16”中的任何一节</source>
+        <translation>the file has none of the sections “通道1” to “通道16”</translation>
+    </message>
+    <message>
+        <source>配置文件 %1 无法使用：%2。
+
+文件保持原样，没有改动。各通道暂时没有名称，范围为 0 到 0。
+请改正该文件；或者把它删除或改名，程序下次启动时会生成缺省的配置文件。</source>
+        <translation>The configuration file %1 cannot be used: %2.
+
+The file was left as it is. For now the channels have no names and the range 0 to 0.
+Please correct the file, or delete or rename it: at its next start the program makes a default configuration file.</translation>
+    </message>
+    <message>
+        <source>插入</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>复制行</source>
+        <translation>Copy row</translation>
+    </message>
+    <message>
+        <source>粘贴行</source>
+        <translation>Paste rows</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>剪贴板中的内容不是动作记录，没有粘贴任何记录。
+%1
+每行应是用制表符分隔的17个整数：时间（120到5000）、通道1到通道16（0到250）。</source>
+        <translation>The clipboard does not hold motion records; nothing was pasted.
+%1
+Each line should be 17 integers separated by tabs: the time (120 to 5000), then channels 1 to 16 (0 to 250).</translation>
+    </message>
+    <message>
+        <source>剪贴板中没有文字。</source>
+        <translation>The clipboard holds no text.</translation>
+    </message>
+    <message>
+        <source>第%1行有%2个数值，应为17个。</source>
+        <translation>Line %1 has %2 values instead of 17.</translation>
+    </message>
+    <message>
+        <source>第%1行的%2“%3”不是整数。</source>
+        <translation>In line %1, the %2 “%3” is not an integer.</translation>
+    </message>
+    <message>
+        <source>第%1行的%2为%3，不在%4到%5之间。</source>
+        <translation>In line %1, the %2 is %3, not between %4 and %5.</translation>
+    </message>
+    <message>
+        <source>通道%1</source>
+        <translation>Channel %1</translation>
+    </message>
+    <message>
+        <source>第%1行有舵机板做不到的动作（速率超过400，没有速率码，舵机跟不上这一步的时间）：</source>
+        <translation>Line %1 has moves the board cannot make (a rate above 400 has no rate code: the servo cannot keep to this step&apos;s time):</translation>
+    </message>
+    <message>
+        <source>%1：从%2到%3，速率%4</source>
+        <translation>%1: from %2 to %3, rate %4</translation>
+    </message>
+    <message>
+        <source>让它们都不超过400的最短步进时间：%1 ms（现在是%2 ms）。</source>
+        <translation>The shortest step time that keeps them all within 400: %1 ms (now %2 ms).</translation>
+    </message>
+    <message>
+        <source>通道%1（%2）</source>
+        <translation>Channel %1 (%2)</translation>
+    </message>
+    <message>
+        <source>与上一行不同</source>
+        <translation>differs from the line before</translation>
+    </message>
+    <message>
+        <source>速率%1，超过400</source>
+        <translation>rate %1, above 400</translation>
+    </message>
+    <message>
+        <source>推荐角度差值，第%1档速度</source>
+        <translation>Recommended angle difference, speed class %1</translation>
+    </message>
+    <message>
+        <source>媒体时间</source>
+        <translation>Media time</translation>
+    </message>
+    <message>
+        <source>媒体文件</source>
+        <translation>Media file</translation>
+    </message>
+    <message>
+        <source>“%1”是旧版 Access 动作文件，已转换为新格式并打开，共 %2 条记录。原文件保留为“%3”。</source>
+        <translation>“%1” is a legacy Access motion file; it was converted to the new format and opened, %2 records. The original is kept as “%3”.</translation>
+    </message>
+    <message>
+        <source>无法转换“%1”：%2文件没有改动。</source>
+        <translation>Cannot convert “%1”: %2 The file was not changed.</translation>
+    </message>
+    <message>
+        <source>这不是旧版 Access 文件。</source>
+        <translation>This is not a legacy Access file.</translation>
+    </message>
+    <message>
+        <source>这是本程序不认识的 Access 文件版本（%1）。</source>
+        <translation>This program does not know this version of Access file (%1).</translation>
+    </message>
+    <message>
+        <source>这是加密的 Access 文件。</source>
+        <translation>This is an encrypted Access file.</translation>
+    </message>
+    <message>
+        <source>文件已损坏（%1）。</source>
+        <translation>The file is damaged (%1).</translation>
+    </message>
+    <message>
+        <source>文件长度不是整页</source>
+        <translation>its length is not a whole number of pages</translation>
+    </message>
+    <message>
+        <source>读不出文件头</source>
+        <translation>its header cannot be read</translation>
+    </message>
+    <message>
+        <source>读不出表目录</source>
+        <translation>its table catalogue cannot be read</translation>
+    </message>
+    <message>
+        <source>读不出“DataTable”的定义</source>
+        <translation>the definition of “DataTable” cannot be read</translation>
+    </message>
+    <message>
+        <source>读取时出错</source>
+        <translation>an error while reading</translation>
+    </message>
+    <message>
+        <source>读取 %1 秒仍未结束</source>
+        <translation>reading had not ended after %1 seconds</translation>
+    </message>
+    <message>
+        <source>应有 %1 条记录，只读出 %2 条</source>
+        <translation>%1 records expected, only %2 read</translation>
+    </message>
+    <message>
+        <source>文件中没有“DataTable”表。</source>
+        <translation>The file has no table “DataTable”.</translation>
+    </message>
+    <message>
+        <source>“DataTable”缺少“%1”列。</source>
+        <translation>“DataTable” has no column “%1”.</translation>
+    </message>
+    <message>
+        <source>“DataTable”的“%1”列不是整数列。</source>
+        <translation>The column “%1” of “DataTable” is not an integer column.</translation>
+    </message>
+    <message>
+        <source>第%1行“%2”列的值是%3，不是%4到%5之间的整数。</source>
+        <translation>Line %1, column “%2” holds %3, not an integer between %4 and %5.</translation>
+    </message>
+    <message>
+        <source>读不出文件（%1）。</source>
+        <translation>The file cannot be read (%1).</translation>
+    </message>
+    <message>
+        <source>不能在文件所在的文件夹中写入（%1）。</source>
+        <translation>The file&apos;s folder cannot be written (%1).</translation>
+    </message>
+    <message>
+        <source>用法：pelmora --import 旧文件.mdb 新文件.mdb</source>
+        <translation>Usage: pelmora --import OLD.mdb NEW.mdb</translation>
+    </message>
+    <message>
+        <source>已转换“%1”→“%2”，共 %3 条记录。</source>
+        <translation>Converted “%1” → “%2”, %3 records.</translation>
+    </message>
+    <message>
+        <source>“%1”不是旧版 Access 动作文件。</source>
+        <translation>“%1” is not a legacy Access motion file.</translation>
+    </message>
+    <message>
+        <source>“%1”已经存在，不会覆盖。</source>
+        <translation>“%1” exists already and is not overwritten.</translation>
+    </message>
+    <message>
+        <source>无法写入“%1”（%2）。</source>
+        <translation>“%1” cannot be written (%2).</translation>
+    </message>
+    <message>
+        <source>界面语言已切换，但不能保存到 config.ini：%1
+下次启动时仍按原来的设置选择语言。</source>
+        <translation>The language was switched, but the choice cannot be kept in config.ini: %1
+The next start chooses the language as before.</translation>
+    </message>
+    <message>
+        <source>config.ini 不存在（只写入语言会使它失去各通道的设置）</source>
+        <translation>config.ini does not exist (a file holding only the language would have no channel settings)</translation>
+    </message>
+    <message>
+        <source>串口</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>其他端口…</source>
+        <translation>Other port…</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>%1（已断开，等待重新连接）</source>
+        <translation>%1 (lost, waiting to reconnect)</translation>
+    </message>
+    <message>
+        <source>（没有找到串口设备）</source>
+        <translation>(no serial devices found)</translation>
+    </message>
+    <message>
+        <source>其他端口</source>
+        <translation>Other port</translation>
+    </message>
+    <message>
+        <source>设备路径(&amp;D)：</source>
+        <translation>&amp;Device path:</translation>
+    </message>
+    <message>
+        <source>设备路径</source>
+        <translation>Device path</translation>
+    </message>
+    <message>
+        <source>例如 /dev/ttyUSB0、/dev/ttyACM0、COM1，或虚拟舵机板的链接。</source>
+        <translation>For example /dev/ttyUSB0, /dev/ttyACM0, COM1, or the virtual board&apos;s link.</translation>
+    </message>
+    <message>
+        <source>不能打开串口 %1：%2</source>
+        <translation>Cannot open the serial port %1: %2</translation>
+    </message>
+    <message>
+        <source>
+仍使用原来的串口 %1。</source>
+        <translation>
+The serial port %1 stays in use.</translation>
+    </message>
+    <message>
+        <source>
+当前用户没有使用串口设备的权限：请把用户加入 dialout 组（sudo adduser $USER dialout），然后重新登录。</source>
+        <translation>
+This user may not use serial devices: add the user to the group dialout (sudo adduser $USER dialout), then log in again.</translation>
+    </message>
+    <message>
+        <source>已连接串口 %1，但不能保存到 config.ini：%2
+下次启动时仍使用原来的串口。</source>
+        <translation>Connected to the serial port %1, but it cannot be kept in config.ini: %2
+The next start uses the port it used before.</translation>
+    </message>
+    <message>
+        <source>不能读取 config.ini（%1），没有写入</source>
+        <translation>config.ini cannot be read (%1); nothing was written</translation>
+    </message>
+    <message>
+        <source>写入后读不到新的设置（请检查 config.ini 及其所在文件夹的权限，以及设备路径能否用 GBK 表示）</source>
+        <translation>the new setting is not there when read back (check the permissions of config.ini and of its folder, and whether the device path can be written in GBK)</translation>
+    </message>
+    <message>
+        <source>请检查连接；设备重新出现后程序会自动重新连接。</source>
+        <translation> Please check the connection; the program reconnects by itself when the device is back.</translation>
+    </message>
+    <message>
+        <source>这是一个伪终端，它的编号会被其他程序重新使用，所以不会自动重新连接；请在“串口”菜单中重新选择。</source>
+        <translation> This is a pseudo-terminal, whose number other programs take again, so it is not reconnected by itself; please choose it again in the menu “Serial port”.</translation>
+    </message>
+    <message>
+        <source>串口已重新连接：%1</source>
+        <translation>Serial port reconnected: %1</translation>
+    </message>
+    <message>
+        <source>%1：线路已挂断（设备被拔出或对端已关闭），%2</source>
+        <translation>%1: the line hung up (the device was unplugged or the other end closed), %2</translation>
+    </message>
+    <message>
+        <source>舵机板跟不上：它没有及时接收串口数据。等待发送的指令有上限，来不及发送的被丢弃（滑竿只保留每个通道最新的位置），丢弃的通道稍后会重新发送。程序继续运行。</source>
+        <translation>The servo board cannot keep up: it did not take the serial data in time. The commands waiting to be sent are limited, and those that could not be sent were dropped (the sliders keep only the latest position of each channel); the dropped channels are sent again later. The program goes on.</translation>
+    </message>
+    <message>
+        <source>不能打开动作文件 %1：第%2行“%3”列的值是%4，不是%5到%6之间的整数。文件没有打开，当前的动作文件保持不变。</source>
+        <translation>Cannot open the motion file %1: line %2, column “%3” holds %4, not an integer between %5 and %6. The file was not opened; the motion file open now stays as it is.</translation>
+    </message>
+    <message>
+        <source>文字“%1”</source>
+        <translation>the text “%1”</translation>
+    </message>
+    <message>
+        <source>小数 %1</source>
+        <translation>the decimal %1</translation>
+    </message>
+    <message>
+        <source>二进制数据（%1字节）</source>
+        <translation>binary data (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>空值</source>
+        <translation>an empty value</translation>
+    </message>
+    <message>
+        <source>不能播放媒体文件 %1：%2
+播放器已停止，请打开另一个媒体文件。</source>
+        <translation>Cannot play the media file %1: %2
+The player has stopped; please open another media file.</translation>
+    </message>
+    <message>
+        <source>文件不存在或不是普通文件</source>
+        <translation>the file does not exist or is not a regular file</translation>
+    </message>
+    <message>
+        <source>媒体服务报告了错误（代码 %1）</source>
+        <translation>the media service reported an error (code %1)</translation>
+    </message>
+    <message>
+        <source>通道1</source>
+        <translation>Channel 1</translation>
+    </message>
+    <message>
+        <source>通道2</source>
+        <translation>Channel 2</translation>
+    </message>
+    <message>
+        <source>通道3</source>
+        <translation>Channel 3</translation>
+    </message>
+    <message>
+        <source>通道4</source>
+        <translation>Channel 4</translation>
+    </message>
+    <message>
+        <source>通道5</source>
+        <translation>Channel 5</translation>
+    </message>
+    <message>
+        <source>通道6</source>
+        <translation>Channel 6</translation>
+    </message>
+    <message>
+        <source>通道7</source>
+        <translation>Channel 7</translation>
+    </message>
+    <message>
+        <source>通道8</source>
+        <translation>Channel 8</translation>
+    </message>
+    <message>
+        <source>通道9</source>
+        <translation>Channel 9</translation>
+    </message>
+    <message>
+        <source>通道10</source>
+        <translation>Channel 10</translation>
+    </message>
+    <message>
+        <source>通道11</source>
+        <translation>Channel 11</translation>
+    </message>
+    <message>
+        <source>通道12</source>
+        <translation>Channel 12</translation>
+    </message>
+    <message>
+        <source>通道13</source>
+        <translation>Channel 13</translation>
+    </message>
+    <message>
+        <source>通道14</source>
+        <translation>Channel 14</translation>
+    </message>
+    <message>
+        <source>通道15</source>
+        <translation>Channel 15</translation>
+    </message>
+    <message>
+        <source>通道16</source>
+        <translation>Channel 16</translation>
+    </message>
+    <message>
+        <source>16通道250分度加自动调速，有一点点干扰,希望能用.</source>
+        <translation>16 channels, 250 steps, automatic speed control; a little interference, hopefully usable.</translation>
+    </message>
+    <message>
+        <source>时间设定</source>
+        <translation>Time setting</translation>
+    </message>
+    <message>
+        <source>单路测试</source>
+        <translation>Channel test</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>通道控制</source>
+        <translation>Channel control</translation>
+    </message>
+    <message>
+        <source>推荐角度差值</source>
+        <translation>Recommended angle differences</translation>
+    </message>
+    <message>
+        <source>数据库</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>时间:</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>时间设定 (ms)</source>
+        <translation>Time setting (ms)</translation>
+    </message>
+    <message>
+        <source>通道:</source>
+        <translation>Ch:</translation>
+    </message>
+    <message>
+        <source>单路测试 通道</source>
+        <translation>Channel test: channel</translation>
+    </message>
+    <message>
+        <source>指令:</source>
+        <translation>Pos:</translation>
+    </message>
+    <message>
+        <source>单路测试 指令</source>
+        <translation>Channel test: position</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>单路测试 速度</source>
+        <translation>Channel test: speed</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>复位</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>间隔时间:</source>
+        <translation>Interval:</translation>
+    </message>
+    <message>
+        <source>间隔时间 (ms)</source>
+        <translation>Interval (ms)</translation>
+    </message>
+    <message>
+        <source>间隔时间</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>上一个</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>下一个</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>载入</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>生成文件</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>当前没有媒体文件被打开</source>
+        <translation>No media file is open</translation>
+    </message>
+    <message>
+        <source>媒体位置</source>
+        <translation>Media position</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>时间：</source>
+        <translation>Time:</translation>
+    </message>
+    <message>
+        <source>跳到</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>跳到 (ms)</source>
+        <translation>Go to (ms)</translation>
+    </message>
+    <message>
+        <source>动作记录</source>
+        <translation>Motion records</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>通道名称:</source>
+        <translation>Channel name:</translation>
+    </message>
+    <message>
+        <source>通道名称</source>
+        <translation>Channel name</translation>
+    </message>
+    <message>
+        <source>最小极限:</source>
+        <translation>Minimum:</translation>
+    </message>
+    <message>
+        <source>最大极限:</source>
+        <translation>Maximum:</translation>
+    </message>
+    <message>
+        <source>中位:</source>
+        <translation>Centre:</translation>
+    </message>
+    <message>
+        <source>最小极限</source>
+        <translation>Lower limit</translation>
+    </message>
+    <message>
+        <source>最大极限</source>
+        <translation>Upper limit</translation>
+    </message>
+    <message>
+        <source>中位</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>新建...</source>
+        <translation>New...</translation>
+    </message>
+    <message>
+        <source>载入...</source>
+        <translation>Load...</translation>
+    </message>
+    <message>
+        <source>另存...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <source>启用/锁定滑竿</source>
+        <translation>Enable/lock sliders</translation>
+    </message>
+    <message>
+        <source>设置...</source>
+        <translation>Settings...</translation>
+    </message>
+    <message>
+        <source>动作播放</source>
+        <translation>Motion playback</translation>
+    </message>
+    <message>
+        <source>自动播放/停止</source>
+        <translation>Auto play/stop</translation>
+    </message>
+    <message>
+        <source>媒体播放</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>打开...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>通道%1</source>
+        <comment>a channel, where there is little room</comment>
+        <translation>Ch %1</translation>
+    </message>
+    <message>
+        <source>时间线...</source>
+        <translation>Timeline...</translation>
+    </message>
+    <message>
+        <source>时间线</source>
+        <translation>Timeline</translation>
+    </message>
+    <message>
+        <source>缩小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>放大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>也可以按住 Ctrl 转动滚轮，或在时间线上按 + 和 -</source>
+        <translation>Or turn the wheel with Ctrl held, or press + and - on the timeline</translation>
+    </message>
+    <message>
+        <source>节拍(&amp;B):</source>
+        <translation>&amp;Beat:</translation>
+    </message>
+    <message>
+        <source>每分钟拍数</source>
+        <translation>Beats per minute</translation>
+    </message>
+    <message>
+        <source> 拍/分</source>
+        <translation> bpm</translation>
+    </message>
+    <message>
+        <source>首拍(&amp;F):</source>
+        <translation>&amp;First beat:</translation>
+    </message>
+    <message>
+        <source>首拍时间 (ms)</source>
+        <translation>First beat time (ms)</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>敲击(&amp;T)</source>
+        <translation>&amp;Tap</translation>
+    </message>
+    <message>
+        <source>随着音乐的节拍连续敲击（按钮或时间线上的 T 键），由最近几次敲击得出节拍；音乐播放时也得出首拍的位置。</source>
+        <translation>Tap along with the music&apos;s beat (this button, or the T key on the timeline): the last few taps give the tempo, and while the music plays also where the first beat lies.</translation>
+    </message>
+    <message>
+        <source>已敲击 %1 次</source>
+        <translation>Tapped %1 times</translation>
+    </message>
+    <message>
+        <source>清除节拍</source>
+        <translation>Clear beats</translation>
+    </message>
+    <message>
+        <source>吸附到节拍(&amp;S)</source>
+        <translation>&amp;Snap to beats</translation>
+    </message>
+    <message>
+        <source>拖动动作块的右边时吸附到最近的节拍；拖动时按住 Shift 暂不吸附。</source>
+        <translation>A block&apos;s right edge snaps to the nearest beat while dragged; hold Shift while dragging not to snap.</translation>
+    </message>
+    <message>
+        <source>音乐延迟(&amp;L):</source>
+        <translation>Music &amp;latency:</translation>
+    </message>
+    <message>
+        <source>音乐延迟 (ms)</source>
+        <translation>Music latency (ms)</translation>
+    </message>
+    <message>
+        <source>自动播放带动音乐时，音乐比舵机板的第一个动作晚开始的毫秒数（负数为提前），用来抵消舵机和串口的延迟。范围 -500 到 500，保存在 config.ini。</source>
+        <translation>When auto play starts the music, how many milliseconds after the board&apos;s first move the music starts (negative: before it), to make up for the delay of the servos and the serial line. -500 to 500, kept in config.ini.</translation>
+    </message>
+    <message>
+        <source>时间(秒)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>波形(&amp;W)</source>
+        <translation>&amp;Wave</translation>
+    </message>
+    <message>
+        <source>动作(&amp;A)</source>
+        <translation>&amp;Motion</translation>
+    </message>
+    <message>
+        <source>时间轴（秒）</source>
+        <translation>Time axis (seconds)</translation>
+    </message>
+    <message>
+        <source>波形：%1</source>
+        <translation>Waveform: %1</translation>
+    </message>
+    <message>
+        <source>没有打开媒体文件</source>
+        <translation>no media file open</translation>
+    </message>
+    <message>
+        <source>音乐的波形。单击把媒体跳到该处；左右键前后跳一秒（按住 Shift 为 0.1 秒），Home 键跳到开头。</source>
+        <translation>The music&apos;s waveform. Click to move the medium there; Left and Right jump one second back or on (0.1 s with Shift held), Home to the start.</translation>
+    </message>
+    <message>
+        <source>动作块：第%1行，开始 %2 秒，步进时间 %3 毫秒</source>
+        <translation>Motion block: line %1, start %2 s, step time %3 ms</translation>
+    </message>
+    <message>
+        <source>动作块：没有选中的行</source>
+        <translation>Motion blocks: no line selected</translation>
+    </message>
+    <message>
+        <source>每行动作是一个块，长度为播放时这一行占用的时间。单击选中一行；拖动块的右边改步进时间（20 毫秒一档，120 到 5000）；左右键选上一行、下一行，Home、End 选第一行、最后一行；[ 和 ] 把步进时间减少、增加 20 毫秒；+ 和 - 放大、缩小。小三角是添加这一行时的媒体时间（总时间）。</source>
+        <translation>Each motion line is a block as long as playback holds the line. Click to select a line; drag a block&apos;s right edge to change its step time (in 20 ms steps, 120 to 5000); Left and Right select the line before or after, Home and End the first or last; [ and ] take 20 ms off the step time or add 20 ms; + and - zoom in and out. The small triangle is the media time when the line was added (total time).</translation>
+    </message>
+    <message>
+        <source>没有打开媒体文件：用“媒体播放”菜单的“打开...”选择音乐。</source>
+        <translation>No media file is open: choose the music with “Open...” in the menu “Media”.</translation>
+    </message>
+    <message>
+        <source>正在读取波形… %1%</source>
+        <translation>Reading the waveform… %1%</translation>
+    </message>
+    <message>
+        <source>正在读取波形…</source>
+        <translation>Reading the waveform…</translation>
+    </message>
+    <message>
+        <source>这个媒体文件没有声音。</source>
+        <translation>This media file has no sound.</translation>
+    </message>
+    <message>
+        <source>不能读取波形：%1</source>
+        <translation>Cannot read the waveform: %1</translation>
+    </message>
+    <message>
+        <source>文件不存在或不能读取</source>
+        <translation>the file does not exist or cannot be read</translation>
+    </message>
+    <message>
+        <source>文件中没有能读出的声音</source>
+        <translation>the file holds no sound that can be read</translation>
+    </message>
+    <message>
+        <source>不是能识别的媒体文件</source>
+        <translation>not a media file that can be recognised</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>第%1行
+开始：%2 秒
+步进时间：%3 ms（播放时占 %4 ms）
+总时间：%5 ms</source>
+        <translation>Line %1
+Start: %2 s
+Step time: %3 ms (playback holds it %4 ms)
+Total time: %5 ms</translation>
+    </message>
+    <message>
+        <source>
+有舵机板做不到的动作（速率超过400）</source>
+        <translation>
+Has moves the board cannot make (rate above 400)</translation>
+    </message>
+    <message>
+        <source>第%1行：开始 %2 秒，步进时间 %3 ms，总时间 %4 ms</source>
+        <translation>Line %1: start %2 s, step time %3 ms, total time %4 ms</translation>
+    </message>
+    <message>
+        <source>；正在发送第%1行</source>
+        <translation>; sending line %1</translation>
+    </message>
+    <message>
+        <source>不能把节拍保存到序列文件：%1</source>
+        <translation>Cannot keep the beat grid in the sequence file: %1</translation>
+    </message>
+    <message>
+        <source>不能把音乐延迟保存到 config.ini：%1
+本次运行仍按新的延迟播放。</source>
+        <translation>Cannot keep the music latency in config.ini: %1
+This run plays with the new latency all the same.</translation>
+    </message>
+</context>
+</TS>
