@@ -12,13 +12,17 @@
 // skipped to stay with the music; the music's start against the board's
 // first move. With a music file named, the Qt media service plays it, and the
 // music's real start (from its position at the end) is set against the
-// board's grid.
+// board's grid. Last, the pseudo-terminal alone, without the program: the
+// same messages written from a plain thread with the same idle gap between
+// them, so that the part of the error that is this machine's own line can be
+// told from the program's.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_playback [rows [music.mp3]]
 #include "link/LineTime.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 #include "support/FakeMedia.h"
+#include "support/Pty.h"
 #include "support/Window.h"
 
 #include <QApplication>
@@ -193,6 +197,35 @@ double Run(QApplication& app, CTestWindow& w, Reader& reader, int rows, bool com
   }
   return e.p99;
 }
+// The pseudo-terminal alone: `count` messages alternating 3 and 51 bytes,
+// each written after `gapMs` of quiet, read by the same reader. Prints how
+// long the write call took and how long after its start the reader had it.
+void PtyAlone(int count, int gapMs) {
+  CPty pty;
+  Reader reader(pty.MasterFd());
+  QByteArray shortMsg("\x02\x06\xff", 3), longMsg(51, '\x64');
+  longMsg[0] = 2;
+  longMsg[50] = char(0xFF);
+  std::vector<qint64> starts;
+  std::vector<double> call;
+  for (int i = 0; i < count; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+    const QByteArray& m = i % 2 ? longMsg : shortMsg;
+    const qint64 t = NowNs();
+    if (::write(pty.SlaveFd(), m.constData(), size_t(m.size())) != m.size()) break;
+    call.push_back(double(NowNs() - t) / 1e6);
+    starts.push_back(t);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const std::vector<Message> got = reader.Take();
+  std::vector<double> arrival;
+  for (size_t i = 0; i < got.size() && i < starts.size(); ++i) arrival.push_back(double(got[i].firstByteNs - starts[i]) / 1e6);
+  const Stats c = AbsStats(call), a = AbsStats(arrival);
+  std::printf("\nthe pseudo-terminal alone (%d messages, %d ms apart, no program): write call median %.3f ms, "
+              "99th percentile %.3f ms, largest %.3f ms; read by the reader after median %.3f ms, 99th percentile "
+              "%.3f ms, largest %.3f ms\n",
+              int(starts.size()), gapMs, c.median, c.p99, c.largest, a.median, a.p99, a.largest);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,6 +265,8 @@ int main(int argc, char** argv) {
               music.isEmpty() ? "a stand-in" : music.toLocal8Bit().constData());
   const double with = Run(app, w, reader, rows, true);
   const double without = Run(app, w, reader, rows, false);
+  // The gap a row's write follows: most of a 120 ms step is quiet on the line's side.
+  PtyAlone(300, 60);
   std::printf("\ntarget: 99th percentile of the end-byte error within 2 ms with the compensation: %s "
               "(%.3f ms; without: %.3f ms)\n",
               with >= 0 && with <= 2.0 ? "met" : "NOT met", with, without);
