@@ -1,7 +1,8 @@
 #include "legacy/JetConvert.h"
 
-#include "sequence/FileSteps.h"
 #include "legacy/JetReadProcess.h"
+#include "sequence/FileSteps.h"
+#include "sequence/SequenceSql.h"
 #include "res/Strings.h"
 #include "res/StringsJet.h"
 
@@ -19,7 +20,6 @@
 namespace {
 
 using Str::T;  // texts in the language of the run
-QString ErrnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
 void (*g_probe)(const char*) = nullptr;
 void Probe(const char* step) {
@@ -36,7 +36,7 @@ void FillSequenceFile(const QString& path, const std::vector<MotionRecord>& rows
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
   auto fail = [&]() {
-    const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    const QString why = SqliteDb::EngineText(db);
     sqlite3_finalize(insert);
     sqlite3_close(db);
     throw CEngineError{why};
@@ -50,7 +50,7 @@ void FillSequenceFile(const QString& path, const std::vector<MotionRecord>& rows
   exec(QStringLiteral("BEGIN"));
   QStringList cols, marks;
   for (const QString& c : SequenceColumns()) {
-    cols << u'"' + c + u'"';
+    cols << SqliteDb::Quoted(c);
     marks << QStringLiteral("?");
   }
   const QByteArray sql = (QStringLiteral("INSERT INTO DataTable(") + cols.join(u',') +

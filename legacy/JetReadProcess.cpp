@@ -1,6 +1,7 @@
 #include "legacy/JetReadProcess.h"
 
 #include "res/Strings.h"
+#include "sequence/CellCheck.h"
 #include "res/StringsJet.h"
 
 #include <QCoreApplication>
@@ -98,8 +99,8 @@ bool DecodeJetReply(const QByteArray& reply, JetSequence* seq, QString* refusal)
     // The helper checked every cell; a value out of its range here means a garbled reply.
     MotionRecord r;
     for (int c = 0; c < kSequenceColumnCount; ++c) {
-      const bool isLong = c == kColTotalTime;
-      if (v[c] < (isLong ? INT32_MIN : -32768) || v[c] > (isLong ? INT32_MAX : 32767)) return false;
+      const ColumnBounds b = SequenceColumnBounds(c);
+      if (v[c] < b.lower || v[c] > b.upper) return false;
     }
     r.stepTime = int(v[kColStepTime]);
     r.totalTime = int(v[kColTotalTime]);

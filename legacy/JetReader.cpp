@@ -5,6 +5,7 @@
 #include "legacy/JetReader.h"
 
 #include "res/Strings.h"
+#include "sequence/CellCheck.h"
 #include "res/StringsJet.h"
 #include "res/StringsRobust.h"
 
@@ -163,9 +164,8 @@ JetSequence ReadJetSequenceHere(const QString& path) {
     MotionRecord r;
     for (const Bound& b : bound) {
       const QString& name = SequenceColumns()[size_t(b.sequenceColumn)];
-      const bool isLong = b.sequenceColumn == kColTotalTime;
-      const qint64 lo = isLong ? INT32_MIN : -32768;
-      const qint64 hi = isLong ? INT32_MAX : 32767;
+      const ColumnBounds bounds = SequenceColumnBounds(b.sequenceColumn);
+      const qint64 lo = bounds.lower, hi = bounds.upper;
       const QByteArray text(b.text, qMax(0, qMin(b.length, int(kBindSize) - 1)));
       bool ok = false;
       const qint64 v = text.toLongLong(&ok);
@@ -177,7 +177,7 @@ JetSequence ReadJetSequenceHere(const QString& path) {
         Refuse(path, T(Str::kJetBadCell).arg(line).arg(name, held).arg(lo).arg(hi));
       }
       if (b.sequenceColumn == kColStepTime) r.stepTime = int(v);
-      else if (isLong) r.totalTime = int(v);
+      else if (b.sequenceColumn == kColTotalTime) r.totalTime = int(v);
       else r.positions[size_t(b.sequenceColumn - kColChannel1)] = int(v);
     }
     out.rows.push_back(r);

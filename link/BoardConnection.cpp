@@ -17,8 +17,10 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 QString SavePortChoice(const QString& configPath, const QString& name) {
   const QString section = Str::Name(Str::kSerialSection);
@@ -106,18 +108,19 @@ void CBoardConnection::FillMenu() {
   };
 
   const QList<SerialDevice> devices = ListSerialDevices();
-  bool currentListed = false;
-  for (const SerialDevice& d : devices) currentListed = currentListed || SameDevice(d.path, current);
+  std::vector<bool> inUse;  // each listed device against the one in use
+  for (const SerialDevice& d : devices) inUse.push_back(SameDevice(d.path, current));
+  const bool currentListed = std::find(inUse.begin(), inUse.end(), true) != inUse.end();
   // The device in use (or watched for) comes first when the list lacks it:
   // pseudo-terminals and links never appear there.
   if (!currentListed && (open || IsWatching()))
     add(open ? current : Str::T(Str::kPortWaiting).arg(current), current, open);
-  for (const SerialDevice& d : devices) {
+  for (qsizetype i = 0; i < devices.size(); ++i) {
+    const SerialDevice& d = devices[i];
     const QString about = DescribeSerialDevice(d);
-    const bool inUse = SameDevice(d.path, current);
     QString text = about.isEmpty() ? d.path : d.path + QStringLiteral("  (") + about + u')';
-    if (inUse && !open && IsWatching()) text = Str::T(Str::kPortWaiting).arg(text);
-    add(text, d.path, open && inUse);
+    if (inUse[size_t(i)] && !open && IsWatching()) text = Str::T(Str::kPortWaiting).arg(text);
+    add(text, d.path, open && inUse[size_t(i)]);
   }
   if (m_listed.isEmpty()) {
     auto* none = new QAction(Str::T(Str::kPortNoDevices), m_menu);

@@ -43,8 +43,9 @@ void CPelmoraDlg::OnChangeTimeSet() {
 // goes now; the rest follow through the polling while live control is on.
 void CPelmoraDlg::OnReset() {
   m_iniFile.SetFileName(m_strConfigPath);
+  const CIniSnapshot ini = m_iniFile.Read();  // the 16 centres from one load
   for (int k = 1; k <= 16; ++k)
-    m_nPosCh[size_t(k - 1)] = m_iniFile.GetInt(Str::Name(Str::kChannelSection).arg(k), Str::Name(Str::kKeyCentre), 0);
+    m_nPosCh[size_t(k - 1)] = ini.GetInt(Str::Name(Str::kChannelSection).arg(k), Str::Name(Str::kKeyCentre), 0);
   m_nValueCh = m_nPosCh;
   UpdateData(false);
   SendChangedChannel(m_nPosCh);

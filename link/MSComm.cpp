@@ -89,7 +89,6 @@ bool CMSComm::SetSettings(const QString& settings) {
     case 's': parity = QSerialPort::SpaceParity; break;
     default: return false;
   }
-  m_settings = settings;
   m_baud = baud;
   m_parity = parity;
   m_dataBits = QSerialPort::DataBits(bits);

@@ -36,7 +36,6 @@ class CMSComm : public QObject {
   // "9600,n,8,1": baud, parity (n, e, o, m, s), data bits, stop bits. False
   // when not understood. Kept for every port opened later.
   bool SetSettings(const QString& settings);
-  QString GetSettings() const { return m_settings; }
   qint32 BaudRate() const { return m_baud; }
   void SetRThreshold(short n) { m_rThreshold = n; }
   void SetInputLen(short n) { m_inputLen = n; }
@@ -87,7 +86,6 @@ class CMSComm : public QObject {
   short m_commEvent = 0;
 
   // Line settings, QSerialPort's defaults until SetSettings.
-  QString m_settings = QStringLiteral("9600,n,8,1");
   qint32 m_baud = 9600;
   QSerialPort::Parity m_parity = QSerialPort::NoParity;
   QSerialPort::DataBits m_dataBits = QSerialPort::Data8;

@@ -60,8 +60,9 @@ QList<int> COutbox::Push(const QByteArray& message) {
     m_waiting.pop_front();
   }
   // A channel that a later message still carries reaches the board with it.
-  for (const Waiting& w : m_waiting)
-    for (int c : ChannelsOf(w.bytes)) dropped.removeAll(c);
+  if (!dropped.isEmpty())
+    for (const Waiting& w : m_waiting)
+      for (int c : ChannelsOf(w.bytes)) dropped.removeAll(c);
   std::sort(dropped.begin(), dropped.end());
   return dropped;
 }

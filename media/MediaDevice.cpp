@@ -9,6 +9,13 @@
 #include <QUrl>
 #include <QVideoWidget>
 
+namespace {
+// The player's own words for an error, else the error's code.
+QString ErrorText(QMediaPlayer::Error error, const QString& text) {
+  return text.isEmpty() ? Str::T(Str::kMediaErrorCode).arg(int(error)) : text;
+}
+}  // namespace
+
 CMediaDevice::CMediaDevice(const QString& path, QObject* parent)
     : QObject(parent),
       m_player(new QMediaPlayer(this)),
@@ -30,7 +37,7 @@ CMediaDevice::CMediaDevice(const QString& path, QObject* parent)
   });
   connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
     if (error == QMediaPlayer::NoError || !onError) return;
-    onError(text.isEmpty() ? Str::T(Str::kMediaErrorCode).arg(int(error)) : text);
+    onError(ErrorText(error, text));
   });
   // A position asked for before the medium could seek is set once it can.
   connect(m_player, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
@@ -62,8 +69,7 @@ CMediaDevice::CMediaDevice(const QString& path, QObject* parent)
 
 QString CMediaDevice::EarlyError() const {
   if (m_player->error() == QMediaPlayer::NoError) return {};
-  const QString text = m_player->errorString();
-  return text.isEmpty() ? Str::T(Str::kMediaErrorCode).arg(int(m_player->error())) : text;
+  return ErrorText(m_player->error(), m_player->errorString());
 }
 
 CMediaDevice::~CMediaDevice() {

@@ -12,34 +12,12 @@
 #include "sequence/RecordList.h"
 #include "sequence/RowClipboard.h"
 #include "sequence/SequenceDb.h"
-#include "sequence/SequenceSql.h"
 #include "sequence/SequenceUi.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSlider>
-
-namespace {
-
-RecordLine LineOfRow(int n) {
-  GoToRow(n);
-  const MotionRecord r = ReadRecord();
-  RecordLine line;
-  line[0] = r.stepTime;
-  for (int k = 0; k < 16; ++k) line[size_t(k + 1)] = r.positions[size_t(k)];
-  return line;
-}
-
-// The media time stored with a new row, as add stores it: the media slider's
-// position (20 ms steps) in ms.
-int MediaTimeMs(int mediaPos) {
-  const qint64 ms = qint64(mediaPos) * 20;
-  SqliteDb::CheckFits(kColTotalTime, ms);
-  return int(ms);
-}
-
-}  // namespace
 
 void CPelmoraDlg::CEditHistoryDeleter::operator()(CEditHistory* history) const { delete history; }
 

@@ -12,12 +12,6 @@ int SelectAtPlace(const CSequenceRecordset& rows, int index) {
   return n == 0 ? -1 : std::min(index, n - 1);
 }
 
-QStringList ColumnsOf(const StoredRow& row) {
-  QStringList names;
-  for (const auto& cell : row.cells) names << cell.first;
-  return names;
-}
-
 }  // namespace
 
 // One change of rows. Do and Undo each run inside one transaction; Do may run
@@ -91,7 +85,7 @@ class CEditHistory::CWriteCells : public CCommand {
  public:
   CWriteCells(int index, StoredRow cells) : m_index(index), m_new(std::move(cells)) {}
   RowChange Do(CSequenceRecordset& rows) override {
-    m_old = rows.ReadCells(m_index, ColumnsOf(m_new));
+    m_old = rows.ReadCells(m_index, m_new.ColumnNames());
     rows.WriteCells(m_index, m_new);
     return {RowChange::Kind::Rewritten, m_index, 1, -1, m_index};
   }

@@ -11,9 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+QString ErrnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
 namespace {
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-QString ErrnoText(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
 QString SyncPath(const QString& path, int flags) {
   const int fd = ::open(Native(path).constData(), flags | O_CLOEXEC);

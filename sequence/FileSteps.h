@@ -5,6 +5,9 @@
 
 #include <QString>
 
+// The system's words for an errno value.
+QString ErrnoText(int e);
+
 // A free name for a file being built in the folder of `path` (".<name>.tmp-<hex>").
 QString TempPathBeside(const QString& path);
 // Removes a file and the journal SQLite may have left beside it.

@@ -10,19 +10,9 @@
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
-#include "sequence/SequenceSql.h"
 #include "sequence/SequenceUi.h"
 
 #include <QFileInfo>
-
-namespace {
-RecordLine LineOf(int stepTime, const Pose& pose) {
-  RecordLine line;
-  line[0] = stepTime;
-  for (int k = 0; k < 16; ++k) line[size_t(k + 1)] = pose[size_t(k)];
-  return line;
-}
-}  // namespace
 
 void CPelmoraDlg::CreateRecordColumns() {
   QStringList titles{Str::T(Str::kColumnNumber), Str::T(Str::kColumnTime)};
@@ -63,11 +53,9 @@ bool CPelmoraDlg::CheckInterval() {
 void CPelmoraDlg::OnAddRecord() {
   if (!SequenceOpenOrTell(this) || !CheckInterval()) return;
   UpdateData(true);
-  const qint64 total = qint64(m_nMediaPos) * 20;
-  SqliteDb::CheckFits(kColTotalTime, total);
   MotionRecord r;
   r.stepTime = m_nInterval;
-  r.totalTime = int(total);
+  r.totalTime = MediaTimeMs(m_nMediaPos);
   r.positions = m_nPosCh;
   EditHistory().Add(r);
   m_listRecords->AppendLine(LineOf(m_nInterval, r.positions));

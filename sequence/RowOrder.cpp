@@ -79,12 +79,6 @@ StoredCell CellOf(sqlite3_stmt* st, int column) {
   return c;
 }
 
-QStringList ColumnNamesOf(const StoredRow& row) {
-  QStringList names;
-  for (const auto& cell : row.cells) names << cell.first;
-  return names;
-}
-
 // The values of a new row must fit their columns; rows that come back from
 // the file go back as they were.
 void CheckNewRow(const StoredRow& row) {
@@ -98,6 +92,12 @@ void CheckNewRow(const StoredRow& row) {
 }
 
 }  // namespace
+
+QStringList StoredRow::ColumnNames() const {
+  QStringList names;
+  for (const auto& cell : cells) names << cell.first;
+  return names;
+}
 
 StoredRow StoredRowOf(const MotionRecord& r) {
   StoredRow row;
@@ -256,7 +256,7 @@ qint64 CSequenceRecordset::InsertRows(int index, const std::vector<StoredRow>& r
     std::unique_ptr<CStatement> insert;
     QStringList insertColumns;
     for (size_t i = 0; i < rows.size(); ++i) {
-      const QStringList names = ColumnNamesOf(rows[i]);
+      const QStringList names = rows[i].ColumnNames();
       if (!insert || names != insertColumns) {
         QStringList quoted{QStringLiteral("rowid")};
         for (const QString& c : names) quoted << Quoted(c);

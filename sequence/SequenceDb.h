@@ -86,6 +86,7 @@ struct StoredCell {
 struct StoredRow {
   std::vector<std::pair<QString, StoredCell>> cells;
   std::optional<qint64> rowid;
+  QStringList ColumnNames() const;  // of the cells, in their order
 };
 
 // A new row: "时间", "总时间" and the 16 channels as integers.

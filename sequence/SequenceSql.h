@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/EngineError.h"
+#include "sequence/CellCheck.h"
 #include "sequence/SequenceDb.h"
 
 #include <QByteArray>
@@ -30,10 +31,10 @@ inline QString Quoted(const QString& name) {
 
 inline int ToInt(qint64 v) { return int(std::clamp<qint64>(v, INT_MIN, INT_MAX)); }
 
-// Column types: "总时间" is long (signed 32-bit), the others smallint.
+// A value must fit its column's type (sequence/CellCheck.h).
 inline void CheckFits(int column, qint64 value) {
-  const qint64 lo = column == kColTotalTime ? qint64(INT32_MIN) : -32768;
-  const qint64 hi = column == kColTotalTime ? qint64(INT32_MAX) : 32767;
+  const ColumnBounds b = SequenceColumnBounds(column);
+  const qint64 lo = b.lower, hi = b.upper;
   if (value < lo || value > hi)
     Fail(QStringLiteral("value %1 does not fit column %2 (%3 to %4)")
              .arg(value)

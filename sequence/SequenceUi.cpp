@@ -3,9 +3,29 @@
 #include "app/UiSeam.h"
 #include "res/Strings.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceSql.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+RecordLine LineOf(int stepTime, const Pose& pose) {
+  RecordLine line;
+  line[0] = stepTime;
+  for (int k = 0; k < 16; ++k) line[size_t(k + 1)] = pose[size_t(k)];
+  return line;
+}
+
+RecordLine LineOfRow(int n) {
+  GoToRow(n);
+  const MotionRecord r = ReadRecord();
+  return LineOf(r.stepTime, r.positions);
+}
+
+int MediaTimeMs(int mediaPos) {
+  const qint64 ms = qint64(mediaPos) * 20;
+  SqliteDb::CheckFits(kColTotalTime, ms);
+  return int(ms);
+}
 
 bool SequenceOpenOrTell(QWidget* parent) {
   if (IsSequenceOpen()) return true;

@@ -1,12 +1,25 @@
 // Small pieces the sequence handlers share.
 #pragma once
 
+#include "link/RateCode.h"
+#include "sequence/RecordList.h"
+
 #include <QString>
 
 class QWidget;
 
 // Whether a sequence is open; when none is, tells the operator so.
 bool SequenceOpenOrTell(QWidget* parent);
+
+// The record list's line for a row: its step time, then its 16 positions.
+RecordLine LineOf(int stepTime, const Pose& pose);
+// The line of row n of the open row set (the row set moves there).
+RecordLine LineOfRow(int n);
+
+// The media time stored with a new row, as add stores it: the media slider's
+// position (20 ms steps) in ms. Throws CEngineError when it does not fit
+// "总时间".
+int MediaTimeMs(int mediaPos);
 
 // Shows the sequence file dialog (save or open, "mdb", starting at `current`).
 // Returns the chosen absolute path, or an empty text when cancelled. The
