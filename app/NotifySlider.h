@@ -15,7 +15,6 @@ class CNotifySlider : public QSlider {
   // Ticks at least `minGap` pixels apart from now on, kept so through every
   // change of range or size. 0 leaves the tick interval to the caller.
   void SetAutoTickGap(int minGap);
-  int AutoTickGap() const { return m_nAutoTickGap; }
   // Pixels the range is spread over (the track less the handle), as the
   // style places ticks and the handle.
   int TrackPixels() const;

@@ -11,6 +11,12 @@
 namespace {
 CQtUiSeam g_qtSeam;
 CUiSeam* g_seam = &g_qtSeam;
+
+QMessageBox::Icon QtIcon(MsgIcon icon) {
+  return icon == MsgIcon::Warning ? QMessageBox::Warning
+         : icon == MsgIcon::Stop  ? QMessageBox::Critical
+                                  : QMessageBox::NoIcon;
+}
 }  // namespace
 
 CUiSeam& Ui() { return *g_seam; }
@@ -21,9 +27,7 @@ int CQtUiSeam::MessageBox(QWidget* parent, const QString& text, MsgButtons butto
   box.setWindowTitle(Str::T(Str::kMessageTitle));
   box.setTextFormat(Qt::PlainText);  // paths and names in a message show as written
   box.setText(text);
-  box.setIcon(icon == MsgIcon::Warning ? QMessageBox::Warning
-              : icon == MsgIcon::Stop  ? QMessageBox::Critical
-                                       : QMessageBox::NoIcon);
+  box.setIcon(QtIcon(icon));
   if (buttons == MsgButtons::OkCancel) {
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
@@ -88,14 +92,13 @@ void CQtUiSeam::Notify(QWidget* parent, const QString& text, MsgIcon icon) {
     box = new QMessageBox(parent);  // lives as long as its parent, and is reused
     box->setObjectName(kName);
     box->setWindowTitle(Str::T(Str::kMessageTitle));
+    box->setTextFormat(Qt::PlainText);  // device paths show as written
     box->setStandardButtons(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Ok);
     box->setWindowModality(Qt::NonModal);
     if (!parent) box->setAttribute(Qt::WA_DeleteOnClose);
   }
-  box->setIcon(icon == MsgIcon::Warning ? QMessageBox::Warning
-                : icon == MsgIcon::Stop  ? QMessageBox::Critical
-                                         : QMessageBox::NoIcon);
+  box->setIcon(QtIcon(icon));
   box->setText(text);
   box->show();
   box->raise();

@@ -35,7 +35,6 @@ inline constexpr char kJetCannotWrite[] = QT_TRANSLATE_NOOP("Pelmora", "不能�
 // pelmora --import OLD.mdb NEW.mdb
 inline constexpr char kImportUsage[] = QT_TRANSLATE_NOOP("Pelmora", "用法：pelmora --import 旧文件.mdb 新文件.mdb");
 inline constexpr char kImportDone[] = QT_TRANSLATE_NOOP("Pelmora", "已转换“%1”→“%2”，共 %3 条记录。");
-inline constexpr char kImportNotJet[] = QT_TRANSLATE_NOOP("Pelmora", "“%1”不是旧版 Access 动作文件。");
 inline constexpr char kImportExists[] = QT_TRANSLATE_NOOP("Pelmora", "“%1”已经存在，不会覆盖。");
 inline constexpr char kImportCannotWrite[] = QT_TRANSLATE_NOOP("Pelmora", "无法写入“%1”（%2）。");
 }  // namespace Str

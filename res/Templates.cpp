@@ -116,7 +116,7 @@ DialogTemplate BuildMain() {
 }
 
 DialogTemplate BuildSettings() {
-  DialogTemplate t{IDD_SET_DIALOG, QT_TRANSLATE_NOOP("Pelmora", "通道设置"), 182, 149, PELMORA_NAME("宋体"), 9,
+  DialogTemplate t{IDD_SET_DIALOG, Str::kSettingsTitle, 182, 149, PELMORA_NAME("宋体"), 9,
                    {}};
   auto& c = t.controls;
   using K = CtlKind;
@@ -135,13 +135,12 @@ DialogTemplate BuildSettings() {
 }
 
 DialogTemplate BuildAbout() {
-  DialogTemplate t{IDD_ABOUTBOX, QT_TRANSLATE_NOOP("Pelmora", "关于 Quintarel"), 235, 80, PELMORA_NAME("宋体"), 9,
+  DialogTemplate t{IDD_ABOUTBOX, Str::kAboutTitle, 235, 80, PELMORA_NAME("宋体"), 9,
                    {}};
   auto& c = t.controls;
   using K = CtlKind;
   c.push_back({IDR_MAINFRAME, K::Label, "", 11, 17, 20, 20});  // the icon
-  c.push_back({IDC_STATIC, K::Label, QT_TRANSLATE_NOOP("Pelmora", "说明：进行了修正，但还是问题多多！"), 40, 10, 185,
-               8});
+  c.push_back({IDC_STATIC, K::Label, Str::kAboutNote, 40, 10, 185, 8});
   c.push_back({IDC_STATIC, K::Label, "", 40, 24, 185, 8});
   c.push_back({IDC_STATIC, K::Label, "", 40, 36, 185, 8});
   c.push_back({IDC_STATIC, K::Label, "", 40, 48, 185, 8});

@@ -470,10 +470,6 @@ Each line should be 17 integers separated by tabs: the time (120 to 5000), then 
         <translation>Converted “%1” → “%2”, %3 records.</translation>
     </message>
     <message>
-        <source>“%1”不是旧版 Access 动作文件。</source>
-        <translation>“%1” is not a legacy Access motion file.</translation>
-    </message>
-    <message>
         <source>“%1”已经存在，不会覆盖。</source>
         <translation>“%1” exists already and is not overwritten.</translation>
     </message>

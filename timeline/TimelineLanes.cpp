@@ -428,7 +428,7 @@ bool CBlockLane::event(QEvent* e) {
   }
   QString tip = Str::T(Str::kBlockTip)
                     .arg(i + 1)
-                    .arg(QString::number(double(b.Start(i)) / 1000.0, 'f', 2))
+                    .arg(SecondsText(b.Start(i)))
                     .arg(b.StepTime(i))
                     .arg(BlockLengthMs(b.StepTime(i)))
                     .arg(b.Row(i).totalTime);

@@ -3,6 +3,7 @@
 // ruler's marks. No widgets.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // Full zoom-in: one pixel a millisecond, 20 px for each 20 ms step of a
@@ -12,6 +13,9 @@ inline constexpr double kMinMsPerPx = 1.0;
 inline constexpr double kZoomStep = 1.25;
 // A timeline is at least this long, so that an empty one still has an axis.
 inline constexpr qint64 kMinContentMs = 10000;
+
+// A time as the operator reads it: seconds with two decimals.
+inline QString SecondsText(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 2); }
 
 struct TimelineScale {
   double msPerPx = 10;

@@ -3,6 +3,7 @@
 #include "res/StringsTimeline.h"
 #include "timeline/TimelineHost.h"
 #include "timeline/TimelineLanes.h"
+#include "timeline/WavePeaks.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -18,7 +19,6 @@ constexpr double kFollowTo = 0.9;
 // Past the end of the content, room to grab the last block's edge.
 constexpr qint64 kContentTailMs = 1000;
 
-QString Seconds(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 2); }
 }  // namespace
 
 CTimelineView::CTimelineView(CTimelineHost* host, QWidget* parent) : QWidget(parent), m_host(host) {
@@ -129,12 +129,12 @@ void CTimelineView::SetWave(const std::vector<quint16>* peaks, const QString& no
 }
 
 void CTimelineView::WaveGrew() {
-  if (m_peaks) m_mediaMs = std::max(m_mediaMs, qint64(m_peaks->size()) * 20);
+  if (m_peaks) m_mediaMs = std::max(m_mediaMs, qint64(m_peaks->size()) * kPeakWindowMs);
   Changed();
 }
 
 void CTimelineView::SetMediaLength(qint64 ms) {
-  ms = std::max<qint64>(ms, m_peaks ? qint64(m_peaks->size()) * 20 : 0);
+  ms = std::max<qint64>(ms, m_peaks ? qint64(m_peaks->size()) * kPeakWindowMs : 0);
   if (ms == m_mediaMs) return;
   m_mediaMs = ms;
   Changed();
@@ -276,7 +276,7 @@ QString CTimelineView::SelectionText() const {
   if (line >= 0 && line < m_blocks.Count())
     text = Str::T(Str::kSelectedInfo)
                .arg(line + 1)
-               .arg(Seconds(m_blocks.Start(line)))
+               .arg(SecondsText(m_blocks.Start(line)))
                .arg(m_blocks.StepTime(line))
                .arg(m_blocks.Row(line).totalTime);
   if (m_sending >= 0) text += Str::T(Str::kSendingInfo).arg(m_sending + 1);
@@ -290,7 +290,7 @@ void CTimelineView::UpdateAccessible() {
   const QString name = line >= 0 && line < m_blocks.Count()
                            ? Str::T(Str::kBlocksName)
                                  .arg(line + 1)
-                                 .arg(Seconds(m_blocks.Start(line)))
+                                 .arg(SecondsText(m_blocks.Start(line)))
                                  .arg(m_blocks.StepTime(line))
                            : Str::T(Str::kBlocksNoneSelected);
   if (m_lane->accessibleName() != name) m_lane->setAccessibleName(name);

@@ -75,9 +75,7 @@ class CTimelineView : public QWidget {
   void PreviewStepTime(int line, int stepTime);
   void EndDrag(int line, int stepTime, bool commit);
   int DraggedLine() const { return m_dragLine; }
-  CTimelineHost* Host() const { return m_host; }
 
-  CRulerLane* Ruler() const { return m_ruler; }
   CWaveLane* WaveLane() const { return m_wave; }
   CBlockLane* BlockLane() const { return m_lane; }
 

@@ -35,8 +35,8 @@ class CTimelineWindow : public QWidget {
 
   // Shows the window (beside its parent the first time) and raises it.
   void ShowBeside();
-  // The rows or the selection changed (the record list tells): reread at
-  // the next look, so that a burst of changes costs one reading.
+  // The rows or the selection changed (the record list tells): read again at
+  // once while the window is shown, else when it is shown next.
   void RowsChanged();
   void SelectionChanged();
   // Looks at the program now (the poll timer does this while shown).
@@ -53,7 +53,6 @@ class CTimelineWindow : public QWidget {
   QPushButton* ClearGridButton() const { return m_clearGrid; }
   QCheckBox* SnapBox() const { return m_snapBox; }
   QLabel* InfoLabel() const { return m_info; }
-  QProgressBar* Progress() const { return m_progress; }
   QString WaveNote() const { return m_waveNote; }
   // A tap at this moment of the wall clock (ms); the button and the T key use the real clock.
   void Tap(qint64 wallMs);

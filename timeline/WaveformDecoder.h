@@ -26,7 +26,6 @@ class CWaveformDecoder : public QObject {
   // Decodes `path`, dropping any decoding under way.
   void Start(const QString& path);
   void Stop();
-  QString Path() const { return m_path; }
   bool Running() const { return m_decoder != nullptr; }
   const std::vector<quint16>& Peaks() const;
   // How far the decoding has come, 0..100, or nothing when the length is not known.

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QTimer>
 
@@ -107,8 +108,7 @@ int RunHeadless(const VboardOptions& options) {
 int RunWindow(const VboardOptions& options) {
   // The window speaks the program's language: --lang, else the choice kept
   // in the program's config.ini, else the locale.
-  InstallLanguage(ChooseLanguage(ParseLanguageCode(options.lang), StoredLanguage(ProgramConfigFile()),
-                                 QLocale::system()));
+  InstallLanguage(StartupLanguage(ParseLanguageCode(options.lang), QFileInfo(ProgramConfigFile()).path()));
   CBoardSession session(SteadyClock());
   session.SetLineRate(options.lineRate);
   CBoardWindow window(session);

@@ -38,7 +38,6 @@ class CBoardSession {
   // The line's rate in baud (10 bits a byte); 0 (the start): bytes are
   // taken the moment they are written.
   void SetLineRate(qint32 baud) { m_line.SetBaud(baud); }
-  qint32 LineRate() const { return m_line.Baud(); }
 
   // Bytes written to the line now.
   void Receive(const QByteArray& bytes);

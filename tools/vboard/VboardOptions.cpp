@@ -1,5 +1,7 @@
 #include "tools/vboard/VboardOptions.h"
 
+#include "lang/Language.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -57,7 +59,7 @@ bool ParseVboardOptions(const QStringList& arguments, VboardOptions& options, QS
   }
   if (p.isSet(QStringLiteral("lang"))) {
     options.lang = p.value(QStringLiteral("lang")).trimmed().toLower();
-    if (options.lang != QLatin1String("zh") && options.lang != QLatin1String("en")) {
+    if (!ParseLanguageCode(options.lang)) {
       if (error) *error = QStringLiteral("--lang takes zh or en, not \"%1\"").arg(p.value(QStringLiteral("lang")));
       return false;
     }
