@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -364,7 +365,10 @@ class TestJetOpen : public QObject {
       QVERIFY(progress->isVisible());
       shown = progress->labelText();
       accessible = progress->accessibleDescription();
-      progress->cancel();
+      auto* cancel = progress->findChild<QPushButton*>();
+      QVERIFY(cancel);
+      QCOMPARE(cancel->text(), U("取消"));
+      cancel->click();  // as the operator does
     });
     w.ui.fileAnswers.push_back({path});
     w.dlg->OnCommand(1038);
@@ -372,7 +376,7 @@ class TestJetOpen : public QObject {
     QVERIFY(helperRan);
     QCOMPARE(shown, U("正在读取旧版 Access 文件“dance.mdb”……"));
     QVERIFY(!accessible.isEmpty());
-    QCOMPARE(w.ui.Texts(), QStringList{U("“无法转换“%1”：转换已取消。文件没有改动。”").arg(path)});
+    QCOMPARE(w.ui.Texts(), QStringList{U("无法转换“%1”：转换已取消。文件没有改动。").arg(path)});
     // The helper is gone, the files are as they were, the old sequence open.
     const qint64 pid = ReadRaw(tools.filePath("pid")).trimmed().toLongLong();
     QVERIFY(pid > 0);

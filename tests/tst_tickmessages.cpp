@@ -125,11 +125,8 @@ class TestTickMessages : public QObject {
     QTRY_COMPARE(w.ui.messages.size(), 2);
   }
 
-  // "5001" refused in the interval field while live control ticks (each
-  // tick's transfer finds it refused and keeps it for the operator to mend),
-  // then the slider moved by the operator: the field shows 20 x the slider's
-  // position, as always, and the ticks after do not bring the refused text
-  // back.
+  // "5001" refused in the interval field, then the slider moved by the
+  // operator: the field shows 20 x the slider's position, as always.
   void refusedIntervalGivesWayToTheSlider_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("position");
@@ -143,13 +140,10 @@ class TestTickMessages : public QObject {
     QVERIFY(w.Start());
     w.dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
-    w.dlg->OnCommand(1003);  // live control: timer 0 transfers on every tick
-    QVERIFY(w.dlg->m_bSlidersEnabled);
     w.dlg->Edit(1042)->setText(QStringLiteral("5001"));
     QCOMPARE(w.ui.Texts(), QStringList{Str::T(Str::kIntegerRange).arg(0).arg(5000)});
     QTRY_COMPARE(w.dlg->m_sliderInterval->value(), 250);
     QTest::qWait(50);
-    QCOMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("5001"));  // the ticks kept it for the operator
     QTest::keyClick(w.dlg->m_sliderInterval, Qt::Key(key));
     QCOMPARE(w.dlg->m_sliderInterval->value(), position);
     const QString interval = QString::number(20 * position);

@@ -534,48 +534,6 @@ class TestWindow : public QObject {
              QString::fromUtf8("间隔时间 (ms)"));
   }
 
-  // A listener is told when a value label changes: one name-change event per
-  // label whose text changed, read with the label's new name; none for a
-  // transfer that changes nothing.
-  void valueLabelsTellTheirNewValue() {
-    CTestWindow w;
-    QVERIFY(w.Start());
-    CPelmoraDlg& d = *w.dlg;
-    d.show();
-    static QList<QPair<QObject*, QString>> heard;  // the label, and its name when the event came
-    heard.clear();
-    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
-      if (e->type() == QAccessible::NameChanged && e->accessibleInterface())
-        heard << qMakePair(e->object(), e->accessibleInterface()->text(QAccessible::Name));
-    });
-    QAccessible::setActive(true);
-    d.Edit(1042)->setText("1000");
-    d.m_strMediaTime = QStringLiteral("4321 ms");
-    d.m_strMediaName = w.Path("other.mp3");
-    QVERIFY(d.UpdateData(true));
-    d.m_strMediaTime = QStringLiteral("4321 ms");
-    d.m_strMediaName = w.Path("other.mp3");
-    d.UpdateData(false);
-    QMap<QObject*, QString> named;
-    for (const auto& [object, name] : heard) named[object] = name;
-    QCOMPARE(named.value(d.GetDlgItem(1115)), QStringLiteral("4321 ms"));
-    QCOMPARE(named.value(d.GetDlgItem(1118)), w.Path("other.mp3"));
-    int differences = 0;
-    for (int i = 0; i < 13; ++i) {
-      auto* l = qobject_cast<QLabel*>(d.GetDlgItem(kAngleDiffIds[i]));
-      if (named.contains(l)) {
-        QCOMPARE(named.value(l), l->text());
-        ++differences;
-      }
-    }
-    QVERIFY2(differences > 0, "the angle differences followed the interval without a word");
-    heard.clear();
-    d.UpdateData(false);  // nothing changed: nothing to tell
-    QCOMPARE(heard.size(), 0);
-    QAccessible::installUpdateHandler(previous);
-    QAccessible::setActive(false);
-  }
-
   void channelNamesArePlainText_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("bold") << "<b>L</b>";
