@@ -8,6 +8,7 @@
 #include "res/Strings.h"
 #include "res/Templates.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -81,7 +82,15 @@ bool CPelmoraDlg::UpdateData(bool bSaveAndValidate) {
       }
       case Exchange::Label: {
         auto* l = static_cast<QLabel*>(w);
-        if (l->text() != *x.text) l->setText(*x.text);
+        if (l->text() == *x.text) break;
+        l->setText(*x.text);
+        // A label named by its text has a new name now; QLabel does not say
+        // so by itself, and a screen reader would hear the value only when
+        // it asked again.
+        if (l->accessibleName().isEmpty()) {
+          QAccessibleEvent changed(l, QAccessible::NameChanged);
+          QAccessible::updateAccessibility(&changed);
+        }
         break;
       }
     }

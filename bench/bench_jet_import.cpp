@@ -77,10 +77,11 @@ void Print(const QString& what, Figures f, double target) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   // The helper lives in the build folder, one up from the benchmarks.
-  if (qEnvironmentVariableIsEmpty("PELMORA_TOOLS_DIR"))
-    qputenv("PELMORA_TOOLS_DIR", QFile::encodeName(QCoreApplication::applicationDirPath() + "/.."));
+  SetJetReaderFolder(qEnvironmentVariableIsEmpty("PELMORA_TOOLS_DIR")
+                         ? QCoreApplication::applicationDirPath() + "/.."
+                         : qEnvironmentVariable("PELMORA_TOOLS_DIR"));
   const QString helper = JetReaderProgram();
-  std::printf("reader helper: %s\n", helper.isEmpty() ? "none found (reading in this process)"
+  std::printf("reader helper: %s\n", helper.isEmpty() ? "none found (nothing can be read)"
                                                       : helper.toUtf8().constData());
 
   for (JetFormat format : {JetFormat::Jet4, JetFormat::Jet3}) {

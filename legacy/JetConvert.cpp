@@ -2,6 +2,7 @@
 
 #include "legacy/JetReadProcess.h"
 #include "sequence/FileSteps.h"
+#include "timeline/TimelineBlocks.h"
 #include "sequence/SequenceSql.h"
 #include "res/Strings.h"
 #include "res/StringsJet.h"
@@ -184,7 +185,20 @@ JetConversion ConvertJetFileInPlace(const QString& path) {
   done.path = path;
   done.backupPath = backup;
   done.rows = int(seq.rows.size());
+  done.records = seq.rows;
   return done;
+}
+
+std::vector<int> RowsOutsideLimits(const std::vector<MotionRecord>& rows, const ChannelLimits& limits) {
+  std::vector<int> lines;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const MotionRecord& r = rows[i];
+    bool outside = r.stepTime < kMinStepTime || r.stepTime > kMaxStepTime;
+    for (size_t k = 0; k < 16 && !outside; ++k)
+      outside = r.positions[k] < limits[k].first || r.positions[k] > limits[k].second;
+    if (outside) lines.push_back(int(i) + 1);
+  }
+  return lines;
 }
 
 int ImportJetFile(const QString& from, const QString& to) {

@@ -7,6 +7,8 @@
 #include "sequence/SequenceDb.h"
 
 #include <QString>
+#include <array>
+#include <utility>
 #include <vector>
 
 struct JetConversion {
@@ -14,7 +16,17 @@ struct JetConversion {
   QString path;            // the file, now a sequence file
   QString backupPath;      // where the original is now
   int rows = 0;
+  std::vector<MotionRecord> records;  // the rows converted, in order
 };
+
+// A channel's limits as the window holds them: lowest and highest position.
+using ChannelLimits = std::array<std::pair<int, int>, 16>;
+
+// Jet files carry no checksums, so a damaged one may convert with changed
+// values. The lines (1-based, as the record list numbers them) of `rows`
+// whose step time lies outside 120..5000 ms or whose position on any channel
+// lies outside that channel's limits.
+std::vector<int> RowsOutsideLimits(const std::vector<MotionRecord>& rows, const ChannelLimits& limits);
 
 // Converts the Jet file at `path` where it is: the original takes the name
 // "<path>.jet" (or ".jet.1", ".jet.2"..., never replacing anything) and a new

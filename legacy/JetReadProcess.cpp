@@ -5,7 +5,7 @@
 #include "res/StringsJet.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -14,12 +14,10 @@
 
 namespace {
 int g_timeoutMs = 15000;
+QString g_folder;  // tests only
+JetReadWaiter g_waiter;
 
 using Str::T;  // texts in the language of the run
-
-[[noreturn]] void Damaged(const QString& path, const QString& detail) {
-  throw CEngineError{JetRefusal(path, T(Str::kJetDamaged).arg(detail))};
-}
 
 // Reads one integer and the separator after it; false at anything else.
 bool NextInt(const char*& p, const char* end, char sep, qint64* v) {
@@ -30,16 +28,28 @@ bool NextInt(const char*& p, const char* end, char sep, qint64* v) {
   p = stop + 1;
   return true;
 }
+
+// The shortest line a row can take: 18 one-digit numbers and their separators.
+constexpr qsizetype kShortestRowLine = 2 * kSequenceColumnCount;
+
+void WaitInLocalLoop(CJetReadJob& job) {
+  if (job.IsDone()) return;
+  QEventLoop loop;
+  QObject::connect(&job, &CJetReadJob::Finished, &loop, &QEventLoop::quit);
+  if (!job.IsDone()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
 }  // namespace
 
 void SetJetReaderTimeout(int ms) { g_timeoutMs = ms; }
+void SetJetReaderFolder(const QString& folder) { g_folder = folder; }
+void SetJetReadWaiter(JetReadWaiter waiter) { g_waiter = std::move(waiter); }
 
 QString JetReaderProgram() {
   static const char kName[] = "/pelmora-jetread";
   QStringList dirs;
-  const QString tools = qEnvironmentVariable("PELMORA_TOOLS_DIR");
-  if (!tools.isEmpty()) dirs << tools;
-  if (QCoreApplication::instance()) {
+  if (!g_folder.isEmpty()) {
+    dirs << g_folder;
+  } else if (QCoreApplication::instance()) {
     const QString app = QCoreApplication::applicationDirPath();
     dirs << app << app + QLatin1String("/" PELMORA_JETREAD_RELATIVE_DIR);
   }
@@ -48,6 +58,94 @@ QString JetReaderProgram() {
     if (fi.isFile() && fi.isExecutable()) return fi.absoluteFilePath();
   }
   return {};
+}
+
+CJetReadJob::CJetReadJob(const QString& path, QObject* parent) : QObject(parent), m_path(path) {
+  m_timeout.setSingleShot(true);
+  connect(&m_timeout, &QTimer::timeout, this,
+          [this] { Fail(T(Str::kJetDamaged).arg(T(Str::kJetDamagedTimeout).arg(g_timeoutMs / 1000))); });
+  connect(&m_reader, &QProcess::readyReadStandardOutput, this, &CJetReadJob::Take);
+  connect(&m_reader, &QProcess::finished, this, &CJetReadJob::Ended);
+  connect(&m_reader, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart)
+      Fail(T(Str::kJetReaderNotStarted).arg(m_reader.program(), m_reader.errorString()));
+  });
+}
+
+CJetReadJob::~CJetReadJob() {
+  m_reader.disconnect(this);
+  if (m_reader.state() != QProcess::NotRunning) {
+    m_reader.kill();
+    m_reader.waitForFinished(5000);
+  }
+}
+
+void CJetReadJob::Start() {
+  const QString program = JetReaderProgram();
+  if (program.isEmpty()) {
+    const QString where = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    // Finished() after the caller has had the chance to wait for it.
+    QTimer::singleShot(0, this, [this, where] { Fail(T(Str::kJetNoReader).arg(where)); });
+    return;
+  }
+  m_reader.setProgram(program);
+  m_reader.setArguments({m_path});
+  m_reader.setStandardInputFile(QProcess::nullDevice());
+  m_reader.setStandardErrorFile(QProcess::nullDevice());  // libmdb's own remarks
+  m_timeout.start(g_timeoutMs);
+  m_reader.start();
+}
+
+void CJetReadJob::Cancel() { Fail(T(Str::kJetCancelled)); }
+
+// Reads as it comes, so that a large reply never fills the pipe, and never
+// more than a reply may hold.
+void CJetReadJob::Take() {
+  if (m_done) return;
+  m_reply += m_reader.read(kMaxJetReplyBytes + 1 - m_reply.size());
+  if (m_reply.size() > kMaxJetReplyBytes)
+    Fail(T(Str::kJetDamaged).arg(T(Str::kJetDamagedReplySize).arg(kMaxJetReplyBytes / (1024 * 1024))));
+}
+
+void CJetReadJob::Ended() {
+  if (m_done) return;
+  Take();
+  if (m_done) return;
+  QString refusal;
+  JetSequence seq;
+  if (m_reader.exitStatus() != QProcess::NormalExit || m_reader.exitCode() != 0 ||
+      !DecodeJetReply(m_reply, &seq, &refusal)) {
+    Fail(T(Str::kJetDamaged).arg(T(Str::kJetDamagedReader)));
+    return;
+  }
+  m_reply.clear();
+  if (!refusal.isEmpty()) {
+    m_error = refusal;  // the helper's whole message
+  } else {
+    m_seq = std::move(seq);
+  }
+  m_done = true;
+  m_timeout.stop();
+  emit Finished();
+}
+
+void CJetReadJob::Fail(const QString& why) {
+  if (m_done) return;
+  m_done = true;
+  m_timeout.stop();
+  m_error = JetRefusal(m_path, why);
+  m_reply.clear();
+  if (m_reader.state() != QProcess::NotRunning) {
+    m_reader.kill();
+    m_reader.waitForFinished(5000);  // a killed process ends at once
+  }
+  emit Finished();
+}
+
+JetSequence CJetReadJob::Result() const {
+  if (!m_done) throw CEngineError{JetRefusal(m_path, T(Str::kJetCancelled))};
+  if (!m_error.isEmpty()) throw CEngineError{m_error};
+  return m_seq;
 }
 
 QByteArray EncodeJetReply(const JetSequence& seq) {
@@ -89,7 +187,10 @@ bool DecodeJetReply(const QByteArray& reply, JetSequence* seq, QString* refusal)
   const JetKind kind = reply[3] == '3' ? JetKind::Jet3 : JetKind::Jet4;
   p += 5;
   qint64 n = 0;
-  if (!NextInt(p, end, '\n', &n) || n < 0 || n > 10000000) return false;
+  if (!NextInt(p, end, '\n', &n) || n < 0) return false;
+  // Every row takes a line of at least kShortestRowLine bytes: a count the
+  // reply cannot hold is garbled, and no memory is set aside for it.
+  if (n > (end - p) / kShortestRowLine) return false;
   std::vector<MotionRecord> rows;
   rows.reserve(size_t(n));
   for (qint64 i = 0; i < n; ++i) {
@@ -114,40 +215,9 @@ bool DecodeJetReply(const QByteArray& reply, JetSequence* seq, QString* refusal)
 }
 
 JetSequence ReadJetSequence(const QString& path) {
-  const QString program = JetReaderProgram();
-  if (program.isEmpty()) return ReadJetSequenceHere(path);
-
-  QProcess reader;
-  reader.setProgram(program);
-  reader.setArguments({path});
-  reader.setStandardInputFile(QProcess::nullDevice());
-  reader.setStandardErrorFile(QProcess::nullDevice());  // libmdb's own remarks
-  reader.start();
-  if (!reader.waitForStarted(g_timeoutMs)) return ReadJetSequenceHere(path);
-  QByteArray reply;
-  QElapsedTimer clock;
-  clock.start();
-  auto remaining = [&] { return int(qMax<qint64>(1, g_timeoutMs - clock.elapsed())); };
-  // Read as it comes, so that a large reply never fills the pipe; once no
-  // more comes, wait for the end within what is left of the time.
-  while (reader.state() != QProcess::NotRunning && clock.elapsed() < g_timeoutMs) {
-    if (!reader.waitForReadyRead(remaining())) {
-      reader.waitForFinished(remaining());
-      break;
-    }
-    reply += reader.readAllStandardOutput();
-  }
-  if (reader.state() != QProcess::NotRunning) {
-    reader.kill();
-    reader.waitForFinished(5000);
-    Damaged(path, T(Str::kJetDamagedTimeout).arg(g_timeoutMs / 1000));
-  }
-  reply += reader.readAllStandardOutput();
-  JetSequence seq;
-  QString refusal;
-  if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0 ||
-      !DecodeJetReply(reply, &seq, &refusal))
-    Damaged(path, T(Str::kJetDamagedReader));
-  if (!refusal.isEmpty()) throw CEngineError{refusal};
-  return seq;
+  CJetReadJob job(path);
+  job.Start();
+  if (g_waiter) g_waiter(job);
+  else WaitInLocalLoop(job);
+  return job.Result();
 }

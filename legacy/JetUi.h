@@ -5,6 +5,14 @@
 
 class QWidget;
 
+// As OpenSequenceFile(path), while the helper reads a Jet file: a progress
+// dialog over `window` whose 取消 stops the helper (the file is then not
+// converted and nothing changes); the window goes on painting and its timers
+// go on ticking meanwhile.
+JetConversion OpenSequenceFileShowingProgress(QWidget* window, const QString& path);
+
 // After a converted file was opened: one message naming the file, its rows
-// and where the original is now. Nothing when nothing was converted.
-void TellJetConversion(QWidget* parent, const JetConversion& done);
+// and where the original is now, and the lines whose values lie outside the
+// channels' limits (the ranges of `window`'s channel sliders) or 120..5000 ms.
+// Nothing when nothing was converted.
+void TellJetConversion(QWidget* window, const JetConversion& done);

@@ -9,6 +9,21 @@ namespace Str {
 inline constexpr char kJetConverted[] =
     QT_TRANSLATE_NOOP("Pelmora", "“%1”是旧版 Access 动作文件，已转换为新格式并打开，共 %2 条记录。原文件保留为“%3”。");
 
+// While the helper reads: the progress dialog's title, its text (%1 the
+// file), its cancel button and what it is for a screen reader.
+inline constexpr char kJetReadingTitle[] = QT_TRANSLATE_NOOP("Pelmora", "转换旧版文件");
+inline constexpr char kJetReading[] = QT_TRANSLATE_NOOP("Pelmora", "正在读取旧版 Access 文件“%1”……");
+inline constexpr char kJetReadingCancel[] = QT_TRANSLATE_NOOP("Pelmora", "取消");
+inline constexpr char kJetReadingMeaning[] =
+    QT_TRANSLATE_NOOP("Pelmora", "读取旧版文件的进度；按“取消”停止转换，文件不会改动");
+
+// After a conversion, rows a damaged file may have changed: %1 their lines
+// (numbered as in the record list). Jet files have no checksums.
+inline constexpr char kJetRowsOutside[] = QT_TRANSLATE_NOOP(
+    "Pelmora", "第 %1 行的值超出通道的极限或 120 到 5000 毫秒的步进时间，文件可能已损坏，播放前请检查这些行。");
+// The first lines of many, %1 those lines and %2 how many there are in all.
+inline constexpr char kJetRowsOutsideMore[] = QT_TRANSLATE_NOOP("Pelmora", "%1 等共 %2 行");
+
 // Why a file was not converted; nothing was changed.
 inline constexpr char kJetNotConverted[] = QT_TRANSLATE_NOOP("Pelmora", "无法转换“%1”：%2文件没有改动。");
 inline constexpr char kJetNotJet[] = QT_TRANSLATE_NOOP("Pelmora", "这不是旧版 Access 文件。");
@@ -29,6 +44,14 @@ inline constexpr char kJetColumnType[] = QT_TRANSLATE_NOOP("Pelmora", "“DataTa
 // (numbered as in the record list), %2 the column, %3 what the cell holds
 // (Str::kCellNull for an empty one), %4 and %5 the column's bounds.
 inline constexpr char kJetBadCell[] = QT_TRANSLATE_NOOP("Pelmora", "第%1行“%2”列的值是%3，不是%4到%5之间的整数。");
+// %1 the helper's size limit in MB.
+inline constexpr char kJetDamagedReplySize[] = QT_TRANSLATE_NOOP("Pelmora", "读出的内容超过 %1 MB");
+// %1 the folder where the helper belongs (the program's own).
+inline constexpr char kJetNoReader[] =
+    QT_TRANSLATE_NOOP("Pelmora", "找不到读取旧文件的辅助程序 pelmora-jetread（应在“%1”或安装目录中）。");
+// %1 the helper, %2 the system's reason.
+inline constexpr char kJetReaderNotStarted[] = QT_TRANSLATE_NOOP("Pelmora", "辅助程序“%1”无法启动（%2）。");
+inline constexpr char kJetCancelled[] = QT_TRANSLATE_NOOP("Pelmora", "转换已取消。");
 inline constexpr char kJetCannotRead[] = QT_TRANSLATE_NOOP("Pelmora", "读不出文件（%1）。");
 inline constexpr char kJetCannotWrite[] = QT_TRANSLATE_NOOP("Pelmora", "不能在文件所在的文件夹中写入（%1）。");
 

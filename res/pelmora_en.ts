@@ -1110,5 +1110,97 @@ Has moves the board cannot make (rate above 400)</translation>
         <translation>Cannot keep the music latency in config.ini: %1
 This run plays with the new latency all the same.</translation>
     </message>
+    <message>
+        <source>没有当前记录。</source>
+        <translation>No current record.</translation>
+    </message>
+    <message>
+        <source>DataTable 已被其他程序改动，什么也没有改。请重新载入文件。</source>
+        <translation>DataTable was changed by another program; nothing was changed. Load the file again.</translation>
+    </message>
+    <message>
+        <source>DataTable 已没有可用的行号来放置记录。</source>
+        <translation>DataTable has no row numbers left to place rows.</translation>
+    </message>
+    <message>
+        <source>文件已经存在：%1</source>
+        <translation>The file already exists: %1</translation>
+    </message>
+    <message>
+        <source>已经打开了一个数据库。</source>
+        <translation>A database is already open.</translation>
+    </message>
+    <message>
+        <source>数据库没有打开。</source>
+        <translation>The database is not open.</translation>
+    </message>
+    <message>
+        <source>记录集没有打开。</source>
+        <translation>The row set is not open.</translation>
+    </message>
+    <message>
+        <source>集合中没有这一项：%1</source>
+        <translation>Item not found in this collection: %1</translation>
+    </message>
+    <message>
+        <source>集合中没有这一项。</source>
+        <translation>Item not found in this collection.</translation>
+    </message>
+    <message>
+        <source>没有 AddNew 或 Edit 就调用了 Update 或 CancelUpdate。</source>
+        <translation>Update or CancelUpdate without AddNew or Edit.</translation>
+    </message>
+    <message>
+        <source>记录已被删除。</source>
+        <translation>Record is deleted.</translation>
+    </message>
+    <message>
+        <source>值 %1 超出“%2”列的范围（%3 到 %4）。</source>
+        <translation>Value %1 does not fit column “%2” (%3 to %4).</translation>
+    </message>
+    <message>
+        <source>内存不足。</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source>转换旧版文件</source>
+        <translation>Converting an old file</translation>
+    </message>
+    <message>
+        <source>正在读取旧版 Access 文件“%1”……</source>
+        <translation>Reading the old Access file “%1”…</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>读取旧版文件的进度；按“取消”停止转换，文件不会改动</source>
+        <translation>Progress of reading an old file; press Cancel to stop the conversion, leaving the file unchanged</translation>
+    </message>
+    <message>
+        <source>第 %1 行的值超出通道的极限或 120 到 5000 毫秒的步进时间，文件可能已损坏，播放前请检查这些行。</source>
+        <translation>Line(s) %1 hold values outside their channel&apos;s limits or the step time range of 120 to 5000 ms: the file may be damaged. Check these lines before playing.</translation>
+    </message>
+    <message>
+        <source>%1 等共 %2 行</source>
+        <translation>%1 and more, %2 lines in all</translation>
+    </message>
+    <message>
+        <source>读出的内容超过 %1 MB</source>
+        <translation>the reader&apos;s reply exceeds %1 MB</translation>
+    </message>
+    <message>
+        <source>找不到读取旧文件的辅助程序 pelmora-jetread（应在“%1”或安装目录中）。</source>
+        <translation>The helper that reads old files, pelmora-jetread, was not found (it belongs in “%1” or the installation folder).</translation>
+    </message>
+    <message>
+        <source>辅助程序“%1”无法启动（%2）。</source>
+        <translation>The helper “%1” could not start (%2).</translation>
+    </message>
+    <message>
+        <source>转换已取消。</source>
+        <translation>The conversion was cancelled.</translation>
+    </message>
 </context>
 </TS>

@@ -1,10 +1,13 @@
 #include "sequence/EditHistory.h"
 
+#include "res/Strings.h"
+#include "res/StringsDb.h"
+
 #include <QStringList>
 
 namespace {
 
-[[noreturn]] void FailRow() { throw CEngineError{QStringLiteral("No current record.")}; }
+[[noreturn]] void FailRow() { throw CEngineError{Str::T(Str::kDbNoCurrentRecord)}; }
 
 // After rows left from `index`: the row now at that place, else the last, else none.
 int SelectAtPlace(const CSequenceRecordset& rows, int index) {

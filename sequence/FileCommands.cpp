@@ -24,7 +24,7 @@ void CPelmoraDlg::OnNewDatabase() {
 void CPelmoraDlg::OnLoadDatabase() {
   const QString path = ChooseSequenceFile(this, false, m_strDbPath);
   if (path.isEmpty()) return;
-  const JetConversion converted = OpenSequenceFile(path);  // a legacy Jet file is converted first
+  const JetConversion converted = OpenSequenceFileShowingProgress(this, path);  // a legacy Jet file is converted first
   m_strDbPath = path;
   StartEditHistory();
   m_listRecords->DeleteAllItems();

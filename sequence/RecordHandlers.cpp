@@ -124,7 +124,7 @@ void CPelmoraDlg::OpenDefaultDatabase(const QString& dir) {
   if (!QFileInfo::exists(m_strDbPath)) {
     CreateSequenceDatabase(m_strDbPath);
   } else {
-    converted = OpenSequenceFile(m_strDbPath);
+    converted = OpenSequenceFileShowingProgress(this, m_strDbPath);
     FillRecordList();
   }
   SetTitleFromDbPath();

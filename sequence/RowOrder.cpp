@@ -34,10 +34,10 @@ constexpr qint64 kMaxRowid = std::numeric_limits<qint64>::max();
 constexpr qint64 kSpareRowids = 1 << 16;
 
 [[noreturn]] void FailChanged() {
-  Fail(QStringLiteral("DataTable was changed by another program; nothing was changed. Load the file again."));
+  Fail(Str::T(Str::kDbChangedElsewhere));
 }
 
-[[noreturn]] void FailNumbers() { Fail(QStringLiteral("DataTable has no row numbers left to place rows.")); }
+[[noreturn]] void FailNumbers() { Fail(Str::T(Str::kDbNoRowNumbers)); }
 
 // a + b, failing instead of overflowing.
 qint64 Plus(qint64 a, qint64 b) {
@@ -115,7 +115,7 @@ quint64 CSequenceRecordset::FileSerial() const { return m_db ? m_db->Serial() : 
 void CSequenceRecordset::RequireRows(int index, int count) const {
   RequireOpen();
   if (index < 0 || count < 0 || index > int(m_rows.size()) - count)
-    Fail(QStringLiteral("No current record."));
+    Fail(Str::T(Str::kDbNoCurrentRecord));
 }
 
 void CSequenceRecordset::RunInTransaction(const std::function<void()>& change) {

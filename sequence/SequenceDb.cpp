@@ -75,7 +75,7 @@ QString SequenceTableStatement() {
 CSequenceDatabase::~CSequenceDatabase() { Close(); }
 
 void CSequenceDatabase::OpenWith(const QString& path, int flags) {
-  if (IsOpen()) Fail(QStringLiteral("a database is already open"));
+  if (IsOpen()) Fail(Str::T(Str::kDbAlreadyOpen));
   sqlite3* db = nullptr;
   const QByteArray name = QFile::encodeName(path);
   if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
@@ -95,7 +95,7 @@ void CSequenceDatabase::OpenWith(const QString& path, int flags) {
 }
 
 void CSequenceDatabase::Create(const QString& path) {
-  if (QFileInfo::exists(path)) Fail(QStringLiteral("file already exists: ") + path);
+  if (QFileInfo::exists(path)) Fail(Str::T(Str::kDbFileExists).arg(path));
   OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
@@ -119,7 +119,7 @@ void CSequenceDatabase::Open(const QString& path) {
 }
 
 void CSequenceDatabase::Execute(const QString& statement) {
-  if (!IsOpen()) Fail(QStringLiteral("the database is not open"));
+  if (!IsOpen()) Fail(Str::T(Str::kDbNotOpen));
   char* err = nullptr;
   const QByteArray text = statement.toUtf8();
   if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -147,7 +147,7 @@ void CSequenceDatabase::TakeFrom(CSequenceDatabase& other) {
 CSequenceRecordset::~CSequenceRecordset() { Close(); }
 
 void CSequenceRecordset::Open(CSequenceDatabase& db) {
-  if (!db.IsOpen()) Fail(QStringLiteral("the database is not open"));
+  if (!db.IsOpen()) Fail(Str::T(Str::kDbNotOpen));
   QStringList cols;
   for (const QString& c : SequenceColumns()) cols << Quoted(c);
   CStatement select(db.Handle(), QStringLiteral("SELECT rowid,") + cols.join(u',') +
@@ -192,12 +192,12 @@ void CSequenceRecordset::TakeFrom(CSequenceRecordset& other, CSequenceDatabase& 
 }
 
 void CSequenceRecordset::RequireOpen() const {
-  if (!IsOpen()) Fail(QStringLiteral("the row set is not open"));
+  if (!IsOpen()) Fail(Str::T(Str::kDbRowSetNotOpen));
 }
 
 void CSequenceRecordset::RequireCurrent() const {
   RequireOpen();
-  if (IsEOF() || IsBOF()) Fail(QStringLiteral("No current record."));
+  if (IsEOF() || IsBOF()) Fail(Str::T(Str::kDbNoCurrentRecord));
 }
 
 bool CSequenceRecordset::IsEOF() const { return m_rows.empty() || m_pos >= int(m_rows.size()); }
@@ -230,7 +230,7 @@ int CSequenceRecordset::ColumnIndex(const QString& column) const {
   const auto& names = SequenceColumns();
   for (int c = 0; c < kSequenceColumnCount; ++c)
     if (names[size_t(c)] == column) return c;
-  Fail(QStringLiteral("Item not found in this collection: ") + column);
+  Fail(Str::T(Str::kDbNoSuchColumn).arg(column));
 }
 
 int CSequenceRecordset::GetFieldValue(const QString& column) const {
@@ -239,7 +239,7 @@ int CSequenceRecordset::GetFieldValue(const QString& column) const {
 
 int CSequenceRecordset::GetFieldValue(int column) const {
   RequireCurrent();
-  if (column < 0 || column >= kSequenceColumnCount) Fail(QStringLiteral("Item not found in this collection."));
+  if (column < 0 || column >= kSequenceColumnCount) Fail(Str::T(Str::kDbNoSuchItem));
   return m_rows[size_t(m_pos)][size_t(column)];
 }
 
@@ -263,8 +263,8 @@ void CSequenceRecordset::SetFieldValue(const QString& column, qint64 value) {
 
 void CSequenceRecordset::SetFieldValue(int column, qint64 value) {
   RequireOpen();
-  if (m_mode == EditMode::None) Fail(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
-  if (column < 0 || column >= kSequenceColumnCount) Fail(QStringLiteral("Item not found in this collection."));
+  if (m_mode == EditMode::None) Fail(Str::T(Str::kDbNotEditing));
+  if (column < 0 || column >= kSequenceColumnCount) Fail(Str::T(Str::kDbNoSuchItem));
   CheckFits(column, value);
   m_buffer[size_t(column)] = int(value);
   m_set[size_t(column)] = true;
@@ -272,7 +272,7 @@ void CSequenceRecordset::SetFieldValue(int column, qint64 value) {
 
 void CSequenceRecordset::Update() {
   RequireOpen();
-  if (m_mode == EditMode::None) Fail(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+  if (m_mode == EditMode::None) Fail(Str::T(Str::kDbNotEditing));
   const auto& names = SequenceColumns();
   QStringList cols;
   for (int c = 0; c < kSequenceColumnCount; ++c)
@@ -308,7 +308,7 @@ void CSequenceRecordset::Update() {
         if (m_set[size_t(c)]) update.Bind(param++, m_buffer[size_t(c)]);
       update.Bind(param, m_rowids[size_t(m_pos)]);
       update.Step();
-      if (sqlite3_changes(db) != 1) Fail(QStringLiteral("Record is deleted."));
+      if (sqlite3_changes(db) != 1) Fail(Str::T(Str::kDbRecordDeleted));
     }
     m_rows[size_t(m_pos)] = m_buffer;
   }

@@ -49,7 +49,7 @@ MotionRecord ReadRecord() {
 }
 
 void CreateSequenceDatabase(const QString& path, bool replaceExisting) {
-  if (!replaceExisting && QFileInfo::exists(path)) Fail(QStringLiteral("file already exists: ") + path);
+  if (!replaceExisting && QFileInfo::exists(path)) Fail(Str::T(Str::kDbFileExists).arg(path));
   // Built beside the target and renamed over it once complete, so that a
   // failure leaves the target (and the open sequence) as they were.
   const QString temp = TempPathBeside(path);
@@ -67,7 +67,7 @@ void CreateSequenceDatabase(const QString& path, bool replaceExisting) {
   }
   if (!replaceExisting && QFileInfo::exists(path)) {
     RemoveWithJournal(temp);
-    Fail(QStringLiteral("file already exists: ") + path);
+    Fail(Str::T(Str::kDbFileExists).arg(path));
   }
   const QString why = RenameDurably(temp, path);
   if (!why.isEmpty()) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "app/EngineError.h"
+#include "res/Strings.h"
+#include "res/StringsDb.h"
 #include "sequence/CellCheck.h"
 #include "sequence/SequenceDb.h"
 
@@ -17,7 +19,7 @@
 namespace SqliteDb {
 
 inline QString EngineText(sqlite3* db) {
-  return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+  return db ? QString::fromUtf8(sqlite3_errmsg(db)) : Str::T(Str::kDbOutOfMemory);
 }
 
 [[noreturn]] inline void Fail(const QString& description) { throw CEngineError{description}; }
@@ -36,7 +38,7 @@ inline void CheckFits(int column, qint64 value) {
   const ColumnBounds b = SequenceColumnBounds(column);
   const qint64 lo = b.lower, hi = b.upper;
   if (value < lo || value > hi)
-    Fail(QStringLiteral("value %1 does not fit column %2 (%3 to %4)")
+    Fail(Str::T(Str::kDbValueDoesNotFit)
              .arg(value)
              .arg(SequenceColumns()[size_t(column)])
              .arg(lo)

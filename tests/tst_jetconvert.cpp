@@ -196,8 +196,8 @@ class TestJetConvert : public QObject {
   }
 
   // The helper stands between libmdb and the program: whatever it does short
-  // of a whole reply (hang, crash, garbage, a reply cut short) is a damaged
-  // file, reported as such; without a helper the file is read here.
+  // of a whole reply (hang, crash, garbage, a reply cut short, one too large)
+  // is a damaged file, reported as such; without a helper nothing is read.
   void theReaderIsAProcessOfItsOwn_data() {
     QTest::addColumn<QString>("script");  // empty: no helper at all
     QTest::addColumn<QString>("says");
@@ -207,6 +207,8 @@ class TestJetConvert : public QObject {
     QTest::newRow("garbage") << "echo garbage" << U("读取时出错");
     QTest::newRow("cut short") << "printf 'ok 4 2\\n1 2 3'" << U("读取时出错");
     QTest::newRow("out of range") << "printf 'ok 4 1\\n40000 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\\n'" << U("读取时出错");
+    QTest::newRow("too large") << "yes 0 | head -c 70000000" << U("读出的内容超过 64 MB");
+    QTest::newRow("a count beyond its lines") << "printf 'ok 4 9999999\\n1 2\\n'" << U("读取时出错");
     QTest::newRow("no helper") << QString() << QString();
   }
   void theReaderIsAProcessOfItsOwn() {
@@ -220,9 +222,8 @@ class TestJetConvert : public QObject {
     const QString path = dir.filePath("old.mdb");
     WriteJetFile(path, SequenceFixture(JetFormat::Jet4, SampleRecords(3)));
     const QByteArray original = ReadRaw(path);
-    const QByteArray toolsDir = qgetenv("PELMORA_TOOLS_DIR");
-    qputenv("PELMORA_TOOLS_DIR", QFile::encodeName(tools.path()));
-    SetJetReaderTimeout(500);
+    SetJetReaderFolder(tools.path());
+    SetJetReaderTimeout(script.startsWith("yes") ? 15000 : 500);
     QString error;
     JetSequence read;
     try {
@@ -231,10 +232,12 @@ class TestJetConvert : public QObject {
       error = e.description;
     }
     SetJetReaderTimeout(15000);
-    qputenv("PELMORA_TOOLS_DIR", toolsDir);
+    SetJetReaderFolder(qEnvironmentVariable("PELMORA_TOOLS_DIR"));
     if (says.isEmpty()) {
-      QCOMPARE(error, QString());
-      QCOMPARE(RowTexts(read.rows), RowTexts(SampleRecords(3)));
+      // Never read in this process instead: the file is not converted.
+      QVERIFY2(error.startsWith(U("无法转换“%1”：找不到读取旧文件的辅助程序 pelmora-jetread").arg(path)),
+               qPrintable(error));
+      QVERIFY(read.rows.empty());
     } else {
       QCOMPARE(error, U("无法转换“%1”：文件已损坏（%2）。文件没有改动。").arg(path, says));
     }
@@ -392,6 +395,9 @@ class TestJetConvert : public QObject {
 };
 
 int main(int argc, char** argv) {
+  // The helper is found in the build folder (ctest names it), where the
+  // program itself would find it beside itself.
+  SetJetReaderFolder(qEnvironmentVariable("PELMORA_TOOLS_DIR"));
   if (argc > 2 && std::strcmp(argv[1], "--convert-child") == 0) return ConvertChild(argc, argv);
   QCoreApplication app(argc, argv);
   TestJetConvert test;

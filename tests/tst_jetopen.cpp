@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -123,9 +126,17 @@ struct ImportRun {
   int exitCode = -1;
   QStringList out, err;
 };
-ImportRun Import(const QStringList& args) {
+// A helper of the test's own making at `dir`/pelmora-jetread.
+void WriteHelperScript(const QString& dir, const QByteArray& script) {
+  const QString path = dir + QStringLiteral("/pelmora-jetread");
+  WriteRaw(path, "#!/bin/sh\n" + script + "\n");
+  QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+ImportRun Import(const QStringList& args, const QString& toolsDir = QString()) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  if (!toolsDir.isNull()) env.insert(QStringLiteral("PELMORA_TOOLS_DIR"), toolsDir);
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(v);
   p.setProcessEnvironment(env);
   p.start(qEnvironmentVariable("PELMORA_TOOLS_DIR") + "/pelmora", args);
@@ -143,6 +154,7 @@ class TestJetOpen : public QObject {
 
  private slots:
   void initTestCase() {
+    SetJetReaderFolder(qEnvironmentVariable("PELMORA_TOOLS_DIR"));  // the program finds it beside itself
     QVERIFY2(!JetReaderProgram().isEmpty() && QFileInfo::exists(qEnvironmentVariable("PELMORA_TOOLS_DIR") + "/pelmora"),
              "run through ctest, or set PELMORA_TOOLS_DIR to the build folder");
   }
@@ -284,6 +296,133 @@ class TestJetOpen : public QObject {
     QCOMPARE(SequenceFileRows(newPath), RowTexts(SampleRecords(2000)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{"new.mdb", "old.mdb"}));
+  }
+
+  // The program runs only the helper beside it: one placed where the
+  // environment points is never run, and its forged rows never converted.
+  void anEnvironmentCannotPlaceTheHelper() {
+    QTemporaryDir dir, tools;
+    WriteHelperScript(tools.path(), "touch \"$(dirname \"$0\")/ran\"\n"
+                                    "printf 'ok 4 1\\n999 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\\n'");
+    const QString oldPath = dir.filePath("old.mdb"), newPath = dir.filePath("new.mdb");
+    WriteJetFile(oldPath, SequenceFixture(JetFormat::Jet4, SampleRecords(3)));
+    const ImportRun r = Import({"--import", oldPath, newPath}, tools.path());
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(!QFileInfo::exists(tools.filePath("ran")));
+    QCOMPARE(SequenceFileRows(newPath), RowTexts(SampleRecords(3)));
+  }
+
+  // Without its helper the window converts nothing (never reading the file
+  // in its own process) and says where the helper belongs.
+  void aMissingHelperIsAMessage() {
+    CWindow w;
+    QVERIFY(w.Start());
+    QTemporaryDir empty;
+    SetJetReaderFolder(empty.path());
+    QVERIFY(QDir(w.dir.path()).mkdir("old"));
+    const QString path = w.Path("old/dance.mdb");
+    WriteJetFile(path, SequenceFixture(JetFormat::Jet4, SampleRecords(3)));
+    const QStringList before = FolderState(w.dir.path());
+    w.ui.fileAnswers.push_back({path});
+    w.dlg->OnCommand(1038);
+    SetJetReaderFolder(qEnvironmentVariable("PELMORA_TOOLS_DIR"));
+    QCOMPARE(w.ui.messages.size(), 1);
+    const QString text = w.ui.messages[0].text;
+    QVERIFY2(text.startsWith(U("无法转换“%1”：找不到读取旧文件的辅助程序 pelmora-jetread").arg(path)), qPrintable(text));
+    QCOMPARE(FolderState(w.dir.path()), before);
+    QCOMPARE(w.dlg->m_strDbPath, w.DbPath());
+  }
+
+  // While the helper reads (here: for ever) the window's loop runs, a
+  // progress dialog says what is going on, and its cancel stops the helper
+  // and changes nothing.
+  void theWindowAnswersWhileTheHelperReads() {
+    CWindow w;
+    QVERIFY(w.Start());
+    w.Add(300);
+    QTemporaryDir tools;
+    WriteHelperScript(tools.path(), "echo $$ > \"$(dirname \"$0\")/pid\"; exec sleep 60");
+    SetJetReaderFolder(tools.path());
+    QVERIFY(QDir(w.dir.path()).mkdir("old"));
+    const QString path = w.Path("old/dance.mdb");
+    WriteJetFile(path, SequenceFixture(JetFormat::Jet4, SampleRecords(3)));
+    const QStringList before = FolderState(w.dir.path());
+
+    int ticks = 0;
+    QTimer tick;  // stands for the window's timers and painting
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(10);
+    QString shown, accessible;
+    bool helperRan = false;
+    QTimer::singleShot(0, [&] {
+      // Wait, in the open's own loop, for the helper to be running.
+      QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(tools.filePath("pid")); }, 30000));
+      helperRan = true;
+      const int at = ticks;
+      QVERIFY(QTest::qWaitFor([&] { return ticks >= at + 5; }, 30000));
+      auto* progress = w.dlg->findChild<QProgressDialog*>();
+      QVERIFY(progress);
+      QVERIFY(progress->isVisible());
+      shown = progress->labelText();
+      accessible = progress->accessibleDescription();
+      auto* cancel = progress->findChild<QPushButton*>();
+      QVERIFY(cancel);
+      QCOMPARE(cancel->text(), U("取消"));
+      cancel->click();  // as the operator does
+    });
+    w.ui.fileAnswers.push_back({path});
+    w.dlg->OnCommand(1038);
+    SetJetReaderFolder(qEnvironmentVariable("PELMORA_TOOLS_DIR"));
+    QVERIFY(helperRan);
+    QCOMPARE(shown, U("正在读取旧版 Access 文件“dance.mdb”……"));
+    QVERIFY(!accessible.isEmpty());
+    QCOMPARE(w.ui.Texts(), QStringList{U("无法转换“%1”：转换已取消。文件没有改动。").arg(path)});
+    // The helper is gone, the files are as they were, the old sequence open.
+    const qint64 pid = ReadRaw(tools.filePath("pid")).trimmed().toLongLong();
+    QVERIFY(pid > 0);
+    QVERIFY(QTest::qWaitFor([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }, 10000));
+    QCOMPARE(FolderState(w.dir.path()), before);
+    QCOMPARE(w.dlg->m_strDbPath, w.DbPath());
+    QCOMPARE(w.Column(1), QStringList{"300"});
+    QVERIFY(!w.dlg->findChild<QProgressDialog*>());
+  }
+
+  // Jet files have no checksums: after a conversion the message names the
+  // lines whose values the board's channels or the step times cannot have.
+  void theMessageNamesRowsOutsideTheLimits_data() {
+    QTest::addColumn<QList<int>>("stepTimes");  // of lines 1.., the rest as sampled
+    QTest::addColumn<int>("line");              // a line whose 通道3 is set to `position`, 0 for none
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("named");         // the lines named; empty: none
+    QTest::newRow("all within") << QList<int>{120, 5000} << 0 << 0 << QString();
+    QTest::newRow("step times") << QList<int>{119, 5000, 5001, -20} << 0 << 0 << "1, 3, 4";
+    QTest::newRow("a position above") << QList<int>{} << 2 << 251 << "2";
+    QTest::newRow("a position below") << QList<int>{} << 3 << -27982 << "3";
+    QTest::newRow("many") << QList<int>(25, 100) << 0 << 0
+                          << U("1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20 等共 25 行");
+  }
+  void theMessageNamesRowsOutsideTheLimits() {
+    QFETCH(QList<int>, stepTimes);
+    QFETCH(int, line);
+    QFETCH(int, position);
+    QFETCH(QString, named);
+    CWindow w;
+    QVERIFY(w.Start());
+    std::vector<MotionRecord> rows = SampleRecords(qMax(5, int(stepTimes.size())));
+    for (int i = 0; i < stepTimes.size(); ++i) rows[size_t(i)].stepTime = stepTimes[i];
+    if (line) rows[size_t(line - 1)].positions[2] = position;
+    const QString path = w.Path("dance.mdb");
+    WriteJetFile(path, SequenceFixture(JetFormat::Jet4, rows));
+    w.ui.fileAnswers.push_back({path});
+    w.dlg->OnCommand(1038);
+    QCOMPARE(w.ui.messages.size(), 1);
+    QString expected = ConvertedText(path, int(rows.size()));
+    if (!named.isEmpty())
+      expected += U("\n\n第 %1 行的值超出通道的极限或 120 到 5000 毫秒的步进时间，文件可能已损坏，播放前请检查这些行。")
+                      .arg(named);
+    QCOMPARE(w.ui.messages[0].text, expected);
+    QCOMPARE(w.ui.messages[0].icon, named.isEmpty() ? MsgIcon::None : MsgIcon::Warning);
+    QCOMPARE(SequenceFileRows(path), RowTexts(rows));  // converted as they were, to be mended
   }
 
   // Every failure: a non-zero exit, one line on standard error, the old file

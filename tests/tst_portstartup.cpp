@@ -2,6 +2,7 @@
 // and `pelmora --list-ports`: the same list of serial devices.
 #include "link/SerialDevices.h"
 #include "res/Strings.h"
+#include "support/Requirement.h"
 #include "support/Window.h"
 
 #include <QProcess>
@@ -83,7 +84,9 @@ class TestPortStartup : public QObject {
 
   void listPortsPrintsTheSameList() {
     const QString exe = qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/pelmora");
-    if (!QFileInfo::exists(exe)) QSKIP("pelmora is not built");
+    PELMORA_REQUIRE(QFileInfo::exists(exe), QStringLiteral("pelmora is not built at \"%1\": cmake --build build "
+                                                           "--target pelmora, and run through ctest")
+                                                .arg(exe));
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));

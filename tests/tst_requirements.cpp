@@ -1,6 +1,7 @@
 // Tests that need something from outside the program never pass silently
 // without it: run with the requirement taken away, they skip saying what to
-// install or build, and under CI (CI set) they fail instead.
+// install or build, and under CI (CI set, and not empty, "false" or "0")
+// they fail instead.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,26 +15,36 @@ class TestRequirements : public QObject {
   void missingRequirementSkipsOrFailsUnderCi_data() {
     QTest::addColumn<QString>("test");
     QTest::addColumn<QString>("variable");  // taken away by pointing it at an empty folder
-    QTest::addColumn<bool>("ci");
+    QTest::addColumn<QString>("ciValue");   // CI's value; null: CI unset
+    QTest::addColumn<bool>("ci");           // whether that counts as CI
     QTest::addColumn<QString>("hint");      // what the message tells the developer
     const QString ffmpeg = QStringLiteral("sudo apt-get install ffmpeg");
     const QString board = QStringLiteral("cmake --build build --target pelmora-vboard");
-    QTest::newRow("no ffmpeg") << "tst_media_qt" << "PATH" << false << ffmpeg;
-    QTest::newRow("no ffmpeg under CI") << "tst_media_qt" << "PATH" << true << ffmpeg;
-    QTest::newRow("no board") << "tst_runwiring" << "PELMORA_TOOLS_DIR" << false << board;
-    QTest::newRow("no board under CI") << "tst_runwiring" << "PELMORA_TOOLS_DIR" << true << board;
+    const QString unset;
+    QTest::newRow("no ffmpeg") << "tst_media_qt" << "PATH" << unset << false << ffmpeg;
+    QTest::newRow("no ffmpeg under CI") << "tst_media_qt" << "PATH" << "true" << true << ffmpeg;
+    QTest::newRow("no board") << "tst_runwiring" << "PELMORA_TOOLS_DIR" << unset << false << board;
+    QTest::newRow("no board under CI") << "tst_runwiring" << "PELMORA_TOOLS_DIR" << "true" << true << board;
+    QTest::newRow("no board, CI=1") << "tst_runwiring" << "PELMORA_TOOLS_DIR" << "1" << true << board;
+    QTest::newRow("no board, CI=false") << "tst_runwiring" << "PELMORA_TOOLS_DIR" << "false" << false << board;
+    QTest::newRow("no board, CI=0") << "tst_runwiring" << "PELMORA_TOOLS_DIR" << "0" << false << board;
+    QTest::newRow("no board, CI empty") << "tst_runwiring" << "PELMORA_TOOLS_DIR" << "" << false << board;
+    QTest::newRow("no ffmpeg for the waveform") << "tst_timeline_wave" << "PATH" << unset << false << ffmpeg;
+    QTest::newRow("no ffmpeg for the waveform under CI")
+        << "tst_timeline_wave" << "PATH" << "true" << true << ffmpeg;
   }
 
   void missingRequirementSkipsOrFailsUnderCi() {
     QFETCH(QString, test);
     QFETCH(QString, variable);
+    QFETCH(QString, ciValue);
     QFETCH(bool, ci);
     QFETCH(QString, hint);
     QVERIFY(m_empty.isValid());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(variable, m_empty.path());
     env.remove(QStringLiteral("CI"));
-    if (ci) env.insert(QStringLiteral("CI"), QStringLiteral("true"));
+    if (!ciValue.isNull()) env.insert(QStringLiteral("CI"), ciValue);
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);

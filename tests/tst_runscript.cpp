@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 QString Launcher() { return qEnvironmentVariable("PELMORA_SOURCE_DIR") + QStringLiteral("/tools/launch.sh"); }
 
@@ -120,11 +122,12 @@ class TestRunScript : public QObject {
       QCOMPARE(run.exitCode(), 7);
       return;
     }
-    // The board on a link in the runtime folder...
+    // The board on a link in a private folder of the runtime folder...
     QCOMPARE(boardArgs.size(), 2);
     QCOMPARE(boardArgs[0], QStringLiteral("--link"));
     const QString link = boardArgs[1];
-    QCOMPARE(QFileInfo(link).absolutePath(), QFileInfo(runtime.path()).absoluteFilePath());
+    QCOMPARE(QFileInfo(QFileInfo(link).absolutePath()).absolutePath(), QFileInfo(runtime.path()).absoluteFilePath());
+    QVERIFY2(!QFileInfo::exists(QFileInfo(link).absolutePath()), "the link's folder stays after the run");
     if (board == "failing") {
       // ...that never came: the launcher says so and the program is not started.
       QCOMPARE(run.exitCode(), 1);
@@ -140,6 +143,63 @@ class TestRunScript : public QObject {
     QCOMPARE(run.exitCode(), 7);
     QCOMPARE(Lines(build.filePath("board.state")), QStringList{"stopped"});
     QVERIFY(!QFileInfo(link).isSymLink());
+  }
+
+  // Without XDG_RUNTIME_DIR the link is never a guessable name in the shared
+  // temporary folder: each run makes a folder of its own there (mode 0700,
+  // a new name each time), the board's link in it, and takes it away after.
+  void theLinkIsInAFolderOfItsOwn() {
+    QTemporaryDir build, shared;
+    WriteScript(build.filePath("pelmora"), kProgramStub);
+    // What the board looks at while it runs: its link's folder and the rights on it.
+    WriteScript(build.filePath("pelmora-vboard"),
+                (QByteArray(kBoardStub).replace("ln -s /dev/null \"$2\"\n",
+                                                "stat -c '%a %u' \"$(dirname \"$2\")\" > \"$d/board.folder\"\n"
+                                                "ln -s /dev/null \"$2\"\n"))
+                    .constData());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), shared.path());
+    QStringList links;
+    for (int run = 0; run < 2; ++run) {
+      QProcess p;
+      p.setProcessEnvironment(env);
+      p.start(Launcher(), {build.path(), "--x"});
+      QVERIFY(p.waitForFinished(60000));
+      QCOMPARE(p.exitCode(), 7);
+      const QStringList board = Lines(build.filePath("board.args"));
+      QCOMPARE(board.value(0), QStringLiteral("--link"));
+      const QString link = board.value(1), folder = QFileInfo(link).absolutePath();
+      QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(shared.path()).absoluteFilePath());
+      QVERIFY2(QFileInfo(folder).fileName().startsWith("pelmora-vboard."), qPrintable(folder));
+      QCOMPARE(Lines(build.filePath("board.folder")), QStringList{QStringLiteral("700 %1").arg(::getuid())});
+      QCOMPARE(Lines(build.filePath("program.args")), QStringList({"--port", link, "--x"}));
+      QCOMPARE(Lines(build.filePath("program.link")), QStringList{"linked"});
+      QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+      links << link;
+    }
+    QVERIFY2(QFileInfo(links[0]).absolutePath() != QFileInfo(links[1]).absolutePath(), qPrintable(links.join(' ')));
+    QCOMPARE(QDir(shared.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList());
+  }
+
+  // A board that makes no link of its own is never taken to be there, even
+  // when something else stands at the place of the link.
+  void aLinkTheBoardDidNotMakeIsRefused() {
+    QTemporaryDir build, runtime;
+    WriteScript(build.filePath("pelmora"), kProgramStub);
+    // Makes a plain file where its link belongs, then dies.
+    WriteScript(build.filePath("pelmora-vboard"),
+                "#!/usr/bin/env bash\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/board.args\"\n"
+                ": > \"$2\"\nexit 3\n");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    p.setProcessEnvironment(env);
+    p.start(Launcher(), {build.path(), "--x"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("virtual board did not start")));
+    QCOMPARE(Lines(build.filePath("program.args")), QStringList{"<none>"});
   }
 
   // The language asked for on the command line is the started board's too.

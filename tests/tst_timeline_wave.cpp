@@ -6,6 +6,7 @@
 #include "app/PelmoraDlg.h"
 #include "res/StringsTimeline.h"
 #include "res/Templates.h"
+#include "support/Requirement.h"
 #include "support/Window.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineWindow.h"
@@ -34,7 +35,8 @@ class TestTimelineWave : public QObject {
 
  private slots:
   void initTestCase() {
-    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) QSKIP("ffmpeg is not installed");
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg is not installed: ") + InstallTestPackagesHint());
     m_tone = m_dir.filePath("tone.mp3");
     m_silentVideo = m_dir.filePath("silent.avi");
     m_text = m_dir.filePath("notes.mp3");

@@ -11,6 +11,7 @@
 #include "timeline/TimelineWindow.h"
 #include "lang/Language.h"
 #include "res/Strings.h"
+#include "sequence/SequenceDb.h"
 #include "res/StringsLang.h"
 #include "res/Templates.h"
 #include "support/CaptionFit.h"
@@ -110,7 +111,19 @@ struct SourceScan {
   QStringList names;                    // PELMORA_NAME values
   QStringList notTextNorName;           // Chinese literals outside both macros
   QStringList otherContexts;            // texts declared for a context not the program's
+  QStringList untranslatedMessages;     // words in a literal handed to a message box as it is
 };
+
+// Calls whose text reaches the operator's message box: a box itself, and the
+// engine errors the command dispatch shows in one (Fail throws one).
+bool ReachesMessageBox(const QString& word) {
+  return word == QLatin1String("MessageBox") || word == QLatin1String("CEngineError") ||
+         word == QLatin1String("Fail");
+}
+bool HasWords(const QString& text) {
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+  return word.match(text).hasMatch();
+}
 
 // Adjacent literals are one string, as the compiler makes them.
 QString Joined(const QList<Token>& t, int& i) {
@@ -151,6 +164,21 @@ void Scan(const QString& path, const QString& shown, SourceScan& scan) {
   for (int i = 0; i < t.size(); ++i)
     if (t[i].kind == Token::String && HasChinese(t[i].text) && !covered.contains(i))
       scan.notTextNorName << shown + u':' + QString::number(t[i].line) + u' ' + t[i].text;
+  // The virtual board's protocol errors are lines of its log, not messages.
+  if (shown.startsWith(QLatin1String("tools/"))) return;
+  for (int i = 0; i + 1 < t.size(); ++i) {
+    if (t[i].kind != Token::Word || !ReachesMessageBox(t[i].text)) continue;
+    const QString open = t[i + 1].text;
+    if (open != QLatin1String("(") && open != QLatin1String("{")) continue;
+    const QString close = open == QLatin1String("(") ? QStringLiteral(")") : QStringLiteral("}");
+    int depth = 0;
+    for (int j = i + 1; j < t.size(); ++j) {
+      if (t[j].kind == Token::Punct && t[j].text == open) ++depth;
+      else if (t[j].kind == Token::Punct && t[j].text == close && --depth == 0) break;
+      else if (t[j].kind == Token::String && !covered.contains(j) && HasWords(t[j].text))
+        scan.untranslatedMessages << shown + u':' + QString::number(t[j].line) + u' ' + t[j].text;
+    }
+  }
 }
 
 // The program's sources: every folder but the tests, the benchmarks and
@@ -253,6 +281,31 @@ class TestTranslations : public QObject {
     QVERIFY2(scan.texts.size() > 100, "the sources were not found");
     ExpectNone(scan.notTextNorName);
     ExpectNone(scan.otherContexts);
+  }
+
+  // A message box speaks the window's language: no literal with words in it
+  // is handed to one (or thrown to the dispatch's stop box) untranslated.
+  void noMessageIsWrittenInOneLanguageOnly() {
+    const SourceScan scan = ScanProgram();
+    QVERIFY2(scan.texts.size() > 100, "the sources were not found");
+    ExpectNone(scan.untranslatedMessages);
+  }
+
+  // The database layer's messages, as the dispatch shows them: in the
+  // language of the run.
+  void databaseMessagesFollowTheLanguage() {
+    CTestWindow w;
+    QVERIFY(w.Start());
+    for (const bool english : {false, true}) {
+      CLanguageScope language(english ? UiLanguage::English : UiLanguage::Chinese);
+      QString told;
+      try {
+        ReadRecord();  // the new sequence is empty: no current record
+      } catch (const CEngineError& e) {
+        told = e.description;
+      }
+      QCOMPARE(told, english ? QStringLiteral("No current record.") : QString::fromUtf8("没有当前记录。"));
+    }
   }
 
   // Every text is in res/pelmora_en.ts, finished; the compiled program gives

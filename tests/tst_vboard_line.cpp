@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 
 namespace {
 QByteArray H(const char* hex) { return QByteArray::fromHex(hex); }
@@ -211,7 +210,10 @@ class TestVboardLine : public QObject {
       QVERIFY2(gap1 + gap2 < 50, qPrintable(QStringLiteral("%1 %2").arg(gap1).arg(gap2)));
     }
     port.close();
-    ::kill(pid_t(proc.processId()), SIGTERM);
+    // The board is still there to be told to stop (QProcess signals only its
+    // own running child, never a pid of 0 that would reach the whole group).
+    QCOMPARE(proc.state(), QProcess::Running);
+    proc.terminate();
     QVERIFY(proc.waitForFinished(10000));
     QCOMPARE(proc.exitCode(), 0);
   }

@@ -66,7 +66,7 @@ std::optional<BeatGrid> ReadBeatGrid(sqlite3* db) {
 }
 
 void WriteBeatGrid(sqlite3* db, const std::optional<BeatGrid>& grid) {
-  if (!db) Fail(QStringLiteral("the database is not open"));
+  if (!db) Fail(Str::T(Str::kDbNotOpen));
   if (!grid && !TableExists(db)) return;  // nothing to clear, and no table made for nothing
   InTransaction(db, [&] {
     CStatement(db, Str::Name(kCreate)).Step();

@@ -58,19 +58,30 @@ if [ "$has_port_arg" = yes ] || [ "$configured" = yes ] || [ ! -x "$build/pelmor
   exec "$build/pelmora" "$@"
 fi
 
-link="${XDG_RUNTIME_DIR:-/tmp}/pelmora-vboard-$$"
+# The board's link lives in a folder of this run's own, made by mktemp (mode
+# 0700) in the user's runtime folder, or the temporary folder without one:
+# nobody else can put a link there, and a link is accepted only once the
+# board started here has made it (a symbolic link) in that folder.
+base="${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}"
+linkdir=$(mktemp -d "$base/pelmora-vboard.XXXXXX") || {
+  echo "$0: cannot make a folder for the virtual board's link in $base" >&2
+  exit 1
+}
+link="$linkdir/pelmora-vboard-$$"
 "$build/pelmora-vboard" --link "$link" ${board_args[@]+"${board_args[@]}"} &
 board=$!
-# Only this board's own pid is ever signalled.
-trap 'kill "$board" 2>/dev/null || true; wait "$board" 2>/dev/null || true' EXIT
+# Only this board's own pid is ever signalled; the folder goes with it.
+trap 'kill "$board" 2>/dev/null || true; wait "$board" 2>/dev/null || true
+      rm -f "$link"; rmdir "$linkdir" 2>/dev/null || true' EXIT
 # The board makes its link once its pseudo-terminal is open; on a busy machine
 # that can take a while, so wait as long as the board is alive (up to 60 s).
+made() { [ -L "$link" ]; }
 for _ in $(seq 600); do
-  [ -e "$link" ] && break
+  made && break
   kill -0 "$board" 2>/dev/null || break
   sleep 0.1
 done
-if [ ! -e "$link" ]; then
+if ! made; then
   echo "$0: the virtual board did not start (no link at $link); start the program with --port DEVICE" >&2
   exit 1
 fi

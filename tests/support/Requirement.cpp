@@ -5,4 +5,9 @@ QString InstallTestPackagesHint() {
   return QStringLiteral("sudo apt-get install " PELMORA_TEST_PACKAGES " (or run ./test.sh, which installs them)");
 }
 
-bool UnderCi() { return qEnvironmentVariableIsSet("CI"); }
+// CI services set CI to "true" (or "1"); a CI that is empty, "false" or "0"
+// is a developer saying "not CI".
+bool UnderCi() {
+  const QString ci = qEnvironmentVariable("CI").trimmed().toLower();
+  return !ci.isEmpty() && ci != QLatin1String("false") && ci != QLatin1String("0");
+}
