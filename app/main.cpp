@@ -3,6 +3,7 @@
 #include "lang/Language.h"
 #include "link/SerialDevices.h"
 #include "legacy/ImportCommand.h"
+#include "remote/RemoteGlue.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -38,7 +39,19 @@ int main(int argc, char* argv[]) {
                     QStringLiteral("Convert the legacy Access sequence file OLD.mdb into NEW.mdb (given after "
                                    "it), then exit."),
                     QStringLiteral("OLD.mdb")});
-  parser.process(app);
+  AddShowOptions(parser);
+  // A usage error ends the program with code 2, as --lang's does.
+  if (!parser.parse(QCoreApplication::arguments())) {
+    std::fprintf(stderr, "pelmora: %s\n", parser.errorText().toLocal8Bit().constData());
+    return 2;
+  }
+  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+  ShowOptions show;
+  const QString usage = ReadShowOptions(parser, &show);
+  if (!usage.isEmpty()) {
+    std::fprintf(stderr, "pelmora: %s\n", usage.toLocal8Bit().constData());
+    return 2;
+  }
   const std::optional<UiLanguage> lang = ParseLanguageCode(parser.value(QStringLiteral("lang")));
   if (parser.isSet(QStringLiteral("lang")) && !lang) {
     std::fprintf(stderr, "pelmora: --lang takes zh or en, not \"%s\"\n",
@@ -64,6 +77,14 @@ int main(int argc, char* argv[]) {
   options.portDevice = parser.value(QStringLiteral("port"));
 
   CPelmoraDlg dlg(options);
+  // The remote control, when asked for, listens before the window opens and
+  // acts once it runs; an address it may not or cannot listen on ends the
+  // program before the window opens.
+  const QString refused = StartWindowRemote(dlg, show.remote);
+  if (!refused.isEmpty()) {
+    std::fprintf(stderr, "pelmora: %s\n", refused.toLocal8Bit().constData());
+    return 2;
+  }
   dlg.DoModal();
   return 0;
 }

@@ -1110,5 +1110,53 @@ Has moves the board cannot make (rate above 400)</translation>
         <translation>Cannot keep the music latency in config.ini: %1
 This run plays with the new latency all the same.</translation>
     </message>
+    <message>
+        <source>Pelmora 遥控</source>
+        <translation>Pelmora remote</translation>
+    </message>
+    <message>
+        <source>从选中的行开始播放动作，未选中时从第 1 行开始</source>
+        <translation>Plays the sequence from the selected line, or from line 1 when none is selected</translation>
+    </message>
+    <message>
+        <source>停止播放动作</source>
+        <translation>Stops playing the sequence</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>正在播放</source>
+        <translation>Playing</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>第 %1 行，共 %2 行</source>
+        <translation>Line %1 of %2</translation>
+    </message>
+    <message>
+        <source>音乐 %1 秒</source>
+        <translation>Music %1 s</translation>
+    </message>
+    <message>
+        <source>文件：%1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>请输入启动程序时 --token 给出的口令：</source>
+        <translation>Enter the token the program was started with (--token):</translation>
+    </message>
+    <message>
+        <source>连接不到程序</source>
+        <translation>Cannot reach the program</translation>
+    </message>
+    <message>
+        <source>程序拒绝了这个命令</source>
+        <translation>The program refused this command</translation>
+    </message>
 </context>
 </TS>
