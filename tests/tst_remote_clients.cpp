@@ -6,6 +6,7 @@
 #include "remote/OscListener.h"
 #include "remote/RemoteControl.h"
 #include "remote/RemoteTarget.h"
+#include "support/Clients.h"
 #include "support/Requirement.h"
 
 #include <QEventLoop>
@@ -47,53 +48,6 @@ class CStubTarget : public CRemoteTarget {
   }
   RemoteStatus Status() override { return {playing, line, rows, 1500, QStringLiteral("show.db")}; }
 };
-
-struct ClientRun {
-  int exitCode = -1;
-  QByteArray out;
-  QByteArray err;
-};
-
-// Runs a client while this thread's event loop (and so the listeners) runs.
-ClientRun RunClient(const QString& program, const QStringList& args, int timeoutMs = 20000) {
-  QProcess p;
-  QEventLoop loop;
-  QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  p.start(program, args);
-  loop.exec();
-  if (p.state() != QProcess::NotRunning) {
-    p.kill();
-    p.waitForFinished();
-  }
-  ClientRun r;
-  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = p.readAllStandardOutput();
-  r.err = p.readAllStandardError();
-  return r;
-}
-
-bool Have(const char* tool) { return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(); }
-
-#define REQUIRE_TOOL(tool, package)                                                           \
-  PELMORA_REQUIRE(Have(tool), QStringLiteral(tool " is missing: sudo apt-get install " package \
-                                                  " (or: ") + InstallTestPackagesHint() + ")")
-
-// curl's answer: the status code on the last line of its output.
-struct HttpAnswer {
-  int status = 0;
-  QByteArray body;
-};
-HttpAnswer Curl(const QString& url, const QStringList& extra = {}) {
-  const ClientRun r = RunClient(QStringLiteral("curl"),
-                                QStringList{"-s", "-m", "10", "-w", "\n%{http_code}"} + extra + QStringList{url});
-  HttpAnswer a;
-  const qsizetype nl = r.out.lastIndexOf('\n');
-  a.status = r.out.mid(nl + 1).toInt();
-  a.body = nl < 0 ? QByteArray() : r.out.left(nl);
-  return a;
-}
 
 // This machine's first address beyond loopback (empty: it has none).
 QHostAddress OutsideAddress() {
