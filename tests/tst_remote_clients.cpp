@@ -264,6 +264,9 @@ class TestRemoteClients : public QObject {
     QTest::newRow("OSC without allow") << QStringList{"--osc", "39129", "--listen", "0.0.0.0"} << "--allow";
     QTest::newRow("bad port") << QStringList{"--osc", "port"} << "--osc";
     QTest::newRow("unknown option") << QStringList{"--shout"} << "shout";
+    QTest::newRow("--play from 0") << QStringList{"--play", "show.db", "--from", "0"} << "--from";
+    QTest::newRow("--play unknown option") << QStringList{"--play", "show.db", "--shout"} << "shout";
+    QTest::newRow("--loop without --play") << QStringList{"--loop"} << "--play";
   }
   void programRefusesAnUnguardedListener() {
     QFETCH(QStringList, args);
@@ -273,6 +276,12 @@ class TestRemoteClients : public QObject {
     QTemporaryDir dir;
     QProcess p;
     p.setWorkingDirectory(dir.path());
+    // --play needs no display and no platform; the window's options are
+    // refused before its platform is asked for.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (args.contains("--play"))
+      for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(v);
+    p.setProcessEnvironment(env);
     p.start(exe, args);
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
