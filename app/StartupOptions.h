@@ -2,11 +2,14 @@
 // and the serial device named on the command line.
 #pragma once
 
+#include "remote/RemoteOptions.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
 
 class CMediaService;
+class QCommandLineParser;
 
 struct StartupOptions {
   QString configDir;   // folder of config.ini
@@ -25,3 +28,18 @@ struct AppDirs {
 };
 AppDirs ResolveAppDirs(const QString& exeDir, bool exeDirWritable, const QString& xdgConfigDir,
                        const QString& xdgDataDir);
+
+// Show mode: the remote control (--osc, --http, --listen, --token, --allow)
+// for the window and for --play, and the options of --play itself.
+struct ShowOptions {
+  RemoteOptions remote;
+  QString playFile;   // --play FILE: play it with no window
+  QString mediaFile;  // --media FILE: music alongside
+  bool loop = false;  // --loop: wrap to line 1 after the last row
+  int fromLine = 1;   // --from LINE (1-based)
+  bool verbose = false;
+};
+void AddShowOptions(QCommandLineParser& parser);
+// Reads the show options of a parsed command line; returns the usage error
+// (for standard error, exit code 2), empty when there is none.
+QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out);

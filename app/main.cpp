@@ -3,6 +3,7 @@
 #include "lang/Language.h"
 #include "link/SerialDevices.h"
 #include "legacy/ImportCommand.h"
+#include "remote/RemoteGlue.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -11,6 +12,34 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+
+namespace {
+
+// Reads the show options of a run with --play. Playing without the window
+// needs the playback engine apart from the window, which this build does
+// not have yet: after the usage checks it says so and ends with code 1.
+int RunHeadlessPlay() {
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  parser.addOption({QStringLiteral("port"), QStringLiteral("Serial device of the servo board."),
+                    QStringLiteral("DEVICE")});
+  AddShowOptions(parser);
+  if (!parser.parse(QCoreApplication::arguments())) {
+    std::fprintf(stderr, "pelmora: %s\n", parser.errorText().toLocal8Bit().constData());
+    return 2;
+  }
+  ShowOptions show;
+  const QString usage = ReadShowOptions(parser, &show);
+  if (!usage.isEmpty()) {
+    std::fprintf(stderr, "pelmora: %s\n", usage.toLocal8Bit().constData());
+    return 2;
+  }
+  std::fprintf(stderr, "pelmora: %s: playing without the window is not available in this build\n",
+               show.playFile.toLocal8Bit().constData());
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   // --list-ports needs no window (nor a display): it prints the serial devices and ends.
@@ -22,6 +51,13 @@ int main(int argc, char* argv[]) {
   // "--import OLD.mdb NEW.mdb" converts a legacy sequence file and ends,
   // without a window or a display.
   if (IsImportCommand(argc, argv)) return RunImportCommand(argc, argv);
+  // "--play FILE" runs with no window and no display: its options are read
+  // without the window's platform.
+  for (int i = 1; i < argc; ++i)
+    if (qstrcmp(argv[i], "--play") == 0) {
+      QCoreApplication core(argc, argv);
+      return RunHeadlessPlay();
+    }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("pelmora"));
 
@@ -38,7 +74,19 @@ int main(int argc, char* argv[]) {
                     QStringLiteral("Convert the legacy Access sequence file OLD.mdb into NEW.mdb (given after "
                                    "it), then exit."),
                     QStringLiteral("OLD.mdb")});
-  parser.process(app);
+  AddShowOptions(parser);
+  // A usage error ends the program with code 2, as --lang's does.
+  if (!parser.parse(QCoreApplication::arguments())) {
+    std::fprintf(stderr, "pelmora: %s\n", parser.errorText().toLocal8Bit().constData());
+    return 2;
+  }
+  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+  ShowOptions show;
+  const QString usage = ReadShowOptions(parser, &show);
+  if (!usage.isEmpty()) {
+    std::fprintf(stderr, "pelmora: %s\n", usage.toLocal8Bit().constData());
+    return 2;
+  }
   const std::optional<UiLanguage> lang = ParseLanguageCode(parser.value(QStringLiteral("lang")));
   if (parser.isSet(QStringLiteral("lang")) && !lang) {
     std::fprintf(stderr, "pelmora: --lang takes zh or en, not \"%s\"\n",
@@ -64,6 +112,14 @@ int main(int argc, char* argv[]) {
   options.portDevice = parser.value(QStringLiteral("port"));
 
   CPelmoraDlg dlg(options);
+  // The remote control, when asked for, listens before the window opens and
+  // acts once it runs; an address it may not or cannot listen on ends the
+  // program before the window opens.
+  const QString refused = StartWindowRemote(dlg, show.remote);
+  if (!refused.isEmpty()) {
+    std::fprintf(stderr, "pelmora: %s\n", refused.toLocal8Bit().constData());
+    return 2;
+  }
   dlg.DoModal();
   return 0;
 }

@@ -11,10 +11,12 @@ PELMORA_PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-wqy-zenhei qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools
+  liblo-dev
 )
 # Tests also make small media files at run time, and read the legacy Access
-# files they make with mdbtools' own mdb-export.
-PELMORA_TEST_PACKAGES=(ffmpeg mdbtools)
+# files they make with mdbtools' own mdb-export. The remote control is
+# driven by real clients: liblo's oscsend, curl, a headless chromium.
+PELMORA_TEST_PACKAGES=(ffmpeg mdbtools liblo-tools curl chromium)
 
 pelmora_install() {
   local missing=()

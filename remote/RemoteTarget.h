@@ -1,0 +1,30 @@
+// What a remote control (OSC, HTTP) asks of whatever plays the sequence: the
+// window, or the player that runs without one. Calls come on the Qt thread
+// that owns the listeners, one at a time; an implementation acts exactly as
+// its own controls do.
+#pragma once
+
+#include <QString>
+
+struct RemoteStatus {
+  bool playing = false;
+  int line = 0;        // the selected line, 1-based; 0 when none is
+  int rows = 0;        // rows in the open sequence
+  qint64 mediaMs = 0;  // the music's position, 0 when none plays
+  QString file;        // the open sequence file's name (no folder)
+};
+
+class CRemoteTarget {
+ public:
+  virtual ~CRemoteTarget() = default;
+  // Starts playback as "自动播放" pressed while stopped does: from the
+  // selected line, else line 1. Returns false (and does nothing) when there
+  // is nothing to play; already playing is not a failure.
+  virtual bool Play() = 0;
+  // Stops playback as "停止" does; stopped already is no failure.
+  virtual void Stop() = 0;
+  // Selects line `line` (1-based) as a click on it does. Returns false when
+  // the sequence has no such line.
+  virtual bool SelectLine(int line) = 0;
+  virtual RemoteStatus Status() = 0;
+};
