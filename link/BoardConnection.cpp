@@ -189,8 +189,8 @@ void CBoardConnection::StartWithoutRememberedPort(const QString& why) {
   const QString device = m_comm->DeviceName();
   const bool watch = WatchFor(device);
   m_lostShown = true;  // said here; once connected, a later loss is said again
-  const QString text = Str::T(Str::kPortAbsentAtStart).arg(device, why) + u'\n' +
-                       Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect);
+  const QString text =
+      Str::T(Str::kPortAbsentAtStart).arg(device, why) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect);
   Ui().Notify(m_dlg, text, MsgIcon::Warning);
 }
 

@@ -322,14 +322,6 @@ Please correct the file, or delete or rename it: at its next start the program m
         <translation>Redo</translation>
     </message>
     <message>
-        <source>剪贴板中的内容不是动作记录，没有粘贴任何记录。
-%1
-每行应是用制表符分隔的17个整数：时间（120到5000）、通道1到通道16（0到250）。</source>
-        <translation>The clipboard does not hold motion records; nothing was pasted.
-%1
-Each line should be 17 integers separated by tabs: the time (120 to 5000), then channels 1 to 16 (0 to 250).</translation>
-    </message>
-    <message>
         <source>剪贴板中没有文字。</source>
         <translation>The clipboard holds no text.</translation>
     </message>
@@ -484,10 +476,6 @@ Each line should be 17 integers separated by tabs: the time (120 to 5000), then 
 The next start chooses the language as before.</translation>
     </message>
     <message>
-        <source>config.ini 不存在（只写入语言会使它失去各通道的设置）</source>
-        <translation>config.ini does not exist (a file holding only the language would have no channel settings)</translation>
-    </message>
-    <message>
         <source>串口</source>
         <translation>Serial port</translation>
     </message>
@@ -544,10 +532,6 @@ This user may not use serial devices: add the user to the group dialout (sudo ad
 下次启动时仍使用原来的串口。</source>
         <translation>Connected to the serial port %1, but it cannot be kept in config.ini: %2
 The next start uses the port it used before.</translation>
-    </message>
-    <message>
-        <source>不能读取 config.ini（%1），没有写入</source>
-        <translation>config.ini cannot be read (%1); nothing was written</translation>
     </message>
     <message>
         <source>写入后读不到新的设置（请检查 config.ini 及其所在文件夹的权限，以及设备路径能否用 GBK 表示）</source>
@@ -1109,6 +1093,44 @@ Has moves the board cannot make (rate above 400)</translation>
 本次运行仍按新的延迟播放。</source>
         <translation>Cannot keep the music latency in config.ini: %1
 This run plays with the new latency all the same.</translation>
+    </message>
+    <message>
+        <source>剪贴板中的内容不是动作记录，没有粘贴任何记录。
+%1
+每行应是用制表符分隔的17个整数：时间、通道1到通道16（各在-32768到32767之间）。</source>
+        <translation>The clipboard does not hold motion records; nothing was pasted.
+%1
+Each line should be 17 integers separated by tabs: the time, then channels 1 to 16 (each -32768 to 32767).</translation>
+    </message>
+    <message>
+        <source>第%1行有舵机板收不到的值：</source>
+        <translation>Line %1 has values the board does not get as they are:</translation>
+    </message>
+    <message>
+        <source>%1：位置%2不在0到250之间，舵机板收到的是%3</source>
+        <translation>%1: position %2 is not within 0 to 250; the board gets %3</translation>
+    </message>
+    <message>
+        <source>位置%1不在0到250之间，舵机板收到的是%2</source>
+        <translation>Position %1 is not within 0 to 250; the board gets %2</translation>
+    </message>
+    <message>
+        <source>时间%1 ms不在0到%2 ms之间，舵机板收到的是%3 ms</source>
+        <translation>Time %1 ms is not within 0 to %2 ms; the board gets %3 ms</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>上次在“串口”菜单中选择的串口 %1 现在打不开（%2），程序照常启动，没有连接舵机板。</source>
+        <translation>The serial port %1 chosen last time in the “Serial port” menu cannot be opened now (%2); the program starts without the board.</translation>
+    </message>
+    <message>
+        <source>
+已回到原来的媒体文件 %1，停在原来的位置。</source>
+        <translation>
+Back to the medium chosen before, %1, where it stood.</translation>
     </message>
 </context>
 </TS>

@@ -44,7 +44,7 @@ std::set<FileId> OpenFiles(const std::set<FileId>& wanted) {
 }  // namespace
 
 bool IsWriteLeftoverName(const QString& fileName, const QString& target) {
-  const QRegularExpression own(QStringLiteral("^\\.%1(\\.jet(\\.[0-9]+)?)?\\.tmp-[0-9a-f]{1,8}(-journal)?$")
+  const QRegularExpression own(QStringLiteral("^\\.%1(\\.jet(\\.[0-9]+)?|\\.building)?\\.tmp-[0-9a-f]{1,8}(-journal)?$")
                                    .arg(QRegularExpression::escape(target)));
   return own.match(fileName).hasMatch();
 }

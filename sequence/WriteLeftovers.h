@@ -2,7 +2,8 @@
 // file the program replaces is built under a name of its own beside it,
 // ".<name>.tmp-<hex>" (sequence/FileSteps.h), with SQLite's "-journal" beside
 // that, and renamed over it once whole; a copy kept from a conversion is
-// built as ".<name>.jet[.N].tmp-<hex>". A process killed before the rename
+// built as ".<name>.jet[.N].tmp-<hex>", a first config.ini as
+// ".<name>.building.tmp-<hex>". A process killed before the rename
 // leaves such files, which nothing else ever reads.
 #pragma once
 

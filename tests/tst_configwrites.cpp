@@ -131,7 +131,7 @@ class TestConfigWrites : public QObject {
     QVERIFY(WriteDefaultConfig(w.Path("config.ini")));
     CreateSequenceDatabase(w.Path("data.mdb"));  // a sequence file for the window to open
     CloseSequenceDatabase();
-    const QStringList gone{".config.ini.tmp-1a2b3c", ".data.mdb.tmp-ff01", ".data.mdb.tmp-ff01-journal",
+    const QStringList gone{".config.ini.tmp-1a2b3c", ".config.ini.building.tmp-5", ".data.mdb.tmp-ff01", ".data.mdb.tmp-ff01-journal",
                            ".data.mdb.jet.tmp-9", ".data.mdb.jet.2.tmp-abc"};
     const QStringList kept{".config.ini.tmp-fresh0",  // not hex
                            "config.ini.backup",      ".config.ini.tmp-12.bak", ".other.mdb.tmp-12",
