@@ -6,6 +6,7 @@
 #include "link/BoardConnection.h"
 #include "link/DialogTimers.h"
 #include "link/MSComm.h"
+#include "media/MediaFallback.h"
 #include "media/MediaService.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
@@ -19,7 +20,7 @@
 #include <QSlider>
 
 CPelmoraDlg::CPelmoraDlg(const StartupOptions& options, QWidget* parent)
-    : QDialog(parent), m_options(options) {
+    : QDialog(parent), m_options(options), m_mediaFallback(std::make_unique<CMediaFallback>()) {
   m_strMediaTime = Str::T(Str::kZeroMs);
   m_strMediaName = Str::T(Str::kNoMedia);
   m_comm = new CMSComm(this);

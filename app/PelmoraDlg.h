@@ -23,6 +23,8 @@ class CBoardConnection;
 class CDialogTimers;
 class CEditHistory;
 class CMSComm;
+class CMediaFallback;
+struct MediaBefore;
 class CMediaService;
 class CRecordList;
 class CTimelineWindow;
@@ -184,6 +186,7 @@ class CPelmoraDlg : public QDialog {
 
   // ---- Robustness: a medium that cannot play (media/MediaError.cpp) -------
   void OnMediaError(MCIDEVICEID device, const QString& reason);
+  void TakeBackMedium(const MediaBefore& before);
 
   // ---- Language (lang/LanguageMenu.cpp; SetCaptions in app/Layout.cpp) ----
   // The menu "语言 / Language": the choice is applied at once and kept in
@@ -238,6 +241,9 @@ class CPelmoraDlg : public QDialog {
   quint32 m_nMediaTo = 0;
   QString m_strMediaPath;
   std::unique_ptr<CMediaService> m_media;
+  // The medium chosen before the one now chosen, until that one plays
+  // (media/MediaFallback.h, media/MediaError.cpp).
+  std::unique_ptr<CMediaFallback> m_mediaFallback;
 
   // Controls.
   std::array<QSlider*, 16> m_sliderCh{};

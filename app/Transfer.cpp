@@ -5,6 +5,7 @@
 
 #include "app/IntCheck.h"
 #include "app/UiSeam.h"
+#include "link/RateCode.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
 
@@ -32,7 +33,7 @@ void CPelmoraDlg::BuildExchangeTable() {
   slider(ChannelSliderId(1), &m_nPosCh[0]);
   for (int k = 9; k <= 16; ++k) edit(ChannelValueEditId(k), &m_nValueCh[size_t(k - 1)]);
   for (int k = 1; k <= 16; ++k) label(ChannelLabelId(k), &m_strNameCh[size_t(k - 1)]);
-  edit(1047, &m_nSpeed);
+  ranged(1047, &m_nSpeed, 0, kMaxStepTimeMs);  // its duration byte then stays within 0..250
   for (int i = 0; i < 13; ++i) label(kAngleDiffIds[i], &m_strAngleDiff[size_t(i)]);
   slider(1060, &m_nMediaPos);
   label(1115, &m_strMediaTime);

@@ -48,6 +48,17 @@ QList<IniEdit> ChannelEdits(const QString& section, const ChannelConfig& c) {
 }
 }  // namespace
 
+QList<IniEdit> DefaultConfigEdits() {
+  QList<IniEdit> edits;
+  for (int k = 1; k <= kChannelCount; ++k) edits += ChannelEdits(ChannelSection(k), DefaultChannelConfig(k));
+  return edits;
+}
+
+void UseConfigFile(CIniFile& ini, const QString& path) {
+  ini.SetFileName(path);
+  ini.SetMissingFileEdits(DefaultConfigEdits());
+}
+
 bool WriteChannelConfig(CIniFile& ini, const QString& section, const ChannelConfig& c) {
   return ini.WriteStrings(ChannelEdits(section, c));
 }
@@ -59,11 +70,9 @@ bool WriteChannelConfig(CIniFile& ini, const QString& section, const ChannelConf
 bool WriteDefaultConfig(const QString& path) {
   const QString building = path + QStringLiteral(".building");
   QFile::remove(building);
-  QList<IniEdit> edits;
-  for (int k = 1; k <= kChannelCount; ++k) edits += ChannelEdits(ChannelSection(k), DefaultChannelConfig(k));
   CIniFile ini;  // holds no lines
   ini.SetFileName(building);
-  if (ini.WriteStrings(edits) &&
+  if (ini.WriteStrings(DefaultConfigEdits()) &&
       std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) == 0)
     return true;
   QFile::remove(building);

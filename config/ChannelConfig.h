@@ -5,11 +5,13 @@
 // upper one, is stored and read back unchanged.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <array>
 
 class CIniFile;
 class CIniSnapshot;
+struct IniEdit;
 
 inline constexpr int kChannelCount = 16;
 
@@ -47,6 +49,14 @@ ChannelSettings ReadAllChannelConfigs(CIniFile& ini);
 // written. True when the file on disk holds all four afterwards; otherwise
 // ini.LastWriteError() says why.
 bool WriteChannelConfig(CIniFile& ini, const QString& section, const ChannelConfig& c);
+
+// The 16 default channels as edits onto an empty store: the default file.
+QList<IniEdit> DefaultConfigEdits();
+
+// Points `ini` at config.ini at `path` for writing: a write that finds no
+// file there makes the default file first and adds its keys to it (as a
+// start would have), never a file holding only what it wrote.
+void UseConfigFile(CIniFile& ini, const QString& path);
 
 // Writes the 80-line default file at `path` (whatever the file held before
 // is replaced). True when it reached the disk.

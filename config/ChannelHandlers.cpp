@@ -9,6 +9,7 @@
 #include "res/Strings.h"
 #include "res/StringsConfig.h"
 #include "res/Templates.h"
+#include "sequence/WriteLeftovers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 // every channel takes the missing-key defaults.
 void CPelmoraDlg::ConfigurationStep(const QString& dir) {
   m_strConfigPath = dir + QStringLiteral("/config.ini");
+  RemoveWriteLeftovers(m_strConfigPath);  // of a write killed midway
   if (!QFileInfo::exists(m_strConfigPath)) CreateDefaultConfig();
   const QString problem = LoadChannelConfigs();
   m_iniFile.SetFileName(m_strConfigPath);

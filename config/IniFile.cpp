@@ -3,9 +3,9 @@
 #include "app/Gbk.h"
 #include "res/Strings.h"
 #include "res/StringsConfig.h"
+#include "sequence/FileSteps.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtGlobal>
 #include <cerrno>
 #include <fcntl.h>
@@ -224,16 +224,34 @@ RawRead ReadSmallRegularFile(const QString& path) {
   return r;
 }
 
-// The file's lines without their line breaks. A line ends at a line feed; a
-// carriage return directly before it belongs to the line break; the piece
-// after the last line feed is a line only when it is not empty.
-QList<QByteArray> SplitLines(const QByteArray& all) {
-  QList<QByteArray> lines = all.split('\n');
-  const QByteArray last = lines.takeLast();
-  for (QByteArray& line : lines)
-    if (line.endsWith('\r')) line.chop(1);
-  if (!last.isEmpty()) lines.append(last);
-  return lines;
+// The file's lines without their line breaks, and each line's break as the
+// file has it. A line ends at a line feed; a carriage return directly before
+// it belongs to the line break; the piece after the last line feed is a line
+// (with no break) only when it is not empty.
+void SplitLines(const QByteArray& all, QList<QByteArray>* lines, QList<QByteArray>* breaks) {
+  lines->clear();
+  breaks->clear();
+  qsizetype start = 0;
+  for (;;) {
+    const qsizetype lf = all.indexOf('\n', start);
+    if (lf < 0) break;
+    const bool cr = lf > start && all[lf - 1] == '\r';
+    lines->append(all.mid(start, lf - start - (cr ? 1 : 0)));
+    breaks->append(cr ? QByteArray("\r\n") : QByteArray("\n"));
+    start = lf + 1;
+  }
+  if (start < all.size()) {
+    lines->append(all.mid(start));
+    breaks->append(QByteArray());
+  }
+}
+
+// The line break new lines get: the file's first one; CR LF, the program's
+// own, when the file has none.
+QByteArray NewLineOf(const QList<QByteArray>& breaks) {
+  for (const QByteArray& b : breaks)
+    if (!b.isEmpty()) return b;
+  return QByteArrayLiteral("\r\n");
 }
 
 }  // namespace
@@ -258,7 +276,10 @@ int CIniSnapshot::GetInt(const QString& section, const QString& key, int def) co
 
 CIniFile::CIniFile() : m_fileName(QStringLiteral("ini.ini")) {}
 
-CIniFile::~CIniFile() { m_lines.clear(); }
+CIniFile::~CIniFile() {
+  m_lines.clear();
+  m_breaks.clear();
+}
 
 void CIniFile::SetFileName(const QString& path) { m_fileName = path; }
 
@@ -268,7 +289,7 @@ IniReadStatus CIniFile::LoadFile(QByteArray* bytes, QString* error) {
   m_unreadable = raw.error;
   if (error) *error = raw.error;
   if (m_opened) {
-    m_lines = SplitLines(raw.bytes);
+    SplitLines(raw.bytes, &m_lines, &m_breaks);
     if (bytes) *bytes = raw.bytes;
   }  // otherwise the lines held stay as they were
   return raw.status;
@@ -304,43 +325,39 @@ CIniSnapshot CIniFile::Read() {
 
 bool CIniFile::SaveFile() {
   // The whole file goes to a temporary file beside it that is then renamed
-  // over it: a crash or a full disk leaves the old file, never a cut one.
-  QSaveFile file(m_fileName);
-  m_opened = file.open(QIODevice::WriteOnly);
-  if (!m_opened) {
-    m_writeError = file.errorString();
-    return false;
-  }
+  // over it: a crash or a full disk leaves the old file, never a cut one, and
+  // a killed write leaves only a name of the program's own, removed at the
+  // next start (sequence/WriteLeftovers.h).
   QByteArray out;
-  for (const QByteArray& line : m_lines) {
-    out += line;
-    out += "\r\n";
+  for (qsizetype i = 0; i < m_lines.size(); ++i) {
+    out += m_lines[i];
+    out += m_breaks[i];
   }
-  // commit() flushes too but ignores a failed flush (a full disk there would
-  // still rename a cut file into place), so the flush is checked here first.
-  if (file.write(out) != out.size() || !file.flush() || file.size() != out.size()) {
-    m_writeError = file.errorString();
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    m_writeError = file.errorString();
-    return false;
-  }
-  m_writeError.clear();
-  return true;
+  m_writeError = ReplaceWholeFile(m_fileName, out, &m_opened);
+  return m_writeError.isEmpty();
 }
 
 void CIniFile::PutValue(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
   const QByteArray line = key + '=' + OneLine(value);
   const Location loc = Locate(m_lines, section, key);
+  // A line replaced keeps its own break; new lines take the file's.
+  const QByteArray newline = NewLineOf(m_breaks);
+  // A last line without a break that new lines follow gets one, and the new
+  // last line goes without, so the file still ends as it did.
+  const bool openEnd = !m_breaks.isEmpty() && m_breaks.last().isEmpty();
   if (loc.header < 0) {
+    if (openEnd) m_breaks.last() = newline;
     m_lines.append('[' + section + ']');
+    m_breaks.append(newline);
     m_lines.append(line);
+    m_breaks.append(openEnd ? QByteArray() : newline);
   } else if (loc.key >= 0) {
     m_lines[loc.key] = line;
   } else {
-    m_lines.insert(loc.end, line);  // last line of the section
+    const bool last = openEnd && loc.end == m_lines.size();  // the section ends the file
+    if (last) m_breaks.last() = newline;
+    m_lines.insert(loc.end, line);  // the last line of the section
+    m_breaks.insert(loc.end, last ? QByteArray() : newline);
   }
 }
 
@@ -366,11 +383,20 @@ void CIniFile::WriteStringBytes(const QByteArray& section, const QByteArray& key
   SaveFile();
 }
 
+void CIniFile::SetMissingFileEdits(const QList<IniEdit>& edits) { m_missingFileEdits = edits; }
+
 bool CIniFile::WriteStrings(const QList<IniEdit>& edits) {
   QString unreadable;
-  if (LoadFile(nullptr, &unreadable) == IniReadStatus::Unreadable) {
+  const IniReadStatus status = LoadFile(nullptr, &unreadable);
+  if (status == IniReadStatus::Unreadable) {
     m_writeError = Str::T(Str::kIniNotRead).arg(unreadable);
     return false;  // nothing edited, nothing written
+  }
+  if (status == IniReadStatus::Missing && !m_missingFileEdits.isEmpty()) {
+    // The file the program makes when there is none comes first, then the edits.
+    m_lines.clear();
+    m_breaks.clear();
+    for (const IniEdit& e : std::as_const(m_missingFileEdits)) PutValue(ToGbk(e.section), ToGbk(e.key), ToGbk(e.value));
   }
   for (const IniEdit& e : edits) PutValue(ToGbk(e.section), ToGbk(e.key), ToGbk(e.value));
   return SaveFile();

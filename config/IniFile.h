@@ -7,6 +7,10 @@
 // that cannot be read, like one without read permission. Reading one never
 // blocks and never takes more memory than that limit.
 //
+// Every line keeps its own line break as the file has it (CR LF, LF, or none
+// for a last line without one); new lines take the file's first line break,
+// CR LF in a file that has none.
+//
 // Several keys that belong together are read from one load with Read(),
 // which gives a CIniSnapshot, and written in one replacement of the file with
 // WriteStrings().
@@ -100,6 +104,12 @@ class CIniFile {
   // file on disk holds the edits; otherwise LastWriteError() says why.
   bool WriteStrings(const QList<IniEdit>& edits);
 
+  // What the file holds when the program makes it (config.ini's default
+  // channels): a WriteStrings() that finds no file puts these edits onto an
+  // empty store first, then its own, so that a missing file is never
+  // replaced by one holding only the section written.
+  void SetMissingFileEdits(const QList<IniEdit>& edits);
+
   // The same on GBK bytes.
   QByteArray GetStringBytes(const QByteArray& section, const QByteArray& key, const QByteArray& def);
   void WriteStringBytes(const QByteArray& section, const QByteArray& key, const QByteArray& value);
@@ -119,7 +129,9 @@ class CIniFile {
 
   QString m_fileName;
   bool m_opened = false;
-  QList<QByteArray> m_lines;  // the file's lines without their line breaks
+  QList<QByteArray> m_lines;   // the file's lines without their line breaks
+  QList<QByteArray> m_breaks;  // each line's break: "\r\n", "\n", or empty for a last line without one
+  QList<IniEdit> m_missingFileEdits;
   QString m_writeError;
   // Why the most recent load could not read a file that is there; empty after
   // a load that read it or found none. Writes from the lines held are refused

@@ -2,6 +2,7 @@
 
 #include "app/StartupOptions.h"
 #include "config/ChannelConfig.h"
+#include "config/ChannelConfig.h"
 #include "config/IniFile.h"
 #include "res/Strings.h"
 #include "res/StringsLang.h"
@@ -52,9 +53,9 @@ std::optional<UiLanguage> StoredLanguage(const QString& configPath) {
 }
 
 QString StoreLanguage(const QString& configPath, UiLanguage language) {
-  if (!QFileInfo::exists(configPath)) return Str::T(Str::kLanguageNoConfig);
+  // A missing config.ini becomes the default file with the choice in it.
   CIniFile ini;
-  ini.SetFileName(configPath);
+  UseConfigFile(ini, configPath);
   // One load and one replacement of the file: the bytes as a WriteString
   // after that read makes them, or the file as it was.
   if (!ini.WriteStrings({{Str::Name(Str::kLanguageSection), Str::Name(Str::kLanguageKey), LanguageCode(language)}}))

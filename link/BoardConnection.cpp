@@ -2,6 +2,7 @@
 
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
+#include "config/ChannelConfig.h"
 #include "config/IniFile.h"
 #include "link/MSComm.h"
 #include "link/PortPathDlg.h"
@@ -25,14 +26,11 @@
 QString SavePortChoice(const QString& configPath, const QString& name) {
   const QString section = Str::Name(Str::kSerialSection);
   const QString key = Str::Name(Str::kSerialPortKey);
-  if (QFileInfo::exists(configPath)) {
-    QFile probe(configPath);
-    if (!probe.open(QIODevice::ReadOnly)) return Str::T(Str::kPortUnreadableConfig).arg(probe.errorString());
-  }
+  // Through the store's checks alone: a pipe or a device at the path is
+  // never opened, and a missing file becomes the default one with this key.
   CIniFile ini;
-  ini.SetFileName(configPath);
-  ini.GetString(section, key, QString());  // the store edits the file as just read
-  ini.WriteString(section, key, name);
+  UseConfigFile(ini, configPath);
+  if (!ini.WriteStrings({{section, key, name}})) return ini.LastWriteError();
   // The store reports nothing itself: what a fresh read finds is the result.
   CIniFile check;
   check.SetFileName(configPath);
@@ -179,20 +177,31 @@ void CBoardConnection::StopWatching() {
 // The port is closed already. The operator hears of it once per connection;
 // the device is then watched for, without blocking and without busy polling.
 void CBoardConnection::OnPortLost(const QString& why) {
-  const QString device = m_comm->DeviceName();
-  // A bare pseudo-terminal never comes back as itself: not watched for.
-  const bool watch = !device.startsWith(QStringLiteral("/dev/pts/"));
-  if (watch) {
-    m_watched = device;
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &m_lostAt);
-    m_watch->start();
-    m_folder->addPath(QFileInfo(m_watched).absolutePath());  // a folder that cannot be watched leaves the timer
-  }
+  const bool watch = WatchFor(m_comm->DeviceName());
   if (m_lostShown) return;
   m_lostShown = true;
   QString text = Str::T(Str::kPortLost) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect);
   if (!why.isEmpty()) text += QStringLiteral("\n(") + why + u')';
   Ui().Notify(m_dlg, text, MsgIcon::Warning);
+}
+
+void CBoardConnection::StartWithoutRememberedPort(const QString& why) {
+  const QString device = m_comm->DeviceName();
+  const bool watch = WatchFor(device);
+  m_lostShown = true;  // said here; once connected, a later loss is said again
+  const QString text =
+      Str::T(Str::kPortAbsentAtStart).arg(device, why) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect);
+  Ui().Notify(m_dlg, text, MsgIcon::Warning);
+}
+
+bool CBoardConnection::WatchFor(const QString& device) {
+  // A bare pseudo-terminal never comes back as itself: not watched for.
+  if (device.startsWith(QStringLiteral("/dev/pts/"))) return false;
+  m_watched = device;
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &m_lostAt);
+  m_watch->start();
+  m_folder->addPath(QFileInfo(m_watched).absolutePath());  // a folder that cannot be watched leaves the timer
+  return true;
 }
 
 bool CBoardConnection::IsWatching() const { return m_watch->isActive(); }

@@ -57,6 +57,10 @@ class CBoardConnection : public QObject {
   void OnOtherPort();   // "其他端口…"
   void OnDisconnect();  // "断开"
   void OnPortLost(const QString& why);
+  // At start the port remembered from this menu could not be opened (`why`):
+  // the program goes on without it, says so once, and watches for it as for
+  // a lost port, connecting when it appears.
+  void StartWithoutRememberedPort(const QString& why);
 
   // A lost device is tried again once a second until it opens, and at once
   // when its folder changes (a link put back, an adapter plugged in), but
@@ -69,6 +73,7 @@ class CBoardConnection : public QObject {
   void FillMenu();
   void TryReconnect();
   void StopWatching();
+  bool WatchFor(const QString& device);  // false for a bare pseudo-terminal, never watched for
   void Connected();
 
   CPelmoraDlg* m_dlg;

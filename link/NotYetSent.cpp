@@ -24,7 +24,7 @@ bool AppendItemResending(QByteArray& items, int index, int p, int& last, bool& n
 QByteArray BuildTimedMoveResending(const Pose& pose, Pose& last, ChannelFlags& notSent, int stepTimeMs) {
   QByteArray msg;
   msg.append(char(kMsgTimedMove));
-  msg.append(char(stepTimeMs / 20));  // low 8 bits
+  msg.append(char(WireDuration(stepTimeMs)));  // never 254 or 255
   for (int i = 0; i < 16; ++i)
     AppendItemResending(msg, i, pose[size_t(i)], last[size_t(i)], notSent[size_t(i)], stepTimeMs);
   msg.append(char(kEndOfMessage));

@@ -34,6 +34,11 @@ int RateOf(int diff, int stepTimeMs) {
 
 int WirePosition(int p) { return p < 0 ? 0 : p > kMaxWirePosition ? kMaxWirePosition : p; }
 
+int WireDuration(int stepTimeMs) {
+  const int d = stepTimeMs / 20;  // truncating toward zero, as the board's unit count always was
+  return d < 0 ? 0 : d > kMaxWireDuration ? kMaxWireDuration : d;
+}
+
 bool AppendItem(QByteArray& items, int index, int p, int& last, int stepTimeMs) {
   p = WirePosition(p);  // never 254 or 255, the end markers
   if (p == last) return false;
@@ -49,7 +54,7 @@ bool AppendItem(QByteArray& items, int index, int p, int& last, int stepTimeMs) 
 QByteArray BuildTimedMove(const Pose& pose, Pose& last, int stepTimeMs) {
   QByteArray msg;
   msg.append(char(kMsgTimedMove));
-  msg.append(char(stepTimeMs / 20));  // low 8 bits
+  msg.append(char(WireDuration(stepTimeMs)));  // never 254 or 255
   for (int i = 0; i < 16; ++i) AppendItem(msg, i, pose[i], last[i], stepTimeMs);
   msg.append(char(kEndOfMessage));
   return msg;

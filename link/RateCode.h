@@ -21,6 +21,17 @@ inline constexpr int kMaxWirePosition = 250;
 // builder below applies it, and the last-sent tables hold what it gives.
 int WirePosition(int p);
 
+// The duration byte a message or a data file record carries for a step time
+// of T ms: T div 20 held within 0..250, for the same reason (a step time of
+// 5080 ms would give 254, 5100 ms 255, and longer ones wrap). Timed moves,
+// the single-channel test and the data file all take it from here.
+inline constexpr int kMaxWireDuration = 250;
+int WireDuration(int stepTimeMs);
+
+// The step times the entries take (the interval and the speed, 0..5000 ms);
+// a row's step time beyond them is marked as one the board does not get.
+inline constexpr int kMaxStepTimeMs = 5000;
+
 int UpRateCode(int rate);    // rising code 201..213 of the rate's class, 0 above 400
 int DownRateCode(int rate);  // falling code 214..226, 0 above 400
 
@@ -33,7 +44,7 @@ int RateOf(int diff, int stepTimeMs);
 // Returns whether an item was appended.
 bool AppendItem(QByteArray& items, int index, int p, int& last, int stepTimeMs);
 
-// 2, T div 20, the items of every changed channel in channel order, 255; `last` is updated.
+// 2, WireDuration(T), the items of every changed channel in channel order, 255; `last` is updated.
 QByteArray BuildTimedMove(const Pose& pose, Pose& last, int stepTimeMs);
 
 // 1, index, WirePosition(position), 255.

@@ -22,8 +22,9 @@ bool CPelmoraDlg::OpenSerialPort() {
   // (written only by the "串口" menu), else the first serial port.
   CIniFile ini;
   ini.SetFileName(m_options.configDir + QStringLiteral("/config.ini"));
-  m_comm->SetDeviceNames(ini.GetString(Str::Name(Str::kSerialSection), Str::Name(Str::kSerialPortKey), QString()),
-                         m_options.portDevice);
+  const QString remembered =
+      ini.GetString(Str::Name(Str::kSerialSection), Str::Name(Str::kSerialPortKey), QString());
+  m_comm->SetDeviceNames(remembered, m_options.portDevice);
 
   if (m_comm->GetPortOpen()) m_comm->SetPortOpen(false);
   m_comm->SetCommPort(1);
@@ -35,5 +36,12 @@ bool CPelmoraDlg::OpenSerialPort() {
                                           ListSerialDevices())),
                stderr);
   ConfigureBoardLine(*m_comm);
+  // A port remembered from the "串口" menu that is not there does not end
+  // the program: it starts without the board and connects when the port
+  // appears. --port and the default port still end it.
+  if (!open && m_options.portDevice.isEmpty() && !remembered.trimmed().isEmpty()) {
+    m_board->StartWithoutRememberedPort(m_comm->LastOpenError());
+    return true;
+  }
   return open;
 }

@@ -48,7 +48,7 @@ void CPelmoraDlg::OnSend() {
   if (!UpdateData(true)) return;  // its message has been shown; nothing is sent
   QByteArray msg;
   msg.append(char(kMsgTimedMove));
-  msg.append(char(m_nSpeed / 20));
+  msg.append(char(WireDuration(m_nSpeed)));
   const size_t ch = size_t(m_nChannel - 1);
   AppendItemResending(msg, m_nChannel - 1, m_nCommand, m_nLastSent[ch], m_bNotSent[ch], m_nSpeed);
   msg.append(char(kEndOfMessage));

@@ -1,15 +1,25 @@
 // A medium that cannot play: the media service says why, the operator is told
-// once, naming the file, and the player strip goes back to how it was before
-// any medium was chosen (idle, no file, play disabled), so that neither Play
-// nor automatic playback tries the same file again unasked.
+// once, naming the file, and the player strip goes back to the medium chosen
+// before it (held where it stood), or, with none, to how it was before any
+// medium was chosen (idle, no file, play disabled), so that neither Play nor
+// automatic playback tries the same file again unasked.
 #include "app/PelmoraDlg.h"
 
 #include "app/UiSeam.h"
+#include "link/DialogTimers.h"
+#include "media/MediaFallback.h"
 #include "media/MediaService.h"
+#include "res/Templates.h"
 #include "res/Strings.h"
 #include "res/StringsRobust.h"
 
 #include <QPushButton>
+#include <QSlider>
+
+namespace {
+constexpr int kMediaTimerId = 4;  // the position tick, as the player starts it
+constexpr int kMediaTickMs = 20;
+}  // namespace
 
 void CPelmoraDlg::OnMediaError(MCIDEVICEID device, const QString& reason) {
   // Only the medium now started counts: a device closed since (stopped, or
@@ -18,10 +28,39 @@ void CPelmoraDlg::OnMediaError(MCIDEVICEID device, const QString& reason) {
   if (m_bMediaStopped || device != m_wMediaDevice) return;
   const QString file = m_strMediaPath;
   OnMediaStop();  // timer 4 off, device closed, "播放", position 0, "0 ms"
-  m_bMediaOpened = false;
-  m_strMediaPath.clear();
-  m_strMediaName = Str::T(Str::kNoMedia);
-  m_btnPlay->setEnabled(false);
+  QString text = Str::T(Str::kMediaCannotPlay).arg(file, reason);
+  const std::optional<MediaBefore> before = m_mediaFallback->Take();
+  if (before && before->path != file) {
+    TakeBackMedium(*before);
+    text += Str::T(Str::kMediaKeptBefore).arg(before->path);
+  } else {
+    m_bMediaOpened = false;
+    m_strMediaPath.clear();
+    m_strMediaName = Str::T(Str::kNoMedia);
+    m_btnPlay->setEnabled(false);
+  }
   UpdateData(false);
-  Ui().MessageBox(this, Str::T(Str::kMediaCannotPlay).arg(file, reason), MsgButtons::Ok, MsgIcon::Warning);
+  Ui().MessageBox(this, text, MsgButtons::Ok, MsgIcon::Warning);
+}
+
+// The medium chosen before is chosen again; one that was playing or paused
+// is opened again and held paused where it stood.
+void CPelmoraDlg::TakeBackMedium(const MediaBefore& before) {
+  m_strMediaPath = m_strMediaName = before.path;
+  m_bMediaOpened = true;
+  m_btnPlay->setEnabled(true);
+  if (!before.started) return;
+  m_wMediaDevice = m_media->Open(m_strMediaPath);
+  m_media->SetTimeFormatMs(m_wMediaDevice);
+  m_nMediaLength = QueryMediaStatus(MCI_STATUS_LENGTH);
+  m_nMediaFrom = 0;
+  m_nMediaTo = m_nMediaLength;
+  m_media->Play(m_wMediaDevice, before.positionMs, m_nMediaTo);
+  m_media->Pause(m_wMediaDevice);
+  m_sliderMedia->setRange(0, int(m_nMediaLength / 20));
+  m_bMediaStopped = false;
+  m_bMediaPaused = true;
+  m_nMediaPos = int(before.positionMs / 20);
+  m_strMediaTime = QStringLiteral("%1 ms").arg(qint64(m_nMediaPos) * 20);
+  m_timers->SetTimer(kMediaTimerId, kMediaTickMs);
 }

@@ -10,6 +10,7 @@
 
 #include "app/UiSeam.h"
 #include "link/DialogTimers.h"
+#include "media/MediaFallback.h"
 #include "media/MediaService.h"
 #include "res/Strings.h"
 
@@ -77,6 +78,11 @@ void CPelmoraDlg::OnMediaOpen() {
   const QStringList chosen = Ui().FileDialog(this, request);
   if (chosen.isEmpty()) return;
   m_btnPlay->setEnabled(true);
+  // The medium chosen until now is kept to go back to, should the new one
+  // not play.
+  if (m_bMediaOpened)
+    m_mediaFallback->Keep({m_strMediaPath, !m_bMediaStopped,
+                           m_bMediaStopped ? 0 : qint64(QueryMediaStatus(MCI_STATUS_POSITION))});
   // Of several files picked at once, the first is taken.
   m_strMediaPath = chosen.first();
   // As with the sequence dialogs, the current folder moves to the file's
@@ -125,6 +131,7 @@ void CPelmoraDlg::OnMediaJump() {
 // thumb and the text follow the medium, and a dragged thumb is put back.
 void CPelmoraDlg::OnMediaTick() {
   const quint32 p = QueryMediaStatus(MCI_STATUS_POSITION);
+  if (p > 0) m_mediaFallback->Forget();  // the medium plays: nothing to go back to
   m_nMediaPos = int(p / 20);
   m_strMediaTime = MsText(qint64(m_nMediaPos) * 20);
 }

@@ -19,7 +19,7 @@ inline constexpr char kEditRedo[] = QT_TRANSLATE_NOOP("Pelmora", "重做");
 inline constexpr char kPasteRefused[] =
     QT_TRANSLATE_NOOP("Pelmora", "剪贴板中的内容不是动作记录，没有粘贴任何记录。\n"
     "%1\n"
-    "每行应是用制表符分隔的17个整数：时间（120到5000）、通道1到通道16（0到250）。");
+    "每行应是用制表符分隔的17个整数：时间、通道1到通道16（各在-32768到32767之间）。");
 inline constexpr char kPasteEmpty[] = QT_TRANSLATE_NOOP("Pelmora", "剪贴板中没有文字。");
 inline constexpr char kPasteFieldCount[] = QT_TRANSLATE_NOOP("Pelmora", "第%1行有%2个数值，应为17个。");
 inline constexpr char kPasteNotInteger[] = QT_TRANSLATE_NOOP("Pelmora", "第%1行的%2“%3”不是整数。");
@@ -35,5 +35,11 @@ inline constexpr char kChannelWithName[] = QT_TRANSLATE_NOOP("Pelmora", "通道%
 inline constexpr char kChannelNoName[] = QT_TRANSLATE_NOOP("Pelmora", "通道%1");
 inline constexpr char kCellChanged[] = QT_TRANSLATE_NOOP("Pelmora", "与上一行不同");
 inline constexpr char kCellTooFast[] = QT_TRANSLATE_NOOP("Pelmora", "速率%1，超过400");
+// Values the board does not get as they are (the same marks).
+inline constexpr char kOutOfRangeHead[] = QT_TRANSLATE_NOOP("Pelmora", "第%1行有舵机板收不到的值：");
+inline constexpr char kOutOfRangeChannel[] = QT_TRANSLATE_NOOP("Pelmora", "%1：位置%2不在0到250之间，舵机板收到的是%3");
+inline constexpr char kCellOutOfRange[] = QT_TRANSLATE_NOOP("Pelmora", "位置%1不在0到250之间，舵机板收到的是%2");
+inline constexpr char kStepOutOfRange[] = QT_TRANSLATE_NOOP("Pelmora", "时间%1 ms不在0到%2 ms之间，舵机板收到的是%3 ms");
+inline constexpr char kListSeparator[] = QT_TRANSLATE_NOOP("Pelmora", "；");
 
 }  // namespace Str

@@ -19,8 +19,6 @@ inline constexpr char kLanguageKey[] = PELMORA_NAME("语言");
 // The choice could not be kept (%1: why); it holds for this run.
 inline constexpr char kLanguageNotSaved[] =
     QT_TRANSLATE_NOOP("Pelmora", "界面语言已切换，但不能保存到 config.ini：%1\n下次启动时仍按原来的设置选择语言。");
-inline constexpr char kLanguageNoConfig[] =
-    QT_TRANSLATE_NOOP("Pelmora", "config.ini 不存在（只写入语言会使它失去各通道的设置）");
 
 // Channel k where there is little room: a channel's default name (config.ini's
 // "名称" as first written, the same as its section) above its slider and

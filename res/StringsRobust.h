@@ -17,6 +17,7 @@ inline constexpr char kCellBlob[] = QT_TRANSLATE_NOOP("Pelmora", "二进制数�
 inline constexpr char kCellNull[] = QT_TRANSLATE_NOOP("Pelmora", "空值");
 
 // A medium the media service cannot play: %1 the file, %2 the reason.
+inline constexpr char kMediaKeptBefore[] = QT_TRANSLATE_NOOP("Pelmora", "\n已回到原来的媒体文件 %1，停在原来的位置。");
 inline constexpr char kMediaCannotPlay[] = QT_TRANSLATE_NOOP("Pelmora", "不能播放媒体文件 %1：%2\n播放器已停止，请打开另一个媒体文件。");
 inline constexpr char kMediaNoFile[] = QT_TRANSLATE_NOOP("Pelmora", "文件不存在或不是普通文件");
 inline constexpr char kMediaErrorCode[] = QT_TRANSLATE_NOOP("Pelmora", "媒体服务报告了错误（代码 %1）");

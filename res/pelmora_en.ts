@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>联系：请在项目的问题列表中留言</source>
-        <translation>Contact: post in the project&apos;s issue list</translation>
+        <translation>Contact: post in the project's issue list</translation>
     </message>
     <message>
         <source>版权所有 (C) 2026 Marovane</source>
@@ -351,7 +351,7 @@ Each line should be 17 integers separated by tabs: the time (120 to 5000), then 
     </message>
     <message>
         <source>第%1行有舵机板做不到的动作（速率超过400，没有速率码，舵机跟不上这一步的时间）：</source>
-        <translation>Line %1 has moves the board cannot make (a rate above 400 has no rate code: the servo cannot keep to this step&apos;s time):</translation>
+        <translation>Line %1 has moves the board cannot make (a rate above 400 has no rate code: the servo cannot keep to this step's time):</translation>
     </message>
     <message>
         <source>%1：从%2到%3，速率%4</source>
@@ -459,7 +459,7 @@ Each line should be 17 integers separated by tabs: the time (120 to 5000), then 
     </message>
     <message>
         <source>不能在文件所在的文件夹中写入（%1）。</source>
-        <translation>The file&apos;s folder cannot be written (%1).</translation>
+        <translation>The file's folder cannot be written (%1).</translation>
     </message>
     <message>
         <source>用法：pelmora --import 旧文件.mdb 新文件.mdb</source>
@@ -521,7 +521,7 @@ The next start chooses the language as before.</translation>
     </message>
     <message>
         <source>例如 /dev/ttyUSB0、/dev/ttyACM0、COM1，或虚拟舵机板的链接。</source>
-        <translation>For example /dev/ttyUSB0, /dev/ttyACM0, COM1, or the virtual board&apos;s link.</translation>
+        <translation>For example /dev/ttyUSB0, /dev/ttyACM0, COM1, or the virtual board's link.</translation>
     </message>
     <message>
         <source>不能打开串口 %1：%2</source>
@@ -970,7 +970,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>随着音乐的节拍连续敲击（按钮或时间线上的 T 键），由最近几次敲击得出节拍；音乐播放时也得出首拍的位置。</source>
-        <translation>Tap along with the music&apos;s beat (this button, or the T key on the timeline): the last few taps give the tempo, and while the music plays also where the first beat lies.</translation>
+        <translation>Tap along with the music's beat (this button, or the T key on the timeline): the last few taps give the tempo, and while the music plays also where the first beat lies.</translation>
     </message>
     <message>
         <source>已敲击 %1 次</source>
@@ -986,7 +986,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>拖动动作块的右边时吸附到最近的节拍；拖动时按住 Shift 暂不吸附。</source>
-        <translation>A block&apos;s right edge snaps to the nearest beat while dragged; hold Shift while dragging not to snap.</translation>
+        <translation>A block's right edge snaps to the nearest beat while dragged; hold Shift while dragging not to snap.</translation>
     </message>
     <message>
         <source>音乐延迟(&amp;L):</source>
@@ -998,7 +998,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>自动播放带动音乐时，音乐比舵机板的第一个动作晚开始的毫秒数（负数为提前），用来抵消舵机和串口的延迟。范围 -500 到 500，保存在 config.ini。</source>
-        <translation>When auto play starts the music, how many milliseconds after the board&apos;s first move the music starts (negative: before it), to make up for the delay of the servos and the serial line. -500 to 500, kept in config.ini.</translation>
+        <translation>When auto play starts the music, how many milliseconds after the board's first move the music starts (negative: before it), to make up for the delay of the servos and the serial line. -500 to 500, kept in config.ini.</translation>
     </message>
     <message>
         <source>时间(秒)</source>
@@ -1026,7 +1026,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>音乐的波形。单击把媒体跳到该处；左右键前后跳一秒（按住 Shift 为 0.1 秒），Home 键跳到开头。</source>
-        <translation>The music&apos;s waveform. Click to move the medium there; Left and Right jump one second back or on (0.1 s with Shift held), Home to the start.</translation>
+        <translation>The music's waveform. Click to move the medium there; Left and Right jump one second back or on (0.1 s with Shift held), Home to the start.</translation>
     </message>
     <message>
         <source>动作块：第%1行，开始 %2 秒，步进时间 %3 毫秒</source>
@@ -1038,7 +1038,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>每行动作是一个块，长度为播放时这一行占用的时间。单击选中一行；拖动块的右边改步进时间（20 毫秒一档，120 到 5000）；左右键选上一行、下一行，Home、End 选第一行、最后一行；[ 和 ] 把步进时间减少、增加 20 毫秒；+ 和 - 放大、缩小。小三角是添加这一行时的媒体时间（总时间）。</source>
-        <translation>Each motion line is a block as long as playback holds the line. Click to select a line; drag a block&apos;s right edge to change its step time (in 20 ms steps, 120 to 5000); Left and Right select the line before or after, Home and End the first or last; [ and ] take 20 ms off the step time or add 20 ms; + and - zoom in and out. The small triangle is the media time when the line was added (total time).</translation>
+        <translation>Each motion line is a block as long as playback holds the line. Click to select a line; drag a block's right edge to change its step time (in 20 ms steps, 120 to 5000); Left and Right select the line before or after, Home and End the first or last; [ and ] take 20 ms off the step time or add 20 ms; + and - zoom in and out. The small triangle is the media time when the line was added (total time).</translation>
     </message>
     <message>
         <source>没有打开媒体文件：用“媒体播放”菜单的“打开...”选择音乐。</source>
@@ -1180,7 +1180,7 @@ This run plays with the new latency all the same.</translation>
     </message>
     <message>
         <source>第 %1 行的值超出通道的极限或 120 到 5000 毫秒的步进时间，文件可能已损坏，播放前请检查这些行。</source>
-        <translation>Line(s) %1 hold values outside their channel&apos;s limits or the step time range of 120 to 5000 ms: the file may be damaged. Check these lines before playing.</translation>
+        <translation>Line(s) %1 hold values outside their channel's limits or the step time range of 120 to 5000 ms: the file may be damaged. Check these lines before playing.</translation>
     </message>
     <message>
         <source>%1 等共 %2 行</source>
@@ -1188,7 +1188,7 @@ This run plays with the new latency all the same.</translation>
     </message>
     <message>
         <source>读出的内容超过 %1 MB</source>
-        <translation>the reader&apos;s reply exceeds %1 MB</translation>
+        <translation>the reader's reply exceeds %1 MB</translation>
     </message>
     <message>
         <source>找不到读取旧文件的辅助程序 pelmora-jetread（应在“%1”或安装目录中）。</source>
@@ -1249,6 +1249,44 @@ This run plays with the new latency all the same.</translation>
     <message>
         <source>程序拒绝了这个命令</source>
         <translation>The program refused this command</translation>
+    </message>
+<message>
+        <source>剪贴板中的内容不是动作记录，没有粘贴任何记录。
+%1
+每行应是用制表符分隔的17个整数：时间、通道1到通道16（各在-32768到32767之间）。</source>
+        <translation>The clipboard does not hold motion records; nothing was pasted.
+%1
+Each line should be 17 integers separated by tabs: the time, then channels 1 to 16 (each -32768 to 32767).</translation>
+    </message>
+    <message>
+        <source>第%1行有舵机板收不到的值：</source>
+        <translation>Line %1 has values the board does not get as they are:</translation>
+    </message>
+    <message>
+        <source>%1：位置%2不在0到250之间，舵机板收到的是%3</source>
+        <translation>%1: position %2 is not within 0 to 250; the board gets %3</translation>
+    </message>
+    <message>
+        <source>位置%1不在0到250之间，舵机板收到的是%2</source>
+        <translation>Position %1 is not within 0 to 250; the board gets %2</translation>
+    </message>
+    <message>
+        <source>时间%1 ms不在0到%2 ms之间，舵机板收到的是%3 ms</source>
+        <translation>Time %1 ms is not within 0 to %2 ms; the board gets %3 ms</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>上次在“串口”菜单中选择的串口 %1 现在打不开（%2），程序照常启动，没有连接舵机板。</source>
+        <translation>The serial port %1 chosen last time in the “Serial port” menu cannot be opened now (%2); the program starts without the board.</translation>
+    </message>
+    <message>
+        <source>
+已回到原来的媒体文件 %1，停在原来的位置。</source>
+        <translation>
+Back to the medium chosen before, %1, where it stood.</translation>
     </message>
 </context>
 </TS>

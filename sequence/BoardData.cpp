@@ -16,7 +16,7 @@ CBoardDataEncoder::CBoardDataEncoder() {
 }
 
 void CBoardDataEncoder::AddRow(int stepTimeMs, const Pose& pose) {
-  const int duration = stepTimeMs / 20;  // truncating; the bin keeps its low 8 bits
+  const int duration = WireDuration(stepTimeMs);  // the same number in both files
   m_items.clear();
   for (int i = 0; i < 16; ++i) AppendItem(m_items, i, pose[size_t(i)], m_previous[size_t(i)], stepTimeMs);
 

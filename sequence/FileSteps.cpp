@@ -102,3 +102,30 @@ QString RenameOver(const QString& from, const QString& to) {
   if (std::rename(Native(from).constData(), Native(to).constData()) != 0) return ErrnoText(errno);
   return {};
 }
+
+QString ReplaceWholeFile(const QString& path, const QByteArray& bytes, bool* created) {
+  *created = false;
+  QString target = path;
+  struct stat st {};
+  if (::lstat(Native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    target = canonical.isEmpty() ? QFile::symLinkTarget(path) : canonical;  // a dangling link: its target made
+  }
+  const QString temp = TempPathBeside(target);
+  const int fd = ::open(Native(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return ErrnoText(errno);
+  *created = true;
+  if (::stat(Native(target).constData(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  int e = 0;
+  for (qsizetype done = 0; done < bytes.size() && e == 0;) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n > 0) done += n;
+    else if (n < 0 && errno != EINTR) e = errno;
+  }
+  if (e == 0 && ::fsync(fd) != 0) e = errno;
+  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e == 0 && std::rename(Native(temp).constData(), Native(target).constData()) != 0) e = errno;
+  if (e == 0) return {};
+  ::unlink(Native(temp).constData());
+  return ErrnoText(e);
+}

@@ -27,3 +27,11 @@ QString MoveNoReplace(const QString& from, const QString& to, bool* exists);
 QString LinkNoReplace(const QString& from, const QString& to, bool* exists, bool* unsupported);
 // Renames `from` over `to` in one step.
 QString RenameOver(const QString& from, const QString& to);
+// Makes `bytes` the whole content of the file at `path`: written to a new
+// file beside it (TempPathBeside, made with the permissions the umask gives,
+// or the old file's), flushed to the disk and renamed over it, so that any
+// failure leaves the old file whole and no other file behind, and a process
+// killed midway leaves only a name of the program's own (sequence/
+// WriteLeftovers.h). A symbolic link at `path` is followed: the file it leads
+// to is replaced. `*created` tells whether the new file could be made.
+QString ReplaceWholeFile(const QString& path, const QByteArray& bytes, bool* created);

@@ -18,8 +18,10 @@ int ShortestStepTime(int diff) {
 
 MoveMarks MarksOf(const Pose* previous, int stepTime, const Pose& pose) {
   MoveMarks m;
+  m.stepTimeOutOfRange = stepTime < 0 || stepTime > kMaxStepTimeMs;
   int widest = 0;
   for (int i = 0; i < 16; ++i) {
+    if (WirePosition(pose[size_t(i)]) != pose[size_t(i)]) m.outOfRange |= quint16(1u << i);
     // As the board gets them: positions held within 0..250.
     const int from = previous ? WirePosition((*previous)[size_t(i)]) : kFirstRowFrom;
     const int to = WirePosition(pose[size_t(i)]);

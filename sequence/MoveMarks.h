@@ -17,6 +17,12 @@ struct MoveMarks {
   quint16 tooFast = 0;         // bit k-1: channel k's rate is above 400
   std::array<int, 16> rates{};  // each changed channel's rate (RateOf), 0 when unchanged
   int shortestStepTime = 0;    // when any is too fast: the shortest step time (ms) keeping all within 400
+  // Values the board does not get as they are (a file from another tool, a
+  // channel whose limits reach beyond 0..250, a paste): bit k-1 for channel
+  // k's position outside 0..250 (it gets WirePosition), and a step time
+  // outside 0..5000 ms (it gets WireDuration).
+  quint16 outOfRange = 0;
+  bool stepTimeOutOfRange = false;
 };
 
 inline constexpr int kMaxCodedRate = 400;

@@ -13,6 +13,7 @@
 #include "sequence/SequenceUi.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 void CPelmoraDlg::CreateRecordColumns() {
   QStringList titles{Str::T(Str::kColumnNumber), Str::T(Str::kColumnTime)};
@@ -109,8 +110,10 @@ void CPelmoraDlg::OnRecordListClick() {
       m_nRecordTime = r.stepTime;
       m_nPosCh = r.positions;
       m_nValueCh = r.positions;
-      m_nInterval = m_nRecordTime;
-      m_nIntervalPos = m_nRecordTime / 20;
+      // A step time beyond what the interval takes (a file from another
+      // tool) shows as the nearest it takes, never as a value it refuses.
+      m_nInterval = std::clamp(m_nRecordTime, 0, kMaxStepTimeMs);
+      m_nIntervalPos = m_nInterval / 20;
     }
   }
   UpdateData(false);

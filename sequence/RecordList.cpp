@@ -112,18 +112,27 @@ MoveMarks LineMarks(const std::vector<RecordLine>& lines, int row) {
 }
 }  // namespace
 
+namespace {
+// Whether cell k of a line carries a mark: k 0 is the step time, 1..16 the channels.
+bool Marked(const MoveMarks& m, int k) {
+  if (k == 0) return m.stepTimeOutOfRange;
+  const quint16 bit = quint16(1u << (k - 1));
+  return ((m.tooFast | m.outOfRange) & bit) != 0;
+}
+}  // namespace
+
 QVariant CRecordListModel::MarkData(int row, int col, int role) const {
   if (role == Qt::ToolTipRole) return TooFastTip(row);
-  const int k = col - 1;  // channel k in column k + 1
-  if (k < 1 || k > 16) return {};
-  const quint16 bit = quint16(1u << (k - 1));
+  const int k = col - 1;  // the step time in column 1, channel k in column k + 1
+  if (k < 0 || k > 16) return {};
+  const quint16 bit = k == 0 ? 0 : quint16(1u << (k - 1));
   switch (role) {
-    case kTooFastRole: return bool(LineMarks(m_lines, row).tooFast & bit);
+    case kTooFastRole: return Marked(LineMarks(m_lines, row), k);
     case Qt::BackgroundRole:
-      if (LineMarks(m_lines, row).tooFast & bit) return kTooFastBackground;
+      if (Marked(LineMarks(m_lines, row), k)) return kTooFastBackground;
       return {};
     case Qt::ForegroundRole:
-      if (LineMarks(m_lines, row).tooFast & bit) return kTooFastText;
+      if (Marked(LineMarks(m_lines, row), k)) return kTooFastText;
       return {};
     case Qt::FontRole:
       if (LineMarks(m_lines, row).changed & bit) {
@@ -134,32 +143,54 @@ QVariant CRecordListModel::MarkData(int row, int col, int role) const {
       return {};
     case Qt::AccessibleDescriptionRole: {
       const MoveMarks m = LineMarks(m_lines, row);
-      if (m.tooFast & bit) return Str::T(Str::kCellTooFast).arg(m.rates[size_t(k - 1)]);
-      if (m.changed & bit) return Str::T(Str::kCellChanged);
-      return {};
+      const int value = m_lines[size_t(row)][size_t(k)];
+      if (k == 0) return m.stepTimeOutOfRange ? OutOfRangeStepText(value) : QVariant();
+      QStringList said;
+      if (m.outOfRange & bit) said << Str::T(Str::kCellOutOfRange).arg(value).arg(WirePosition(value));
+      if (m.tooFast & bit) said << Str::T(Str::kCellTooFast).arg(m.rates[size_t(k - 1)]);
+      else if (m.changed & bit) said << Str::T(Str::kCellChanged);
+      return said.isEmpty() ? QVariant() : QVariant(said.join(Str::T(Str::kListSeparator)));
     }
     default: return {};
   }
 }
 
+QString CRecordListModel::OutOfRangeStepText(int stepTime) {
+  return Str::T(Str::kStepOutOfRange).arg(stepTime).arg(kMaxStepTimeMs).arg(WireDuration(stepTime) * 20);
+}
+
+QString CRecordListModel::ChannelTitle(int k) const {
+  const QString title = k + 1 < m_titles.size() ? m_titles[k + 1] : QString();
+  // A channel without a name of its own (none, or the default name a new
+  // config.ini gives it, which is the same in every language) is named by
+  // its number alone.
+  const QString plain = Str::T(Str::kChannelNoName).arg(k);
+  const bool unnamed = title.isEmpty() || title == plain || title == Str::Name(Str::kChannelSection).arg(k);
+  return unnamed ? plain : Str::T(Str::kChannelWithName).arg(k).arg(title);
+}
+
 QString CRecordListModel::TooFastTip(int row) const {
   const MoveMarks m = LineMarks(m_lines, row);
-  if (!m.tooFast) return {};
-  QStringList text{Str::T(Str::kTooFastHead).arg(row + 1)};
-  for (int k = 1; k <= 16; ++k) {
-    if (!(m.tooFast & (1u << (k - 1)))) continue;
-    const QString title = k + 1 < m_titles.size() ? m_titles[k + 1] : QString();
-    // A channel without a name of its own (none, or the default name a new
-    // config.ini gives it, which is the same in every language) is named by
-    // its number alone.
-    const QString plain = Str::T(Str::kChannelNoName).arg(k);
-    const bool unnamed = title.isEmpty() || title == plain || title == Str::Name(Str::kChannelSection).arg(k);
-    const QString channel = unnamed ? plain : Str::T(Str::kChannelWithName).arg(k).arg(title);
-    const int from = row == 0 ? kFirstRowFrom : m_lines[size_t(row - 1)][size_t(k)];
-    text << Str::T(Str::kTooFastChannel).arg(channel).arg(from).arg(m_lines[size_t(row)][size_t(k)]).arg(
-                m.rates[size_t(k - 1)]);
+  QStringList text;
+  if (m.tooFast) {
+    text << Str::T(Str::kTooFastHead).arg(row + 1);
+    for (int k = 1; k <= 16; ++k) {
+      if (!(m.tooFast & (1u << (k - 1)))) continue;
+      const int from = row == 0 ? kFirstRowFrom : m_lines[size_t(row - 1)][size_t(k)];
+      text << Str::T(Str::kTooFastChannel).arg(ChannelTitle(k)).arg(from).arg(m_lines[size_t(row)][size_t(k)]).arg(
+                  m.rates[size_t(k - 1)]);
+    }
+    text << Str::T(Str::kTooFastShortest).arg(m.shortestStepTime).arg(m_lines[size_t(row)][0]);
   }
-  text << Str::T(Str::kTooFastShortest).arg(m.shortestStepTime).arg(m_lines[size_t(row)][0]);
+  if (m.outOfRange || m.stepTimeOutOfRange) {
+    text << Str::T(Str::kOutOfRangeHead).arg(row + 1);
+    if (m.stepTimeOutOfRange) text << OutOfRangeStepText(m_lines[size_t(row)][0]);
+    for (int k = 1; k <= 16; ++k) {
+      if (!(m.outOfRange & (1u << (k - 1)))) continue;
+      const int value = m_lines[size_t(row)][size_t(k)];
+      text << Str::T(Str::kOutOfRangeChannel).arg(ChannelTitle(k)).arg(value).arg(WirePosition(value));
+    }
+  }
   return text.join(u'\n');
 }
 

@@ -41,13 +41,18 @@ class CRecordListModel : public QAbstractTableModel {
   // is above 400 answers true to this role and carries the mark colours; a
   // cell whose value differs from the line before is bold; the line's tooltip
   // names the too-fast channels, their rates and the shortest step time that
-  // keeps them within 400. Worked out from two lines whenever asked, so the
+  // keeps them within 400. A value the board does not get as it is (a
+  // position outside 0..250, a step time outside 0..5000) is marked the same
+  // way, in its own cell, and the tooltip says what the board gets instead.
+  // Worked out from two lines whenever asked, so the
   // marks follow every change of lines at no cost to the change.
   static constexpr int kTooFastRole = Qt::UserRole + 1;
 
  private:
   QVariant MarkData(int row, int col, int role) const;
   QString TooFastTip(int row) const;
+  QString ChannelTitle(int k) const;
+  static QString OutOfRangeStepText(int stepTime);
   QStringList m_titles;
   std::vector<RecordLine> m_lines;
 };

@@ -2,6 +2,7 @@
 
 #include "res/Strings.h"
 #include "res/StringsEdit.h"
+#include "sequence/CellCheck.h"
 
 #include <QStringList>
 
@@ -50,8 +51,8 @@ ParsedRows RowsFromText(const QString& text) {
     for (int f = 0; f < 17; ++f) {
       const QString s = fields[f].trimmed();
       if (!IsInteger(s)) return fail(Str::T(Str::kPasteNotInteger).arg(n + 1).arg(FieldName(f), s));
-      const int lo = f == 0 ? kPasteMinStepTime : kPasteMinPosition;
-      const int hi = f == 0 ? kPasteMaxStepTime : kPasteMaxPosition;
+      const ColumnBounds b = SequenceColumnBounds(f == 0 ? kColStepTime : kColChannel1 + f - 1);
+      const qint64 lo = b.lower, hi = b.upper;
       bool ok = false;
       const qlonglong v = s.toLongLong(&ok);  // too many digits: not ok
       if (!ok || v < lo || v > hi)

@@ -9,17 +9,12 @@
 #include <QString>
 #include <vector>
 
-// Ranges a pasted row must keep: "时间" as the interval rule of the editing
-// commands, each channel as a position the board takes (one byte, 254 and
-// 255 excluded).
-inline constexpr int kPasteMinStepTime = 120;
-inline constexpr int kPasteMaxStepTime = 5000;
-inline constexpr int kPasteMinPosition = 0;
-inline constexpr int kPasteMaxPosition = 250;
-
 QString RowsToText(const std::vector<MotionRecord>& rows);
 
-// The rows of such text ("总时间" left 0). Line ends may be CR LF; blank lines
+// The rows of such text ("总时间" left 0). A value is taken when its column
+// takes it in a sequence file that opens (sequence/CellCheck.h: smallint,
+// -32768..32767), so every row copied from an open file pastes back; what
+// the board cannot make of a row shows in the record list's marks. Line ends may be CR LF; blank lines
 // are skipped; spaces around a value are allowed. When any line is not such a
 // row, `rows` is empty and `why` names the first fault (its line number in
 // the text, counting from 1).

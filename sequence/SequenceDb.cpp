@@ -160,7 +160,14 @@ void CSequenceRecordset::Open(CSequenceDatabase& db) {
     for (int c = 0; c < kSequenceColumnCount; ++c) {
       // Only an integer of the column's type is a step time or a position:
       // anything else fails the open, naming the line and the column.
+      // "总时间" is never read back (files from other tools leave it empty):
+      // it opens whatever it holds, an integer beyond its type held at the
+      // nearer end, anything but an integer as 0.
       const SequenceCell cell = CellAt(select.Get(), c + 1);
+      if (c == kColTotalTime) {
+        v[size_t(c)] = cell.kind == SequenceCell::Integer ? ToInt(cell.integer) : 0;
+        continue;
+      }
       const QString bad = CheckSequenceCell(db.Path(), int(rows.size()) + 1, c, cell);
       if (!bad.isEmpty()) Fail(bad);
       v[size_t(c)] = int(cell.integer);

@@ -4,6 +4,7 @@
 #include "sequence/SequenceDb.h"
 
 #include "sequence/FileSteps.h"
+#include "sequence/WriteLeftovers.h"
 
 #include "sequence/SequenceSql.h"
 
@@ -78,6 +79,7 @@ void CreateSequenceDatabase(const QString& path, bool replaceExisting) {
 }
 
 void OpenSequenceDatabase(const QString& path) {
+  RemoveWriteLeftovers(path);  // of a save or a conversion killed midway
   CSequenceDatabase db;
   db.Open(path);
   CSequenceRecordset rs;

@@ -105,7 +105,6 @@ class TestBadCells : public QObject {
     QTest::newRow("BLOB") << QStringList{RowWith(17, "x'FF'")} << 1 << U("通道16");
     QTest::newRow("NULL") << QStringList{kGood, RowWith(9, "NULL")} << 2 << U("通道8");
     QTest::newRow("beyond smallint") << QStringList{RowWith(2, "40000")} << 1 << U("通道1");
-    QTest::newRow("beyond long") << QStringList{RowWith(1, "2147483648")} << 1 << U("总时间");
   }
   void openRefusesTheFile() {
     QFETCH(QStringList, rows);
@@ -131,6 +130,38 @@ class TestBadCells : public QObject {
     QCOMPARE(ReadRaw(bad), before);
     QVERIFY(!QFile::exists(bad + QStringLiteral("-journal")));
     CloseSequenceDatabase();
+  }
+
+  // "总时间" is never read back: a file opens whatever that column holds
+  // (files from other tools leave it empty), and every other cell of it
+  // is as the file has it.
+  void totalTimeOpensWhateverItHolds_data() {
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<int>("read");
+    QTest::newRow("NULL") << "NULL" << 0;
+    QTest::newRow("beyond long") << "2147483648" << 2147483647;
+    QTest::newRow("below long") << "-9000000000000000000" << int(-2147483647 - 1);
+    QTest::newRow("REAL") << "2.5" << 0;
+    QTest::newRow("TEXT") << "'abc'" << 0;
+    QTest::newRow("BLOB") << "x'FF'" << 0;
+  }
+  void totalTimeOpensWhateverItHolds() {
+    QFETCH(QString, cell);
+    QFETCH(int, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("other.mdb");
+    QString row = RowWith(1, cell);
+    row.replace(QStringLiteral("120,"), QStringLiteral("300,"));  // step time 300
+    MakeRawSequence(path, {kGood, row});
+    const QByteArray before = ReadRaw(path);
+    OpenSequenceDatabase(path);
+    QCOMPARE(g_recordset.GetRecordCount(), 2);
+    GoToRow(1);
+    QCOMPARE(g_recordset.GetFieldValue(kColTotalTime), read);
+    QCOMPARE(ReadRecord().stepTime, 300);
+    QCOMPARE(ReadRecord().positions[15], 125);
+    CloseSequenceDatabase();
+    QCOMPARE(ReadRaw(path), before);  // opening wrote nothing
   }
 
   // Integers at their types' edges, and values the engine stored as integers

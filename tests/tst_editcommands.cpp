@@ -232,10 +232,10 @@ class TestEditCommands : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("why");
     QTest::newRow("words") << "hello" << U("第1行有1个数值，应为17个。");
-    QTest::newRow("a good row, then a bad one") << Line(PoseLine(500, 1)) + "\n" + Line(PoseLine(50, 1))
-                                                << U("第2行的时间为50，不在120到5000之间。");
-    QTest::newRow("a position the board cannot take") << Line(PoseLine(500, 240))
-                                                      << U("第1行的通道11为251，不在0到250之间。");
+    QTest::newRow("a good row, then a bad one") << Line(PoseLine(500, 1)) + "\n" + Line(PoseLine(40000, 1))
+                                                << U("第2行的时间为40000，不在-32768到32767之间。");
+    QTest::newRow("a position no sequence file holds") << Line(PoseLine(500, 32757))
+                                                       << U("第1行的通道11为32768，不在-32768到32767之间。");
     QTest::newRow("nothing") << "" << U("剪贴板中没有文字。");
   }
   void pasteOfTextThatIsNotRowsSaysSoAndChangesNothing() {

@@ -96,8 +96,13 @@ class TestExport : public QObject {
         << Rows{{1000, PoseWith({{1, 0}})}, {500, PoseWith({{1, 175}})}, {500, PoseWith({{1, 0}})}}
         << QByteArray("0032DD0000FF19D500AFFF19E20000FFFE")
         << QByteArray("50,221,0,0,255,25,213,0,175,255,25,226,0,0,255,254");
-    QTest::newRow("channel 16, duration past one byte")
-        << Rows{{6000, PoseWith({{16, 126}})}} << QByteArray("002CC90F7EFFFE") << QByteArray("300,201,15,126,255,254");
+    // A step time beyond 5000 ms (a file from another tool) is held at 250 in
+    // both files: never 254, 255, nor a wrapped byte.
+    QTest::newRow("channel 16, duration held at 250")
+        << Rows{{6000, PoseWith({{16, 126}})}} << QByteArray("00FAC90F7EFFFE") << QByteArray("250,201,15,126,255,254");
+    QTest::newRow("5100 ms, negative step time")
+        << Rows{{5100, PoseWith({{1, 126}})}, {-20, PoseWith({})}}
+        << QByteArray("00FAC9007EFF00D6007DFFFE") << QByteArray("250,201,0,126,255,0,214,0,125,255,254");
   }
   void encodesRowsAgainstTheRowsBefore() {
     QFETCH(Rows, rows);

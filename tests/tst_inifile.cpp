@@ -176,7 +176,7 @@ class TestIniFile : public QObject {
     QTest::newRow("replace one line, keep every other line")
         << QByteArray("top=1\r\n  [a] x\r\n  k = old \r\n\r\nbare\r\n[b]\nk=1") << true << "a"
         << "k"
-        << "new" << QByteArray("top=1\r\n  [a] x\r\nk=new\r\n\r\nbare\r\n[b]\r\nk=1\r\n");
+        << "new" << QByteArray("top=1\r\n  [a] x\r\nk=new\r\n\r\nbare\r\n[b]\nk=1");  // line ends as they were
     QTest::newRow("new key goes before the next header") << QByteArray("[a]\r\nx=1\r\n[b]\r\ny=2\r\n") << true
                                                          << "a"
                                                          << "k"
@@ -188,10 +188,10 @@ class TestIniFile : public QObject {
                                                                  << QByteArray("[a]\r\nx=1\r\n\r\nk=v\r\n");
     QTest::newRow("header on the last line") << QByteArray("[a]\r\nx=1\r\n[b]") << true << "b"
                                              << "k"
-                                             << "v" << QByteArray("[a]\r\nx=1\r\n[b]\r\nk=v\r\n");
+                                             << "v" << QByteArray("[a]\r\nx=1\r\n[b]\r\nk=v");  // still no break at the end
     QTest::newRow("absent section is appended") << QByteArray("[a]\r\nx=1") << true << "c"
                                                 << "k"
-                                                << "v" << QByteArray("[a]\r\nx=1\r\n[c]\r\nk=v\r\n");
+                                                << "v" << QByteArray("[a]\r\nx=1\r\n[c]\r\nk=v");
     QTest::newRow("only the first of duplicate keys") << QByteArray("[a]\r\nk=1\r\nk=2\r\n") << true << "a"
                                                       << "k"
                                                       << "v" << QByteArray("[a]\r\nk=v\r\nk=2\r\n");

@@ -135,14 +135,12 @@ class TestLanguage : public QObject {
     QCOMPARE(StoredLanguage(path), OptLang(en));
   }
 
-  // No config.ini: none is made for the choice alone (the program would then
-  // take it as one without channels); one that cannot be replaced stays as
-  // it was; either way the operator is told why.
+  // A config.ini that cannot be replaced stays as it was, and the operator
+  // is told why. (A missing one becomes the default file with the choice:
+  // tst_configwrites.)
   void choiceThatCannotBeKeptLeavesTheFilesAlone() {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.ini");
-    QVERIFY(!StoreLanguage(path, en).isEmpty());
-    QVERIFY(!QFile::exists(path));
     QVERIFY(WriteDefaultConfig(path));
     const QByteArray before = ReadRaw(path);
     CReadOnlyFolder readOnly(dir.path());

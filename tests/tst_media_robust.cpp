@@ -202,6 +202,78 @@ class TestMediaRobust : public QObject {
     QCOMPARE(w.ui.messages.first().text, Str::T(Str::kMediaCannotPlay).arg(path, Str::T(Str::kMediaNoFile)));
     w.VerifyIdleWithoutMedium();
   }
+
+  // A medium that cannot play, opened over one that could: the one before is
+  // chosen again, held where it stood (paused), and plays on from there.
+  void failedOpenKeepsTheMediumBefore_data() {
+    QTest::addColumn<bool>("started");  // the medium before was playing, else only chosen
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("playing") << true << false;
+    QTest::newRow("paused") << true << true;
+    QTest::newRow("chosen, never played") << false << false;
+  }
+  void failedOpenKeepsTheMediumBefore() {
+    QFETCH(bool, started);
+    QFETCH(bool, paused);
+    MediaWindow w;
+    QVERIFY(w.Start());
+    const QString good = QStringLiteral("/music/good.mp3"), bad = QStringLiteral("/music/broken.mp3");
+    w.fake->lengths[good] = 60000;
+    w.fake->broken[bad] = QStringLiteral("no decoder");
+    w.Open(good);
+    if (started) {
+      w.Play();
+      w.fake->Advance(3000);
+      QTest::qWait(60);  // position ticks
+      if (paused) w.Play();
+    }
+    w.Open(bad);
+    w.Play();
+    QTRY_COMPARE(w.ui.messages.size(), 1);
+    QCOMPARE(w.ui.messages[0].text,
+             Str::T(Str::kMediaCannotPlay).arg(bad, w.fake->broken[bad]) + Str::T(Str::kMediaKeptBefore).arg(good));
+    QVERIFY(w.dlg->m_bMediaOpened);
+    QVERIFY(w.dlg->m_btnPlay->isEnabled());
+    QCOMPARE(w.dlg->GetDlgItemText(1118), good);
+    QCOMPARE(w.dlg->m_bMediaStopped, !started);
+    if (started) {
+      // Opened again, paused at 3000 ms.
+      QCOMPARE(int(w.fake->devices.size()), 1);
+      const CFakeMedia::Device& d = w.fake->devices.begin()->second;
+      QCOMPARE(d.path, good);
+      QCOMPARE(d.position, qint64(3000));
+      QCOMPARE(d.mode, CFakeMedia::Mode::Paused);
+      QVERIFY(w.dlg->m_bMediaPaused);
+      QCOMPARE(w.dlg->GetDlgItemText(1115), QStringLiteral("3000 ms"));
+      QCOMPARE(w.dlg->GetDlgItemText(1112), Str::T(Str::kPlay));
+    }
+    // Play goes on with the medium before.
+    w.Play();
+    QCOMPARE(w.fake->devices.size(), size_t(1));
+    QCOMPARE(w.fake->devices.begin()->second.path, good);
+    QCOMPARE(w.fake->devices.begin()->second.mode, CFakeMedia::Mode::Playing);
+    QCOMPARE(w.fake->devices.begin()->second.position, qint64(started ? 3000 : 0));
+    QTest::qWait(30);
+    QCOMPARE(w.ui.messages.size(), 1);
+  }
+
+  // Once the new medium plays, the one before is forgotten: a later failure
+  // of the new one leaves no medium, as before.
+  void mediumThatPlayedIsNotGoneBackFrom() {
+    MediaWindow w;
+    QVERIFY(w.Start());
+    const QString first = QStringLiteral("/music/a.mp3"), second = QStringLiteral("/music/b.mp3");
+    w.fake->lengths[first] = w.fake->lengths[second] = 60000;
+    w.Open(first);
+    w.Open(second);
+    w.Play();
+    w.fake->Advance(500);
+    QTest::qWait(60);  // a tick sees it move
+    w.fake->ReportError(w.fake->devices.begin()->first, QStringLiteral("lost"));
+    QTRY_COMPARE(w.ui.messages.size(), 1);
+    QCOMPARE(w.ui.messages[0].text, Str::T(Str::kMediaCannotPlay).arg(second, QStringLiteral("lost")));
+    w.VerifyIdleWithoutMedium();
+  }
 };
 
 QTEST_MAIN(TestMediaRobust)

@@ -2,6 +2,7 @@
 // remembers it in config.ini (only that key's bytes change), a refused open
 // keeps the port in use, "断开" closes it, and the menu lists what is there.
 #include "app/Gbk.h"
+#include "config/ChannelConfig.h"
 #include "link/BoardConnection.h"
 #include "link/MSComm.h"
 #include "link/PortPathDlg.h"
@@ -226,9 +227,12 @@ class TestPortChoice : public QObject {
     QVERIFY(QDir().mkdir(path));  // a folder in its place: there, but not readable as a file
     QVERIFY(!SavePortChoice(path, QStringLiteral("/dev/ttyUSB0")).isEmpty());
     QVERIFY(QFileInfo(path).isDir());
+    // A missing one becomes the default file, then the key is added.
     const QString file = dir.filePath(QStringLiteral("new.ini"));
+    const QString defaults = dir.filePath(QStringLiteral("defaults.ini"));
+    QVERIFY(WriteDefaultConfig(defaults));
     QCOMPARE(SavePortChoice(file, QStringLiteral("/dev/ttyUSB0")), QString());
-    QCOMPARE(ReadRaw(file), ToGbk(QStringLiteral("[串口]\r\n端口=/dev/ttyUSB0\r\n")));
+    QCOMPARE(ReadRaw(file), ReadRaw(defaults) + ToGbk(QStringLiteral("[串口]\r\n端口=/dev/ttyUSB0\r\n")));
   }
 };
 

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <climits>
+
 namespace {
 Pose Uniform(int v) {
   Pose p;
@@ -94,6 +96,34 @@ class TestRateCode : public QObject {
     Pose table = last;
     QCOMPARE(BuildTimedMove(pose, table, t).toHex(' '), bytes.toHex(' '));
     QCOMPARE(table, pose);  // every changed channel is recorded
+  }
+
+  // The duration byte: T div 20 held within 0..250, so that no step time
+  // gives 254, 255 or a wrapped byte; timed moves carry it.
+  void durationByte_data() {
+    QTest::addColumn<int>("t");
+    QTest::addColumn<int>("duration");
+    QTest::newRow("-20") << -20 << 0;
+    QTest::newRow("most negative") << int(INT_MIN) << 0;
+    QTest::newRow("19") << 19 << 0;
+    QTest::newRow("5000") << 5000 << 250;
+    QTest::newRow("5019") << 5019 << 250;
+    QTest::newRow("5080 (254)") << 5080 << 250;
+    QTest::newRow("5100 (255)") << 5100 << 250;
+    QTest::newRow("5120 (would wrap to 0)") << 5120 << 250;
+    QTest::newRow("32767") << 32767 << 250;
+  }
+  void durationByte() {
+    QFETCH(int, t);
+    QFETCH(int, duration);
+    QCOMPARE(WireDuration(t), duration);
+    Pose table = Uniform(125);
+    Pose pose = Uniform(125);
+    pose[3] = 130;
+    const QByteArray msg = BuildTimedMove(pose, table, t);
+    QCOMPARE(int(quint8(msg[1])), duration);
+    QCOMPARE(msg.count(char(255)), 1);
+    QVERIFY(msg.endsWith(char(255)));
   }
 
   void directMessageAndLowestChannel() {

@@ -315,12 +315,16 @@ class TestRowEdits : public QObject {
                                      << U("第2行的通道16“1.5”不是整数。");
     QTest::newRow("a header") << U("时间") + QString("\t100").repeated(16) << U("第1行的时间“时间”不是整数。");
     QTest::newRow("empty field") << "500\t\t" + QString("100\t").repeated(14) + "100" << U("第1行的通道1“”不是整数。");
-    QTest::newRow("time 119") << "119" + QString("\t100").repeated(16) << U("第1行的时间为119，不在120到5000之间。");
-    QTest::newRow("time 5001") << "5001" + QString("\t100").repeated(16) << U("第1行的时间为5001，不在120到5000之间。");
-    QTest::newRow("channel 251") << "500\t251" + QString("\t100").repeated(15) << U("第1行的通道1为251，不在0到250之间。");
-    QTest::newRow("channel -1") << "500" + QString("\t100").repeated(15) + "\t-1" << U("第1行的通道16为-1，不在0到250之间。");
+    QTest::newRow("time -32769") << "-32769" + QString("\t100").repeated(16)
+                                 << U("第1行的时间为-32769，不在-32768到32767之间。");
+    QTest::newRow("time 32768") << "32768" + QString("\t100").repeated(16)
+                                << U("第1行的时间为32768，不在-32768到32767之间。");
+    QTest::newRow("channel 32768") << "500\t32768" + QString("\t100").repeated(15)
+                                   << U("第1行的通道1为32768，不在-32768到32767之间。");
+    QTest::newRow("channel -32769") << "500" + QString("\t100").repeated(15) + "\t-32769"
+                                    << U("第1行的通道16为-32769，不在-32768到32767之间。");
     QTest::newRow("beyond 64 bits") << "500\t99999999999999999999" + QString("\t100").repeated(15)
-                                    << U("第1行的通道1为99999999999999999999，不在0到250之间。");
+                                    << U("第1行的通道1为99999999999999999999，不在-32768到32767之间。");
   }
   void clipboardTextThatIsNotRowsIsRefused() {
     QFETCH(QString, text);

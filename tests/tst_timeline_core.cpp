@@ -191,6 +191,33 @@ class TestTimelineCore : public QObject {
     QCOMPARE(tempo->firstBeatMs.value_or(-1), qint64(firstBeat));
   }
 
+  // Memory follows the medium's length (and a second of slack), never the
+  // buffers' stamps: samples stamped beyond the end are dropped.
+  void peaksStayWithinTheMediumsLength_data() {
+    QTest::addColumn<qint64>("lengthMs");  // 0: not known
+    QTest::addColumn<qint64>("firstSample");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<int>("peaks");  // how many peaks afterwards
+    QTest::newRow("an hour past a 5 s medium") << qint64(5000) << qint64(8000) * 3600 << qint64(160) << 2;
+    QTest::newRow("across the end") << qint64(5000) << qint64(8000) * 5 << qint64(8000 * 2) << 300;
+    QTest::newRow("within") << qint64(5000) << qint64(8000) * 5 << qint64(160) << 251;
+    QTest::newRow("length unknown, stamp absurd") << qint64(0) << (qint64(1) << 50) << qint64(160) << 2;
+    QTest::newRow("length unknown, 7 hours") << qint64(0) << qint64(8000) * 7 * 3600 << qint64(160) << 2;
+  }
+  void peaksStayWithinTheMediumsLength() {
+    QFETCH(qint64, lengthMs);
+    QFETCH(qint64, firstSample);
+    QFETCH(qint64, count);
+    QFETCH(int, peaks);
+    CPeakAccumulator acc(8000);
+    acc.SetLengthMs(lengthMs);
+    std::vector<qint16> s(size_t(count), 1000);
+    acc.Add(0, s.data(), 320);  // the first 40 ms
+    acc.Add(firstSample, s.data(), count);
+    QCOMPARE(int(acc.Peaks().size()), peaks);
+    QVERIFY(acc.ReachedMs() <= (lengthMs > 0 ? lengthMs + kPeakLengthSlackMs : kPeakUnknownLengthMs));
+  }
+
   // One peak per 20 ms: the largest magnitude in it; a gap stays silent.
   void peaks() {
     CPeakAccumulator acc(8000);

@@ -1,5 +1,6 @@
 #include "timeline/TimelineSettings.h"
 
+#include "config/ChannelConfig.h"
 #include "config/IniFile.h"
 #include "res/StringsTimeline.h"
 
@@ -18,7 +19,7 @@ std::optional<qint64> WholeNumber(const QString& text) {
 
 QString Write(const QString& configPath, const QList<IniEdit>& edits) {
   CIniFile ini;
-  ini.SetFileName(configPath);
+  UseConfigFile(ini, configPath);  // a missing file becomes the default one with these keys
   return ini.WriteStrings(edits) ? QString() : ini.LastWriteError();
 }
 

@@ -3,11 +3,20 @@
 #include <algorithm>
 
 CPeakAccumulator::CPeakAccumulator(int sampleRate)
-    : m_sampleRate(std::max(sampleRate, 1)), m_samplesPerPeak(std::max(1, m_sampleRate * kPeakWindowMs / 1000)) {}
+    : m_sampleRate(std::max(sampleRate, 1)),
+      m_samplesPerPeak(std::max(1, m_sampleRate * kPeakWindowMs / 1000)),
+      m_endSample(kPeakUnknownLengthMs * m_sampleRate / 1000) {}
+
+void CPeakAccumulator::SetLengthMs(qint64 lengthMs) {
+  const qint64 ms = lengthMs > 0 ? std::min(lengthMs + kPeakLengthSlackMs, kPeakUnknownLengthMs) : kPeakUnknownLengthMs;
+  m_endSample = ms * m_sampleRate / 1000;
+}
 
 void CPeakAccumulator::Add(qint64 firstSample, const qint16* samples, qint64 count) {
   if (count <= 0) return;
   firstSample = std::max<qint64>(firstSample, 0);
+  if (firstSample >= m_endSample) return;  // stamped beyond the medium's end
+  count = std::min(count, m_endSample - firstSample);
   const qint64 end = firstSample + count;
   const size_t windows = size_t((end + m_samplesPerPeak - 1) / m_samplesPerPeak);
   if (m_peaks.size() < windows) m_peaks.resize(windows, 0);

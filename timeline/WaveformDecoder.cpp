@@ -60,11 +60,15 @@ void CWaveformDecoder::Drop() {
 // loudest of each frame counting.
 void CWaveformDecoder::TakeBuffers() {
   while (m_decoder && m_decoder->bufferAvailable()) {
+    m_peaks->SetLengthMs(m_decoder->duration());  // known once the decoder has read the medium's header
     const QAudioBuffer b = m_decoder->read();
     const QAudioFormat f = b.format();
     if (!b.isValid() || f.sampleRate() <= 0 || f.channelCount() <= 0) continue;
     const qint64 frames = b.frameCount();
-    const qint64 start = b.startTime() >= 0 ? b.startTime() * kSampleRate / 1000000 : m_peaks->ReachedMs() * kSampleRate / 1000;
+    // Whole seconds first: a stamp far out must not overflow into a small number.
+    const qint64 stamp = b.startTime();
+    const qint64 start = stamp >= 0 ? stamp / 1000000 * kSampleRate + stamp % 1000000 * kSampleRate / 1000000
+                                    : m_peaks->ReachedMs() * kSampleRate / 1000;
     if (f.sampleFormat() == QAudioFormat::Int16 && f.channelCount() == 1 && f.sampleRate() == kSampleRate) {
       m_peaks->Add(start, b.constData<qint16>(), frames);
       continue;
