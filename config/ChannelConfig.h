@@ -5,11 +5,13 @@
 // upper one, is stored and read back unchanged.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <array>
 
 class CIniFile;
 class CIniSnapshot;
+struct IniEdit;
 
 inline constexpr int kChannelCount = 16;
 
@@ -47,6 +49,8 @@ ChannelSettings ReadAllChannelConfigs(CIniFile& ini);
 // written. True when the file on disk holds all four afterwards; otherwise
 // ini.LastWriteError() says why.
 bool WriteChannelConfig(CIniFile& ini, const QString& section, const ChannelConfig& c);
+// Those four keys as edits, for writing them together with other keys.
+QList<IniEdit> ChannelConfigEdits(const QString& section, const ChannelConfig& c);
 
 // Writes the 80-line default file at `path` (whatever the file held before
 // is replaced). True when it reached the disk.
