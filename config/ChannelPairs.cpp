@@ -102,6 +102,7 @@ int MirrorPartner(const ChannelPairs& pairs, int k) {
 bool IsLinked(const ChannelPairs& pairs, int k) { return InRange(k) && pairs.link[Ix(k)] != 0; }
 
 void SetMirror(ChannelPairs& pairs, int k, int partner) {
+  if (MirrorPartner(pairs, k) == partner) return;  // the pair stays under the key that names it
   for (int j = 1; j <= kChannelCount; ++j)
     if (pairs.mirror[Ix(j)] == k) pairs.mirror[Ix(j)] = 0;
   pairs.mirror[Ix(k)] = partner;

@@ -63,7 +63,7 @@ int MirrorPartner(const ChannelPairs& pairs, int k);
 bool IsLinked(const ChannelPairs& pairs, int k);
 
 // Channel k's twin becomes `partner` (0: none): every entry naming k goes,
-// then 通道k=partner. Channel k's link becomes `source` (0: none, ±J).
+// then 通道k=partner; a twin that stays the same changes nothing. Channel k's link becomes `source` (0: none, ±J).
 void SetMirror(ChannelPairs& pairs, int k, int partner);
 void SetLink(ChannelPairs& pairs, int k, int source);
 

@@ -62,11 +62,11 @@ CSetDlg::CSetDlg(QWidget* parent) : QDialog(parent) {
     const qsizetype cut = FirstLineBreak(text);
     if (cut >= 0) name->setText(text.left(cut));
   });
-  // "修改" is the default button, so Enter in any field acts as it; "关闭",
-  // Esc and the close box end the dialog with the cancel result.
   // The two pair fields say what they hold to assistive technology as well.
   SetCaption(GetDlgItem(IDC_MIRROR), Str::kMirrorTip, CaptionRole::AccessibleDescription);
   SetCaption(GetDlgItem(IDC_LINK), Str::kLinkTip, CaptionRole::AccessibleDescription);
+  // "修改" is the default button, so Enter in any field acts as it; "关闭",
+  // Esc and the close box end the dialog with the cancel result.
   connect(qobject_cast<QPushButton*>(GetDlgItem(IDOK)), &QPushButton::clicked, this, [this] { OnModify(); });
   connect(qobject_cast<QPushButton*>(GetDlgItem(IDCANCEL)), &QPushButton::clicked, this, &QDialog::reject);
   // Linux window managers own the system menu, so the About item has no place here.

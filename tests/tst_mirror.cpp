@@ -197,10 +197,11 @@ class TestMirror : public QObject {
       d.m_listChannels->setCurrentRow(3);  // channel 4 shows its twin, named by 3's key
       [&] { QCOMPARE(qobject_cast<QLineEdit*>(d.GetDlgItem(1017))->text(), QStringLiteral("3")); }();
       [&] { QCOMPARE(qobject_cast<QLineEdit*>(d.GetDlgItem(1018))->text(), QString()); }();
+      d.OnModify();  // the same twin from the other side: the file keeps 3's key
       return int(IDCANCEL);
     };
     w.dlg->OnCommand(1089);
-    QCOMPARE(w.ui.Texts().first(), Str::T(Str::kModified));
+    QCOMPARE(w.ui.Texts().mid(0, 2), (QStringList{Str::T(Str::kModified), Str::T(Str::kModified)}));
     QCOMPARE(ReadRaw(path), before + ToGbk(QStringLiteral("[镜像]\r\n通道3=4\r\n[联动]\r\n通道3=-1\r\n")));
     w.dlg->OnCommand(1003);
     QVERIFY(!w.Slider(3)->isEnabled());
