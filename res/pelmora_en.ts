@@ -1144,7 +1144,7 @@ This run plays with the new latency all the same.</translation>
     </message>
     <message>
         <source>通道%1联动到通道%2，而通道%2本身是联动通道。</source>
-        <translation>Channel %1 follows channel %2, which itself follows another channel.</translation>
+        <translation>Channel %1 follows channel %2, but channel %2 itself follows another channel.</translation>
     </message>
     <message>
         <source>通道%1在两个镜像对中（与通道%2，与通道%3）。</source>
