@@ -7,6 +7,7 @@
 #include "app/EngineError.h"
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
+#include "config/ChannelPairsUi.h"
 #include "lang/Language.h"
 #include "link/BoardConnection.h"
 #include "link/MSComm.h"
@@ -55,6 +56,7 @@ void CPelmoraDlg::ConnectCommandMap() {
   connect(m_comm, &CMSComm::PortLost, this, [this](const QString& why) { OnPortLost(why); });
 
   SetUpEditCommands();  // their keys and the record list's context menu
+  SetUpMirrorCommands(*this);
 }
 
 void CPelmoraDlg::OnCommand(int id, CmdSource source) {
@@ -69,6 +71,8 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_EDIT_UNDO: OnUndoEdit(); break;
           case ID_EDIT_REDO: OnRedoEdit(); break;
           case ID_TIMELINE: OnTimeline(); break;
+          case ID_MIRROR_POSE: OnMirrorPose(*this); break;
+          case ID_MIRROR_ROWS: OnMirrorRows(*this); break;
           case 1003: OnEnableSliders(); break;
           case 1025: OnSend(); break;
           case 1035: OnReset(); break;

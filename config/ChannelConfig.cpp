@@ -39,18 +39,16 @@ ChannelSettings ReadAllChannelConfigs(CIniFile& ini) {
   return s;
 }
 
-namespace {
-QList<IniEdit> ChannelEdits(const QString& section, const ChannelConfig& c) {
+QList<IniEdit> ChannelConfigEdits(const QString& section, const ChannelConfig& c) {
   return {{section, Str::Name(Str::kKeyName), c.name},
           {section, Str::Name(Str::kKeyMaxLimit), QString::number(c.maxLimit)},
           {section, Str::Name(Str::kKeyMinLimit), QString::number(c.minLimit)},
           {section, Str::Name(Str::kKeyCentre), QString::number(c.centre)}};
 }
-}  // namespace
 
 QList<IniEdit> DefaultConfigEdits() {
   QList<IniEdit> edits;
-  for (int k = 1; k <= kChannelCount; ++k) edits += ChannelEdits(ChannelSection(k), DefaultChannelConfig(k));
+  for (int k = 1; k <= kChannelCount; ++k) edits += ChannelConfigEdits(ChannelSection(k), DefaultChannelConfig(k));
   return edits;
 }
 
@@ -60,7 +58,7 @@ void UseConfigFile(CIniFile& ini, const QString& path) {
 }
 
 bool WriteChannelConfig(CIniFile& ini, const QString& section, const ChannelConfig& c) {
-  return ini.WriteStrings(ChannelEdits(section, c));
+  return ini.WriteStrings(ChannelConfigEdits(section, c));
 }
 
 // The file is built under a name of its own from nothing (a piece left there

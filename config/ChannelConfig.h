@@ -49,6 +49,8 @@ ChannelSettings ReadAllChannelConfigs(CIniFile& ini);
 // written. True when the file on disk holds all four afterwards; otherwise
 // ini.LastWriteError() says why.
 bool WriteChannelConfig(CIniFile& ini, const QString& section, const ChannelConfig& c);
+// Those four keys as edits, for writing them together with other keys.
+QList<IniEdit> ChannelConfigEdits(const QString& section, const ChannelConfig& c);
 
 // The 16 default channels as edits onto an empty store: the default file.
 QList<IniEdit> DefaultConfigEdits();

@@ -4,6 +4,8 @@
 
 #include "app/UiSeam.h"
 #include "config/ChannelConfig.h"
+#include "config/ChannelPairs.h"
+#include "config/ChannelPairsUi.h"
 #include "config/SetDlg.h"
 #include "lang/Language.h"
 #include "res/Strings.h"
@@ -57,6 +59,9 @@ QString CPelmoraDlg::LoadChannelConfigs() {
     m_strLabelNames[i] = c.name;
     m_strNameCh[i] = ShownChannelName(k, c.name);
   }
+  ReloadChannelPairs(*this);
+  ApplyLinks(m_nPosCh, ChannelPairsOf(*this));
+  if (m_sliderCh[0]) EnableChannelSliders(m_bSlidersEnabled);
   m_nValueCh = m_nPosCh;
   UpdateData(false);
   return all.problem;

@@ -5,8 +5,10 @@
 #include "app/IntCheck.h"
 #include "app/UiSeam.h"
 #include "config/ChannelConfig.h"
+#include "config/ChannelPairs.h"
 #include "res/Strings.h"
 #include "res/StringsLang.h"
+#include "res/StringsPairs.h"
 #include "res/Templates.h"
 
 #include <QIcon>
@@ -16,7 +18,10 @@
 #include <QShowEvent>
 
 namespace {
-enum : int { IDC_NAME = 1013, IDC_MIN = 1014, IDC_MAX = 1015, IDC_CENTRE = 1016, IDC_CHANNELS = 1034 };
+enum : int {
+  IDC_NAME = 1013, IDC_MIN = 1014, IDC_MAX = 1015, IDC_CENTRE = 1016, IDC_MIRROR = 1017, IDC_LINK = 1018,
+  IDC_CHANNELS = 1034
+};
 // A channel line's section in config.ini ("通道k").
 constexpr int kSectionRole = Qt::UserRole;
 
@@ -57,6 +62,9 @@ CSetDlg::CSetDlg(QWidget* parent) : QDialog(parent) {
     const qsizetype cut = FirstLineBreak(text);
     if (cut >= 0) name->setText(text.left(cut));
   });
+  // The two pair fields say what they hold to assistive technology as well.
+  SetCaption(GetDlgItem(IDC_MIRROR), Str::kMirrorTip, CaptionRole::AccessibleDescription);
+  SetCaption(GetDlgItem(IDC_LINK), Str::kLinkTip, CaptionRole::AccessibleDescription);
   // "修改" is the default button, so Enter in any field acts as it; "关闭",
   // Esc and the close box end the dialog with the cancel result.
   connect(qobject_cast<QPushButton*>(GetDlgItem(IDOK)), &QPushButton::clicked, this, [this] { OnModify(); });
@@ -92,6 +100,7 @@ void CSetDlg::OnInitDialog() {
   }
   m_listChannels->setCurrentRow(0);
   ReadChannel(ChannelSection(1));
+  ReadPairs(1);
   m_nShownRow = 0;  // from here on selection changes are the operator's picks
   UpdateData(false);
   GetDlgItem(IDOK)->setFocus(Qt::OtherFocusReason);  // the first control, as a dialog starts
@@ -105,11 +114,18 @@ void CSetDlg::ReadChannel(const QString& section) {
   m_nCentre = c.centre;
 }
 
+void CSetDlg::ReadPairs(int k) {
+  const ChannelPairs pairs = ReadChannelPairs(m_iniFile.Read());
+  m_nMirror = MirrorPartner(pairs, k);
+  m_nLink = pairs.link[size_t(k - 1)];
+}
+
 void CSetDlg::OnSelchangeChannelList() {
   const QList<QListWidgetItem*> selected = m_listChannels->selectedItems();
   if (selected.isEmpty()) return;
   ReadChannel(selected.first()->data(kSectionRole).toString());
   m_nShownRow = m_listChannels->row(selected.first());
+  ReadPairs(m_nShownRow + 1);
   UpdateData(false);
 }
 
@@ -125,7 +141,22 @@ void CSetDlg::OnModify() {
   c.minLimit = m_nMin;
   c.maxLimit = m_nMax;
   c.centre = m_nCentre;
-  if (WriteChannelConfig(m_iniFile, item->data(kSectionRole).toString(), c)) {
+  // The twin and the link join the pairs as the file holds them now; a set
+  // that would be unusable is refused whole, the channel's keys too.
+  const int k = m_nShownRow + 1;
+  const ChannelPairs before = ReadChannelPairs(m_iniFile.Read());
+  ChannelPairs after = before;
+  SetMirror(after, k, m_nMirror);
+  SetLink(after, k, m_nLink);
+  const PairProblem problem = CheckChannelPairs(after);
+  if (!problem.ok()) {
+    Ui().MessageBox(this, Str::T(Str::kPairNotWritten).arg(PairProblemText(problem)), MsgButtons::Ok,
+                    MsgIcon::Warning);
+    return;
+  }
+  const QList<IniEdit> edits =
+      ChannelConfigEdits(item->data(kSectionRole).toString(), c) + ChannelPairEdits(before, after);
+  if (m_iniFile.WriteStrings(edits)) {
     Ui().MessageBox(this, Str::T(Str::kModified), MsgButtons::Ok, MsgIcon::None);
   } else {
     // Nothing claims success when config.ini could not be written, nor when
@@ -138,12 +169,15 @@ void CSetDlg::OnModify() {
 
 bool CSetDlg::UpdateData(bool bSaveAndValidate) {
   auto* name = qobject_cast<QLineEdit*>(GetDlgItem(IDC_NAME));
-  const std::pair<int, int*> numbers[] = {{IDC_MIN, &m_nMin}, {IDC_MAX, &m_nMax}, {IDC_CENTRE, &m_nCentre}};
+  const std::pair<int, int*> numbers[] = {{IDC_MIN, &m_nMin},       {IDC_MAX, &m_nMax}, {IDC_CENTRE, &m_nCentre},
+                                          {IDC_MIRROR, &m_nMirror}, {IDC_LINK, &m_nLink}};
+  // The pair fields show none as empty and take empty as none.
+  const auto mayBeEmpty = [](int id) { return id == IDC_MIRROR || id == IDC_LINK; };
   if (!bSaveAndValidate) {
     if (name->text() != m_strName) name->setText(m_strName);
     for (const auto& [id, value] : numbers) {
       auto* e = qobject_cast<QLineEdit*>(GetDlgItem(id));
-      const QString text = QString::number(*value);
+      const QString text = mayBeEmpty(id) && *value == 0 ? QString() : QString::number(*value);
       if (e->text() != text) e->setText(text);
     }
     return true;
@@ -151,6 +185,10 @@ bool CSetDlg::UpdateData(bool bSaveAndValidate) {
   m_strName = name->text();
   for (const auto& [id, value] : numbers) {
     auto* e = qobject_cast<QLineEdit*>(GetDlgItem(id));
+    if (mayBeEmpty(id) && e->text().trimmed().isEmpty()) {
+      *value = 0;
+      continue;
+    }
     const std::optional<int32_t> n = ParseDialogInt(e->text());
     if (!n) {
       Ui().MessageBox(this, Str::T(Str::kEnterInteger), MsgButtons::Ok, MsgIcon::None);

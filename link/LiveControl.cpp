@@ -3,14 +3,18 @@
 #include "app/PelmoraDlg.h"
 
 #include "app/UiSeam.h"
+#include "config/ChannelPairs.h"
+#include "config/ChannelPairsUi.h"
 #include "link/DialogTimers.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
 
 #include <QSlider>
 
+// A linked channel's slider stays disabled: it shows the derived value.
 void CPelmoraDlg::EnableChannelSliders(bool enable) {
-  for (QSlider* s : m_sliderCh) s->setEnabled(enable);
+  const ChannelPairs& pairs = ChannelPairsOf(*this);
+  for (int k = 1; k <= 16; ++k) m_sliderCh[size_t(k - 1)]->setEnabled(enable && !IsLinked(pairs, k));
 }
 
 void CPelmoraDlg::OnEnableSliders() {

@@ -1,11 +1,14 @@
 // One handler for every timer of the window, by id.
 #include "app/PelmoraDlg.h"
+#include "config/ChannelPairs.h"
+#include "config/ChannelPairsUi.h"
 
 void CPelmoraDlg::OnTimer(int nIDEvent) {
   RunInBackground([this, nIDEvent] {
         UpdateData(true);
         switch (nIDEvent) {
-          case 0:  // live control: the polling tick
+          case 0:  // live control: the polling tick, linked channels derived
+            ApplyLinks(m_nPosCh, ChannelPairsOf(*this));
             m_nValueCh = m_nPosCh;
             SendChangedChannel(m_nPosCh);  // the pose the sliders show
             break;

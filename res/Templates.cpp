@@ -2,6 +2,7 @@
 
 #include "res/Strings.h"
 #include "res/StringsEdit.h"
+#include "res/StringsPairs.h"
 #include "res/StringsPort.h"
 #include "res/StringsTimeline.h"
 
@@ -116,13 +117,13 @@ DialogTemplate BuildMain() {
 }
 
 DialogTemplate BuildSettings() {
-  DialogTemplate t{IDD_SET_DIALOG, Str::kSettingsTitle, 182, 149, PELMORA_NAME("宋体"), 9,
+  DialogTemplate t{IDD_SET_DIALOG, Str::kSettingsTitle, 182, 187, PELMORA_NAME("宋体"), 9,
                    {}};
   auto& c = t.controls;
   using K = CtlKind;
-  c.push_back({IDOK, K::DefButton, QT_TRANSLATE_NOOP("Pelmora", "修改"), 65, 118, 46, 14});
-  c.push_back({IDCANCEL, K::Button, QT_TRANSLATE_NOOP("Pelmora", "关闭"), 118, 118, 46, 14});
-  c.push_back({1034, K::ListBox, "", 13, 14, 43, 122, QT_TRANSLATE_NOOP("Pelmora", "通道")});
+  c.push_back({IDOK, K::DefButton, QT_TRANSLATE_NOOP("Pelmora", "修改"), 65, 156, 46, 14});
+  c.push_back({IDCANCEL, K::Button, QT_TRANSLATE_NOOP("Pelmora", "关闭"), 118, 156, 46, 14});
+  c.push_back({1034, K::ListBox, "", 13, 14, 43, 160, QT_TRANSLATE_NOOP("Pelmora", "通道")});
   c.push_back({IDC_STATIC, K::Label, QT_TRANSLATE_NOOP("Pelmora", "通道名称:"), 68, 17, 66, 9});
   c.push_back({1013, K::Edit, "", 67, 30, 95, 12, QT_TRANSLATE_NOOP("Pelmora", "通道名称")});
   c.push_back({IDC_STATIC, K::Label, QT_TRANSLATE_NOOP("Pelmora", "最小极限:"), 66, 52, 40, 8});
@@ -131,6 +132,11 @@ DialogTemplate BuildSettings() {
   c.push_back({1014, K::Edit, "", 110, 51, 52, 12, QT_TRANSLATE_NOOP("Pelmora", "最小极限")});
   c.push_back({1015, K::Edit, "", 110, 72, 52, 12, QT_TRANSLATE_NOOP("Pelmora", "最大极限")});
   c.push_back({1016, K::Edit, "", 110, 93, 52, 12, QT_TRANSLATE_NOOP("Pelmora", "中位")});
+  // Mirror twin and link source of the channel ([镜像], [联动]).
+  c.push_back({IDC_STATIC, K::Label, Str::kMirrorLabel, 66, 115, 40, 10});
+  c.push_back({IDC_STATIC, K::Label, Str::kLinkLabel, 66, 136, 40, 10});
+  c.push_back({1017, K::Edit, "", 110, 114, 52, 12, Str::kMirrorName, Str::kMirrorTip});
+  c.push_back({1018, K::Edit, "", 110, 135, 52, 12, Str::kLinkName, Str::kLinkTip});
   return t;
 }
 
@@ -183,7 +189,8 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
         {nullptr, 0}, {Str::kEditInsert, ID_EDIT_INSERT_ROW}, {Str::kEditCopy, ID_EDIT_COPY_ROW},
         {Str::kEditPaste, ID_EDIT_PASTE_ROWS}, {Str::kEditMoveUp, ID_EDIT_MOVE_UP},
         {Str::kEditMoveDown, ID_EDIT_MOVE_DOWN}, {nullptr, 0}, {Str::kEditUndo, ID_EDIT_UNDO},
-        {Str::kEditRedo, ID_EDIT_REDO}}},
+        {Str::kEditRedo, ID_EDIT_REDO}, {nullptr, 0}, {Str::kMirrorPose, ID_MIRROR_POSE},
+        {Str::kMirrorRows, ID_MIRROR_ROWS}}},
       {QT_TRANSLATE_NOOP("Pelmora", "动作播放"),
        {{QT_TRANSLATE_NOOP("Pelmora", "自动播放/停止"), 1041},
         {QT_TRANSLATE_NOOP("Pelmora", "上一个"), 1044},

@@ -99,3 +99,6 @@ enum : int {
 
 // The timeline window (menu "媒体播放").
 enum : int { ID_TIMELINE = 32860 };
+
+// Mirror twins (menu "操作" and the record list's context menu).
+enum : int { ID_MIRROR_POSE = 32890, ID_MIRROR_ROWS = 32891 };

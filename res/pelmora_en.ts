@@ -1288,5 +1288,59 @@ Each line should be 17 integers separated by tabs: the time, then channels 1 to 
         <translation>
 Back to the medium chosen before, %1, where it stood.</translation>
     </message>
+<message>
+        <source>镜像通道:</source>
+        <translation>Mirror:</translation>
+    </message>
+    <message>
+        <source>联动通道:</source>
+        <translation>Follows:</translation>
+    </message>
+    <message>
+        <source>镜像通道</source>
+        <translation>Mirror twin</translation>
+    </message>
+    <message>
+        <source>联动通道</source>
+        <translation>Follows channel</translation>
+    </message>
+    <message>
+        <source>与本通道左右对称的通道号（1到16）；填本通道号表示中线上的通道；空白表示没有</source>
+        <translation>The channel that is this one's left–right twin (1 to 16); this channel's own number for a channel on the centre line; empty for none</translation>
+    </message>
+    <message>
+        <source>本通道跟随的通道号（1到16）；前面加负号表示反向跟随；空白表示不联动</source>
+        <translation>The channel this one follows (1 to 16); with a minus sign it follows the opposite way; empty for none</translation>
+    </message>
+    <message>
+        <source>通道%1的%2是%3，不是1到16之间的通道。</source>
+        <translation>Channel %1: %2 %3 is not a channel from 1 to 16.</translation>
+    </message>
+    <message>
+        <source>通道%1不能联动到它自己。</source>
+        <translation>Channel %1 cannot follow itself.</translation>
+    </message>
+    <message>
+        <source>通道%1联动到通道%2，而通道%2本身是联动通道。</source>
+        <translation>Channel %1 follows channel %2, but channel %2 itself follows another channel.</translation>
+    </message>
+    <message>
+        <source>通道%1在两个镜像对中（与通道%2，与通道%3）。</source>
+        <translation>Channel %1 would be in two mirror pairs (with channel %2 and with channel %3).</translation>
+    </message>
+    <message>
+        <source>%1
+设置没有写入。</source>
+        <translation>%1
+The settings were not saved.</translation>
+    </message>
+    <message>
+        <source>镜像姿势</source>
+        <translation>Mirror pose</translation>
+    </message>
+    <message>
+        <source>镜像行</source>
+        <translation>Mirror rows</translation>
+    </message>
 </context>
 </TS>

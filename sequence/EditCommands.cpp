@@ -5,6 +5,8 @@
 // changed line is selected.
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
+#include "config/ChannelPairs.h"
+#include "config/ChannelPairsUi.h"
 #include "res/Strings.h"
 #include "res/StringsEdit.h"
 #include "res/Templates.h"
@@ -84,7 +86,9 @@ void CPelmoraDlg::FollowRowChange(const RowChange& change) {
       m_listRecords->SetLine(change.index, LineOfRow(change.index));
       m_listRecords->SetLine(change.to, LineOfRow(change.to));
       break;
-    case RowChange::Kind::Rewritten: m_listRecords->SetLine(change.index, LineOfRow(change.index)); break;
+    case RowChange::Kind::Rewritten:
+      for (int n = change.index; n < change.index + change.count; ++n) m_listRecords->SetLine(n, LineOfRow(n));
+      break;
   }
   if (change.kind != RowChange::Kind::None) {
     // A list that had fallen out of step with the rows is rebuilt from them.
@@ -106,6 +110,7 @@ void CPelmoraDlg::OnInsertRecord() {
   r.stepTime = m_nInterval;
   r.totalTime = MediaTimeMs(m_nMediaPos);
   r.positions = m_nPosCh;
+  ApplyLinks(r.positions, ChannelPairsOf(*this));
   const int mark = m_listRecords->GetSelectionMark();
   const int count = g_recordset.GetRecordCount();
   FollowRowChange(EditHistory().Insert(mark < 0 || mark >= count ? count : mark, r));
@@ -132,7 +137,11 @@ void CPelmoraDlg::OnPasteRecords() {
     return;
   }
   const int total = MediaTimeMs(m_sliderMedia->value());
-  for (MotionRecord& r : parsed.rows) r.totalTime = total;
+  const ChannelPairs& pairs = ChannelPairsOf(*this);
+  for (MotionRecord& r : parsed.rows) {
+    r.totalTime = total;
+    ApplyLinks(r.positions, pairs);  // linked channels hold their derived values
+  }
   const int mark = m_listRecords->GetSelectionMark();
   const int count = g_recordset.GetRecordCount();
   FollowRowChange(EditHistory().Paste(mark < 0 || mark >= count ? count : mark + 1, parsed.rows));

@@ -87,6 +87,7 @@ class CEditHistory::CSwapRows : public CCommand {
 class CEditHistory::CWriteCells : public CCommand {
  public:
   CWriteCells(int index, StoredRow cells) : m_index(index), m_new(std::move(cells)) {}
+  int Index() const { return m_index; }
   RowChange Do(CSequenceRecordset& rows) override {
     m_old = rows.ReadCells(m_index, m_new.ColumnNames());
     rows.WriteCells(m_index, m_new);
@@ -101,6 +102,28 @@ class CEditHistory::CWriteCells : public CCommand {
   int m_index;
   StoredRow m_new;
   StoredRow m_old;
+};
+
+// Cells of several rows written as one command; undone last row first.
+class CEditHistory::CWriteRows : public CCommand {
+ public:
+  explicit CWriteRows(std::vector<CWriteCells> rows) : m_rows(std::move(rows)) {}
+  RowChange Do(CSequenceRecordset& rows) override {
+    for (CWriteCells& w : m_rows) w.Do(rows);
+    return Span();
+  }
+  RowChange Undo(CSequenceRecordset& rows) override {
+    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) it->Undo(rows);
+    return Span();
+  }
+
+ private:
+  RowChange Span() const {
+    int first = m_rows.front().Index(), last = first;
+    for (const CWriteCells& w : m_rows) first = std::min(first, w.Index()), last = std::max(last, w.Index());
+    return {RowChange::Kind::Rewritten, first, last - first + 1, -1, first};
+  }
+  std::vector<CWriteCells> m_rows;
 };
 
 CEditHistory::CEditHistory(CSequenceRecordset& rows) : m_rows(rows) {}
@@ -152,6 +175,20 @@ RowChange CEditHistory::Modify(int index, int stepTime, const Pose& pose) {
   for (int k = 0; k < 16; ++k)
     cells.cells.emplace_back(names[size_t(kColChannel1 + k)], StoredCell::Int(pose[size_t(k)]));
   return Run(std::make_unique<CWriteCells>(index, std::move(cells)));
+}
+
+RowChange CEditHistory::ModifyPoses(const std::vector<std::pair<int, Pose>>& poses) {
+  if (poses.empty()) return {};
+  const auto& names = SequenceColumns();
+  std::vector<CWriteCells> writes;
+  for (const auto& [index, pose] : poses) {
+    if (index < 0 || index >= m_rows.GetRecordCount()) FailRow();
+    StoredRow cells;
+    for (int k = 0; k < 16; ++k)
+      cells.cells.emplace_back(names[size_t(kColChannel1 + k)], StoredCell::Int(pose[size_t(k)]));
+    writes.emplace_back(index, std::move(cells));
+  }
+  return Run(std::make_unique<CWriteRows>(std::move(writes)));
 }
 
 RowChange CEditHistory::SetStepTime(int index, int stepTime) {

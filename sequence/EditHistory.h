@@ -19,6 +19,7 @@
 #include "sequence/SequenceDb.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // What a command did to the rows, and so to the record list's lines.
@@ -26,7 +27,7 @@ struct RowChange {
   enum class Kind { None, Inserted, Removed, Moved, Rewritten };
   Kind kind = Kind::None;
   int index = -1;   // first row concerned (Moved: where it was)
-  int count = 0;    // Inserted, Removed: how many rows; Moved, Rewritten: 1
+  int count = 0;    // Inserted, Removed, Rewritten: how many rows (from index on); Moved: 1
   int to = -1;      // Moved: where it is now
   int select = -1;  // the line to select afterwards, -1 for none
   bool operator==(const RowChange& o) const {
@@ -56,6 +57,9 @@ class CEditHistory {
   RowChange Paste(int index, const std::vector<MotionRecord>& rows);
   // Writes "时间" and the 16 channels of row `index`; "总时间" stays. Selects it.
   RowChange Modify(int index, int stepTime, const Pose& pose);
+  // Writes the 16 channels of each row given ("时间" and "总时间" stay), as
+  // one command. Selects the first; the change spans the first to the last.
+  RowChange ModifyPoses(const std::vector<std::pair<int, Pose>>& poses);
   // Writes "时间" of row `index` alone, as Modify writes it. Selects it.
   RowChange SetStepTime(int index, int stepTime);
   // Takes row `index` out; the rows after it move up. Selects the row now at
@@ -82,6 +86,7 @@ class CEditHistory {
   class CRemoveRow;
   class CSwapRows;
   class CWriteCells;
+  class CWriteRows;
   RowChange Run(std::unique_ptr<CCommand> command);
   void ForgetIfAnotherFile();
 

@@ -2,6 +2,8 @@
 // line n always shows row index n of the open row set.
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
+#include "config/ChannelPairs.h"
+#include "config/ChannelPairsUi.h"
 #include "lang/Language.h"
 #include "legacy/JetUi.h"
 #include "legacy/SequenceOpen.h"
@@ -58,6 +60,7 @@ void CPelmoraDlg::OnAddRecord() {
   r.stepTime = m_nInterval;
   r.totalTime = MediaTimeMs(m_nMediaPos);
   r.positions = m_nPosCh;
+  ApplyLinks(r.positions, ChannelPairsOf(*this));
   EditHistory().Add(r);
   m_listRecords->AppendLine(LineOf(m_nInterval, r.positions));
   UpdateEditActions();
@@ -68,7 +71,8 @@ void CPelmoraDlg::OnAddRecord() {
 void CPelmoraDlg::OnModifyRecord() {
   if (!SequenceOpenOrTell(this) || !CheckInterval()) return;
   UpdateData(true);
-  const Pose pose = m_nPosCh;
+  Pose pose = m_nPosCh;
+  ApplyLinks(pose, ChannelPairsOf(*this));
   const int mark = m_listRecords->GetSelectionMark();
   if (mark == -1 || mark >= g_recordset.GetRecordCount()) {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);

@@ -99,7 +99,7 @@ class TestEditCommands : public QObject {
     QVERIFY(operate);
     QStringList items;
     for (QAction* a : operate->actions()) items << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(items.mid(7).join(u'|'), U("-|插入|复制行|粘贴行|上移|下移|-|撤销|重做"));
+    QCOMPARE(items.mid(7).join(u'|'), U("-|插入|复制行|粘贴行|上移|下移|-|撤销|重做|-|镜像姿势|镜像行"));
 
     const std::pair<int, QKeySequence> keys[] = {
         {ID_EDIT_INSERT_ROW, QKeySequence(Qt::Key_Insert)},
@@ -127,7 +127,7 @@ class TestEditCommands : public QObject {
     QCOMPARE(w.List()->contextMenuPolicy(), Qt::ActionsContextMenu);
     QStringList context;
     for (QAction* a : w.List()->actions()) context << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(context.join(u'|'), U("插入|复制行|粘贴行|-|上移|下移|-|删除|-|撤销|重做"));
+    QCOMPARE(context.join(u'|'), U("插入|复制行|粘贴行|-|上移|下移|-|删除|-|撤销|重做|-|镜像姿势|镜像行"));
     QVERIFY(!w.Action(ID_EDIT_UNDO)->isEnabled());
     QVERIFY(!w.Action(ID_EDIT_REDO)->isEnabled());
   }

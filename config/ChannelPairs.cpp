@@ -1,0 +1,149 @@
+#include "config/ChannelPairs.h"
+
+#include "res/StringsPairs.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool InRange(int k) { return k >= 1 && k <= kChannelCount; }
+size_t Ix(int k) { return size_t(k - 1); }
+
+// An entry's value: an integer, or 0 (none) for an empty or other text.
+int EntryValue(const CIniSnapshot& ini, const QString& section, int k) {
+  bool ok = false;
+  const int v = ini.GetString(section, ChannelSection(k), QString()).trimmed().toInt(&ok);
+  return ok ? v : 0;
+}
+
+int HoldWithin(int v, const ChannelConfig& c) {
+  if (c.minLimit > c.maxLimit) return c.minLimit;
+  return std::clamp(v, c.minLimit, c.maxLimit);
+}
+
+}  // namespace
+
+ChannelPairs ReadChannelPairs(const CIniSnapshot& ini) {
+  ChannelPairs p;
+  const QString mirror = Str::Name(Str::kMirrorSection), link = Str::Name(Str::kLinkSection);
+  for (int k = 1; k <= kChannelCount; ++k) {
+    p.channels[Ix(k)] = ReadChannelConfig(ini, ChannelSection(k));
+    p.mirror[Ix(k)] = EntryValue(ini, mirror, k);
+    p.link[Ix(k)] = EntryValue(ini, link, k);
+  }
+  return p;
+}
+
+ChannelPairs UsableChannelPairs(const ChannelPairs& pairs) {
+  ChannelPairs kept;
+  kept.channels = pairs.channels;
+  for (int k = 1; k <= kChannelCount; ++k) {
+    kept.mirror[Ix(k)] = pairs.mirror[Ix(k)];
+    if (!CheckChannelPairs(kept).ok()) kept.mirror[Ix(k)] = 0;
+  }
+  for (int k = 1; k <= kChannelCount; ++k) {
+    kept.link[Ix(k)] = pairs.link[Ix(k)];
+    if (!CheckChannelPairs(kept).ok()) kept.link[Ix(k)] = 0;
+  }
+  return kept;
+}
+
+PairProblem CheckChannelPairs(const ChannelPairs& pairs) {
+  for (int k = 1; k <= kChannelCount; ++k) {
+    const int m = pairs.mirror[Ix(k)];
+    if (m != 0 && !InRange(m)) return {PairProblem::Kind::OutOfRange, k, false, m, 0};
+    const int l = pairs.link[Ix(k)];
+    if (l != 0 && !InRange(std::abs(l))) return {PairProblem::Kind::OutOfRange, k, true, l, 0};
+  }
+  for (int k = 1; k <= kChannelCount; ++k) {
+    const int j = std::abs(pairs.link[Ix(k)]);
+    if (j == 0) continue;
+    if (j == k) return {PairProblem::Kind::LinkedToItself, k, true, 0, 0};
+    if (pairs.link[Ix(j)] != 0) return {PairProblem::Kind::LinkToLinked, k, true, j, 0};
+  }
+  // Each channel's one partner, from whichever key names the pair.
+  std::array<int, kChannelCount> partner{};
+  for (int k = 1; k <= kChannelCount; ++k) {
+    const int j = pairs.mirror[Ix(k)];
+    if (j == 0) continue;
+    for (const auto& [a, b] : {std::pair{k, j}, std::pair{j, k}}) {
+      int& has = partner[Ix(a)];
+      if (has != 0 && has != b) return {PairProblem::Kind::TwoPairs, a, false, has, b};
+      has = b;
+    }
+  }
+  return {};
+}
+
+QString PairProblemText(const PairProblem& p) {
+  QString what;
+  switch (p.kind) {
+    case PairProblem::Kind::None: return QString();
+    case PairProblem::Kind::OutOfRange:
+      what = Str::T(p.inLink ? Str::kLinkName : Str::kMirrorName);
+      return Str::T(Str::kPairOutOfRange).arg(p.channel).arg(what).arg(p.other);
+    case PairProblem::Kind::LinkedToItself: return Str::T(Str::kPairLinkedToItself).arg(p.channel);
+    case PairProblem::Kind::LinkToLinked: return Str::T(Str::kPairLinkToLinked).arg(p.channel).arg(p.other);
+    case PairProblem::Kind::TwoPairs:
+      return Str::T(Str::kPairTwoPairs).arg(p.channel).arg(p.other).arg(p.third);
+  }
+  return QString();
+}
+
+int MirrorPartner(const ChannelPairs& pairs, int k) {
+  if (!InRange(k)) return 0;
+  if (pairs.mirror[Ix(k)] != 0) return pairs.mirror[Ix(k)];
+  for (int j = 1; j <= kChannelCount; ++j)
+    if (pairs.mirror[Ix(j)] == k) return j;
+  return 0;
+}
+
+bool IsLinked(const ChannelPairs& pairs, int k) { return InRange(k) && pairs.link[Ix(k)] != 0; }
+
+void SetMirror(ChannelPairs& pairs, int k, int partner) {
+  if (MirrorPartner(pairs, k) == partner) return;  // the pair stays under the key that names it
+  for (int j = 1; j <= kChannelCount; ++j)
+    if (pairs.mirror[Ix(j)] == k) pairs.mirror[Ix(j)] = 0;
+  pairs.mirror[Ix(k)] = partner;
+}
+
+void SetLink(ChannelPairs& pairs, int k, int source) { pairs.link[Ix(k)] = source; }
+
+QList<IniEdit> ChannelPairEdits(const ChannelPairs& before, const ChannelPairs& after) {
+  QList<IniEdit> edits;
+  const auto text = [](int v) { return v == 0 ? QString() : QString::number(v); };
+  for (int k = 1; k <= kChannelCount; ++k)
+    if (before.mirror[Ix(k)] != after.mirror[Ix(k)])
+      edits.append({Str::Name(Str::kMirrorSection), ChannelSection(k), text(after.mirror[Ix(k)])});
+  for (int k = 1; k <= kChannelCount; ++k)
+    if (before.link[Ix(k)] != after.link[Ix(k)])
+      edits.append({Str::Name(Str::kLinkSection), ChannelSection(k), text(after.link[Ix(k)])});
+  return edits;
+}
+
+int MirrorPosition(int p, const ChannelConfig& from, const ChannelConfig& to) {
+  return HoldWithin(to.centre - (p - from.centre), to);
+}
+
+Pose MirrorPose(const Pose& pose, const ChannelPairs& pairs) {
+  Pose out = pose;
+  for (int k = 1; k <= kChannelCount; ++k) {
+    const int j = MirrorPartner(pairs, k);
+    if (!InRange(j)) continue;
+    out[Ix(k)] = MirrorPosition(pose[Ix(j)], pairs.channels[Ix(j)], pairs.channels[Ix(k)]);
+  }
+  return out;
+}
+
+void ApplyLinks(Pose& pose, const ChannelPairs& pairs) {
+  for (int k = 1; k <= kChannelCount; ++k) {
+    const int l = pairs.link[Ix(k)];
+    const int j = std::abs(l);
+    if (!InRange(j) || j == k || IsLinked(pairs, j)) continue;  // never in a usable set
+    const ChannelConfig& src = pairs.channels[Ix(j)];
+    const ChannelConfig& own = pairs.channels[Ix(k)];
+    const int travel = pose[Ix(j)] - src.centre;
+    pose[Ix(k)] = HoldWithin(own.centre + (l > 0 ? travel : -travel), own);
+  }
+}

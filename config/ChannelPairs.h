@@ -1,0 +1,84 @@
+// Mirror twins and linked channels, kept in config.ini in two sections of
+// their own that readers of the channel sections never look at:
+//
+//   [镜像]  通道K=J   channels K and J are mirror twins (either key names the
+//                     pair); 通道K=K: channel K is on the centre line.
+//   [联动]  通道K=J   channel K follows channel J, the same travel about its
+//           通道K=-J  own centre, or (minus) the opposite travel.
+//
+// A key with an empty value, or no key, means none. Invariants of a usable
+// set (CheckChannelPairs): every channel named is 1..16; no channel is linked
+// to itself or to a linked channel; no channel is in two mirror pairs. So a
+// link's source is never derived itself, and ApplyLinks needs one pass.
+//
+// The reflection and the links are plain functions of a pose and the
+// channels' centres and limits (ChannelConfig): every value they give lies
+// within its channel's limits (a lower limit above the upper pins it at the
+// lower one, as the slider does).
+#pragma once
+
+#include "config/ChannelConfig.h"
+#include "config/IniFile.h"
+#include "link/RateCode.h"  // Pose
+
+#include <QList>
+#include <QString>
+#include <array>
+
+struct ChannelPairs {
+  // Element k-1 is channel k's own key. mirror: 0 none, else the channel
+  // named (as written, possibly out of range). link: 0 none, +J or -J.
+  std::array<int, kChannelCount> mirror{};
+  std::array<int, kChannelCount> link{};
+  // Centres and limits of the 16 channels (index 0 is channel 1).
+  std::array<ChannelConfig, kChannelCount> channels{};
+};
+
+// The first thing that makes a set unusable, naming the channel concerned.
+struct PairProblem {
+  enum class Kind { None, OutOfRange, LinkedToItself, LinkToLinked, TwoPairs };
+  Kind kind = Kind::None;
+  int channel = 0;    // the channel named in the message
+  bool inLink = false;  // OutOfRange: in [联动] (else [镜像])
+  int other = 0;      // OutOfRange: the value; LinkToLinked: the source; TwoPairs: one partner
+  int third = 0;      // TwoPairs: the other partner
+  bool ok() const { return kind == Kind::None; }
+};
+
+// The entries of both sections and the 16 channels' settings from one load,
+// as written (nothing dropped). A value that is not an integer counts as none.
+ChannelPairs ReadChannelPairs(const CIniSnapshot& ini);
+// The same set keeping only what the program can use: entries taken in
+// channel order, [镜像] first, each dropped when it would make the set
+// unusable. A usable file gives exactly what it holds.
+ChannelPairs UsableChannelPairs(const ChannelPairs& pairs);
+
+PairProblem CheckChannelPairs(const ChannelPairs& pairs);
+// The message for a problem, in the language of the run.
+QString PairProblemText(const PairProblem& problem);
+
+// Channel k's mirror twin (either key naming it), k itself on the centre
+// line, 0 for none.
+int MirrorPartner(const ChannelPairs& pairs, int k);
+bool IsLinked(const ChannelPairs& pairs, int k);
+
+// Channel k's twin becomes `partner` (0: none): every entry naming k goes,
+// then 通道k=partner; a twin that stays the same changes nothing. Channel k's link becomes `source` (0: none, ±J).
+void SetMirror(ChannelPairs& pairs, int k, int partner);
+void SetLink(ChannelPairs& pairs, int k, int source);
+
+// The keys to write to turn `before` into `after`: only those that differ (a
+// removed entry is written with an empty value), so a file whose pairs do
+// not change gains no byte.
+QList<IniEdit> ChannelPairEdits(const ChannelPairs& before, const ChannelPairs& after);
+
+// Position p of channel `from` mirrored into channel `to`: c_to − (p − c_from),
+// held within `to`'s limits (from == to: 2c − p).
+int MirrorPosition(int p, const ChannelConfig& from, const ChannelConfig& to);
+// Every paired channel takes its twin's mirrored position; the others keep theirs.
+Pose MirrorPose(const Pose& pose, const ChannelPairs& pairs);
+// Every linked channel takes the value derived from its source: its own
+// centre plus (or, linked with a minus, minus) the source's travel from the
+// source's centre, held within its limits. Every place that makes a pose
+// (live control, 镜像姿势, rows added, modified, pasted, mirrored) calls this.
+void ApplyLinks(Pose& pose, const ChannelPairs& pairs);

@@ -1,0 +1,51 @@
+#include "config/ChannelPairsUi.h"
+
+#include "app/PelmoraDlg.h"
+#include "config/ChannelPairs.h"
+#include "res/Templates.h"
+#include "sequence/RecordList.h"
+
+#include <QAction>
+
+namespace {
+// The pairs as the window uses them, a child of the window.
+class CChannelPairsHolder : public QObject {
+ public:
+  using QObject::QObject;
+  ChannelPairs pairs;
+};
+
+// Found by its C++ type (it has no meta-object of its own for findChild).
+CChannelPairsHolder* Holder(CPelmoraDlg& dlg) {
+  for (QObject* child : dlg.children())
+    if (auto* h = dynamic_cast<CChannelPairsHolder*>(child)) return h;
+  return nullptr;
+}
+}  // namespace
+
+void ReloadChannelPairs(CPelmoraDlg& dlg) {
+  CChannelPairsHolder* h = Holder(dlg);
+  if (!h) h = new CChannelPairsHolder(&dlg);
+  CIniFile ini;
+  ini.SetFileName(dlg.m_strConfigPath);
+  h->pairs = UsableChannelPairs(ReadChannelPairs(ini.Read()));
+}
+
+const ChannelPairs& ChannelPairsOf(CPelmoraDlg& dlg) {
+  if (!Holder(dlg)) ReloadChannelPairs(dlg);
+  return Holder(dlg)->pairs;
+}
+
+bool ChannelSliderMovable(CPelmoraDlg& dlg, int k) {
+  return dlg.m_bSlidersEnabled && !IsLinked(ChannelPairsOf(dlg), k);
+}
+
+void SetUpMirrorCommands(CPelmoraDlg& dlg) {
+  if (QAction* a = dlg.MenuAction(ID_MIRROR_POSE)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  if (QAction* a = dlg.MenuAction(ID_MIRROR_ROWS)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  auto* separator = new QAction(dlg.m_listRecords);
+  separator->setSeparator(true);
+  dlg.m_listRecords->addAction(separator);
+  for (int id : {ID_MIRROR_POSE, ID_MIRROR_ROWS})
+    if (QAction* a = dlg.MenuAction(id)) dlg.m_listRecords->addAction(a);
+}

@@ -1,0 +1,25 @@
+// The main window's side of mirror twins and linked channels. The window
+// keeps the usable pairs (config/ChannelPairs.h) in a small object of its own,
+// a child found by type, read from config.ini at start-up and whenever the
+// window takes the settings over; the commands below are short glue.
+#pragma once
+
+class CPelmoraDlg;
+struct ChannelPairs;
+
+// The window's pairs (read from config.ini on first use).
+const ChannelPairs& ChannelPairsOf(CPelmoraDlg& dlg);
+// Reads them afresh from the window's config.ini (only what is usable).
+void ReloadChannelPairs(CPelmoraDlg& dlg);
+// Whether channel k's slider may be moved by hand (live control on and the
+// channel not linked).
+bool ChannelSliderMovable(CPelmoraDlg& dlg, int k);
+
+// "镜像姿势" (link/MirrorPose.cpp): the sliders take the mirrored pose; with
+// live control on the board follows as for any slider move.
+void OnMirrorPose(CPelmoraDlg& dlg);
+// "镜像行" (sequence/MirrorRows.cpp): the record list's selected lines
+// mirrored in the file, one step of 撤销/重做.
+void OnMirrorRows(CPelmoraDlg& dlg);
+// Their keys and their place in the record list's context menu.
+void SetUpMirrorCommands(CPelmoraDlg& dlg);

@@ -1,0 +1,34 @@
+// Mirror twins and linked channels: the sections of config.ini that hold
+// them, the settings dialog's fields, the refusals and the two commands.
+// Same style as res/Strings.h (UTF-8 sources, namespace Str).
+#pragma once
+
+#include "res/Strings.h"  // PELMORA_NAME, QT_TRANSLATE_NOOP
+
+namespace Str {
+// config.ini: "[镜像]" and "[联动]", keys "通道K" (kChannelSection).
+inline constexpr char kMirrorSection[] = PELMORA_NAME("镜像");
+inline constexpr char kLinkSection[] = PELMORA_NAME("联动");
+
+// The settings dialog's two fields.
+inline constexpr char kMirrorLabel[] = QT_TRANSLATE_NOOP("Pelmora", "镜像通道:");
+inline constexpr char kLinkLabel[] = QT_TRANSLATE_NOOP("Pelmora", "联动通道:");
+inline constexpr char kMirrorName[] = QT_TRANSLATE_NOOP("Pelmora", "镜像通道");
+inline constexpr char kLinkName[] = QT_TRANSLATE_NOOP("Pelmora", "联动通道");
+inline constexpr char kMirrorTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "与本通道左右对称的通道号（1到16）；填本通道号表示中线上的通道；空白表示没有");
+inline constexpr char kLinkTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "本通道跟随的通道号（1到16）；前面加负号表示反向跟随；空白表示不联动");
+
+// Refusals: the channel named first; config.ini is not written.
+inline constexpr char kPairOutOfRange[] = QT_TRANSLATE_NOOP("Pelmora", "通道%1的%2是%3，不是1到16之间的通道。");
+inline constexpr char kPairLinkedToItself[] = QT_TRANSLATE_NOOP("Pelmora", "通道%1不能联动到它自己。");
+inline constexpr char kPairLinkToLinked[] =
+    QT_TRANSLATE_NOOP("Pelmora", "通道%1联动到通道%2，而通道%2本身是联动通道。");
+inline constexpr char kPairTwoPairs[] = QT_TRANSLATE_NOOP("Pelmora", "通道%1在两个镜像对中（与通道%2，与通道%3）。");
+inline constexpr char kPairNotWritten[] = QT_TRANSLATE_NOOP("Pelmora", "%1\n设置没有写入。");
+
+// Commands (menu "操作" and the record list's context menu).
+inline constexpr char kMirrorPose[] = QT_TRANSLATE_NOOP("Pelmora", "镜像姿势");
+inline constexpr char kMirrorRows[] = QT_TRANSLATE_NOOP("Pelmora", "镜像行");
+}  // namespace Str

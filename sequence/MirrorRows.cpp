@@ -1,0 +1,37 @@
+// "镜像行": each selected line of the record list takes its pose mirrored
+// through the pairs (linked channels derived), in the file as one command of
+// the edit history, so one 撤销 takes every line back. With 复制行 and 粘贴行
+// it gives the same phrase on the other side.
+#include "app/PelmoraDlg.h"
+#include "app/UiSeam.h"
+#include "config/ChannelPairs.h"
+#include "config/ChannelPairsUi.h"
+#include "res/Strings.h"
+#include "sequence/EditHistory.h"
+#include "sequence/RecordList.h"
+#include "sequence/SequenceDb.h"
+#include "sequence/SequenceUi.h"
+
+#include <QItemSelectionModel>
+#include <algorithm>
+
+void OnMirrorRows(CPelmoraDlg& dlg) {
+  if (!SequenceOpenOrTell(&dlg)) return;
+  std::vector<int> lines;
+  for (const QModelIndex& i : dlg.m_listRecords->selectionModel()->selectedRows())
+    if (i.row() < g_recordset.GetRecordCount()) lines.push_back(i.row());
+  if (lines.empty()) {
+    Ui().MessageBox(&dlg, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  std::sort(lines.begin(), lines.end());
+  const ChannelPairs& pairs = ChannelPairsOf(dlg);
+  std::vector<std::pair<int, Pose>> poses;
+  for (int n : lines) {
+    GoToRow(n);
+    Pose pose = MirrorPose(ReadRecord().positions, pairs);
+    ApplyLinks(pose, pairs);
+    poses.emplace_back(n, pose);
+  }
+  dlg.FollowRowChange(dlg.EditHistory().ModifyPoses(poses));
+}
