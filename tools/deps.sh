@@ -11,6 +11,7 @@ PELMORA_PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-wqy-zenhei qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools
+  libsdl2-dev
 )
 # Tests also make small media files at run time, and read the legacy Access
 # files they make with mdbtools' own mdb-export.
