@@ -10,6 +10,7 @@
 #include "lang/Language.h"
 #include "link/BoardConnection.h"
 #include "link/MSComm.h"
+#include "record/RecordGlue.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
@@ -69,6 +70,7 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_EDIT_UNDO: OnUndoEdit(); break;
           case ID_EDIT_REDO: OnRedoEdit(); break;
           case ID_TIMELINE: OnTimeline(); break;
+          case ID_RECORD: OpenRecording(*this); break;
           case 1003: OnEnableSliders(); break;
           case 1025: OnSend(); break;
           case 1035: OnReset(); break;

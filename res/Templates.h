@@ -99,3 +99,4 @@ enum : int {
 
 // The timeline window (menu "媒体播放").
 enum : int { ID_TIMELINE = 32860 };
+enum : int { ID_RECORD = 32880 };  // 动作播放 > 录制
