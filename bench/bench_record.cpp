@@ -3,6 +3,8 @@
 // and writing it to the file as one step of the history.
 #include "BenchSupport.h"
 #include "sequence/EditHistory.h"
+#include "record/LiveSends.h"
+#include "record/RecordPass.h"
 #include "sequence/PassMerge.h"
 
 #include <QCoreApplication>
@@ -71,5 +73,25 @@ int main(int argc, char** argv) {
   Print("merge and write", total, 300);
   Print("undo it", undo, 0);
   std::printf("  %zu rows in place of the pass's\n", rowsOut);
+
+  // A recording tick without its window: sample 16 armed channels and take
+  // the tick's live bytes, for every tick of the 5-minute pass.
+  Figures tick;
+  CRecordPass rec(0xFFFF, 0);
+  Pose last;
+  last.fill(125);
+  CLiveSends live(last);
+  qint64 bytes = 0;
+  for (int i = 0; i < 15000; ++i) {
+    Pose in;
+    for (int k = 0; k < 16; ++k) in[size_t(k)] = int(pass.samples[size_t(k)][size_t(i)]);
+    tick.Time([&] {
+      rec.Sample(qint64(i) * 20, in);
+      live.Set(0xFFFF, in);
+      bytes += live.TakeTick().size();
+    });
+  }
+  Print("recording tick, 16 channels armed", tick, 1);
+  std::printf("  %lld bytes in %d ticks (at most %d a tick)\n", (long long)bytes, 15000, kLineBytesPerTick);
   return 0;
 }
