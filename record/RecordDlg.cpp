@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,7 +23,11 @@ constexpr int kCountIn2sMs = 2000;
 enum CountIn { kCountInOff, kCountInBar, kCountIn2s };
 
 void Describe(QWidget* w, const char* name, const char* tip) {
-  w->setAccessibleName(Str::T(name).remove(QLatin1String("(&")).remove(QLatin1Char('&')));
+  // The caption without its mnemonic ("(&S)" or "&") and its colon.
+  QString text = Str::T(name);
+  text.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(QLatin1Char('&'));
+  while (text.endsWith(QLatin1Char(':'))) text.chop(1);
+  w->setAccessibleName(text.trimmed());
   w->setAccessibleDescription(Str::T(tip));
   w->setToolTip(Str::T(tip));
 }

@@ -131,7 +131,13 @@ void TestRecordDlg::everyControlNamed() {
     const bool named = !w->accessibleName().isEmpty() || (qobject_cast<QAbstractButton*>(w) &&
                                                           !qobject_cast<QAbstractButton*>(w)->text().isEmpty());
     QVERIFY2(named, w->metaObject()->className());
+    QVERIFY2(!w->accessibleName().contains(u'&') && !w->accessibleName().endsWith(u':'),
+             qPrintable(w->accessibleName()));
   }
+  // The lists are named after their labels.
+  const auto lists = dlg.findChildren<QComboBox*>();
+  QCOMPARE(lists.size(), 2);
+  QCOMPARE(lists[0]->accessibleName(), QStringLiteral("开始于"));
 }
 
 QTEST_MAIN(TestRecordDlg)
