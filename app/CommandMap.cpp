@@ -11,6 +11,7 @@
 #include "lang/Language.h"
 #include "link/BoardConnection.h"
 #include "link/MSComm.h"
+#include "record/RecordGlue.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
@@ -73,6 +74,7 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_TIMELINE: OnTimeline(); break;
           case ID_MIRROR_POSE: OnMirrorPose(*this); break;
           case ID_MIRROR_ROWS: OnMirrorRows(*this); break;
+          case ID_RECORD: OpenRecording(*this); break;
           case 1003: OnEnableSliders(); break;
           case 1025: OnSend(); break;
           case 1035: OnReset(); break;

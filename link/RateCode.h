@@ -31,6 +31,8 @@ int WireDuration(int stepTimeMs);
 // The step times the entries take (the interval and the speed, 0..5000 ms);
 // a row's step time beyond them is marked as one the board does not get.
 inline constexpr int kMaxStepTimeMs = 5000;
+// The class 1..13 of a rate (see the table in RateCode.cpp), 0 above 400.
+int RateClass(int rate);
 
 int UpRateCode(int rate);    // rising code 201..213 of the rate's class, 0 above 400
 int DownRateCode(int rate);  // falling code 214..226, 0 above 400

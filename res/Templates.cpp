@@ -4,6 +4,7 @@
 #include "res/StringsEdit.h"
 #include "res/StringsPairs.h"
 #include "res/StringsPort.h"
+#include "res/StringsRecord.h"
 #include "res/StringsTimeline.h"
 
 #include <QString>
@@ -194,7 +195,9 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
       {QT_TRANSLATE_NOOP("Pelmora", "动作播放"),
        {{QT_TRANSLATE_NOOP("Pelmora", "自动播放/停止"), 1041},
         {QT_TRANSLATE_NOOP("Pelmora", "上一个"), 1044},
-        {QT_TRANSLATE_NOOP("Pelmora", "下一个"), 1045}}},
+        {QT_TRANSLATE_NOOP("Pelmora", "下一个"), 1045},
+        {nullptr, 0},
+        {Str::kRecordMenu, ID_RECORD}}},
       {QT_TRANSLATE_NOOP("Pelmora", "媒体播放"),
        {{QT_TRANSLATE_NOOP("Pelmora", "打开..."), 1113},
         {QT_TRANSLATE_NOOP("Pelmora", "播放"), 1112},

@@ -102,3 +102,4 @@ enum : int { ID_TIMELINE = 32860 };
 
 // Mirror twins (menu "操作" and the record list's context menu).
 enum : int { ID_MIRROR_POSE = 32890, ID_MIRROR_ROWS = 32891 };
+enum : int { ID_RECORD = 32880 };  // 动作播放 > 录制

@@ -1342,5 +1342,209 @@ The settings were not saved.</translation>
         <source>镜像行</source>
         <translation>Mirror rows</translation>
     </message>
+<message>
+        <source>没有找到游戏手柄：录制时用滑竿和键盘。</source>
+        <translation>No gamepad found: recording uses the sliders and the keyboard.</translation>
+    </message>
+    <message>
+        <source>游戏手柄无法启用（%1）：录制时用滑竿和键盘。</source>
+        <translation>The gamepad cannot be used (%1): recording uses the sliders and the keyboard.</translation>
+    </message>
+    <message>
+        <source>游戏手柄...</source>
+        <translation>Gamepad...</translation>
+    </message>
+    <message>
+        <source>游戏手柄</source>
+        <translation>Gamepad</translation>
+    </message>
+    <message>
+        <source>每个摇杆和扳机可以带动一个通道：它从一端到另一端时，通道从“一端”走到“另一端”；死区内的摇杆算在中间（扳机算在一端）。保存在 config.ini。</source>
+        <translation>Each stick and trigger can move one channel: as it goes from one end to the other, the channel goes from "One end" to "Other end"; a stick inside its dead zone counts as centred (a trigger as released). Kept in config.ini.</translation>
+    </message>
+    <message>
+        <source>摇杆/扳机</source>
+        <translation>Stick/trigger</translation>
+    </message>
+    <message>
+        <source>一端</source>
+        <translation>One end</translation>
+    </message>
+    <message>
+        <source>另一端</source>
+        <translation>Other end</translation>
+    </message>
+    <message>
+        <source>反向</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>死区</source>
+        <translation>Dead zone</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>这个摇杆或扳机带动的通道，“无”为不用</source>
+        <translation>The channel this stick or trigger moves; "none" for no channel</translation>
+    </message>
+    <message>
+        <source>摇杆在左或上（扳机松开）时通道的位置</source>
+        <translation>The channel's position with the stick left or up (the trigger released)</translation>
+    </message>
+    <message>
+        <source>摇杆在右或下（扳机按到底）时通道的位置</source>
+        <translation>The channel's position with the stick right or down (the trigger pressed fully)</translation>
+    </message>
+    <message>
+        <source>两端对调</source>
+        <translation>Swaps the two ends</translation>
+    </message>
+    <message>
+        <source>离中间（扳机离松开）多远以内不算动，0 到 32767</source>
+        <translation>How far from the centre (a trigger from released) counts as not moved, 0 to 32767</translation>
+    </message>
+    <message>
+        <source>不能保存到 config.ini：%1</source>
+        <translation>Cannot save to config.ini: %1</translation>
+    </message>
+    <message>
+        <source>左摇杆 左右</source>
+        <translation>Left stick, left-right</translation>
+    </message>
+    <message>
+        <source>左摇杆 上下</source>
+        <translation>Left stick, up-down</translation>
+    </message>
+    <message>
+        <source>右摇杆 左右</source>
+        <translation>Right stick, left-right</translation>
+    </message>
+    <message>
+        <source>右摇杆 上下</source>
+        <translation>Right stick, up-down</translation>
+    </message>
+    <message>
+        <source>左扳机</source>
+        <translation>Left trigger</translation>
+    </message>
+    <message>
+        <source>右扳机</source>
+        <translation>Right trigger</translation>
+    </message>
+    <message>
+        <source>录制</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>录制的通道</source>
+        <translation>Channels to record</translation>
+    </message>
+    <message>
+        <source>打勾的通道跟随滑竿、键盘或游戏手柄，送到舵机板并被录下；其余通道按已有的行播放。</source>
+        <translation>Checked channels follow the sliders, the keyboard or the gamepad, go to the board and are recorded; the other channels play back from the existing rows.</translation>
+    </message>
+    <message>
+        <source>开始于(&amp;S):</source>
+        <translation>&amp;Start at:</translation>
+    </message>
+    <message>
+        <source>选中行的时间</source>
+        <translation>The selected line's time</translation>
+    </message>
+    <message>
+        <source>0 (开头)</source>
+        <translation>0 (the beginning)</translation>
+    </message>
+    <message>
+        <source>录制从音乐的哪一刻开始</source>
+        <translation>Where in the music recording starts</translation>
+    </message>
+    <message>
+        <source>预备(&amp;C):</source>
+        <translation>&amp;Count-in:</translation>
+    </message>
+    <message>
+        <source>不预备</source>
+        <translation>No count-in</translation>
+    </message>
+    <message>
+        <source>1 小节</source>
+        <translation>1 bar</translation>
+    </message>
+    <message>
+        <source>2 秒</source>
+        <translation>2 s</translation>
+    </message>
+    <message>
+        <source>开始前先放一段音乐，好踩着节拍进来；1 小节按节拍设置的 4 拍（没有节拍时 2 秒）</source>
+        <translation>Music played before the start, to come in on the beat; 1 bar is 4 beats of the beat setting (2 s without one)</translation>
+    </message>
+    <message>
+        <source>误差(&amp;T):</source>
+        <translation>&amp;Tolerance:</translation>
+    </message>
+    <message>
+        <source> 步</source>
+        <translation> steps</translation>
+    </message>
+    <message>
+        <source>写成的行与录下的动作最多相差多少位置步：越小行越多</source>
+        <translation>How many position steps the rows may differ from the recorded motion: smaller gives more rows</translation>
+    </message>
+    <message>
+        <source>游戏手柄(&amp;G)...</source>
+        <translation>&amp;Gamepad...</translation>
+    </message>
+    <message>
+        <source>开始录制(&amp;R)</source>
+        <translation>&amp;Record</translation>
+    </message>
+    <message>
+        <source>停止(&amp;R)</source>
+        <translation>Stop &amp;recording</translation>
+    </message>
+    <message>
+        <source>写入(&amp;W)</source>
+        <translation>&amp;Write</translation>
+    </message>
+    <message>
+        <source>把这一遍录下的动作写成行，替换它经过的行；撤销可以整遍取消</source>
+        <translation>Writes this pass as rows in place of the rows it passed over; Undo takes back the whole pass</translation>
+    </message>
+    <message>
+        <source>录制状态</source>
+        <translation>Recording status</translation>
+    </message>
+    <message>
+        <source>没有打勾的通道。</source>
+        <translation>No channel is checked.</translation>
+    </message>
+    <message>
+        <source>预备……</source>
+        <translation>Count-in...</translation>
+    </message>
+    <message>
+        <source>正在录制：%1 ms</source>
+        <translation>Recording: %1 ms</translation>
+    </message>
+    <message>
+        <source>录制的通道多于 4 个：串口每 20 ms 只送得下 4 个通道，各通道轮流更新。</source>
+        <translation>More than 4 channels are recorded: the serial line carries only 4 channels every 20 ms, so they are updated in turn.</translation>
+    </message>
+    <message>
+        <source>%1 行，最大误差 %2 步</source>
+        <translation>%1 rows, largest error %2 steps</translation>
+    </message>
+    <message>
+        <source>没有录下动作。</source>
+        <translation>Nothing was recorded.</translation>
+    </message>
+    <message>
+        <source>已写入 %1 行（撤销可整遍取消）。</source>
+        <translation>%1 rows written (Undo takes back the whole pass).</translation>
+    </message>
 </context>
 </TS>

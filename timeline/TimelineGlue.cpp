@@ -5,6 +5,7 @@
 // button does, and a step time is written as "修改" writes it, undoably.
 #include "app/PelmoraDlg.h"
 
+#include "record/RecordGlue.h"
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
@@ -88,6 +89,7 @@ class CDialogTimelineHost : public CTimelineHost {
     return WriteMediaLatency(m_dlg.m_strConfigPath, m_dlg.m_nMediaLatencyMs);
   }
   QString ConfigPath() override { return m_dlg.m_strConfigPath; }
+  void Record() override { OpenRecording(m_dlg); }
 
  private:
   CPelmoraDlg& m_dlg;

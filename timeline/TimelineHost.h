@@ -51,4 +51,6 @@ class CTimelineHost {
 
   // ---- The window ----
   virtual QString ConfigPath() = 0;
+  // Opens the record dialog ("录制"); a host without one does nothing.
+  virtual void Record() {}
 };

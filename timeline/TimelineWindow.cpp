@@ -1,6 +1,7 @@
 #include "timeline/TimelineWindow.h"
 
 #include "app/UiSeam.h"
+#include "res/StringsRecord.h"
 #include "res/StringsTimeline.h"
 #include "timeline/FlowLayout.h"
 #include "timeline/TimelineHost.h"
@@ -58,6 +59,7 @@ CTimelineWindow::CTimelineWindow(std::unique_ptr<CTimelineHost> host, QWidget* p
   m_tap = new QPushButton(this);
   m_tap->setAutoRepeat(false);
   m_clearGrid = new QPushButton(this);
+  m_record = new QPushButton(this);
   m_snapBox = new QCheckBox(this);
   m_snapBox->setChecked(true);
   m_latencyLabel = new QLabel(this);
@@ -95,7 +97,8 @@ CTimelineWindow::CTimelineWindow(std::unique_ptr<CTimelineHost> host, QWidget* p
   bar->addWidget(pair(m_tap, m_clearGrid));
   bar->addWidget(m_snapBox);
   bar->addWidget(pair(m_latencyLabel, m_latency));
-  for (QWidget* w : std::initializer_list<QWidget*>{m_zoomAll, m_snapBox}) w->setParent(barWidget);
+  bar->addWidget(m_record);
+  for (QWidget* w : std::initializer_list<QWidget*>{m_zoomAll, m_snapBox, m_record}) w->setParent(barWidget);
   auto* foot = new QHBoxLayout;
   foot->addWidget(m_info, 1);
   foot->addWidget(m_progress);
@@ -112,6 +115,7 @@ CTimelineWindow::CTimelineWindow(std::unique_ptr<CTimelineHost> host, QWidget* p
   connect(m_firstBeat, &QSpinBox::valueChanged, this, [this] { GridEdited(); });
   connect(m_tap, &QPushButton::pressed, this, [this] { Tap(m_clock.elapsed()); });
   connect(m_clearGrid, &QPushButton::clicked, this, [this] { m_bpm->setValue(kNoBpm); });
+  connect(m_record, &QPushButton::clicked, this, [this] { m_host->Record(); });
   connect(m_snapBox, &QCheckBox::toggled, this, [this](bool on) { m_view->SetSnap(on); });
   connect(m_latency, &QSpinBox::valueChanged, this, [this](int ms) { LatencyEdited(ms); });
   connect(m_view, &CTimelineView::SelectionTextChanged, m_info, &QLabel::setText);
@@ -165,6 +169,8 @@ void CTimelineWindow::RetranslateUi() {
   m_tap->setToolTip(Str::T(Str::kTapTip));
   m_tap->setAccessibleDescription(Str::T(Str::kTapTip));
   m_clearGrid->setText(Str::T(Str::kClearGrid));
+  m_record->setText(Str::T(Str::kRecordMenu));
+  m_record->setAccessibleDescription(Str::T(Str::kRecordArmTip));
   m_snapBox->setText(Str::T(Str::kSnapBox));
   m_snapBox->setToolTip(Str::T(Str::kSnapTip));
   m_latencyLabel->setText(Str::T(Str::kLatencyLabel));

@@ -89,6 +89,7 @@ class CTimelineWindow : public QWidget {
   QLabel* m_firstBeatLabel = nullptr;
   QSpinBox* m_firstBeat = nullptr;
   QPushButton* m_tap = nullptr;
+  QPushButton* m_record = nullptr;  // "录制": the record dialog
   QPushButton* m_clearGrid = nullptr;
   QCheckBox* m_snapBox = nullptr;
   QLabel* m_latencyLabel = nullptr;

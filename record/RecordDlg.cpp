@@ -1,0 +1,217 @@
+#include "record/RecordDlg.h"
+
+#include "record/GamepadDlg.h"
+#include "record/RecordHost.h"
+#include "res/StringsRecord.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kTickMs = 20;
+constexpr int kCountIn2sMs = 2000;
+enum CountIn { kCountInOff, kCountInBar, kCountIn2s };
+
+void Describe(QWidget* w, const char* name, const char* tip) {
+  // The caption without its mnemonic ("(&S)" or "&") and its colon.
+  QString text = Str::T(name);
+  text.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(QLatin1Char('&'));
+  while (text.endsWith(QLatin1Char(':'))) text.chop(1);
+  w->setAccessibleName(text.trimmed());
+  w->setAccessibleDescription(Str::T(tip));
+  w->setToolTip(Str::T(tip));
+}
+}  // namespace
+
+CRecordDlg::CRecordDlg(std::unique_ptr<CRecordHost> host, QWidget* parent)
+    : QDialog(parent), m_host(std::move(host)) {
+  setWindowTitle(Str::T(Str::kRecordTitle));
+  auto* arms = new QGroupBox(Str::T(Str::kRecordArmGroup));
+  arms->setToolTip(Str::T(Str::kRecordArmTip));
+  auto* armGrid = new QGridLayout(arms);
+  for (int i = 0; i < 16; ++i) {
+    m_arm[size_t(i)] = new QCheckBox(Str::T(Str::kRecordChannel).arg(i + 1));
+    m_arm[size_t(i)]->setAccessibleDescription(Str::T(Str::kRecordArmTip));
+    armGrid->addWidget(m_arm[size_t(i)], i / 4, i % 4);
+  }
+
+  m_start = new QComboBox;
+  m_start->addItems({Str::T(Str::kRecordStartSelected), Str::T(Str::kRecordStartZero)});
+  Describe(m_start, Str::kRecordStartLabel, Str::kRecordStartTip);
+  m_countIn = new QComboBox;
+  m_countIn->addItems({Str::T(Str::kRecordCountInOff), Str::T(Str::kRecordCountInBar), Str::T(Str::kRecordCountIn2s)});
+  Describe(m_countIn, Str::kRecordCountInLabel, Str::kRecordCountInTip);
+  m_tolerance = new QSpinBox;
+  m_tolerance->setRange(0, 50);
+  m_tolerance->setValue(2);
+  m_tolerance->setSuffix(Str::T(Str::kRecordToleranceSuffix));
+  Describe(m_tolerance, Str::kRecordToleranceLabel, Str::kRecordToleranceTip);
+  auto* form = new QFormLayout;
+  form->addRow(Str::T(Str::kRecordStartLabel), m_start);
+  form->addRow(Str::T(Str::kRecordCountInLabel), m_countIn);
+  form->addRow(Str::T(Str::kRecordToleranceLabel), m_tolerance);
+
+  auto* gamepad = new QPushButton(Str::T(Str::kRecordGamepadButton));
+  gamepad->setAccessibleDescription(Str::T(Str::kGamepadIntro));
+  connect(gamepad, &QPushButton::clicked, this, [this] {
+    CGamepadDlg dlg(m_host->ConfigPath(), this);
+    if (dlg.exec() == QDialog::Accepted) m_mappings = dlg.Mappings();
+  });
+  m_startStop = new QPushButton(Str::T(Str::kRecordStart));
+  connect(m_startStop, &QPushButton::clicked, this, [this] { Recording() ? StopPass() : StartPass(); });
+  m_apply = new QPushButton(Str::T(Str::kRecordApply));
+  Describe(m_apply, Str::kRecordApply, Str::kRecordApplyTip);
+  m_apply->setEnabled(false);
+  connect(m_apply, &QPushButton::clicked, this, [this] { WritePass(); });
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {gamepad, m_startStop, m_apply}) buttons->addWidget(b);
+
+  m_status = new QLabel;
+  m_status->setWordWrap(true);
+  m_status->setAccessibleName(Str::T(Str::kRecordStatusName));
+  m_status->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  m_status->setFocusPolicy(Qt::TabFocus);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(arms);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+  layout->addWidget(m_status);
+
+  m_timer = new QTimer(this);
+  m_timer->setTimerType(Qt::PreciseTimer);
+  m_timer->setInterval(kTickMs);
+  connect(m_timer, &QTimer::timeout, this, [this] { Tick(); });
+  m_mappings = ReadGamepadMappings(m_host->ConfigPath());
+}
+
+CRecordDlg::~CRecordDlg() {
+  if (Recording()) StopPass();
+}
+
+quint16 CRecordDlg::ArmedMask() const {
+  quint16 mask = 0;
+  for (int i = 0; i < 16; ++i)
+    if (m_arm[size_t(i)]->isChecked()) mask |= quint16(1u << i);
+  return mask;
+}
+
+void CRecordDlg::SetArmed(quint16 mask) {
+  for (int i = 0; i < 16; ++i) m_arm[size_t(i)]->setChecked(mask & (1u << i));
+}
+
+QString CRecordDlg::Status() const { return m_status->text(); }
+
+void CRecordDlg::ShowStatus(const QString& text) {
+  m_status->setText(text);
+  m_status->setAccessibleDescription(text);
+}
+
+qint64 CRecordDlg::ClockMs() const {
+  return m_host->HasMedia() ? m_host->MediaMs() : m_preRollMs + m_wall.elapsed();
+}
+
+void CRecordDlg::StartPass() {
+  const quint16 armed = ArmedMask();
+  if (!armed) {
+    ShowStatus(Str::T(Str::kRecordNoArmed));
+    return;
+  }
+  m_merge.reset();
+  m_apply->setEnabled(false);
+  const qint64 selected = m_host->SelectedLineMs();
+  m_startMs = m_start->currentIndex() == 0 && selected > 0 ? selected / kTickMs * kTickMs : 0;
+  int countIn = 0;
+  if (m_countIn->currentIndex() == kCountInBar) countIn = m_host->BarMs() > 0 ? m_host->BarMs() : kCountIn2sMs;
+  if (m_countIn->currentIndex() == kCountIn2s) countIn = kCountIn2sMs;
+  // With music the count-in is the music before the start (less at the very beginning).
+  m_preRollMs = m_host->HasMedia() ? std::max<qint64>(0, m_startMs - countIn) : m_startMs - countIn;
+  m_pass = std::make_unique<CRecordPass>(armed, m_startMs);
+  m_live = std::make_unique<CLiveSends>(m_host->LastSent());
+  m_rowsPlaying = false;
+
+  QStringList notes;
+  m_gamepad.Start();
+  const QString pad = m_gamepad.TakeNotice();
+  if (!pad.isEmpty()) notes << pad;
+  m_budgetNote = CLiveSends::TooManyFor20Ms(armed) ? Str::T(Str::kRecordTooMany) : QString();
+  if (!m_budgetNote.isEmpty()) notes << m_budgetNote;
+  notes << (countIn > 0 ? Str::T(Str::kRecordCountingIn) : Str::T(Str::kRecordRunning).arg(m_startMs));
+  ShowStatus(notes.join(QLatin1Char('\n')));
+
+  for (QCheckBox* c : m_arm) c->setEnabled(false);
+  m_startStop->setText(Str::T(Str::kRecordStop));
+  if (m_host->HasMedia()) m_host->PlayMediaFrom(m_preRollMs);
+  m_wall.start();
+  m_timer->start();
+  Tick();
+}
+
+void CRecordDlg::Tick() {
+  if (!m_pass) return;
+  const qint64 now = ClockMs();
+  Pose inputs = m_host->Inputs();
+  for (const auto& [index, position] : m_gamepad.Read(m_mappings)) {
+    if (!(m_pass->Armed() & (1u << index))) continue;
+    inputs[size_t(index)] = position;
+    m_host->ShowInput(index, position);
+  }
+  if (now >= m_startMs) {
+    if (!m_rowsPlaying) {
+      m_host->PlayRowsFrom(m_startMs, m_pass->Armed());
+      m_rowsPlaying = true;
+    }
+    m_pass->Sample(now, inputs);
+    if (m_pass->Count() % 25 == 1) {  // twice a second
+      const QString running = Str::T(Str::kRecordRunning).arg(now);
+      ShowStatus(m_budgetNote.isEmpty() ? running : m_budgetNote + QLatin1Char('\n') + running);
+    }
+  }
+  // The armed channels go to the board as live control sends them, count-in included.
+  m_live->Set(m_pass->Armed(), inputs);
+  const QByteArray bytes = m_live->TakeTick();
+  if (!bytes.isEmpty()) m_host->Send(bytes, m_live->LastSent());
+}
+
+void CRecordDlg::StopPass() {
+  if (!m_pass) return;
+  Tick();  // the last sample, where the clock stands now
+  m_timer->stop();
+  if (m_host->HasMedia()) m_host->PauseMedia();
+  if (m_rowsPlaying) m_host->StopRows();
+  m_gamepad.Stop();
+  const std::unique_ptr<CRecordPass> pass = std::move(m_pass);
+  m_live.reset();
+  for (QCheckBox* c : m_arm) c->setEnabled(true);
+  m_startStop->setText(Str::T(Str::kRecordStart));
+  if (pass->Count() < 2) {
+    ShowStatus(Str::T(Str::kRecordNothing));
+    return;
+  }
+  m_merge = pass->Merge(m_host->Rows(), m_tolerance->value());
+  ShowStatus(Str::T(Str::kRecordPreview).arg(m_merge->rows.size()).arg(m_merge->largestError, 0, 'f', 1));
+  m_apply->setEnabled(true);
+}
+
+bool CRecordDlg::WritePass() {
+  if (!m_merge) return false;
+  const QString error = m_host->WritePass(*m_merge);
+  if (!error.isEmpty()) {
+    ShowStatus(error);
+    return false;
+  }
+  ShowStatus(Str::T(Str::kRecordWritten).arg(m_merge->rows.size()));
+  m_merge.reset();
+  m_apply->setEnabled(false);
+  return true;
+}
