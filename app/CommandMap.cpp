@@ -5,6 +5,7 @@
 #include "app/PelmoraDlg.h"
 
 #include "app/EngineError.h"
+#include "app/EnterRouting.h"
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
 #include "lang/Language.h"
@@ -55,6 +56,7 @@ void CPelmoraDlg::ConnectCommandMap() {
   connect(m_comm, &CMSComm::PortLost, this, [this](const QString& why) { OnPortLost(why); });
 
   SetUpEditCommands();  // their keys and the record list's context menu
+  new CEnterRouting(this);  // Enter sends the test only from the test's own fields
 }
 
 void CPelmoraDlg::OnCommand(int id, CmdSource source) {

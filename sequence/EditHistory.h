@@ -23,10 +23,11 @@
 
 // What a command did to the rows, and so to the record list's lines.
 struct RowChange {
-  enum class Kind { None, Inserted, Removed, Moved, Rewritten };
+  // Many: rows changed in several places at once; the lines are read anew.
+  enum class Kind { None, Inserted, Removed, Moved, Rewritten, Many };
   Kind kind = Kind::None;
   int index = -1;   // first row concerned (Moved: where it was)
-  int count = 0;    // Inserted, Removed: how many rows; Moved, Rewritten: 1
+  int count = 0;    // Inserted, Removed, Many: how many rows; Moved, Rewritten: 1
   int to = -1;      // Moved: where it is now
   int select = -1;  // the line to select afterwards, -1 for none
   bool operator==(const RowChange& o) const {
@@ -64,6 +65,14 @@ class CEditHistory {
   // Moves row `from` one place up or down (`to` is from - 1 or from + 1).
   // Selects it at its new place.
   RowChange Move(int from, int to);
+  // Several rows at once, each one command of the history (one undo step).
+  // A single row is Delete or Move itself. DeleteRows takes the rows out and
+  // selects the row now at the first one's place. MoveRows moves each row one
+  // place (`by` -1 up, +1 down), keeping their order and their gaps; when one
+  // of them is at that end already, nothing changes (Kind::None). Selects the
+  // first row at its new place; the undo selects it at its old one.
+  RowChange DeleteRows(std::vector<int> indexes);
+  RowChange MoveRows(std::vector<int> indexes, int by);
 
   bool CanUndo();
   bool CanRedo();
@@ -82,6 +91,7 @@ class CEditHistory {
   class CRemoveRow;
   class CSwapRows;
   class CWriteCells;
+  class CCompound;
   RowChange Run(std::unique_ptr<CCommand> command);
   void ForgetIfAnotherFile();
 

@@ -103,8 +103,8 @@ void CPelmoraDlg::SetUpTimeline() {
 void CPelmoraDlg::OnTimeline() {
   if (!m_timeline) {
     m_timeline = new CTimelineWindow(std::make_unique<CDialogTimelineHost>(*this), this);
-    // Undo and redo work from the timeline's window too.
-    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO})
+    // Undo and redo, copy and paste of the selected lines work from the timeline's window too.
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_COPY_ROW, ID_EDIT_PASTE_ROWS})
       if (QAction* a = MenuAction(id)) m_timeline->addAction(a);
     // The record list mirrors the rows line for line: any change of its
     // lines is a change of rows.
