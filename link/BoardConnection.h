@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <ctime>
 
@@ -65,7 +66,14 @@ class CBoardConnection : public QObject {
   bool IsWatching() const;
   QString WatchedDevice() const { return m_watched; }
 
+  // The devices connected in this run, the latest first: they stay in the
+  // menu after "断开" and are offered by "其他端口…".
+  QStringList UsedDevices() const { return m_used; }
+  // The menu's own caption: the device connected, or not connected.
+  void ShowState();
+
  private:
+  void Remember(const QString& name);
   void FillMenu();
   void TryReconnect();
   void StopWatching();
@@ -81,4 +89,5 @@ class CBoardConnection : public QObject {
   QString m_watched;             // the device lost, while it is watched for
   struct timespec m_lostAt {};
   bool m_lostShown = false;  // once per connection
+  QStringList m_used;
 };

@@ -35,5 +35,6 @@ bool CPelmoraDlg::OpenSerialPort() {
                                           ListSerialDevices())),
                stderr);
   ConfigureBoardLine(*m_comm);
+  m_board->ShowState();  // the "串口" menu's caption
   return open;
 }
