@@ -1110,5 +1110,33 @@ Has moves the board cannot make (rate above 400)</translation>
         <translation>Cannot keep the music latency in config.ini: %1
 This run plays with the new latency all the same.</translation>
     </message>
+    <message>
+        <source>确定删除选中的%1行?</source>
+        <translation>Delete the %1 selected lines?</translation>
+    </message>
+    <message>
+        <source>串口：%1</source>
+        <translation>Serial port: %1</translation>
+    </message>
+    <message>
+        <source>串口：未连接</source>
+        <translation>Serial port: not connected</translation>
+    </message>
+    <message>
+        <source>串口：等待 %1</source>
+        <translation>Serial port: waiting for %1</translation>
+    </message>
+    <message>
+        <source>用过的端口(&amp;U)：</source>
+        <translation>&amp;Used before:</translation>
+    </message>
+    <message>
+        <source>用过的端口</source>
+        <translation>Ports used before</translation>
+    </message>
+    <message>
+        <source>本次运行中连接过的设备；选中一项即填入设备路径，双击即连接。</source>
+        <translation>Devices connected during this run; choosing one fills in the device path, a double click connects it.</translation>
+    </message>
 </context>
 </TS>
