@@ -2,9 +2,11 @@
 
 #include "app/PelmoraDlg.h"
 #include "link/DialogTimers.h"
+#include "media/MediaSeek.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 constexpr int kTimeSetEdit = 1021, kChannelEdit = 1022, kCommandEdit = 1023, kSpeedEdit = 1047;
@@ -49,7 +51,18 @@ void CEnterRouting::Run(Route route) {
     case Route::ApplyInterval:
       dlg->Dispatch([dlg] { dlg->OnChangeInterval(); }, CPelmoraDlg::CmdSource::Other);
       break;
-    case Route::Jump: dlg->OnCommand(kJumpButton, CPelmoraDlg::CmdSource::Other); break;
+    case Route::Jump:
+      dlg->Dispatch(
+          [dlg] {
+            bool number = false;
+            const qint64 ms = dlg->Edit(kJumpEdit)->text().trimmed().toLongLong(&number);
+            if (number && ms >= 0)
+              SeekMedium(*dlg, ms);
+            else  // the jump button's command, with the transfer's message
+              dlg->OnCommand(kJumpButton, CPelmoraDlg::CmdSource::Other);
+          },
+          CPelmoraDlg::CmdSource::Other);
+      break;
     case Route::ApplyPeriod:
       dlg->Dispatch(
           [dlg] {

@@ -12,6 +12,12 @@ namespace Str {
 // clicks and keys select.
 inline constexpr char kTrackSelectKey[] = PELMORA_NAME("悬停选择");
 
+// config.ini: where the main window was left ("[窗口]", "左" and "上", in
+// screen pixels); the timeline's place in its own section with the same keys.
+inline constexpr char kWindowSection[] = PELMORA_NAME("窗口");
+inline constexpr char kLeftKey[] = PELMORA_NAME("左");
+inline constexpr char kTopKey[] = PELMORA_NAME("上");
+
 // Deleting several selected lines: one question for all (%1: how many).
 inline constexpr char kConfirmDeleteLines[] = QT_TRANSLATE_NOOP("Pelmora", "确定删除选中的%1行?");
 
@@ -23,5 +29,8 @@ inline constexpr char kPortMenuWaiting[] = QT_TRANSLATE_NOOP("Pelmora", "串口�
 inline constexpr char kPortUsedLabel[] = QT_TRANSLATE_NOOP("Pelmora", "用过的端口(&U)：");
 inline constexpr char kPortUsedName[] = QT_TRANSLATE_NOOP("Pelmora", "用过的端口");
 inline constexpr char kPortUsedMeaning[] = QT_TRANSLATE_NOOP("Pelmora", "本次运行中连接过的设备；选中一项即填入设备路径，双击即连接。");
+
+// The timeline: a tap of tap tempo while no music plays.
+inline constexpr char kTapIgnored[] = QT_TRANSLATE_NOOP("Pelmora", "没有播放音乐，敲击被忽略：请先播放音乐，再按节拍敲击。");
 
 }  // namespace Str

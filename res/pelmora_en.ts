@@ -1138,5 +1138,9 @@ This run plays with the new latency all the same.</translation>
         <source>本次运行中连接过的设备；选中一项即填入设备路径，双击即连接。</source>
         <translation>Devices connected during this run; choosing one fills in the device path, a double click connects it.</translation>
     </message>
+    <message>
+        <source>没有播放音乐，敲击被忽略：请先播放音乐，再按节拍敲击。</source>
+        <translation>No music is playing: the tap was ignored. Play the music first, then tap on the beat.</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 // button does, and a step time is written as "修改" writes it, undoably.
 #include "app/PelmoraDlg.h"
 
+#include "media/MediaSeek.h"
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
@@ -18,9 +19,6 @@
 #include <QLineEdit>
 
 namespace {
-
-constexpr int kJumpEdit = 1048;
-constexpr int kJumpButton = 1114;
 
 class CDialogTimelineHost : public CTimelineHost {
  public:
@@ -68,11 +66,9 @@ class CDialogTimelineHost : public CTimelineHost {
   }
   bool MediaPlaying() override { return !m_dlg.m_bMediaStopped && !m_dlg.m_bMediaPaused; }
   qint64 MediaLength() override { return m_dlg.m_bMediaStopped ? 0 : qint64(m_dlg.m_nMediaLength); }
-  // The jump target goes into the jump edit, and the jump button's command runs.
-  void JumpTo(qint64 ms) override {
-    m_dlg.Edit(kJumpEdit)->setText(QString::number(std::clamp<qint64>(ms, 0, INT32_MAX)));
-    m_dlg.OnCommand(kJumpButton, CPelmoraDlg::CmdSource::Other);
-  }
+  // The jump target goes into the jump edit, and the jump button's command
+  // runs; a stopped medium is started and held there first.
+  void JumpTo(qint64 ms) override { SeekMedium(m_dlg, ms); }
 
   // Playback reads a row, then selects the one after it (m_nPlayIndex): the
   // row being sent is the one before, from the first read of a playback on.
