@@ -43,6 +43,11 @@ QString SavePortChoice(const QString& configPath, const QString& name) {
   return {};
 }
 
+QString PortShortName(const QString& device) {
+  const QString dev = QStringLiteral("/dev/");
+  return device.startsWith(dev) ? device.mid(dev.size()) : QFileInfo(device).fileName();
+}
+
 bool SameDevice(const QString& a, const QString& b) {
   if (a == b) return true;
   const QString ca = QFileInfo(a).canonicalFilePath();
@@ -102,7 +107,7 @@ void CBoardConnection::ShowState() {
   if (!m_menu) return;
   const QString device = m_comm->DeviceName();
   if (m_comm->GetPortOpen()) Remember(device);
-  const QString shortName = QFileInfo(device).fileName();
+  const QString shortName = PortShortName(device);
   if (m_comm->GetPortOpen())
     SetCaption(m_menu, Str::kPortMenuConnected, CaptionRole::Text, {shortName});
   else if (IsWatching())

@@ -29,6 +29,10 @@ void ConfigureBoardLine(CMSComm& comm);
 // replace it with the key alone).
 QString SavePortChoice(const QString& configPath, const QString& name);
 
+// A device's name where there is little room (the menu's caption): the path
+// below /dev ("ttyUSB0", "pts/3"), else the file's name.
+QString PortShortName(const QString& device);
+
 // Whether two paths lead to the same device (symlinks followed).
 bool SameDevice(const QString& a, const QString& b);
 
