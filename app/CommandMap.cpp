@@ -6,6 +6,7 @@
 
 #include "app/EngineError.h"
 #include "app/EnterRouting.h"
+#include "app/WindowPlaces.h"
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
 #include "lang/Language.h"
@@ -57,6 +58,7 @@ void CPelmoraDlg::ConnectCommandMap() {
 
   SetUpEditCommands();  // their keys and the record list's context menu
   new CEnterRouting(this);  // Enter sends the test only from the test's own fields
+  new CWindowPlaces(this);  // the window's place on the screen, kept in config.ini
 }
 
 void CPelmoraDlg::OnCommand(int id, CmdSource source) {

@@ -14,6 +14,9 @@
 #include "sequence/RecordList.h"
 #include "sequence/RowClipboard.h"
 #include "sequence/SequenceDb.h"
+#include "timeline/TimelineView.h"
+#include "timeline/TimelineWindow.h"
+#include "support/FakeMedia.h"
 #include "support/Files.h"
 #include "support/SequenceFile.h"
 #include "support/Window.h"
@@ -21,6 +24,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -63,6 +68,21 @@ struct CWindow : CTestWindow {
   void ClickLine(int n, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QRect r = List()->visualRect(List()->model()->index(n, 1));
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, modifiers, r.center());
+  }
+};
+
+// A window with a fake media layer and one medium chosen, not started.
+struct CMediaWindow : CTestWindow {
+  CFakeMedia* fake = nullptr;
+  static constexpr quint32 kSongMs = 60000;
+  CMediaWindow() {
+    options.mediaFactory = CFakeMedia::Factory(&fake);
+    QVERIFY(Start());
+    fake->lengths[QStringLiteral("/m/song.mp3")] = kSongMs;
+    ui.fileAnswers.push_back({QStringLiteral("/m/song.mp3")});
+    dlg->OnCommand(1113, CPelmoraDlg::CmdSource::Button);
+    dlg->MenuAction(ID_TIMELINE)->trigger();
+    QVERIFY(dlg->m_timeline && QTest::qWaitForWindowExposed(dlg->m_timeline));
   }
 };
 
@@ -259,12 +279,56 @@ class TestEditor : public QObject {
     QCOMPARE(StoredRows(w.Db()), before);
   }
 
+  // A stopped medium is moved where the waveform is clicked (or Enter in the
+  // jump field asks) and held there; "播放" goes on from that place.
+  void seekingWhileStoppedHoldsTheMediumThere_data() {
+    QTest::addColumn<bool>("fromWaveform");
+    QTest::newRow("the waveform") << true;
+    QTest::newRow("Enter in 跳到") << false;
+  }
+  void seekingWhileStoppedHoldsTheMediumThere() {
+    QFETCH(bool, fromWaveform);
+    CMediaWindow w;
+    QVERIFY(w.dlg->m_bMediaStopped);
+    if (fromWaveform) {
+      w.dlg->m_timeline->View()->JumpTo(12340);
+    } else {
+      w.dlg->show();
+      w.dlg->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(w.dlg.get()));
+      w.dlg->Edit(1048)->setText(QStringLiteral("12340"));
+      w.dlg->Edit(1048)->setFocus();
+      QTest::keyClick(w.dlg->Edit(1048), Qt::Key_Return);
+    }
+    QVERIFY(!w.dlg->m_bMediaStopped);
+    QVERIFY(w.dlg->m_bMediaPaused);
+    QCOMPARE(w.fake->devices.size(), size_t(1));
+    const CFakeMedia::Device& d = w.fake->devices.begin()->second;
+    QCOMPARE(d.position, 12340);
+    QVERIFY(d.mode == CFakeMedia::Mode::Paused);
+    QCOMPARE(w.dlg->GetDlgItemText(1115), QStringLiteral("12340 ms"));
+    w.dlg->OnCommand(1112, CPelmoraDlg::CmdSource::Button);  // 播放
+    QVERIFY(d.mode == CFakeMedia::Mode::Playing);
+    QCOMPARE(d.position, 12340);
+  }
+
+  // Taps while the music is not playing are ignored, and the window says so.
+  void tapsWithoutMusicAreIgnored() {
+    CMediaWindow w;
+    CTimelineWindow* t = w.dlg->m_timeline;
+    const double bpm = t->BpmBox()->value();
+    for (int i = 0; i < 4; ++i) t->Tap(1000 + 500 * i);
+    QCOMPARE(t->BpmBox()->value(), bpm);
+    QCOMPARE(t->InfoLabel()->text(), Str::T(Str::kTapIgnored));
+    QVERIFY(w.ui.messages.isEmpty());
+  }
+
   // After "断开" the device stays in the menu to be chosen again, and the
   // menu's own caption tells the state; "其他端口…" offers the devices used.
   void portMenuKeepsTheDeviceAfterDisconnecting() {
     CWindow w;
     const QString device = w.pty.SlavePath();
-    const QString name = QFileInfo(device).fileName();
+    const QString name = PortShortName(device);
     QMenu* menu = OpenedPortMenu(*w.dlg);
     QCOMPARE(menu->title(), Str::T(Str::kPortMenuConnected).arg(name));
     w.dlg->MenuAction(ID_PORT_DISCONNECT)->trigger();

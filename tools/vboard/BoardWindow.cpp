@@ -36,7 +36,7 @@ CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
     gauge->setRange(0, kMaxPosition);
     gauge->setValue(kBoardStartPosition);
     gauge->setTextVisible(false);  // the number is shown under it
-    gauge->setMinimumHeight(160);
+    gauge->setMinimumHeight(60);  // the gauges shrink with the window, to share a laptop screen
     gauge->setAccessibleName(Str::T(Str::kBoardGaugeName).arg(i + 1));
     auto* value = new QLabel(QString::number(kBoardStartPosition), central);
     value->setAlignment(Qt::AlignCenter);
