@@ -36,8 +36,8 @@ void PlaceBoardWindow(QWidget& window) {
     return;
   }
   const QRect board = PlanWindows(avail, MainFrame(avail)).board;
-  window.resize(board.size());
-  window.move(board.topLeft());
+  window.resize(board.size().expandedTo(window.minimumSizeHint()));
+  window.move(OnScreen(QRect(board.topLeft(), window.size()), avail).topLeft());
 }
 
 void KeepBoardPlace(const QWidget& window) { BoardSettings().setValue(kGeometry, window.saveGeometry()); }

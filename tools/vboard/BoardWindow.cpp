@@ -28,6 +28,7 @@ CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
   auto* column = new QVBoxLayout(central);
 
   auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(2);  // narrow enough for the column beside the main window
   for (int i = 0; i < kBoardChannels; ++i) {
     auto* name = new QLabel(Str::T(Str::kBoardChannel).arg(i + 1), central);
     name->setAlignment(Qt::AlignCenter);
@@ -63,6 +64,9 @@ CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
   m_line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   m_line->setFocusPolicy(Qt::TabFocus);
   m_line->setAccessibleName(Str::T(Str::kBoardLineName));
+  // A long link path is cut rather than widening the window (its tooltip has it whole).
+  m_line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  m_line->setMinimumWidth(0);
   buttons->addWidget(m_open);
   buttons->addWidget(m_once);
   buttons->addWidget(m_stop);
@@ -104,7 +108,10 @@ void CBoardWindow::BuildMenu() {
   quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
-void CBoardWindow::SetLineInfo(const QString& text) { m_line->setText(text); }
+void CBoardWindow::SetLineInfo(const QString& text) {
+  m_line->setText(text);
+  m_line->setToolTip(text);
+}
 
 DataFileCheck CBoardWindow::PlayFile(const QString& path, bool once) {
   m_once->setChecked(once);
