@@ -206,7 +206,8 @@ void CTimelineWindow::ShowBeside() {
     // The frame and the layout's least size are known once shown: the frame
     // takes the planned place, still wholly on the screen.
     const QSize frame = frameGeometry().size() - size();
-    resize((want.size() - frame).expandedTo(minimumSizeHint()));
+    // A size the operator gave is the window's own; a planned one is the frame's.
+    resize(m_savedSize.isValid() ? want.size() : (want.size() - frame).expandedTo(minimumSizeHint()));
     move(OnScreen(QRect(want.topLeft(), size() + frame), avail).topLeft());
     m_placedAt = pos();
   }

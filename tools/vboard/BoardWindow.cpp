@@ -64,16 +64,14 @@ CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
   m_line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   m_line->setFocusPolicy(Qt::TabFocus);
   m_line->setAccessibleName(Str::T(Str::kBoardLineName));
-  // A long link path is cut rather than widening the window (its tooltip has it whole).
-  m_line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  m_line->setMinimumWidth(0);
+
   buttons->addWidget(m_open);
   buttons->addWidget(m_once);
   buttons->addWidget(m_stop);
   buttons->addWidget(clear);
   buttons->addStretch(1);
-  buttons->addWidget(m_line);
   column->addLayout(buttons);
+  column->addWidget(m_line);  // a line of its own: a long link path does not widen the window
 
   m_log = new QPlainTextEdit(central);
   m_log->setReadOnly(true);
