@@ -5,6 +5,8 @@
 #include "app/PelmoraDlg.h"
 
 #include "app/EngineError.h"
+#include "app/EnterRouting.h"
+#include "app/WindowPlaces.h"
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
 #include "config/ChannelPairsUi.h"
@@ -58,6 +60,8 @@ void CPelmoraDlg::ConnectCommandMap() {
 
   SetUpEditCommands();  // their keys and the record list's context menu
   SetUpMirrorCommands(*this);
+  new CEnterRouting(this);  // Enter sends the test only from the test's own fields
+  new CWindowPlaces(this);  // the window's place on the screen, kept in config.ini
 }
 
 void CPelmoraDlg::OnCommand(int id, CmdSource source) {

@@ -1,5 +1,6 @@
 #include "link/BoardConnection.h"
 
+#include "app/Captions.h"
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
 #include "config/ChannelConfig.h"
@@ -8,6 +9,7 @@
 #include "link/PortPathDlg.h"
 #include "link/SerialDevices.h"
 #include "res/Strings.h"
+#include "res/StringsEditor.h"
 #include "res/StringsPort.h"
 #include "res/Templates.h"
 
@@ -37,6 +39,11 @@ QString SavePortChoice(const QString& configPath, const QString& name) {
   const QString sentinel = QStringLiteral("\x01");
   if (check.GetString(section, key, sentinel) != name) return Str::T(Str::kPortNotStored);
   return {};
+}
+
+QString PortShortName(const QString& device) {
+  const QString dev = QStringLiteral("/dev/");
+  return device.startsWith(dev) ? device.mid(dev.size()) : QFileInfo(device).fileName();
 }
 
 bool SameDevice(const QString& a, const QString& b) {
@@ -84,6 +91,27 @@ CBoardConnection::CBoardConnection(CPelmoraDlg* dlg, CMSComm* comm)
 void CBoardConnection::AttachMenu(QMenu* menu) {
   m_menu = menu;
   connect(menu, &QMenu::aboutToShow, this, &CBoardConnection::FillMenu);
+  ShowState();
+}
+
+void CBoardConnection::Remember(const QString& name) {
+  if (name.isEmpty()) return;
+  m_used.erase(std::remove_if(m_used.begin(), m_used.end(), [&](const QString& u) { return SameDevice(u, name); }),
+               m_used.end());
+  m_used.prepend(name);
+}
+
+void CBoardConnection::ShowState() {
+  if (!m_menu) return;
+  const QString device = m_comm->DeviceName();
+  if (m_comm->GetPortOpen()) Remember(device);
+  const QString shortName = PortShortName(device);
+  if (m_comm->GetPortOpen())
+    SetCaption(m_menu, Str::kPortMenuConnected, CaptionRole::Text, {shortName});
+  else if (IsWatching())
+    SetCaption(m_menu, Str::kPortMenuWaiting, CaptionRole::Text, {shortName});
+  else
+    SetCaption(m_menu, Str::kPortMenuNotConnected);
 }
 
 void CBoardConnection::FillMenu() {
@@ -120,6 +148,14 @@ void CBoardConnection::FillMenu() {
     if (inUse[size_t(i)] && !open && IsWatching()) text = Str::T(Str::kPortWaiting).arg(text);
     add(text, d.path, open && inUse[size_t(i)]);
   }
+  // Devices used before that the system does not list (pseudo-terminals,
+  // links, a board disconnected): they stay to be chosen again, unchecked.
+  for (const QString& used : m_used) {
+    if ((open || IsWatching()) && SameDevice(used, current)) continue;  // listed above
+    if (std::any_of(devices.begin(), devices.end(), [&](const SerialDevice& d) { return SameDevice(d.path, used); }))
+      continue;
+    add(used, used, false);
+  }
   if (m_listed.isEmpty()) {
     auto* none = new QAction(Str::T(Str::kPortNoDevices), m_menu);
     none->setEnabled(false);
@@ -150,21 +186,26 @@ void CBoardConnection::ChoosePort(const QString& typed) {
     ConfigureBoardLine(*m_comm);
   }
   Connected();
+  Remember(name);
+  ShowState();
   const QString failed = SavePortChoice(m_dlg->m_strConfigPath, name);
   if (!failed.isEmpty())
     Ui().MessageBox(m_dlg, Str::T(Str::kPortSaveFailed).arg(device, failed), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void CBoardConnection::OnOtherPort() {
-  CPortPathDlg dlg(m_comm->DeviceName(), m_dlg);
+  if (m_comm->GetPortOpen()) Remember(m_comm->DeviceName());
+  CPortPathDlg dlg(m_comm->DeviceName(), m_dlg, m_used);
   if (Ui().RunModal(dlg) != IDOK) return;
   ChoosePort(dlg.Path());
 }
 
 // Sending goes nowhere afterwards, as after a lost port; nothing is watched for.
 void CBoardConnection::OnDisconnect() {
+  if (m_comm->GetPortOpen()) Remember(m_comm->DeviceName());
   StopWatching();
   m_comm->SetPortOpen(false);
+  ShowState();
 }
 
 void CBoardConnection::StopWatching() {
@@ -178,6 +219,7 @@ void CBoardConnection::StopWatching() {
 // the device is then watched for, without blocking and without busy polling.
 void CBoardConnection::OnPortLost(const QString& why) {
   const bool watch = WatchFor(m_comm->DeviceName());
+  ShowState();
   if (m_lostShown) return;
   m_lostShown = true;
   QString text = Str::T(Str::kPortLost) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect);
@@ -224,6 +266,7 @@ void CBoardConnection::TryReconnect() {
   ConfigureBoardLine(*m_comm);
   const QString device = m_watched;
   Connected();
+  ShowState();
   Ui().Notify(m_dlg, Str::T(Str::kPortReconnected).arg(device), MsgIcon::None);
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <ctime>
 
@@ -27,6 +28,10 @@ void ConfigureBoardLine(CMSComm& comm);
 // A file that exists but cannot be read is not written (the store would
 // replace it with the key alone).
 QString SavePortChoice(const QString& configPath, const QString& name);
+
+// A device's name where there is little room (the menu's caption): the path
+// below /dev ("ttyUSB0", "pts/3"), else the file's name.
+QString PortShortName(const QString& device);
 
 // Whether two paths lead to the same device (symlinks followed).
 bool SameDevice(const QString& a, const QString& b);
@@ -69,7 +74,14 @@ class CBoardConnection : public QObject {
   bool IsWatching() const;
   QString WatchedDevice() const { return m_watched; }
 
+  // The devices connected in this run, the latest first: they stay in the
+  // menu after "断开" and are offered by "其他端口…".
+  QStringList UsedDevices() const { return m_used; }
+  // The menu's own caption: the device connected, or not connected.
+  void ShowState();
+
  private:
+  void Remember(const QString& name);
   void FillMenu();
   void TryReconnect();
   void StopWatching();
@@ -86,4 +98,5 @@ class CBoardConnection : public QObject {
   QString m_watched;             // the device lost, while it is watched for
   struct timespec m_lostAt {};
   bool m_lostShown = false;  // once per connection
+  QStringList m_used;
 };

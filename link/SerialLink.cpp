@@ -36,11 +36,13 @@ bool CPelmoraDlg::OpenSerialPort() {
                                           ListSerialDevices())),
                stderr);
   ConfigureBoardLine(*m_comm);
+  m_board->ShowState();  // the "串口" menu's caption
   // A port remembered from the "串口" menu that is not there does not end
   // the program: it starts without the board and connects when the port
   // appears. --port and the default port still end it.
   if (!open && m_options.portDevice.isEmpty() && !remembered.trimmed().isEmpty()) {
     m_board->StartWithoutRememberedPort(m_comm->LastOpenError());
+    m_board->ShowState();
     return true;
   }
   return open;

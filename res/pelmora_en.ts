@@ -1546,5 +1546,37 @@ The settings were not saved.</translation>
         <source>已写入 %1 行（撤销可整遍取消）。</source>
         <translation>%1 rows written (Undo takes back the whole pass).</translation>
     </message>
+<message>
+        <source>确定删除选中的%1行?</source>
+        <translation>Delete the %1 selected lines?</translation>
+    </message>
+    <message>
+        <source>串口：%1</source>
+        <translation>Serial port: %1</translation>
+    </message>
+    <message>
+        <source>串口：未连接</source>
+        <translation>Serial port: not connected</translation>
+    </message>
+    <message>
+        <source>串口：等待 %1</source>
+        <translation>Serial port: waiting for %1</translation>
+    </message>
+    <message>
+        <source>用过的端口(&amp;U)：</source>
+        <translation>&amp;Used before:</translation>
+    </message>
+    <message>
+        <source>用过的端口</source>
+        <translation>Ports used before</translation>
+    </message>
+    <message>
+        <source>本次运行中连接过的设备；选中一项即填入设备路径，双击即连接。</source>
+        <translation>Devices connected during this run; choosing one fills in the device path, a double click connects it.</translation>
+    </message>
+    <message>
+        <source>没有播放音乐，敲击被忽略：请先播放音乐，再按节拍敲击。</source>
+        <translation>No music is playing: the tap was ignored. Play the music first, then tap on the beat.</translation>
+    </message>
 </context>
 </TS>

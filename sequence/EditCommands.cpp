@@ -96,6 +96,10 @@ void CPelmoraDlg::FollowRowChange(const RowChange& change) {
       m_listRecords->InsertLines(change.index, lines);
       break;
     }
+    case RowChange::Kind::Many:  // rows changed in several places: the lines are read anew
+      m_listRecords->DeleteAllItems();
+      FillRecordList();
+      break;
   }
   if (change.kind != RowChange::Kind::None) {
     // A list that had fallen out of step with the rows is rebuilt from them.
@@ -123,15 +127,22 @@ void CPelmoraDlg::OnInsertRecord() {
   FollowRowChange(EditHistory().Insert(mark < 0 || mark >= count ? count : mark, r));
 }
 
+// Every selected line, in order (the marked one alone when it is the only one).
 void CPelmoraDlg::OnCopyRecord() {
   if (!SequenceOpenOrTell(this)) return;
   const int mark = m_listRecords->GetSelectionMark();
-  if (mark == -1 || mark >= g_recordset.GetRecordCount()) {
+  const int count = g_recordset.GetRecordCount();
+  if (mark == -1 || mark >= count) {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  GoToRow(mark);
-  QGuiApplication::clipboard()->setText(RowsToText({ReadRecord()}));
+  std::vector<MotionRecord> rows;
+  for (int n : m_listRecords->SelectedLines())
+    if (n < count) {
+      GoToRow(n);
+      rows.push_back(ReadRecord());
+    }
+  QGuiApplication::clipboard()->setText(RowsToText(rows));
 }
 
 // The clipboard's rows after the marked line (at the end when none is
@@ -154,7 +165,9 @@ void CPelmoraDlg::OnPasteRecords() {
   FollowRowChange(EditHistory().Paste(mark < 0 || mark >= count ? count : mark + 1, parsed.rows));
 }
 
-// The marked line one place up or down; at the top (bottom) already, nothing changes.
+// The selected lines one place up or down, the mark among them; when one of
+// them is at the top (bottom) already, nothing changes. Several lines stay
+// selected at their new places.
 void CPelmoraDlg::OnMoveRecord(int by) {
   if (!SequenceOpenOrTell(this)) return;
   const int mark = m_listRecords->GetSelectionMark();
@@ -163,9 +176,18 @@ void CPelmoraDlg::OnMoveRecord(int by) {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  const int to = mark + by;
-  if (to < 0 || to >= count) return;
-  FollowRowChange(EditHistory().Move(mark, to));
+  std::vector<int> lines = m_listRecords->SelectedLines();
+  if (lines.size() <= 1) {
+    const int to = mark + by;
+    if (to < 0 || to >= count) return;
+    FollowRowChange(EditHistory().Move(mark, to));
+    return;
+  }
+  const RowChange change = EditHistory().MoveRows(lines, by);
+  if (change.kind == RowChange::Kind::None) return;
+  FollowRowChange(change);
+  for (int& n : lines) n += by;
+  m_listRecords->SelectLines(lines, mark + by);
 }
 
 void CPelmoraDlg::OnUndoEdit() {

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 [[noreturn]] void FailRow() { throw CEngineError{Str::T(Str::kDbNoCurrentRecord)}; }
@@ -156,6 +158,39 @@ class CEditHistory::CReplaceRows : public CCommand {
   qint64 m_renumbered = 0;
 };
 
+// Several commands as one: done in order, undone in reverse, in the one
+// transaction of the step.
+class CEditHistory::CCompound : public CCommand {
+ public:
+  CCompound(std::vector<std::unique_ptr<CCommand>> parts, int first, int count, int undoSelect)
+      : m_parts(std::move(parts)), m_first(first), m_count(count), m_undoSelect(undoSelect) {}
+  // The row to select after Do; -1: the row now at the first one's place.
+  int doSelect = -1;
+  RowChange Do(CSequenceRecordset& rows) override {
+    for (auto& part : m_parts) part->Do(rows);
+    return {RowChange::Kind::Many, m_first, m_count, -1, doSelect >= 0 ? doSelect : SelectAtPlace(rows, m_first)};
+  }
+  RowChange Undo(CSequenceRecordset& rows) override {
+    for (auto it = m_parts.rbegin(); it != m_parts.rend(); ++it) (*it)->Undo(rows);
+    return {RowChange::Kind::Many, m_first, m_count, -1, m_undoSelect};
+  }
+
+ private:
+  std::vector<std::unique_ptr<CCommand>> m_parts;
+  int m_first, m_count, m_undoSelect;
+};
+
+namespace {
+// Sorted, each once; throws when one is not a row.
+std::vector<int> RowsOf(std::vector<int> indexes, int count) {
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  for (int i : indexes)
+    if (i < 0 || i >= count) FailRow();
+  return indexes;
+}
+}  // namespace
+
 CEditHistory::CEditHistory(CSequenceRecordset& rows) : m_rows(rows) {}
 CEditHistory::~CEditHistory() = default;
 
@@ -246,6 +281,37 @@ RowChange CEditHistory::Move(int from, int to) {
   const int n = m_rows.GetRecordCount();
   if (from < 0 || from >= n || to < 0 || to >= n || (to != from - 1 && to != from + 1)) FailRow();
   return Run(std::make_unique<CSwapRows>(from, to));
+}
+
+RowChange CEditHistory::DeleteRows(std::vector<int> indexes) {
+  indexes = RowsOf(std::move(indexes), m_rows.GetRecordCount());
+  if (indexes.empty()) return {};
+  if (indexes.size() == 1) return Delete(indexes.front());
+  std::vector<std::unique_ptr<CCommand>> parts;
+  // From the last, so that each index still names its row.
+  for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) parts.push_back(std::make_unique<CRemoveRow>(*it));
+  return Run(std::make_unique<CCompound>(std::move(parts), indexes.front(), int(indexes.size()), indexes.front()));
+}
+
+RowChange CEditHistory::MoveRows(std::vector<int> indexes, int by) {
+  const int n = m_rows.GetRecordCount();
+  indexes = RowsOf(std::move(indexes), n);
+  if (indexes.empty() || (by != -1 && by != 1)) return {};
+  if (indexes.size() == 1) {
+    const int to = indexes.front() + by;
+    return to < 0 || to >= n ? RowChange{} : Move(indexes.front(), to);
+  }
+  if (indexes.front() + by < 0 || indexes.back() + by >= n) return {};
+  // Up from the first, down from the last: each row steps over a row that is
+  // not moving (or has moved already).
+  std::vector<std::unique_ptr<CCommand>> parts;
+  if (by < 0)
+    for (int i : indexes) parts.push_back(std::make_unique<CSwapRows>(i, i - 1));
+  else
+    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) parts.push_back(std::make_unique<CSwapRows>(*it, *it + 1));
+  auto compound = std::make_unique<CCompound>(std::move(parts), indexes.front(), int(indexes.size()), indexes.front());
+  compound->doSelect = indexes.front() + by;
+  return Run(std::move(compound));
 }
 
 bool CEditHistory::CanUndo() {

@@ -24,10 +24,11 @@
 
 // What a command did to the rows, and so to the record list's lines.
 struct RowChange {
-  enum class Kind { None, Inserted, Removed, Moved, Rewritten, Replaced };
+  // Many: rows changed in several places at once; the lines are read anew.
+  enum class Kind { None, Inserted, Removed, Moved, Rewritten, Replaced, Many };
   Kind kind = Kind::None;
   int index = -1;   // first row concerned (Moved: where it was)
-  int count = 0;    // Inserted, Removed, Rewritten: how many rows (from index on); Moved: 1; Replaced: rows taken out
+  int count = 0;    // Inserted, Removed, Rewritten, Many: how many rows (from index on); Moved: 1; Replaced: rows taken out
   int to = -1;      // Moved: where it is now
   int select = -1;  // the line to select afterwards, -1 for none
   int added = 0;    // Replaced: rows put in their place
@@ -73,6 +74,14 @@ class CEditHistory {
   // Moves row `from` one place up or down (`to` is from - 1 or from + 1).
   // Selects it at its new place.
   RowChange Move(int from, int to);
+  // Several rows at once, each one command of the history (one undo step).
+  // A single row is Delete or Move itself. DeleteRows takes the rows out and
+  // selects the row now at the first one's place. MoveRows moves each row one
+  // place (`by` -1 up, +1 down), keeping their order and their gaps; when one
+  // of them is at that end already, nothing changes (Kind::None). Selects the
+  // first row at its new place; the undo selects it at its old one.
+  RowChange DeleteRows(std::vector<int> indexes);
+  RowChange MoveRows(std::vector<int> indexes, int by);
 
   bool CanUndo();
   bool CanRedo();
@@ -93,6 +102,7 @@ class CEditHistory {
   class CWriteCells;
   class CWriteRows;
   class CReplaceRows;
+  class CCompound;
   RowChange Run(std::unique_ptr<CCommand> command);
   void ForgetIfAnotherFile();
 

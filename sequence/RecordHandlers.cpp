@@ -8,6 +8,8 @@
 #include "legacy/JetUi.h"
 #include "legacy/SequenceOpen.h"
 #include "res/Strings.h"
+#include "res/StringsEditor.h"
+#include "res/StringsLang.h"
 #include "res/Templates.h"
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
@@ -28,6 +30,9 @@ void CPelmoraDlg::CreateRecordColumns() {
     widths << 50;
   }
   m_listRecords->InsertColumns(titles, widths);
+  // Track-select only when config.ini asks for it ("[界面]" "悬停选择=1").
+  m_listRecords->SetTrackSelect(
+      ini.GetInt(Str::Name(Str::kLanguageSection), Str::Name(Str::kTrackSelectKey), 0) == 1);
 }
 
 // Appends one line per row, from the first row; the row set ends at its end.
@@ -91,9 +96,15 @@ void CPelmoraDlg::OnDeleteRecord() {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  if (Ui().MessageBox(this, Str::T(Str::kConfirmDelete), MsgButtons::OkCancel, MsgIcon::Warning) != IDOK)
-    return;
-  EditHistory().Delete(mark);
+  // Every selected line (the mark among them), after one question.
+  const std::vector<int> lines = m_listRecords->SelectedLines();
+  const bool many = lines.size() > 1;
+  const QString ask = many ? Str::T(Str::kConfirmDeleteLines).arg(lines.size()) : Str::T(Str::kConfirmDelete);
+  if (Ui().MessageBox(this, ask, MsgButtons::OkCancel, MsgIcon::Warning) != IDOK) return;
+  if (many)
+    EditHistory().DeleteRows(lines);
+  else
+    EditHistory().Delete(mark);
   m_listRecords->DeleteAllItems();
   FillRecordList();
   UpdateEditActions();

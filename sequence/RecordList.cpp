@@ -11,6 +11,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 int CRecordListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(m_lines.size());
@@ -195,16 +198,26 @@ QString CRecordListModel::TooFastTip(int row) const {
 }
 
 namespace {
-// A too-fast cell keeps its mark on the selected line too.
+// A too-fast cell keeps its mark on the selected line too. The line under the
+// pointer is highlighted (not selected) in a tint of the selection's colour.
 class CMarkDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit CMarkDelegate(CRecordList* list) : QStyledItemDelegate(list), m_list(list) {}
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (index.data(CRecordListModel::kTooFastRole).toBool()) option->state &= ~QStyle::State_Selected;
+    const bool tooFast = index.data(CRecordListModel::kTooFastRole).toBool();
+    if (tooFast) option->state &= ~QStyle::State_Selected;
+    if (!tooFast && index.row() == m_list->HoverRow() && !(option->state & QStyle::State_Selected)) {
+      QColor tint = option->palette.color(QPalette::Highlight);
+      tint.setAlpha(60);
+      option->backgroundBrush = tint;
+    }
   }
+
+ private:
+  CRecordList* m_list;
 };
 }  // namespace
 
@@ -212,7 +225,7 @@ CRecordList::CRecordList(QWidget* parent)
     : QTableView(parent), m_model(new CRecordListModel(this)), m_hover(new QTimer(this)) {
   setModel(m_model);
   setItemDelegate(new CMarkDelegate(this));
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);  // Shift and Ctrl select several
   setSelectionBehavior(QAbstractItemView::SelectRows);  // whole-line selection
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setShowGrid(true);
@@ -222,7 +235,7 @@ CRecordList::CRecordList(QWidget* parent)
   horizontalHeader()->setSectionsMovable(true);  // headers may be dragged into another order
   horizontalHeader()->setHighlightSections(false);
   setMouseTracking(true);
-  // A pointer resting on a line for the system's hover time selects it.
+  // With track-select, a pointer resting on a line for the system's hover time selects it.
   m_hover->setSingleShot(true);
   m_hover->setInterval(400);
   connect(m_hover, &QTimer::timeout, this, [this] {
@@ -284,6 +297,36 @@ void CRecordList::SetSelectionMark(int n) {
   scrollTo(idx);
 }
 
+std::vector<int> CRecordList::SelectedLines() const {
+  std::vector<int> lines;
+  for (const QModelIndex& i : selectionModel()->selectedRows()) lines.push_back(i.row());
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+void CRecordList::SelectLines(const std::vector<int>& lines, int mark) {
+  QItemSelection selection;
+  for (int n : lines)
+    if (n >= 0 && n < GetItemCount()) selection.select(m_model->index(n, 0), m_model->index(n, m_model->columnCount() - 1));
+  if (mark >= 0 && mark < GetItemCount()) {
+    selectionModel()->setCurrentIndex(m_model->index(mark, 0), QItemSelectionModel::NoUpdate);
+    scrollTo(m_model->index(mark, 0));
+  }
+  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void CRecordList::SetTrackSelect(bool on) {
+  m_trackSelect = on;
+  if (!on) m_hover->stop();
+}
+
+void CRecordList::Hover(int row) {
+  if (row == m_hoverRow) return;
+  m_hoverRow = row;
+  viewport()->update();
+  if (row >= 0 && m_trackSelect) m_hover->start(); else m_hover->stop();
+}
+
 void CRecordList::mouseReleaseEvent(QMouseEvent* e) {
   QTableView::mouseReleaseEvent(e);
   if (e->button() == Qt::LeftButton) emit ClickNotify();
@@ -291,17 +334,19 @@ void CRecordList::mouseReleaseEvent(QMouseEvent* e) {
 
 void CRecordList::mouseMoveEvent(QMouseEvent* e) {
   QTableView::mouseMoveEvent(e);
-  const int row = rowAt(int(e->position().y()));
-  if (row != m_hoverRow) {
-    m_hoverRow = row;
-    if (row >= 0) m_hover->start(); else m_hover->stop();
-  }
+  Hover(rowAt(int(e->position().y())));
 }
 
 void CRecordList::leaveEvent(QEvent* e) {
-  m_hover->stop();
-  m_hoverRow = -1;
+  Hover(-1);
   QTableView::leaveEvent(e);
+}
+
+// The lines scroll under a still pointer: the one under it now is highlighted
+// (and, with track-select, selected once the pointer rests on it).
+void CRecordList::wheelEvent(QWheelEvent* e) {
+  QTableView::wheelEvent(e);
+  Hover(rowAt(int(e->position().y())));
 }
 
 void CRecordList::keyPressEvent(QKeyEvent* e) {

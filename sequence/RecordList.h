@@ -80,6 +80,18 @@ class CRecordList : public QTableView {
   int GetSelectionMark() const;
   // Selects and focuses line n (clearing any other) and makes it the mark.
   void SetSelectionMark(int n);
+  // Every selected line, in order (Shift and Ctrl select several); the mark
+  // is one of them, the line last clicked.
+  std::vector<int> SelectedLines() const;
+  // Selects `lines` (clearing any other) with `mark` as the mark among them.
+  void SelectLines(const std::vector<int>& lines, int mark);
+
+  // Track-select: the selection follows a pointer that rests on a line, and
+  // a wheel notch moves it with the lines. Off, only clicks and keys select;
+  // the line under the pointer is highlighted.
+  void SetTrackSelect(bool on);
+  bool TrackSelect() const { return m_trackSelect; }
+  int HoverRow() const { return m_hoverRow; }  // the line under the pointer, -1 for none
 
  signals:
   void ClickNotify();           // any click in the list, on a line or not
@@ -90,9 +102,12 @@ class CRecordList : public QTableView {
   void mouseMoveEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void leaveEvent(QEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
+  void Hover(int row);
   CRecordListModel* m_model;
-  QTimer* m_hover;  // the selection follows a pointer that rests on a line
+  QTimer* m_hover;  // with track-select, the selection follows a pointer that rests on a line
   int m_hoverRow = -1;
+  bool m_trackSelect = false;
 };

@@ -7,6 +7,7 @@
 #include "config/ChannelConfig.h"
 #include "config/SetDlg.h"
 #include "lang/Language.h"
+#include "link/BoardConnection.h"
 #include "res/Strings.h"
 #include "res/StringsLang.h"
 #include "res/Templates.h"
@@ -234,8 +235,8 @@ class TestLanguageSwitch : public QObject {
     // At once: before any event is handled.
     QCOMPARE(d.GetDlgItemText(1003), QStringLiteral("Lock sliders"));
     QCOMPARE(MenuTitles(d),
-             (QStringList{"File", "Actions", "Motion playback", "Media", "Serial port", Str::Name(Str::kLanguageMenu),
-                          "About"}));
+             (QStringList{"File", "Actions", "Motion playback", "Media",
+                          "Serial port: " + PortShortName(w.pty.SlavePath()), Str::Name(Str::kLanguageMenu), "About"}));
     QCOMPARE(d.m_listRecords->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("No."));
     QCOMPARE(d.m_listRecords->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Ch 1"));
     QCOMPARE(d.GetDlgItemText(ChannelLabelId(16)), QStringLiteral("Ch 16"));

@@ -170,10 +170,11 @@ class TestPortChoice : public QObject {
     const int count = int(items.size());
     QCOMPARE(OpenedPortMenu(*w.dlg)->actions().size(), count);  // read afresh, not added to
 
+    // After "断开" the device stays listed, to be chosen again, unchecked.
     w.dlg->MenuAction(ID_PORT_DISCONNECT)->trigger();
     items = OpenedPortMenu(*w.dlg)->actions();
     for (QAction* a : items) QVERIFY(!a->isChecked());
-    QVERIFY(!items.first()->text().startsWith(w.pty.SlavePath()));
+    QVERIFY(std::any_of(items.begin(), items.end(), [&](QAction* a) { return a->text() == w.pty.SlavePath(); }));
   }
 
   // The item of the port in use: it stays open, is remembered, and every

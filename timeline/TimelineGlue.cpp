@@ -6,6 +6,7 @@
 #include "app/PelmoraDlg.h"
 
 #include "record/RecordGlue.h"
+#include "media/MediaSeek.h"
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
@@ -19,9 +20,6 @@
 #include <QLineEdit>
 
 namespace {
-
-constexpr int kJumpEdit = 1048;
-constexpr int kJumpButton = 1114;
 
 class CDialogTimelineHost : public CTimelineHost {
  public:
@@ -69,11 +67,9 @@ class CDialogTimelineHost : public CTimelineHost {
   }
   bool MediaPlaying() override { return !m_dlg.m_bMediaStopped && !m_dlg.m_bMediaPaused; }
   qint64 MediaLength() override { return m_dlg.m_bMediaStopped ? 0 : qint64(m_dlg.m_nMediaLength); }
-  // The jump target goes into the jump edit, and the jump button's command runs.
-  void JumpTo(qint64 ms) override {
-    m_dlg.Edit(kJumpEdit)->setText(QString::number(std::clamp<qint64>(ms, 0, INT32_MAX)));
-    m_dlg.OnCommand(kJumpButton, CPelmoraDlg::CmdSource::Other);
-  }
+  // The jump target goes into the jump edit, and the jump button's command
+  // runs; a stopped medium is started and held there first.
+  void JumpTo(qint64 ms) override { SeekMedium(m_dlg, ms); }
 
   // Playback reads a row, then selects the one after it (m_nPlayIndex): the
   // row being sent is the one before, from the first read of a playback on.
@@ -105,8 +101,8 @@ void CPelmoraDlg::SetUpTimeline() {
 void CPelmoraDlg::OnTimeline() {
   if (!m_timeline) {
     m_timeline = new CTimelineWindow(std::make_unique<CDialogTimelineHost>(*this), this);
-    // Undo and redo work from the timeline's window too.
-    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO})
+    // Undo and redo, copy and paste of the selected lines work from the timeline's window too.
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_COPY_ROW, ID_EDIT_PASTE_ROWS})
       if (QAction* a = MenuAction(id)) m_timeline->addAction(a);
     // The record list mirrors the rows line for line: any change of its
     // lines is a change of rows.

@@ -2,6 +2,7 @@
 
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
+#include "res/StringsEditor.h"
 #include "res/StringsTimeline.h"
 
 #include <algorithm>
@@ -52,4 +53,21 @@ int ReadMediaLatency(const QString& configPath) {
 QString WriteMediaLatency(const QString& configPath, int ms) {
   ms = std::clamp(ms, kMinMediaLatencyMs, kMaxMediaLatencyMs);
   return Write(configPath, {{Str::Name(Str::kLatencySection), Str::Name(Str::kLatencyKey), QString::number(ms)}});
+}
+
+std::optional<QPoint> ReadTimelinePlace(const QString& configPath) {
+  CIniFile ini;
+  ini.SetFileName(configPath);
+  const CIniSnapshot s = ini.Read();
+  const QString section = Str::Name(Str::kTimelineSection);
+  const auto x = WholeNumber(s.GetString(section, Str::Name(Str::kLeftKey), QString()));
+  const auto y = WholeNumber(s.GetString(section, Str::Name(Str::kTopKey), QString()));
+  if (!x || !y) return std::nullopt;
+  return QPoint(int(std::clamp<qint64>(*x, -kMaxSide, kMaxSide)), int(std::clamp<qint64>(*y, -kMaxSide, kMaxSide)));
+}
+
+QString WriteTimelinePlace(const QString& configPath, const QPoint& at) {
+  const QString section = Str::Name(Str::kTimelineSection);
+  return Write(configPath, {{section, Str::Name(Str::kLeftKey), QString::number(at.x())},
+                            {section, Str::Name(Str::kTopKey), QString::number(at.y())}});
 }

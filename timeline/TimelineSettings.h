@@ -8,6 +8,7 @@
 // of its bounds is held within them.
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -18,6 +19,10 @@ inline constexpr int kMaxMediaLatencyMs = 500;
 std::optional<QSize> ReadTimelineSize(const QString& configPath);
 // Returns why the file was not written, empty when it was.
 QString WriteTimelineSize(const QString& configPath, const QSize& size);
+
+// The window's place ("左", "上" in its section), when the operator moved it.
+std::optional<QPoint> ReadTimelinePlace(const QString& configPath);
+QString WriteTimelinePlace(const QString& configPath, const QPoint& at);
 
 // 0 when config.ini holds none.
 int ReadMediaLatency(const QString& configPath);

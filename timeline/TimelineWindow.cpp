@@ -2,6 +2,8 @@
 
 #include "app/UiSeam.h"
 #include "res/StringsRecord.h"
+#include "app/WindowPlacement.h"
+#include "res/StringsEditor.h"
 #include "res/StringsTimeline.h"
 #include "timeline/FlowLayout.h"
 #include "timeline/TimelineHost.h"
@@ -194,35 +196,26 @@ void CTimelineWindow::changeEvent(QEvent* e) {
 void CTimelineWindow::ShowBeside() {
   if (!m_placed && parentWidget()) {
     m_placed = true;
-    // Beside the main window, on the side with more room, where that is
-    // enough for a useful axis; else below it; else along the bottom of the
-    // screen, as wide as the screen, where it covers the least of the main
-    // window's controls on a laptop screen (its record list, which the
-    // blocks mirror). A size the operator gave the window before is kept.
-    const bool sized = m_savedSize.isValid();
+    // In the column beside the main window, below the virtual board's place
+    // (app/WindowPlacement.h), or where the operator left it; a size the
+    // operator gave the window before is kept; never off the screen.
     const QWidget* main = parentWidget()->window();
-    const QRect frame = main->frameGeometry();
     const QScreen* screen = main->screen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
-    QSize want = size();
-    QPoint at;
-    constexpr int kMinBeside = 480, kMinBelow = 220, kBottomHeight = 300;
-    const int right = avail.right() - frame.right(), left = frame.left() - avail.left();
-    if (std::max(right, left) >= kMinBeside) {
-      if (!sized) want.setWidth(std::min(want.width(), std::max(right, left)));
-      at = right >= left ? QPoint(frame.right() + 1, frame.top()) : QPoint(frame.left() - want.width(), frame.top());
-    } else if (avail.bottom() - frame.bottom() >= kMinBelow) {
-      at = QPoint(frame.left(), frame.bottom() + 1);
-      if (!sized) want.setHeight(std::min(want.height(), avail.bottom() - frame.bottom()));
-    } else {
-      if (!sized) want = QSize(avail.width(), std::min(want.height(), kBottomHeight));
-      at = QPoint(avail.left(), avail.bottom() + 1 - want.height());
-    }
-    want = want.boundedTo(avail.size());
-    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - want.width())));
-    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - want.height())));
-    resize(want);
-    move(at);
+    QRect want = PlanWindows(avail, main->frameGeometry()).timeline;
+    if (m_savedSize.isValid()) want.setSize(size());
+    if (const std::optional<QPoint> kept = ReadTimelinePlace(m_host->ConfigPath())) want.moveTopLeft(*kept);
+    want = OnScreen(want, avail);
+    resize(want.size().expandedTo(minimumSizeHint().boundedTo(avail.size())));
+    move(OnScreen(QRect(want.topLeft(), size()), avail).topLeft());
+    show();
+    // The frame and the layout's least size are known once shown: the frame
+    // takes the planned place, still wholly on the screen.
+    const QSize frame = frameGeometry().size() - size();
+    // A size the operator gave is the window's own; a planned one is the frame's.
+    resize(m_savedSize.isValid() ? want.size() : (want.size() - frame).expandedTo(minimumSizeHint()));
+    move(OnScreen(QRect(want.topLeft(), size() + frame), avail).topLeft());
+    m_placedAt = pos();
   }
   show();
   raise();
@@ -248,6 +241,8 @@ void CTimelineWindow::hideEvent(QHideEvent* e) {
     m_sizeSave->stop();
     SaveSize();
   }
+  // A place the operator moved the window to is kept; an unmoved one writes nothing.
+  if (m_placed && pos() != m_placedAt && WriteTimelinePlace(m_host->ConfigPath(), pos()).isEmpty()) m_placedAt = pos();
 }
 
 void CTimelineWindow::resizeEvent(QResizeEvent* e) {
@@ -391,7 +386,13 @@ void CTimelineWindow::GridEdited() {
 }
 
 void CTimelineWindow::Tap(qint64 wallMs) {
-  m_taps.Tap(wallMs, m_host->MediaPlaying() ? m_host->MediaPosition() : std::nullopt);
+  // A tap means a beat of the music heard: with no music playing it is ignored, and said so.
+  if (!m_host->MediaPlaying()) {
+    m_info->setText(Str::T(Str::kTapIgnored));
+    m_tap->setAccessibleDescription(Str::T(Str::kTapIgnored));
+    return;
+  }
+  m_taps.Tap(wallMs, m_host->MediaPosition());
   m_tap->setAccessibleDescription(Str::T(Str::kTapCount).arg(m_taps.Count()));
   const std::optional<CTapTempo::Result> tempo = m_taps.Tempo();
   if (!tempo) return;

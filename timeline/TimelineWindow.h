@@ -102,6 +102,7 @@ class CTimelineWindow : public QWidget {
   bool m_selectionDirty = true;
   bool m_showingGrid = false;  // the grid boxes are being filled, not edited
   bool m_placed = false;       // placed beside the main window once
+  QPoint m_placedAt;           // where it was placed, or last kept
   QString m_wavePath;          // the medium whose waveform is shown
   QString m_waveNote;
   enum class WaveState { NoFile, Reading, Done, NoAudio, Failed };

@@ -3,6 +3,7 @@
 #include "lang/Language.h"
 #include "res/Strings.h"
 #include "res/StringsBoard.h"
+#include "tools/vboard/BoardPlace.h"
 #include "tools/vboard/BoardSession.h"
 #include "tools/vboard/BoardWindow.h"
 #include "tools/vboard/PtyBoardPort.h"
@@ -125,9 +126,10 @@ int RunWindow(const VboardOptions& options) {
     const DataFileCheck file = window.PlayFile(options.play, options.once);
     result = file.binRead ? PlayResult(file) : 2;
   }
-  window.resize(900, 600);
+  PlaceBoardWindow(window);
   window.show();
   const int code = QApplication::exec();
+  KeepBoardPlace(window);
   session.FinishLine();
   port.Close();
   return code ? code : result;

@@ -28,6 +28,7 @@ CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
   auto* column = new QVBoxLayout(central);
 
   auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(2);  // narrow enough for the column beside the main window
   for (int i = 0; i < kBoardChannels; ++i) {
     auto* name = new QLabel(Str::T(Str::kBoardChannel).arg(i + 1), central);
     name->setAlignment(Qt::AlignCenter);
@@ -36,7 +37,7 @@ CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
     gauge->setRange(0, kMaxPosition);
     gauge->setValue(kBoardStartPosition);
     gauge->setTextVisible(false);  // the number is shown under it
-    gauge->setMinimumHeight(160);
+    gauge->setMinimumHeight(60);  // the gauges shrink with the window, to share a laptop screen
     gauge->setAccessibleName(Str::T(Str::kBoardGaugeName).arg(i + 1));
     auto* value = new QLabel(QString::number(kBoardStartPosition), central);
     value->setAlignment(Qt::AlignCenter);
@@ -63,13 +64,14 @@ CBoardWindow::CBoardWindow(CBoardSession& session, QWidget* parent)
   m_line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   m_line->setFocusPolicy(Qt::TabFocus);
   m_line->setAccessibleName(Str::T(Str::kBoardLineName));
+
   buttons->addWidget(m_open);
   buttons->addWidget(m_once);
   buttons->addWidget(m_stop);
   buttons->addWidget(clear);
   buttons->addStretch(1);
-  buttons->addWidget(m_line);
   column->addLayout(buttons);
+  column->addWidget(m_line);  // a line of its own: a long link path does not widen the window
 
   m_log = new QPlainTextEdit(central);
   m_log->setReadOnly(true);
@@ -104,7 +106,10 @@ void CBoardWindow::BuildMenu() {
   quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
-void CBoardWindow::SetLineInfo(const QString& text) { m_line->setText(text); }
+void CBoardWindow::SetLineInfo(const QString& text) {
+  m_line->setText(text);
+  m_line->setToolTip(text);
+}
 
 DataFileCheck CBoardWindow::PlayFile(const QString& path, bool once) {
   m_once->setChecked(once);

@@ -1,0 +1,132 @@
+// The main window, the virtual board and the timeline on one screen: the plan
+// for screens of 1366×768 and 1024×600 (no window covers another, none off
+// the screen), remembered places moved back onto the screen; and the real
+// main window and timeline placed on offscreen screens of those sizes.
+#include "app/WindowPlacement.h"
+#include "app/WindowPlaces.h"
+#include "res/Templates.h"
+#include "support/Files.h"
+#include "support/Window.h"
+#include "timeline/TimelineWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+bool Inside(const QRect& r, const QRect& avail) { return avail.contains(r); }
+
+// Two screens side by side, as the offscreen platform takes them from a file.
+const char kScreens[] = R"({"screens": [
+  {"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96},
+  {"name": "netbook", "x": 1366, "y": 0, "width": 1024, "height": 600, "logicalDpi": 96}]})";
+}  // namespace
+
+class TestWindowPlacement : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void planKeepsTheWindowsApartAndOnScreen_data() {
+    QTest::addColumn<QRect>("avail");
+    QTest::addColumn<QRect>("main");
+    QTest::newRow("1366x768, main at the left") << QRect(0, 0, 1366, 768) << QRect(0, 0, 777, 760);
+    QTest::newRow("1366x768, main at the right") << QRect(0, 0, 1366, 768) << QRect(589, 0, 777, 760);
+    QTest::newRow("1366x768, main in the middle") << QRect(0, 0, 1366, 768) << QRect(300, 5, 777, 700);
+    QTest::newRow("1366x768 under a panel") << QRect(0, 27, 1366, 741) << QRect(0, 27, 777, 741);
+    QTest::newRow("1024x600") << QRect(0, 0, 1024, 600) << QRect(0, 0, 777, 600);
+    QTest::newRow("1024x600, main half off") << QRect(0, 0, 1024, 600) << QRect(700, 400, 777, 600);
+    QTest::newRow("second screen 1024x600") << QRect(1366, 0, 1024, 600) << QRect(1366, 0, 777, 600);
+  }
+  void planKeepsTheWindowsApartAndOnScreen() {
+    QFETCH(QRect, avail);
+    QFETCH(QRect, main);
+    const WindowPlan plan = PlanWindows(avail, main);
+    for (const QRect& r : {plan.main, plan.board, plan.timeline}) {
+      QVERIFY2(Inside(r, avail), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+      QVERIFY(r.width() >= kMinColumn);
+    }
+    QVERIFY(!plan.main.intersects(plan.board));
+    QVERIFY(!plan.main.intersects(plan.timeline));
+    QVERIFY(!plan.board.intersects(plan.timeline));
+    QCOMPARE(plan.main.size(), main.size().boundedTo(avail.size()));
+    QVERIFY(plan.timeline.height() >= avail.height() / 2);  // room for an axis
+  }
+
+  void placesOffTheScreenComeBackOnIt_data() {
+    QTest::addColumn<QRect>("wanted");
+    QTest::addColumn<QRect>("placed");
+    const QRect avail(0, 0, 1366, 768);
+    QTest::newRow("on it") << QRect(100, 100, 400, 300) << QRect(100, 100, 400, 300);
+    QTest::newRow("past the right") << QRect(1300, 100, 400, 300) << QRect(966, 100, 400, 300);
+    QTest::newRow("above and left") << QRect(-500, -40, 400, 300) << QRect(0, 0, 400, 300);
+    QTest::newRow("a former larger screen") << QRect(2000, 900, 1600, 1000) << QRect(0, 0, 1366, 768);
+  }
+  void placesOffTheScreenComeBackOnIt() {
+    QFETCH(QRect, wanted);
+    QFETCH(QRect, placed);
+    QCOMPARE(OnScreen(wanted, QRect(0, 0, 1366, 768)), placed);
+  }
+
+  // The real windows on offscreen screens of both sizes: the main window at
+  // the top left, the timeline beside it, nothing off the screen; a place the
+  // operator moved the main window to is kept in config.ini, and only then.
+  void windowsShareTheScreen_data() {
+    QTest::addColumn<int>("screen");
+    QTest::newRow("1366x768") << 0;
+    QTest::newRow("1024x600") << 1;
+  }
+  void windowsShareTheScreen() {
+    QFETCH(int, screen);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) QSKIP("the offscreen platform did not take the screens' file");
+    QScreen* s = screens[screen];
+    const QRect avail = s->availableGeometry();
+    CTestWindow w;
+    QVERIFY(w.Start());
+    w.dlg->setScreen(s);
+    w.dlg->move(avail.topLeft() + QPoint(20, 20));
+    w.dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
+    const QRect main = w.dlg->frameGeometry();
+    QVERIFY2(avail.contains(main), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(main.x()).arg(main.y())
+                                                  .arg(main.width()).arg(main.height())));
+    QCOMPARE(main.topLeft(), avail.topLeft());
+    w.dlg->MenuAction(ID_TIMELINE)->trigger();
+    QWidget* t = w.dlg->m_timeline;
+    QVERIFY(QTest::qWaitForWindowExposed(t));
+    const QRect timeline = t->frameGeometry();
+    QVERIFY2(avail.contains(timeline), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(timeline.x()).arg(timeline.y())
+                                                      .arg(timeline.width()).arg(timeline.height())));
+    QVERIFY2(!timeline.intersects(main), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(timeline.x()).arg(timeline.y())
+                                                      .arg(timeline.width()).arg(timeline.height())));
+    QVERIFY(!timeline.intersects(PlanWindows(avail, main).board));
+
+    // Unmoved: config.ini stays as it was; moved: the place is kept.
+    const QByteArray config = ReadRaw(w.Path("config.ini"));
+    w.dlg->hide();
+    QCOMPARE(ReadRaw(w.Path("config.ini")), config);
+    w.dlg->show();
+    w.dlg->move(avail.topLeft() + QPoint(40, 30));
+    QTRY_COMPARE(w.dlg->frameGeometry().topLeft(), avail.topLeft() + QPoint(40, 30));
+    w.dlg->hide();
+    QPoint kept;
+    QVERIFY(ReadMainPlace(w.Path("config.ini"), &kept));
+    QCOMPARE(kept, avail.topLeft() + QPoint(40, 30));
+  }
+};
+
+// The offscreen platform is given the two screens before the application starts.
+int main(int argc, char** argv) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("screens.json"));
+  WriteRaw(file, kScreens);
+  if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
+  QApplication app(argc, argv);
+  TestWindowPlacement test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowplacement.moc"
