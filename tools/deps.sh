@@ -11,10 +11,12 @@ PELMORA_PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-wqy-zenhei qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools
+  libaubio-dev
 )
 # Tests also make small media files at run time, and read the legacy Access
 # files they make with mdbtools' own mdb-export.
-PELMORA_TEST_PACKAGES=(ffmpeg mdbtools)
+# Sound tests make tone bursts, clicks and noise with sox and a voice with espeak-ng.
+PELMORA_TEST_PACKAGES=(ffmpeg mdbtools sox espeak-ng)
 
 pelmora_install() {
   local missing=()
