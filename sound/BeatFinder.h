@@ -1,5 +1,7 @@
 // The tempo and the first beat of music, found with aubio's beat tracker
-// (aubio_tempo, method "default") on mono samples (-1..1) at kRate Hz.
+// (aubio_tempo, method "default", 1024-sample window, 256-sample hop: short
+// clicks are missed at the 512-sample hop or at 22050 Hz) on mono samples
+// (-1..1) at kRate Hz.
 //
 // A tempo is given only for a steady beat. Steady means:
 //   - aubio reports at least kMinBeats beats, and
