@@ -69,6 +69,7 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_EDIT_UNDO: OnUndoEdit(); break;
           case ID_EDIT_REDO: OnRedoEdit(); break;
           case ID_TIMELINE: OnTimeline(); break;
+          case ID_SOUND_MOUTH: OnSoundMouth(); break;
           case 1003: OnEnableSliders(); break;
           case 1025: OnSend(); break;
           case 1035: OnReset(); break;

@@ -3,6 +3,7 @@
 #include "res/Strings.h"
 #include "res/StringsEdit.h"
 #include "res/StringsPort.h"
+#include "res/StringsSound.h"
 #include "res/StringsTimeline.h"
 
 #include <QString>
@@ -187,7 +188,9 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
       {QT_TRANSLATE_NOOP("Pelmora", "动作播放"),
        {{QT_TRANSLATE_NOOP("Pelmora", "自动播放/停止"), 1041},
         {QT_TRANSLATE_NOOP("Pelmora", "上一个"), 1044},
-        {QT_TRANSLATE_NOOP("Pelmora", "下一个"), 1045}}},
+        {QT_TRANSLATE_NOOP("Pelmora", "下一个"), 1045},
+        {nullptr, 0},
+        {Str::kMouthButton, ID_SOUND_MOUTH}}},
       {QT_TRANSLATE_NOOP("Pelmora", "媒体播放"),
        {{QT_TRANSLATE_NOOP("Pelmora", "打开..."), 1113},
         {QT_TRANSLATE_NOOP("Pelmora", "播放"), 1112},

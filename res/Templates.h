@@ -99,3 +99,5 @@ enum : int {
 
 // The timeline window (menu "媒体播放").
 enum : int { ID_TIMELINE = 32860 };
+// Motion from the sound (menu "动作播放").
+enum : int { ID_SOUND_MOUTH = 32925 };

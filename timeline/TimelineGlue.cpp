@@ -103,6 +103,7 @@ void CPelmoraDlg::SetUpTimeline() {
 void CPelmoraDlg::OnTimeline() {
   if (!m_timeline) {
     m_timeline = new CTimelineWindow(std::make_unique<CDialogTimelineHost>(*this), this);
+    AttachSoundTools();
     // Undo and redo work from the timeline's window too.
     for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO})
       if (QAction* a = MenuAction(id)) m_timeline->addAction(a);
