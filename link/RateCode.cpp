@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-namespace {
 // Upper bounds of the 13 rate classes. Every class includes its bound, except
 // that class 12 ends at 349: a rate of exactly 350 is class 13.
 int RateClass(int rate) {
@@ -11,7 +10,6 @@ int RateClass(int rate) {
     if (rate <= kUpper[i]) return i + 1;
   return 0;
 }
-}  // namespace
 
 int UpRateCode(int rate) {
   const int c = RateClass(rate);

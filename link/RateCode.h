@@ -21,6 +21,9 @@ inline constexpr int kMaxWirePosition = 250;
 // builder below applies it, and the last-sent tables hold what it gives.
 int WirePosition(int p);
 
+// The class 1..13 of a rate (see the table in RateCode.cpp), 0 above 400.
+int RateClass(int rate);
+
 int UpRateCode(int rate);    // rising code 201..213 of the rate's class, 0 above 400
 int DownRateCode(int rate);  // falling code 214..226, 0 above 400
 

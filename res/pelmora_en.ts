@@ -1110,5 +1110,97 @@ Has moves the board cannot make (rate above 400)</translation>
         <translation>Cannot keep the music latency in config.ini: %1
 This run plays with the new latency all the same.</translation>
     </message>
+    <message>
+        <source>没有找到游戏手柄：录制时用滑竿和键盘。</source>
+        <translation>No gamepad found: recording uses the sliders and the keyboard.</translation>
+    </message>
+    <message>
+        <source>游戏手柄无法启用（%1）：录制时用滑竿和键盘。</source>
+        <translation>The gamepad cannot be used (%1): recording uses the sliders and the keyboard.</translation>
+    </message>
+    <message>
+        <source>游戏手柄...</source>
+        <translation>Gamepad...</translation>
+    </message>
+    <message>
+        <source>游戏手柄</source>
+        <translation>Gamepad</translation>
+    </message>
+    <message>
+        <source>每个摇杆和扳机可以带动一个通道：它从一端到另一端时，通道从“一端”走到“另一端”；死区内的摇杆算在中间（扳机算在一端）。保存在 config.ini。</source>
+        <translation>Each stick and trigger can move one channel: as it goes from one end to the other, the channel goes from &quot;One end&quot; to &quot;Other end&quot;; a stick inside its dead zone counts as centred (a trigger as released). Kept in config.ini.</translation>
+    </message>
+    <message>
+        <source>摇杆/扳机</source>
+        <translation>Stick/trigger</translation>
+    </message>
+    <message>
+        <source>一端</source>
+        <translation>One end</translation>
+    </message>
+    <message>
+        <source>另一端</source>
+        <translation>Other end</translation>
+    </message>
+    <message>
+        <source>反向</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>死区</source>
+        <translation>Dead zone</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>这个摇杆或扳机带动的通道，“无”为不用</source>
+        <translation>The channel this stick or trigger moves; &quot;none&quot; for no channel</translation>
+    </message>
+    <message>
+        <source>摇杆在左或上（扳机松开）时通道的位置</source>
+        <translation>The channel's position with the stick left or up (the trigger released)</translation>
+    </message>
+    <message>
+        <source>摇杆在右或下（扳机按到底）时通道的位置</source>
+        <translation>The channel's position with the stick right or down (the trigger pressed fully)</translation>
+    </message>
+    <message>
+        <source>两端对调</source>
+        <translation>Swaps the two ends</translation>
+    </message>
+    <message>
+        <source>离中间（扳机离松开）多远以内不算动，0 到 32767</source>
+        <translation>How far from the centre (a trigger from released) counts as not moved, 0 to 32767</translation>
+    </message>
+    <message>
+        <source>不能保存到 config.ini：%1</source>
+        <translation>Cannot save to config.ini: %1</translation>
+    </message>
+    <message>
+        <source>左摇杆 左右</source>
+        <translation>Left stick, left-right</translation>
+    </message>
+    <message>
+        <source>左摇杆 上下</source>
+        <translation>Left stick, up-down</translation>
+    </message>
+    <message>
+        <source>右摇杆 左右</source>
+        <translation>Right stick, left-right</translation>
+    </message>
+    <message>
+        <source>右摇杆 上下</source>
+        <translation>Right stick, up-down</translation>
+    </message>
+    <message>
+        <source>左扳机</source>
+        <translation>Left trigger</translation>
+    </message>
+    <message>
+        <source>右扳机</source>
+        <translation>Right trigger</translation>
+    </message>
 </context>
 </TS>

@@ -85,6 +85,13 @@ void CPelmoraDlg::FollowRowChange(const RowChange& change) {
       m_listRecords->SetLine(change.to, LineOfRow(change.to));
       break;
     case RowChange::Kind::Rewritten: m_listRecords->SetLine(change.index, LineOfRow(change.index)); break;
+    case RowChange::Kind::Replaced: {
+      m_listRecords->RemoveLines(change.index, change.count);
+      std::vector<RecordLine> lines;
+      for (int n = change.index; n < change.index + change.added; ++n) lines.push_back(LineOfRow(n));
+      m_listRecords->InsertLines(change.index, lines);
+      break;
+    }
   }
   if (change.kind != RowChange::Kind::None) {
     // A list that had fallen out of step with the rows is rebuilt from them.

@@ -100,6 +100,36 @@ class CEditHistory::CWriteCells : public CCommand {
   StoredRow m_old;
 };
 
+// A run of rows replaced by others. Undo takes the new rows out and puts the
+// old ones back as they were stored, with their rowids.
+class CEditHistory::CReplaceRows : public CCommand {
+ public:
+  CReplaceRows(int index, int count, std::vector<StoredRow> rows)
+      : m_index(index), m_count(count), m_new(std::move(rows)) {}
+  RowChange Do(CSequenceRecordset& rows) override {
+    m_old = rows.RemoveRows(m_index, m_count);
+    m_renumbered = rows.InsertRows(m_index, m_new);
+    return Change(rows, m_count, int(m_new.size()));
+  }
+  RowChange Undo(CSequenceRecordset& rows) override {
+    rows.RemoveRows(m_index, int(m_new.size()), m_renumbered);
+    rows.InsertRows(m_index, m_old);
+    return Change(rows, int(m_new.size()), m_count);
+  }
+
+ private:
+  RowChange Change(const CSequenceRecordset& rows, int out, int in) const {
+    RowChange c{RowChange::Kind::Replaced, m_index, out, -1, -1};
+    c.added = in;
+    c.select = in > 0 ? m_index + in - 1 : SelectAtPlace(rows, m_index);
+    return c;
+  }
+  int m_index, m_count;
+  std::vector<StoredRow> m_new;
+  std::vector<StoredRow> m_old;
+  qint64 m_renumbered = 0;
+};
+
 CEditHistory::CEditHistory(CSequenceRecordset& rows) : m_rows(rows) {}
 CEditHistory::~CEditHistory() = default;
 
@@ -161,6 +191,15 @@ RowChange CEditHistory::SetStepTime(int index, int stepTime) {
 RowChange CEditHistory::Delete(int index) {
   if (index < 0 || index >= m_rows.GetRecordCount()) FailRow();
   return Run(std::make_unique<CRemoveRow>(index));
+}
+
+RowChange CEditHistory::Replace(int index, int count, const std::vector<MotionRecord>& rows) {
+  if (index < 0 || count < 0 || index + count > m_rows.GetRecordCount()) FailRow();
+  if (count == 0 && rows.empty()) return {};
+  std::vector<StoredRow> stored;
+  stored.reserve(rows.size());
+  for (const MotionRecord& r : rows) stored.push_back(StoredRowOf(r));
+  return Run(std::make_unique<CReplaceRows>(index, count, std::move(stored)));
 }
 
 RowChange CEditHistory::Move(int from, int to) {

@@ -23,14 +23,16 @@
 
 // What a command did to the rows, and so to the record list's lines.
 struct RowChange {
-  enum class Kind { None, Inserted, Removed, Moved, Rewritten };
+  enum class Kind { None, Inserted, Removed, Moved, Rewritten, Replaced };
   Kind kind = Kind::None;
   int index = -1;   // first row concerned (Moved: where it was)
-  int count = 0;    // Inserted, Removed: how many rows; Moved, Rewritten: 1
+  int count = 0;    // Inserted, Removed: how many rows; Moved, Rewritten: 1; Replaced: rows taken out
   int to = -1;      // Moved: where it is now
   int select = -1;  // the line to select afterwards, -1 for none
+  int added = 0;    // Replaced: rows put in their place
   bool operator==(const RowChange& o) const {
-    return kind == o.kind && index == o.index && count == o.count && to == o.to && select == o.select;
+    return kind == o.kind && index == o.index && count == o.count && to == o.to && select == o.select &&
+           added == o.added;
   }
 };
 
@@ -61,6 +63,9 @@ class CEditHistory {
   // Takes row `index` out; the rows after it move up. Selects the row now at
   // its place (the new last row when it was the last; none when none is left).
   RowChange Delete(int index);
+  // Rows index .. index+count-1 give way to `rows` (a recorded pass merged
+  // in), as one command. Selects the last new row (none when none is put in).
+  RowChange Replace(int index, int count, const std::vector<MotionRecord>& rows);
   // Moves row `from` one place up or down (`to` is from - 1 or from + 1).
   // Selects it at its new place.
   RowChange Move(int from, int to);
@@ -82,6 +87,7 @@ class CEditHistory {
   class CRemoveRow;
   class CSwapRows;
   class CWriteCells;
+  class CReplaceRows;
   RowChange Run(std::unique_ptr<CCommand> command);
   void ForgetIfAnotherFile();
 

@@ -12,6 +12,7 @@ PELMORA_PACKAGES=(
   fonts-wqy-zenhei qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools
   libaubio-dev
+  libsdl2-dev
 )
 # Tests also make small media files at run time, and read the legacy Access
 # files they make with mdbtools' own mdb-export.

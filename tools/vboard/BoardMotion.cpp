@@ -1,5 +1,7 @@
 #include "tools/vboard/BoardMotion.h"
 
+#include "sequence/BoardPath.h"
+
 #include <cmath>
 
 CBoardMotion::CBoardMotion() = default;
@@ -46,10 +48,7 @@ void CBoardMotion::MoveTimed(const std::vector<BoardItem>& items, int duration, 
 
 double CBoardMotion::ExactPosition(int index, qint64 nowMs) const {
   const Channel& c = m_ch[index];
-  if (c.spanMs <= 0 || nowMs >= c.startMs + c.spanMs) return c.to;
-  if (nowMs <= c.startMs) return c.from;
-  const double f = double(nowMs - c.startMs) / double(c.spanMs);
-  return c.from + (c.to - c.from) * f;
+  return BoardPath::StraightAt(c.from, c.to, c.spanMs, nowMs - c.startMs);
 }
 
 int CBoardMotion::Position(int index, qint64 nowMs) const {

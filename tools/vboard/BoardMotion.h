@@ -2,7 +2,9 @@
 // stands still. A direct message puts a channel at its position at once; a
 // timed move carries each named channel from wherever it is at that moment to
 // its target in a straight line over duration x 20 ms (at once for duration 0).
-// The rate code of an item does not change the path: the duration does. Time
+// The rate code of an item does not change the path: the duration does (the
+// straight line of sequence/BoardPath.h; the recorder's model of a real board
+// ramps by the rate class instead, see there). Time
 // is given by the caller (milliseconds on any steady clock), so tests can run
 // the board on a clock of their own.
 #pragma once

@@ -1,0 +1,38 @@
+// A recorded pass merged into the rows of a sequence, as one replacement of a
+// run of rows (no widgets; the caller writes it as one step of the history).
+//
+// The rows lie end to end from 0, each held for (T div 20) x 20 ms as
+// playback holds it; the pass's samples are on the same axis (the music's
+// clock), from pass.startMs, every 20 ms. The rows replaced are those whose
+// span meets the pass: from the row holding the pass's start to the row
+// holding its end (to the end of the rows when the pass runs past them). Over
+// that window every channel gets a path to follow, then the reducer
+// (sequence/MotionReducer.h) turns all 16 paths into rows at once:
+//   - an armed channel follows its samples while the pass runs, and holds its
+//     last sample from the pass's end to the window's end; before the pass's
+//     start (a start inside a row) it keeps its old path;
+//   - every other channel follows the path the board took through the old
+//     rows (sequence/BoardPath.h), so it keeps that path within the tolerance
+//     wherever the pass's breakpoints cut the old rows;
+//   - the board stands at the pose of the row before the window (125 on every
+//     channel before the first row, as playback and the data file begin).
+// Rows before and after the window are untouched. Each new row's "总时间" is
+// its media time: the moment it is sent on that axis.
+#pragma once
+
+#include "sequence/MotionReducer.h"
+#include "sequence/SequenceDb.h"
+
+#include <vector>
+
+struct PassMerge {
+  int first = 0;                    // the first row replaced
+  int count = 0;                    // how many rows are replaced
+  std::vector<MotionRecord> rows;   // what takes their place
+  double largestError = 0;          // against the samples and the old paths
+};
+
+// `pass` names the armed channels and their samples; its `before` is not used
+// (the board's pose comes from the rows). A pass of fewer than two samples
+// changes nothing (count 0, no rows).
+PassMerge MergePass(const std::vector<MotionRecord>& rows, const SampledPath& pass, const ReduceLimits& limits = {});
