@@ -1,5 +1,5 @@
 // Prints what motion from the sound costs: the mouth channel of a 3-minute
-// voice (espeak-ng, mp3 at 128 kb/s: decode, analyse, the one-channel pass) and the beats of
+// voice (espeak-ng, mp3 at 128 kb/s: decode, analyse, reduce) and the beats of
 // a 5-minute song (sox: clicks at 120 BPM over a chord, mp3: decode at 44100 Hz,
 // aubio). Targets: the mouth within 2 s, the beats within 3 s.
 // The machine is shared: besides wall time each whole is given in CPU time of
@@ -63,14 +63,14 @@ int main(int argc, char** argv) {
     mouth.Time([&] {
       decodeVoice.Time([&] { s = DecodeMono(voice, VoiceMouth::kSampleRate); });
       analyse.Time([&] { c = VoiceMouth::Analyse(s.samples, s.rate, 0, VoiceMouth::Options()); });
-      pass.Time([&] { rows = PassOf(c, 0).samples.size(); });
+      pass.Time([&] { rows = ReduceMotion(PathOf(PassOf(c, 0))).rows.size(); });
     });
     frames = c.positions.size();
   }
-  std::printf("voice: %.1f s, %zu frames of 20 ms, %zu samples in the pass\n", frames * 0.02, frames, rows);
+  std::printf("voice: %.1f s, %zu frames of 20 ms, %zu rows\n", frames * 0.02, frames, rows);
   Print("mouth: decode the voice", decodeVoice, 0);
   Print("mouth: analyse", analyse, 0);
-  Print("mouth: the pass (rows: see the reducer)", pass, 0);
+  Print("mouth: reduce to rows", pass, 0);
   Print("mouth of a 3-minute voice, in all", mouth, 2000);
   std::printf("%-46s mean   %8.2f ms of CPU\n", "mouth of a 3-minute voice, in all", (ProcessCpuMs() - cpu) / 3);
 

@@ -104,8 +104,7 @@ inline constexpr char kMouthPreviewNote[] =
 inline constexpr char kMouthNoMedium[] = QT_TRANSLATE_NOOP("Pelmora", "请先用“打开...”选择媒体文件。");
 inline constexpr char kMouthNoFile[] = QT_TRANSLATE_NOOP("Pelmora", "请选择文件。");
 inline constexpr char kMouthNothing[] = QT_TRANSLATE_NOOP("Pelmora", "这一段太短，生成不了动作。");
-inline constexpr char kMouthNotYet[] =
-    QT_TRANSLATE_NOOP("Pelmora", "动作记录的合并尚不可用：预览的结果没有写入。");
+inline constexpr char kMouthNoSequence[] = QT_TRANSLATE_NOOP("Pelmora", "没有打开的动作文件。");
 
 // Names in config.ini: the mouth table, one key per shape.
 inline constexpr char kMouthSection[] = PELMORA_NAME("口型");

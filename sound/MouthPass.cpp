@@ -12,3 +12,12 @@ MouthPass PassOf(const VoiceMouth::Curve& curve, int channel) {
   p.samples.assign(curve.positions.begin() + from, curve.positions.end());
   return p;
 }
+
+SampledPath PathOf(const MouthPass& pass) {
+  SampledPath path;
+  path.startMs = pass.startMs;
+  path.channels = {pass.channel};
+  path.samples = {pass.samples};
+  if (!pass.samples.empty()) path.before[size_t(pass.channel)] = int(pass.samples.front());
+  return path;
+}

@@ -4,11 +4,11 @@
 // before the music starts).
 //
 // The pass goes to rows through the program's one reducer of recorded motion
-// and its pass merge (other channels keep their path); the pass is the seam
-// where the two meet: PassOf gives exactly what a pass of one armed channel
-// holds.
+// and its pass merge (sequence/MotionReducer.h, sequence/PassMerge.h: other
+// channels keep their path): PathOf gives it as a pass of one armed channel.
 #pragma once
 
+#include "sequence/MotionReducer.h"
 #include "sound/VoiceMouth.h"
 
 #include <QtGlobal>
@@ -21,3 +21,7 @@ struct MouthPass {
 };
 
 MouthPass PassOf(const VoiceMouth::Curve& curve, int channel);
+
+// The pass as the reducer's sampled path of one channel; the board stands at
+// the first sample at its start.
+SampledPath PathOf(const MouthPass& pass);

@@ -6,6 +6,8 @@
 
 #include "config/IniFile.h"
 #include "res/StringsSound.h"
+#include "sequence/EditHistory.h"
+#include "sequence/PassMerge.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 #include "sound/SoundHost.h"
@@ -41,9 +43,21 @@ class CDialogSoundHost : public CSoundHost {
   void AcceptGrid(const BeatGrid& grid) override {
     if (m_dlg.m_timeline) m_dlg.m_timeline->AcceptGrid(grid);
   }
-  // The seam to the program's one reducer of recorded motion and its pass
-  // merge: until they are here, nothing is written and the operator is told.
-  QString ApplyPass(const MouthPass&) override { return Str::T(Str::kMouthNotYet); }
+  // The pass merged into the rows as a recorded pass of one channel (the
+  // other channels keep their path), written as one step of 撤销/重做.
+  QString ApplyPass(const MouthPass& pass) override {
+    if (!IsSequenceOpen()) return Str::T(Str::kMouthNoSequence);
+    std::vector<MotionRecord> rows;
+    for (int i = 0, n = g_recordset.GetRecordCount(); i < n; ++i) {
+      GoToRow(i);
+      rows.push_back(ReadRecord());
+    }
+    const PassMerge merge = MergePass(rows, PathOf(pass));
+    if (merge.rows.empty()) return Str::T(Str::kMouthNothing);
+    m_dlg.Dispatch([&] { m_dlg.FollowRowChange(m_dlg.EditHistory().Replace(merge.first, merge.count, merge.rows)); },
+                   CPelmoraDlg::CmdSource::Other);
+    return {};
+  }
 
  private:
   CPelmoraDlg& m_dlg;

@@ -107,8 +107,11 @@ std::vector<double> Openings(const std::vector<double>& levels, const Options& o
 }
 
 std::vector<double> Smooth(const std::vector<double>& targets, const Options& o) {
-  const double up = double(kFrameMs) / std::max(kFrameMs, o.attackMs);
-  const double down = double(kFrameMs) / std::max(kFrameMs, o.releaseMs);
+  // Never faster than the board moves the channel: the rows made from the
+  // curve stay within the fastest coded rate.
+  const int travel = TravelTimeMs(o.closed, o.open);
+  const double up = double(kFrameMs) / std::max(travel, o.attackMs);
+  const double down = double(kFrameMs) / std::max(travel, o.releaseMs);
   std::vector<double> out;
   out.reserve(targets.size());
   double now = 0;

@@ -15,7 +15,10 @@
 //      the hold after the sound), the range coming from the sensitivity (see
 //      RangeDb);
 //   5. smoothing: the opening rises at most 1/attack and falls at most
-//      1/release per ms (linear, so a closed mouth is closed, exactly);
+//      1/release per ms (linear, so a closed mouth is closed, exactly), and
+//      never faster than the travel time allows (so no row made from it moves
+//      faster than the board's fastest coded rate); the mouth thus starts to
+//      open the travel time before it is to be open;
 //   6. the opening mapped onto closed..open, rounded to whole positions;
 //   7. the whole curve moved earlier by the travel time (TravelTimeMs) plus the
 //      lead, so that the mouth is open when the sound starts.
@@ -38,8 +41,8 @@ struct Options {
   int sensitivity = 50;           // 0..100: how little above the floor opens fully
   int holdMs = 120;               // how long a pause stays open before closing
   int leadMs = 0;                 // extra time ahead of the sound, 0..500
-  int attackMs = 40;              // closed to fully open at the fastest
-  int releaseMs = 80;             // fully open to closed at the fastest
+  int attackMs = 0;               // closed to fully open at the fastest (at least the travel time)
+  int releaseMs = 0;              // fully open to closed at the fastest (at least the travel time)
 };
 
 // Positions every 20 ms, the first at startMs (media time, may be below 0

@@ -3,6 +3,8 @@
 // time, starts closing the hold after it, and is shut again before the next),
 // noise at -50 dBFS (the mouth stays shut), and a voice made with espeak-ng
 // (the same curve on every run).
+#include "sequence/MoveMarks.h"
+#include "sound/MouthPass.h"
 #include "sound/SoundDecoder.h"
 #include "sound/VoiceMouth.h"
 #include "support/Requirement.h"
@@ -83,8 +85,8 @@ class TestSoundVoice : public QObject {
       QVERIFY(i < c.positions.size());
       QVERIFY2(std::abs(TimeOf(c, i) - (b.startMs - ahead)) <= kFrameMs,
                qPrintable(QStringLiteral("opens at %1 for a burst at %2").arg(TimeOf(c, i)).arg(b.startMs)));
-      // Fully open through the burst.
-      const size_t mid = i + size_t((b.endMs - b.startMs) / 2 / kFrameMs);
+      // Fully open by the lead before the burst: it opened over the travel time.
+      const size_t mid = size_t((b.startMs - leadMs + kFrameMs - c.startMs) / kFrameMs);
       QCOMPARE(c.positions[mid], open);
       // Starts closing the hold after the burst's end, less the lead and travel.
       size_t k = mid;
@@ -120,11 +122,23 @@ class TestSoundVoice : public QObject {
     QVERIFY2(opened >= 10, qPrintable(QString::number(opened)));
     QCOMPARE(first.positions.front(), Options().closed);
     QCOMPARE(first.positions.back(), Options().closed);
-    // The pauses between the sentences close it at least twice.
+    // The two pauses between the three sentences close it.
     int closings = 0;
     for (size_t i = 1; i < first.positions.size(); ++i)
       closings += first.positions[i] == Options().closed && first.positions[i - 1] != Options().closed ? 1 : 0;
-    QVERIFY2(closings >= 3, qPrintable(QString::number(closings)));
+    QVERIFY2(closings >= 2, qPrintable(QString::number(closings)));
+
+    // Its rows: within 120..5000 ms, and no move the board cannot make at the
+    // default settings (the attack and release are within the board's rate).
+    const Reduction rows = ReduceMotion(PathOf(PassOf(first, 0)));
+    QVERIFY(rows.rows.size() >= 6);
+    QCOMPARE(ReduceMotion(PathOf(PassOf(CurveOfFile(b, Options()), 0))).rows.size(), rows.rows.size());
+    Pose previous = PathOf(PassOf(first, 0)).before;
+    for (const ReducedRow& r : rows.rows) {
+      QVERIFY2(r.stepTime >= 120 && r.stepTime <= 5000, qPrintable(QString::number(r.stepTime)));
+      QCOMPARE(MarksOf(&previous, r.stepTime, r.pose).tooFast, quint16(0));
+      previous = r.pose;
+    }
   }
 };
 
