@@ -79,6 +79,7 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_MIRROR_POSE: OnMirrorPose(*this); break;
           case ID_MIRROR_ROWS: OnMirrorRows(*this); break;
           case ID_RECORD: OpenRecording(*this); break;
+          case ID_SOUND_MOUTH: OnSoundMouth(); break;
           case 1003: OnEnableSliders(); break;
           case 1025: OnSend(); break;
           case 1035: OnReset(); break;

@@ -172,6 +172,10 @@ class CPelmoraDlg : public QDialog {
   void OnTimeline();
   void SetUpTimeline();  // start-up: the music latency from config.ini, the menu item's key
   CTimelineWindow* m_timeline = nullptr;
+  // ---- Motion from the sound (sound/SoundGlue.cpp): its buttons in the
+  // timeline's bar (a child of that window holds them), the menu item.
+  void AttachSoundTools();  // to the timeline window just made
+  void OnSoundMouth();      // 动作播放 → 从声音生成…
 
   // ---- Media (media/) -------------------------------------------------------
   enum MediaStatusItem { MCI_STATUS_LENGTH = 1, MCI_STATUS_POSITION = 2 };

@@ -5,6 +5,7 @@
 #include "res/StringsPairs.h"
 #include "res/StringsPort.h"
 #include "res/StringsRecord.h"
+#include "res/StringsSound.h"
 #include "res/StringsTimeline.h"
 
 #include <QString>
@@ -197,7 +198,8 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
         {QT_TRANSLATE_NOOP("Pelmora", "上一个"), 1044},
         {QT_TRANSLATE_NOOP("Pelmora", "下一个"), 1045},
         {nullptr, 0},
-        {Str::kRecordMenu, ID_RECORD}}},
+        {Str::kRecordMenu, ID_RECORD},
+        {Str::kMouthButton, ID_SOUND_MOUTH}}},
       {QT_TRANSLATE_NOOP("Pelmora", "媒体播放"),
        {{QT_TRANSLATE_NOOP("Pelmora", "打开..."), 1113},
         {QT_TRANSLATE_NOOP("Pelmora", "播放"), 1112},

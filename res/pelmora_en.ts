@@ -1578,5 +1578,307 @@ The settings were not saved.</translation>
         <source>没有播放音乐，敲击被忽略：请先播放音乐，再按节拍敲击。</source>
         <translation>No music is playing: the tap was ignored. Play the music first, then tap on the beat.</translation>
     </message>
+<message>
+        <source>不能读取声音文件：%1</source>
+        <translation>Cannot read the sound file: %1</translation>
+    </message>
+    <message>
+        <source>不能解码声音文件 %1：%2</source>
+        <translation>Cannot decode the sound file %1: %2</translation>
+    </message>
+    <message>
+        <source>文件中没有声音：%1</source>
+        <translation>The file holds no sound: %1</translation>
+    </message>
+    <message>
+        <source>口型文件第 %1 行有误：%2</source>
+        <translation>Line %1 of the lip-sync file is wrong: %2</translation>
+    </message>
+    <message>
+        <source>每行应是时间和口型两项</source>
+        <translation>each line should hold a time and a mouth shape</translation>
+    </message>
+    <message>
+        <source>时间“%1”不是有效的秒数</source>
+        <translation>the time “%1” is not a number of seconds</translation>
+    </message>
+    <message>
+        <source>帧号“%1”不是正整数</source>
+        <translation>the frame “%1” is not a positive whole number</translation>
+    </message>
+    <message>
+        <source>不认识的口型“%1”</source>
+        <translation>unknown mouth shape “%1”</translation>
+    </message>
+    <message>
+        <source>时间早于上一行</source>
+        <translation>the time is before the line above</translation>
+    </message>
+    <message>
+        <source>文件中没有口型</source>
+        <translation>the file holds no mouth shapes</translation>
+    </message>
+    <message>
+        <source>文件不完整：最后一行应是闭口 X</source>
+        <translation>the file is cut short: the last line should be the closed mouth X</translation>
+    </message>
+    <message>
+        <source>不是有效的 JSON：%1</source>
+        <translation>not valid JSON: %1</translation>
+    </message>
+    <message>
+        <source>没有 mouthCues 列表</source>
+        <translation>there is no mouthCues list</translation>
+    </message>
+    <message>
+        <source>第一行应是 MohoSwitch1</source>
+        <translation>the first line should be MohoSwitch1</translation>
+    </message>
+    <message>
+        <source>帧率应在 1 到 240 之间</source>
+        <translation>the frame rate should be 1 to 240</translation>
+    </message>
+    <message>
+        <source>媒体中没有声音，找不到节拍。</source>
+        <translation>The medium has no sound; no beat can be found.</translation>
+    </message>
+    <message>
+        <source>媒体中没有稳定的节拍（只找到 %1 拍）。</source>
+        <translation>The medium has no steady beat (only %1 beats found).</translation>
+    </message>
+    <message>
+        <source>媒体中没有稳定的节拍：拍与拍的间隔不一致，或节拍不够清楚。</source>
+        <translation>The medium has no steady beat: the beats are unevenly spaced or not clear enough.</translation>
+    </message>
+    <message>
+        <source>找到节拍：每分钟 %1 拍，首拍在 %2 ms。
+用作时间线的节拍吗？（之后仍可修改）</source>
+        <translation>Beat found: %1 beats per minute, first beat at %2 ms.
+Use it as the timeline's beat grid? (It stays editable.)</translation>
+    </message>
+    <message>
+        <source>检测节拍</source>
+        <translation>Detect beats</translation>
+    </message>
+    <message>
+        <source>从打开的媒体找出节拍和首拍，确认后填入节拍和首拍</source>
+        <translation>Finds the tempo and the first beat of the open medium and, once confirmed, puts them into Beat and First beat</translation>
+    </message>
+    <message>
+        <source>从声音生成…</source>
+        <translation>From sound…</translation>
+    </message>
+    <message>
+        <source>让一个通道（如嘴或下巴）随声音开合，比声音提前舵机的行程时间</source>
+        <translation>Makes one channel (a mouth or jaw) open and close with a voice, ahead of the sound by the servo's travel time</translation>
+    </message>
+    <message>
+        <source>从声音生成动作</source>
+        <translation>Motion from sound</translation>
+    </message>
+    <message>
+        <source>通道(&amp;C):</source>
+        <translation>&amp;Channel:</translation>
+    </message>
+    <message>
+        <source>随声音开合的通道</source>
+        <translation>Channel that follows the voice</translation>
+    </message>
+    <message>
+        <source>通道%1 %2</source>
+        <translation>Channel %1 %2</translation>
+    </message>
+    <message>
+        <source>闭合位置(&amp;L):</source>
+        <translation>C&amp;losed position:</translation>
+    </message>
+    <message>
+        <source>闭合位置</source>
+        <translation>Closed position</translation>
+    </message>
+    <message>
+        <source>没有声音时通道的位置（默认为中位）</source>
+        <translation>The channel's position in silence (default: its centre)</translation>
+    </message>
+    <message>
+        <source>张开位置(&amp;O):</source>
+        <translation>&amp;Open position:</translation>
+    </message>
+    <message>
+        <source>张开位置</source>
+        <translation>Open position</translation>
+    </message>
+    <message>
+        <source>声音最响时通道的位置（默认为最大极限）</source>
+        <translation>The channel's position at the loudest (default: its upper limit)</translation>
+    </message>
+    <message>
+        <source>声音:</source>
+        <translation>Sound:</translation>
+    </message>
+    <message>
+        <source>打开的媒体(&amp;M)</source>
+        <translation>Open &amp;medium</translation>
+    </message>
+    <message>
+        <source>单独的人声文件(&amp;V)</source>
+        <translation>Separate &amp;voice file</translation>
+    </message>
+    <message>
+        <source>口型文件(&amp;Y)</source>
+        <translation>Lip-s&amp;ync file</translation>
+    </message>
+    <message>
+        <source>Rhubarb Lip Sync 的 TSV 或 JSON，或 Papagayo 的 .dat；每个口型的张开程度在 config.ini 的 [口型] 节中</source>
+        <translation>Rhubarb Lip Sync TSV or JSON, or a Papagayo .dat; how far each mouth shape opens is in the [口型] section of config.ini</translation>
+    </message>
+    <message>
+        <source>文件:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>人声文件或口型文件的路径</source>
+        <translation>Path of the voice file or lip-sync file</translation>
+    </message>
+    <message>
+        <source>浏览(&amp;W)...</source>
+        <translation>Bro&amp;wse...</translation>
+    </message>
+    <message>
+        <source>声音文件(*.wav;*.mp3;*.ogg;*.flac)|*.wav;*.mp3;*.ogg;*.flac|所有文件(*.*)|*.*||</source>
+        <translation>Sound files(*.wav;*.mp3;*.ogg;*.flac)|*.wav;*.mp3;*.ogg;*.flac|All files(*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>口型文件(*.tsv;*.txt;*.json;*.dat)|*.tsv;*.txt;*.json;*.dat|所有文件(*.*)|*.*||</source>
+        <translation>Lip-sync files(*.tsv;*.txt;*.json;*.dat)|*.tsv;*.txt;*.json;*.dat|All files(*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>文件开始于(&amp;A):</source>
+        <translation>File st&amp;arts at:</translation>
+    </message>
+    <message>
+        <source>文件开始处对应的媒体时间</source>
+        <translation>Media time of the file's start</translation>
+    </message>
+    <message>
+        <source>单独的文件的开头对齐到媒体的这个时间（毫秒）</source>
+        <translation>The separate file's start is aligned to this media time (ms)</translation>
+    </message>
+    <message>
+        <source>帧率(&amp;R):</source>
+        <translation>Frame &amp;rate:</translation>
+    </message>
+    <message>
+        <source>Papagayo 文件的帧率</source>
+        <translation>Frame rate of the Papagayo file</translation>
+    </message>
+    <message>
+        <source>Papagayo 的 .dat 文件按帧计时，默认每秒 24 帧</source>
+        <translation>A Papagayo .dat file counts in frames, 24 a second by default</translation>
+    </message>
+    <message>
+        <source>范围:</source>
+        <translation>Span:</translation>
+    </message>
+    <message>
+        <source>整个媒体(&amp;E)</source>
+        <translation>Whole m&amp;edium</translation>
+    </message>
+    <message>
+        <source>时间线上选中的一段(&amp;S)</source>
+        <translation>&amp;Selected block on the timeline</translation>
+    </message>
+    <message>
+        <source>灵敏度(&amp;N):</source>
+        <translation>Se&amp;nsitivity:</translation>
+    </message>
+    <message>
+        <source>灵敏度</source>
+        <translation>Sensitivity</translation>
+    </message>
+    <message>
+        <source>0 到 100：越大，声音稍高于噪声就张得越大（50：高出 24 dB 时全开）</source>
+        <translation>0 to 100: the higher, the wider the mouth opens for sound just above the noise (50: fully open 24 dB above it)</translation>
+    </message>
+    <message>
+        <source>噪声门限(&amp;F):</source>
+        <translation>Noise &amp;floor:</translation>
+    </message>
+    <message>
+        <source>噪声门限</source>
+        <translation>Noise floor</translation>
+    </message>
+    <message>
+        <source>人声频段的电平低于此值视为安静；高出 6 dB 才张嘴</source>
+        <translation>A voice-band level below this counts as silence; the mouth opens 6 dB above it</translation>
+    </message>
+    <message>
+        <source> dBFS</source>
+        <translation> dBFS</translation>
+    </message>
+    <message>
+        <source>保持(&amp;H):</source>
+        <translation>&amp;Hold:</translation>
+    </message>
+    <message>
+        <source>保持时间</source>
+        <translation>Hold time</translation>
+    </message>
+    <message>
+        <source>声音停下后嘴保持张开的时间，音节之间不闭合</source>
+        <translation>How long the mouth stays open after the sound stops, so that it does not close between syllables</translation>
+    </message>
+    <message>
+        <source>提前(&amp;D):</source>
+        <translation>Extra lea&amp;d:</translation>
+    </message>
+    <message>
+        <source>额外提前时间</source>
+        <translation>Extra lead time</translation>
+    </message>
+    <message>
+        <source>在舵机的行程时间之外再提前的时间</source>
+        <translation>How much earlier still, beyond the servo's travel time</translation>
+    </message>
+    <message>
+        <source>预览(&amp;P)</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>通道位置的预览</source>
+        <translation>Preview of the channel's position</translation>
+    </message>
+    <message>
+        <source>从 %1 秒到 %2 秒，张开 %3 次</source>
+        <translation>From %1 s to %2 s, opens %3 times</translation>
+    </message>
+    <message>
+        <source>按“预览”查看结果</source>
+        <translation>Press “Preview” to see the result</translation>
+    </message>
+    <message>
+        <source>比声音提前 %1 ms（舵机行程）加上额外提前时间。按“应用”写入动作记录。</source>
+        <translation>Ahead of the sound by %1 ms (the servo's travel) plus the extra lead. Press “Apply” to write the motion records.</translation>
+    </message>
+    <message>
+        <source>请先用“打开...”选择媒体文件。</source>
+        <translation>Please choose a media file with “Open...” first.</translation>
+    </message>
+    <message>
+        <source>请选择文件。</source>
+        <translation>Please choose a file.</translation>
+    </message>
+    <message>
+        <source>这一段太短，生成不了动作。</source>
+        <translation>This span is too short to make any motion.</translation>
+    </message>
+    <message>
+        <source>没有打开的动作文件。</source>
+        <translation>No motion file is open.</translation>
+    </message>
 </context>
 </TS>

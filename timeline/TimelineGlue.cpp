@@ -101,6 +101,7 @@ void CPelmoraDlg::SetUpTimeline() {
 void CPelmoraDlg::OnTimeline() {
   if (!m_timeline) {
     m_timeline = new CTimelineWindow(std::make_unique<CDialogTimelineHost>(*this), this);
+    AttachSoundTools();
     // Undo and redo, copy and paste of the selected lines work from the timeline's window too.
     for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_COPY_ROW, ID_EDIT_PASTE_ROWS})
       if (QAction* a = MenuAction(id)) m_timeline->addAction(a);

@@ -404,6 +404,13 @@ void CTimelineWindow::Tap(qint64 wallMs) {
   GridEdited();
 }
 
+void CTimelineWindow::AddToBar(QWidget* w) { m_snapBox->parentWidget()->layout()->addWidget(w); }
+
+void CTimelineWindow::AcceptGrid(const BeatGrid& grid) {
+  ShowGrid(grid);
+  GridEdited();
+}
+
 // ---- Latency -------------------------------------------------------------------
 
 void CTimelineWindow::LatencyEdited(int ms) {

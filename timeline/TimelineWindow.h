@@ -56,6 +56,10 @@ class CTimelineWindow : public QWidget {
   QString WaveNote() const { return m_waveNote; }
   // A tap at this moment of the wall clock (ms); the button and the T key use the real clock.
   void Tap(qint64 wallMs);
+  // Hooks for tools beside the timeline: a control at the end of the bar, and
+  // a grid found elsewhere put into the boxes and kept as a typed one.
+  void AddToBar(QWidget* w);
+  void AcceptGrid(const BeatGrid& grid);
 
  protected:
   void showEvent(QShowEvent* e) override;

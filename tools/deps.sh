@@ -12,12 +12,14 @@ PELMORA_PACKAGES=(
   fonts-wqy-zenhei qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools
   liblo-dev
+  libaubio-dev
   libsdl2-dev
 )
 # Tests also make small media files at run time, and read the legacy Access
 # files they make with mdbtools' own mdb-export. The remote control is
 # driven by real clients: liblo's oscsend, curl, a headless chromium.
-PELMORA_TEST_PACKAGES=(ffmpeg mdbtools liblo-tools curl chromium)
+# Sound tests make tone bursts, clicks and noise with sox and a voice with espeak-ng.
+PELMORA_TEST_PACKAGES=(ffmpeg mdbtools liblo-tools curl chromium sox espeak-ng)
 
 pelmora_install() {
   local missing=()

@@ -1,0 +1,236 @@
+#include "sound/MouthCues.h"
+
+#include "config/IniFile.h"
+#include "res/StringsSound.h"
+#include "sound/VoiceMouth.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <algorithm>
+#include <cmath>
+
+namespace MouthCues {
+
+namespace {
+
+struct Default {
+  Format format;
+  const char* shape;
+  int percent;
+};
+// Rhubarb: A closed (M, B, P), B slightly open, C open, D wide open, E
+// rounded, F puckered, G F/V, H L, X at rest. Papagayo's Preston Blair set.
+const Default kDefaults[] = {
+    {Format::RhubarbTsv, "A", 0},   {Format::RhubarbTsv, "B", 25},  {Format::RhubarbTsv, "C", 55},
+    {Format::RhubarbTsv, "D", 100}, {Format::RhubarbTsv, "E", 60},  {Format::RhubarbTsv, "F", 30},
+    {Format::RhubarbTsv, "G", 15},  {Format::RhubarbTsv, "H", 40},  {Format::RhubarbTsv, "X", 0},
+    {Format::Papagayo, "AI", 100},  {Format::Papagayo, "E", 55},    {Format::Papagayo, "etc", 35},
+    {Format::Papagayo, "FV", 15},   {Format::Papagayo, "L", 40},    {Format::Papagayo, "MBP", 0},
+    {Format::Papagayo, "O", 70},    {Format::Papagayo, "U", 35},    {Format::Papagayo, "WQ", 30},
+    {Format::Papagayo, "rest", 0},
+};
+
+bool IsPapagayo(Format f) { return f == Format::Papagayo; }
+
+Cues Fail(int line, const char* what, const QString& detail = QString()) {
+  Cues c;
+  c.errorLine = line;
+  c.error = detail.isEmpty() ? Str::T(what) : Str::T(what).arg(detail);
+  return c;
+}
+
+int LineAt(const QByteArray& bytes, qsizetype offset) {
+  return 1 + int(std::count(bytes.begin(), bytes.begin() + std::clamp<qsizetype>(offset, 0, bytes.size()), '\n'));
+}
+
+// Seconds as written by the tools: digits with an optional fraction.
+bool Seconds(const QString& text, int* ms) {
+  bool ok = false;
+  const double s = text.toDouble(&ok);
+  if (!ok || !std::isfinite(s) || s < 0 || s > 36000) return false;
+  *ms = int(std::lround(s * 1000));
+  return true;
+}
+
+Cues ParseTsv(const QByteArray& bytes) {
+  Cues c;
+  const QList<QByteArray> lines = bytes.split('\n');
+  const QStringList shapes = Shapes(Format::RhubarbTsv);
+  int lastLine = 0;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString line = QString::fromUtf8(lines[i]).trimmed();
+    if (line.isEmpty()) continue;
+    const QStringList parts = line.split(QLatin1Char('\t'));
+    Cue cue;
+    if (parts.size() != 2) return Fail(i + 1, Str::kCueNotTwoFields);
+    if (!Seconds(parts[0].trimmed(), &cue.startMs)) return Fail(i + 1, Str::kCueBadTime, parts[0]);
+    cue.shape = parts[1].trimmed();
+    if (!shapes.contains(cue.shape)) return Fail(i + 1, Str::kCueBadShape, cue.shape);
+    if (!c.cues.empty() && cue.startMs < c.cues.back().startMs) return Fail(i + 1, Str::kCueBackwards);
+    c.cues.push_back(cue);
+    lastLine = i + 1;
+  }
+  if (c.cues.empty()) return Fail(1, Str::kCueNone);
+  // Rhubarb ends every file with a cue at rest: without it the file was cut.
+  if (c.cues.back().shape != QLatin1String("X")) return Fail(lastLine, Str::kCueNoEnd);
+  c.endMs = c.cues.back().startMs;
+  return c;
+}
+
+// The line of each object directly inside the array that follows "mouthCues".
+std::vector<int> CueLines(const QByteArray& bytes) {
+  std::vector<int> lines;
+  const qsizetype key = bytes.indexOf("\"mouthCues\"");
+  if (key < 0) return lines;
+  int depth = 0, line = LineAt(bytes, key);
+  bool inString = false;
+  for (qsizetype i = key + 11; i < bytes.size(); ++i) {
+    const char ch = bytes[i];
+    if (ch == '\n') ++line;
+    if (inString) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') inString = false;
+      continue;
+    }
+    if (ch == '"') inString = true;
+    else if (ch == '[' || ch == '{') {
+      if (ch == '{' && depth == 1) lines.push_back(line);
+      ++depth;
+    } else if (ch == ']' || ch == '}') {
+      if (--depth <= 0) break;
+    }
+  }
+  return lines;
+}
+
+Cues ParseJson(const QByteArray& bytes) {
+  QJsonParseError err;
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+  if (err.error != QJsonParseError::NoError) return Fail(LineAt(bytes, err.offset), Str::kCueBadJson, err.errorString());
+  const QJsonValue list = doc.object().value(QLatin1String("mouthCues"));
+  if (!list.isArray()) return Fail(1, Str::kCueNoList);
+  const std::vector<int> lines = CueLines(bytes);
+  const QJsonArray cues = list.toArray();
+  const QStringList shapes = Shapes(Format::RhubarbJson);
+  Cues c;
+  for (qsizetype i = 0; i < cues.size(); ++i) {
+    const int line = size_t(i) < lines.size() ? lines[size_t(i)] : 1;
+    const QJsonObject o = cues[i].toObject();
+    Cue cue;
+    int endMs = 0;
+    if (!o.value(QLatin1String("start")).isDouble() || !Seconds(QString::number(o.value(QLatin1String("start")).toDouble()), &cue.startMs))
+      return Fail(line, Str::kCueBadTime, QStringLiteral("start"));
+    if (!o.value(QLatin1String("end")).isDouble() || !Seconds(QString::number(o.value(QLatin1String("end")).toDouble()), &endMs) ||
+        endMs < cue.startMs)
+      return Fail(line, Str::kCueBadTime, QStringLiteral("end"));
+    cue.shape = o.value(QLatin1String("value")).toString();
+    if (!shapes.contains(cue.shape)) return Fail(line, Str::kCueBadShape, cue.shape);
+    if (!c.cues.empty() && cue.startMs < c.endMs - 1) return Fail(line, Str::kCueBackwards);
+    c.cues.push_back(cue);
+    c.endMs = endMs;
+  }
+  if (c.cues.empty()) return Fail(lines.empty() ? 1 : lines.front(), Str::kCueNone);
+  return c;
+}
+
+Cues ParseDat(const QByteArray& bytes, double fps) {
+  const QList<QByteArray> lines = bytes.split('\n');
+  if (lines.isEmpty() || QString::fromUtf8(lines[0]).trimmed() != QLatin1String("MohoSwitch1"))
+    return Fail(1, Str::kCueNoMoho);
+  if (!(fps >= 1 && fps <= 240)) return Fail(1, Str::kCueBadRate);
+  const QStringList shapes = Shapes(Format::Papagayo);
+  Cues c;
+  int lastFrame = 0;
+  for (int i = 1; i < lines.size(); ++i) {
+    const QString line = QString::fromUtf8(lines[i]).trimmed();
+    if (line.isEmpty()) continue;
+    const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 2) return Fail(i + 1, Str::kCueNotTwoFields);
+    bool ok = false;
+    const int frame = parts[0].toInt(&ok);
+    if (!ok || frame < 1 || frame > 10000000) return Fail(i + 1, Str::kCueBadFrame, parts[0]);
+    if (!shapes.contains(parts[1])) return Fail(i + 1, Str::kCueBadShape, parts[1]);
+    if (frame < lastFrame) return Fail(i + 1, Str::kCueBackwards);
+    lastFrame = frame;
+    c.cues.push_back({int(std::lround((frame - 1) * 1000.0 / fps)), parts[1]});
+  }
+  if (c.cues.empty()) return Fail(std::max<int>(1, int(lines.size())), Str::kCueNone);
+  c.endMs = int(std::lround(lastFrame * 1000.0 / fps));
+  return c;
+}
+
+}  // namespace
+
+QStringList Shapes(Format f) {
+  QStringList out;
+  for (const Default& d : kDefaults)
+    if (IsPapagayo(d.format) == IsPapagayo(f)) out << QString::fromLatin1(d.shape);
+  return out;
+}
+
+QString Key(Format f, const QString& shape) {
+  return (IsPapagayo(f) ? QStringLiteral("Papagayo-") : QStringLiteral("Rhubarb-")) + shape;
+}
+
+Table DefaultTable() {
+  Table t;
+  for (const Default& d : kDefaults) t[Key(d.format, QString::fromLatin1(d.shape))] = d.percent;
+  return t;
+}
+
+Table ReadTable(const QString& configPath) {
+  CIniFile ini;
+  ini.SetFileName(configPath);
+  const CIniSnapshot s = ini.Read();
+  Table t = DefaultTable();
+  for (auto& [key, percent] : t) {
+    bool ok = false;
+    const int v = s.GetString(Str::Name(Str::kMouthSection), key, QString()).trimmed().toInt(&ok);
+    if (ok) percent = std::clamp(v, 0, 100);
+  }
+  return t;
+}
+
+QString WriteTable(const QString& configPath, const Table& table) {
+  QList<IniEdit> edits;
+  for (const auto& [key, percent] : table)
+    edits.append({Str::Name(Str::kMouthSection), key, QString::number(std::clamp(percent, 0, 100))});
+  CIniFile ini;
+  ini.SetFileName(configPath);
+  return ini.WriteStrings(edits) ? QString() : ini.LastWriteError();
+}
+
+Format FormatOf(const QString& path) {
+  if (path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)) return Format::RhubarbJson;
+  if (path.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive)) return Format::Papagayo;
+  return Format::RhubarbTsv;
+}
+
+Cues Parse(Format f, const QByteArray& bytes, double framesPerSecond) {
+  switch (f) {
+    case Format::RhubarbTsv: return ParseTsv(bytes);
+    case Format::RhubarbJson: return ParseJson(bytes);
+    case Format::Papagayo: return ParseDat(bytes, framesPerSecond);
+  }
+  return Fail(1, Str::kCueNone);
+}
+
+std::vector<double> Targets(const Cues& cues, Format f, const Table& table) {
+  std::vector<double> out;
+  if (!cues.Ok() || cues.cues.empty()) return out;
+  const int frames = (cues.endMs + VoiceMouth::kFrameMs - 1) / VoiceMouth::kFrameMs;
+  size_t k = 0;
+  for (int i = 0; i < frames; ++i) {
+    const int t = i * VoiceMouth::kFrameMs;
+    while (k + 1 < cues.cues.size() && cues.cues[k + 1].startMs <= t) ++k;
+    const auto it = table.find(Key(f, cues.cues[k].shape));
+    const double v = t < cues.cues[k].startMs || it == table.end() ? 0.0 : it->second / 100.0;
+    out.push_back(v);
+  }
+  return out;
+}
+
+}  // namespace MouthCues

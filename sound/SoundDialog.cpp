@@ -1,0 +1,243 @@
+#include "sound/SoundDialog.h"
+
+#include "app/UiSeam.h"
+#include "link/RateCode.h"
+#include "res/StringsSound.h"
+#include "sound/MouthCues.h"
+#include "sound/MouthPreview.h"
+#include "sound/SoundHost.h"
+#include "sound/VoiceMouth.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+QSpinBox* Spin(QWidget* parent, int lo, int hi, int value, const char* suffix, const char* name, const char* tip) {
+  auto* s = new QSpinBox(parent);
+  s->setRange(lo, hi);
+  s->setValue(value);
+  if (suffix) s->setSuffix(Str::T(suffix));
+  s->setAccessibleName(Str::T(name));
+  s->setToolTip(Str::T(tip));
+  s->setAccessibleDescription(Str::T(tip));
+  return s;
+}
+}  // namespace
+
+CSoundDialog::CSoundDialog(CSoundHost& host, QWidget* parent) : QDialog(parent), m_host(host) {
+  setWindowTitle(Str::T(Str::kMouthTitle));
+  const VoiceMouth::Options d;
+  m_channel = new QComboBox(this);
+  const auto channels = m_host.Channels();
+  for (int k = 0; k < kChannelCount; ++k)
+    m_channel->addItem(Str::T(Str::kMouthChannelItem).arg(k + 1).arg(channels[size_t(k)].name));
+  m_channel->setAccessibleName(Str::T(Str::kMouthChannelName));
+  m_closed = Spin(this, 0, kMaxWirePosition, d.closed, nullptr, Str::kMouthClosedName, Str::kMouthClosedTip);
+  m_open = Spin(this, 0, kMaxWirePosition, d.open, nullptr, Str::kMouthOpenName, Str::kMouthOpenTip);
+
+  m_fromMedium = new QRadioButton(Str::T(Str::kMouthFromMedium), this);
+  m_fromVoice = new QRadioButton(Str::T(Str::kMouthFromVoice), this);
+  m_fromCues = new QRadioButton(Str::T(Str::kMouthFromCues), this);
+  m_fromCues->setToolTip(Str::T(Str::kMouthFromCuesTip));
+  m_fromCues->setAccessibleDescription(Str::T(Str::kMouthFromCuesTip));
+  auto* sources = new QButtonGroup(this);
+  for (QRadioButton* b : {m_fromMedium, m_fromVoice, m_fromCues}) sources->addButton(b);
+  m_fromMedium->setChecked(true);
+  m_file = new QLineEdit(this);
+  m_file->setAccessibleName(Str::T(Str::kMouthFileName));
+  m_browse = new QPushButton(Str::T(Str::kMouthBrowse), this);
+  m_offset = Spin(this, 0, 3600 * 1000, 0, Str::kMouthMsSuffix, Str::kMouthOffsetName, Str::kMouthOffsetTip);
+  m_fps = new QDoubleSpinBox(this);
+  m_fps->setRange(1, 240);
+  m_fps->setValue(24);
+  m_fps->setAccessibleName(Str::T(Str::kMouthFpsName));
+  m_fps->setToolTip(Str::T(Str::kMouthFpsTip));
+  m_fps->setAccessibleDescription(Str::T(Str::kMouthFpsTip));
+
+  m_whole = new QRadioButton(Str::T(Str::kMouthSpanWhole), this);
+  m_selection = new QRadioButton(Str::T(Str::kMouthSpanSelection), this);
+  auto* spans = new QButtonGroup(this);
+  spans->addButton(m_whole);
+  spans->addButton(m_selection);
+  m_whole->setChecked(true);
+  m_selection->setEnabled(m_host.SelectionSpan().has_value());
+
+  m_sensitivity = Spin(this, 0, 100, d.sensitivity, nullptr, Str::kMouthSensitivityName, Str::kMouthSensitivityTip);
+  m_floor = Spin(this, -90, -10, int(d.noiseFloorDb), Str::kMouthDbSuffix, Str::kMouthFloorName, Str::kMouthFloorTip);
+  m_hold = Spin(this, 0, 1000, d.holdMs, Str::kMouthMsSuffix, Str::kMouthHoldName, Str::kMouthHoldTip);
+  m_lead = Spin(this, 0, 500, d.leadMs, Str::kMouthMsSuffix, Str::kMouthLeadName, Str::kMouthLeadTip);
+  m_preview = new CMouthPreview(this);
+  m_preview->setAccessibleName(Str::T(Str::kMouthPreviewName));
+  m_note = new QLabel(this);
+  m_note->setWordWrap(true);
+
+  auto* form = new QFormLayout;
+  auto row = [&](const char* label, QWidget* w) {
+    auto* l = new QLabel(Str::T(label), this);
+    l->setBuddy(w);
+    form->addRow(l, w);
+  };
+  row(Str::kMouthChannelLabel, m_channel);
+  row(Str::kMouthClosedLabel, m_closed);
+  row(Str::kMouthOpenLabel, m_open);
+  auto* src = new QHBoxLayout;
+  for (QRadioButton* b : {m_fromMedium, m_fromVoice, m_fromCues}) src->addWidget(b);
+  form->addRow(Str::T(Str::kMouthSourceLabel), src);
+  auto* file = new QHBoxLayout;
+  file->addWidget(m_file, 1);
+  file->addWidget(m_browse);
+  form->addRow(Str::T(Str::kMouthFileLabel), file);
+  row(Str::kMouthOffsetLabel, m_offset);
+  row(Str::kMouthFpsLabel, m_fps);
+  auto* span = new QHBoxLayout;
+  span->addWidget(m_whole);
+  span->addWidget(m_selection);
+  form->addRow(Str::T(Str::kMouthSpanLabel), span);
+  row(Str::kMouthSensitivityLabel, m_sensitivity);
+  row(Str::kMouthFloorLabel, m_floor);
+  row(Str::kMouthHoldLabel, m_hold);
+  row(Str::kMouthLeadLabel, m_lead);
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* preview = buttons->addButton(Str::T(Str::kMouthPreviewButton), QDialogButtonBox::ActionRole);
+  QPushButton* apply = buttons->addButton(Str::T(Str::kMouthApplyButton), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QDialogButtonBox::Close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(m_preview, 1);
+  layout->addWidget(m_note);
+  layout->addWidget(buttons);
+
+  connect(m_channel, &QComboBox::currentIndexChanged, this, [this] { ChannelChosen(); });
+  connect(sources, &QButtonGroup::buttonToggled, this, [this] { SourceChosen(); });
+  connect(m_browse, &QPushButton::clicked, this, [this] { ChooseFile(); });
+  connect(preview, &QPushButton::clicked, this, [this] { Preview(); });
+  connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  ChannelChosen();
+  SourceChosen();
+}
+
+// A channel's closed and open positions start at its centre and upper limit.
+void CSoundDialog::ChannelChosen() {
+  const ChannelConfig c = m_host.Channels()[size_t(std::max(0, m_channel->currentIndex()))];
+  m_closed->setValue(c.centre);
+  m_open->setValue(c.maxLimit);
+}
+
+void CSoundDialog::SourceChosen() {
+  const bool file = !m_fromMedium->isChecked();
+  m_file->setEnabled(file);
+  m_browse->setEnabled(file);
+  m_offset->setEnabled(file);
+  m_fps->setEnabled(m_fromCues->isChecked());
+  // A lip-sync file has no level: sensitivity and noise floor do not apply.
+  m_sensitivity->setEnabled(!m_fromCues->isChecked());
+  m_floor->setEnabled(!m_fromCues->isChecked());
+}
+
+void CSoundDialog::ChooseFile() {
+  FileDialogSpec spec;
+  spec.filter = m_fromCues->isChecked() ? Str::T(Str::kMouthCuesFilter) : Str::T(Str::kMouthVoiceFilter);
+  const QStringList paths = Ui().FileDialog(this, spec);
+  if (!paths.isEmpty()) m_file->setText(paths.first());
+}
+
+const DecodedSound& CSoundDialog::Decoded(const QString& path) {
+  if (path != m_decodedPath || !m_decoded.Ok()) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_decoded = DecodeMono(path, VoiceMouth::kSampleRate);
+    QApplication::restoreOverrideCursor();
+    m_decodedPath = path;
+  }
+  return m_decoded;
+}
+
+bool CSoundDialog::Compute(MouthPass* pass, QString* why) {
+  VoiceMouth::Options o;
+  o.closed = m_closed->value();
+  o.open = m_open->value();
+  o.sensitivity = m_sensitivity->value();
+  o.noiseFloorDb = m_floor->value();
+  o.holdMs = m_hold->value();
+  o.leadMs = m_lead->value();
+  const bool separate = !m_fromMedium->isChecked();
+  const QString path = separate ? m_file->text().trimmed() : m_host.MediaPath();
+  if (path.isEmpty()) {
+    *why = Str::T(separate ? Str::kMouthNoFile : Str::kMouthNoMedium);
+    return false;
+  }
+  const int offset = separate ? m_offset->value() : 0;  // media time of the sound's start
+  VoiceMouth::Curve curve;
+  if (m_fromCues->isChecked()) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+      *why = Str::T(Str::kSoundUnreadable).arg(path);
+      return false;
+    }
+    const MouthCues::Format format = MouthCues::FormatOf(path);
+    const MouthCues::Cues cues = MouthCues::Parse(format, f.readAll(), m_fps->value());
+    if (!cues.Ok()) {
+      *why = Str::T(Str::kCueLine).arg(cues.errorLine).arg(cues.error);
+      return false;
+    }
+    const auto targets = MouthCues::Targets(cues, format, MouthCues::ReadTable(m_host.ConfigPath()));
+    curve = VoiceMouth::CurveOf(VoiceMouth::Smooth(targets, o), offset, o);
+  } else {
+    const DecodedSound& s = Decoded(path);
+    if (!s.Ok()) {
+      *why = s.error;
+      return false;
+    }
+    // The span on the media's clock, taken from the sound on its own.
+    qint64 from = offset, to = -1;
+    if (m_selection->isChecked())
+      if (const auto sel = m_host.SelectionSpan()) {
+        from = std::max<qint64>(sel->first, offset);
+        to = std::max<qint64>(sel->second, from);
+      }
+    const auto samples = SoundSpan(s, int(from - offset), to < 0 ? -1 : int(to - offset));
+    curve = VoiceMouth::Analyse(samples, s.rate, int(from), o);
+  }
+  *pass = PassOf(curve, m_channel->currentIndex());
+  if (pass->samples.size() < 2) {
+    *why = Str::T(Str::kMouthNothing);
+    return false;
+  }
+  return true;
+}
+
+bool CSoundDialog::Preview() {
+  MouthPass pass;
+  QString why;
+  const bool ok = Compute(&pass, &why);
+  m_preview->SetPass(ok ? pass : MouthPass(), m_closed->value(), m_open->value());
+  m_note->setText(ok ? Str::T(Str::kMouthPreviewNote).arg(VoiceMouth::TravelTimeMs(m_closed->value(), m_open->value()))
+                     : why);
+  if (!ok) Ui().MessageBox(this, why, MsgButtons::Ok, MsgIcon::Warning);
+  return ok;
+}
+
+bool CSoundDialog::Apply() {
+  if (!Preview()) return false;
+  const QString why = m_host.ApplyPass(m_preview->Pass());
+  if (!why.isEmpty()) {
+    Ui().MessageBox(this, why, MsgButtons::Ok, MsgIcon::Warning);
+    return false;
+  }
+  accept();
+  return true;
+}

@@ -1,0 +1,77 @@
+// The main window's side of motion from the sound: the two buttons in the
+// timeline's bar and the menu item, and the host through which the sound
+// tools read the medium, the channels and the timeline's selected block, and
+// hand back a beat grid and a mouth pass.
+#include "app/PelmoraDlg.h"
+
+#include "config/IniFile.h"
+#include "res/StringsSound.h"
+#include "sequence/EditHistory.h"
+#include "sequence/PassMerge.h"
+#include "sequence/RecordList.h"
+#include "sequence/SequenceDb.h"
+#include "sound/SoundHost.h"
+#include "sound/SoundTools.h"
+#include "timeline/TimelineRows.h"
+#include "timeline/TimelineWindow.h"
+
+#include <QPushButton>
+
+namespace {
+
+class CDialogSoundHost : public CSoundHost {
+ public:
+  explicit CDialogSoundHost(CPelmoraDlg& dlg) : m_dlg(dlg) {}
+
+  QString MediaPath() override { return m_dlg.m_bMediaOpened ? m_dlg.m_strMediaPath : QString(); }
+  QString ConfigPath() override { return m_dlg.m_strConfigPath; }
+  std::array<ChannelConfig, kChannelCount> Channels() override {
+    CIniFile ini;
+    ini.SetFileName(m_dlg.m_strConfigPath);
+    return ReadAllChannelConfigs(ini).channels;
+  }
+  // The selected row's block: from the end of the rows before it, as long as
+  // playback holds it ((T div 20) x 20 ms).
+  std::optional<std::pair<qint64, qint64>> SelectionSpan() override {
+    const int line = m_dlg.m_listRecords->GetSelectionMark();
+    const std::vector<TimelineRow> rows = ReadTimelineRows(g_recordset);
+    if (line < 0 || line >= int(rows.size())) return std::nullopt;
+    qint64 from = 0;
+    for (int i = 0; i < line; ++i) from += rows[size_t(i)].stepTime / kStepUnitMs * kStepUnitMs;
+    return std::make_pair(from, from + rows[size_t(line)].stepTime / kStepUnitMs * kStepUnitMs);
+  }
+  void AcceptGrid(const BeatGrid& grid) override {
+    if (m_dlg.m_timeline) m_dlg.m_timeline->AcceptGrid(grid);
+  }
+  // The pass merged into the rows as a recorded pass of one channel (the
+  // other channels keep their path), written as one step of 撤销/重做.
+  QString ApplyPass(const MouthPass& pass) override {
+    if (!IsSequenceOpen()) return Str::T(Str::kMouthNoSequence);
+    std::vector<MotionRecord> rows;
+    for (int i = 0, n = g_recordset.GetRecordCount(); i < n; ++i) {
+      GoToRow(i);
+      rows.push_back(ReadRecord());
+    }
+    const PassMerge merge = MergePass(rows, PathOf(pass));
+    if (merge.rows.empty()) return Str::T(Str::kMouthNothing);
+    m_dlg.Dispatch([&] { m_dlg.FollowRowChange(m_dlg.EditHistory().Replace(merge.first, merge.count, merge.rows)); },
+                   CPelmoraDlg::CmdSource::Other);
+    return {};
+  }
+
+ private:
+  CPelmoraDlg& m_dlg;
+};
+
+}  // namespace
+
+void CPelmoraDlg::AttachSoundTools() {
+  auto* tools = new CSoundTools(std::make_unique<CDialogSoundHost>(*this), m_timeline);
+  m_timeline->AddToBar(tools->MouthButton());
+  m_timeline->AddToBar(tools->BeatsButton());
+}
+
+void CPelmoraDlg::OnSoundMouth() {
+  OnTimeline();
+  if (auto* tools = m_timeline ? m_timeline->findChild<CSoundTools*>() : nullptr) tools->OpenMouthDialog();
+}
