@@ -19,7 +19,8 @@ PELMORA_PACKAGES=(
 # files they make with mdbtools' own mdb-export. The remote control is
 # driven by real clients: liblo's oscsend, curl, a headless chromium.
 # Sound tests make tone bursts, clicks and noise with sox and a voice with espeak-ng.
-PELMORA_TEST_PACKAGES=(ffmpeg mdbtools liblo-tools curl chromium sox espeak-ng)
+# The example service unit is checked with systemd-analyze.
+PELMORA_TEST_PACKAGES=(ffmpeg mdbtools liblo-tools curl chromium sox espeak-ng systemd)
 
 pelmora_install() {
   local missing=()
