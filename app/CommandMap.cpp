@@ -3,11 +3,13 @@
 // list, the interval slider, the serial component and the timers are routed
 // here too. Each handler runs to its end, one at a time.
 #include "app/PelmoraDlg.h"
+#include "sequence/EditGlue.h"
 
 #include "app/EngineError.h"
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
 #include "lang/Language.h"
+#include "lang/LanguageMenu.h"
 #include "link/BoardConnection.h"
 #include "link/MSComm.h"
 #include "res/Strings.h"
@@ -36,10 +38,10 @@ void CPelmoraDlg::ConnectCommandMap() {
 
   // Text changes of the time setting and the interval, the operator's only.
   connect(Edit(1021), &QLineEdit::textChanged, this, [this] {
-    if (!m_bInTransfer) Dispatch([this] { OnChangeTimeSet(); }, CmdSource::Other);
+    if (!InTransfer()) Dispatch([this] { OnChangeTimeSet(); }, CmdSource::Other);
   });
   connect(Edit(1042), &QLineEdit::textChanged, this, [this] {
-    if (!m_bInTransfer) Dispatch([this] { OnChangeInterval(); }, CmdSource::Other);
+    if (!InTransfer()) Dispatch([this] { OnChangeInterval(); }, CmdSource::Other);
   });
   // The interval slider reports each drawing; the handler runs after the paint.
   connect(static_cast<CNotifySlider*>(m_sliderInterval), &CNotifySlider::Drawn, this,
@@ -54,7 +56,7 @@ void CPelmoraDlg::ConnectCommandMap() {
   connect(m_comm, &CMSComm::OnComm, this, [this] { Dispatch([this] { OnCommEvent(); }, CmdSource::Other); });
   connect(m_comm, &CMSComm::PortLost, this, [this](const QString& why) { OnPortLost(why); });
 
-  SetUpEditCommands();  // their keys and the record list's context menu
+  m_edits->SetUp();  // their keys and the record list's context menu
 }
 
 void CPelmoraDlg::OnCommand(int id, CmdSource source) {
@@ -88,8 +90,8 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case 1114: OnMediaJump(); break;
           case 1116: OnMediaStop(); break;
           case 1117: OnSaveDatabaseAs(); break;
-          case ID_LANGUAGE_CHINESE: OnChooseLanguage(UiLanguage::Chinese); break;
-          case ID_LANGUAGE_ENGLISH: OnChooseLanguage(UiLanguage::English); break;
+          case ID_LANGUAGE_CHINESE: m_language->Choose(UiLanguage::Chinese); break;
+          case ID_LANGUAGE_ENGLISH: m_language->Choose(UiLanguage::English); break;
           case ID_PORT_OTHER: m_board->OnOtherPort(); break;
           case ID_PORT_DISCONNECT: m_board->OnDisconnect(); break;
           case ID_APP_ABOUT: OnAbout(); break;

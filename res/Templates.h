@@ -99,3 +99,5 @@ enum : int {
 
 // The timeline window (menu "媒体播放").
 enum : int { ID_TIMELINE = 32860 };
+// Menu "动作播放": play once, a choice (checked) rather than a command.
+enum : int { ID_PLAY_ONCE = 32880 };

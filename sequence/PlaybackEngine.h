@@ -81,6 +81,7 @@ class CPlaybackEngine : public QObject {
   // the rows move by the difference.
   void MusicPosition(qint64 positionMs, qint64 atNs);
   qint64 NowNs() const;  // the engine's clock: nanoseconds since Start
+  qint64 StartNs() const { return m_startNs; }  // Start on std::chrono::steady_clock, ns
 
   // Called on the engine's thread after each write (benchmarks, tests); set before Start.
   std::function<void(const WrittenRow&)> onRowWritten;

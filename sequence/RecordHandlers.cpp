@@ -1,6 +1,7 @@
 // The record list and the commands that edit the sequence through it. List
 // line n always shows row index n of the open row set.
 #include "app/PelmoraDlg.h"
+#include "sequence/EditGlue.h"
 #include "app/UiSeam.h"
 #include "lang/Language.h"
 #include "legacy/JetUi.h"
@@ -57,9 +58,9 @@ void CPelmoraDlg::OnAddRecord() {
   r.stepTime = m_nInterval;
   r.totalTime = MediaTimeMs(m_nMediaPos);
   r.positions = m_nPosCh;
-  EditHistory().Add(r);
+  m_edits->History().Add(r);
   m_listRecords->AppendLine(LineOf(m_nInterval, r.positions));
-  UpdateEditActions();
+  m_edits->UpdateActions();
 }
 
 // Overwrites the marked row's step time and pose ("总时间" stays), then
@@ -73,10 +74,10 @@ void CPelmoraDlg::OnModifyRecord() {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  EditHistory().Modify(mark, m_nInterval, pose);
+  m_edits->History().Modify(mark, m_nInterval, pose);
   m_listRecords->DeleteAllItems();
   FillRecordList();
-  UpdateEditActions();
+  m_edits->UpdateActions();
 }
 
 void CPelmoraDlg::OnDeleteRecord() {
@@ -88,10 +89,10 @@ void CPelmoraDlg::OnDeleteRecord() {
   }
   if (Ui().MessageBox(this, Str::T(Str::kConfirmDelete), MsgButtons::OkCancel, MsgIcon::Warning) != IDOK)
     return;
-  EditHistory().Delete(mark);
+  m_edits->History().Delete(mark);
   m_listRecords->DeleteAllItems();
   FillRecordList();
-  UpdateEditActions();
+  m_edits->UpdateActions();
 }
 
 void CPelmoraDlg::OnRecordListKeyDown(int key) {

@@ -318,7 +318,7 @@ class TestWindow : public QObject {
     QCOMPARE(d.m_sliderInterval->value(), 6);
     QVERIFY(!d.m_btnPlay->isEnabled());
     for (QSlider* s : d.m_sliderCh) QVERIFY(!s->isEnabled());
-    for (int v : d.m_nLastSent) QCOMPARE(v, 125);
+    for (int v : d.m_writer->LastSent()) QCOMPARE(v, 125);
     QVERIFY(d.windowTitle().endsWith(QString::fromUtf8("   ---Marovane--Quintarel")));
     QVERIFY(QFile::exists(w.Path("config.ini")));
     QVERIFY(w.ui.messages.isEmpty());
@@ -358,7 +358,7 @@ class TestWindow : public QObject {
     w.dlg->Edit(1023)->setFocus();
     QTest::keyClick(w.dlg->Edit(1023), Qt::Key_Return);
     QCOMPARE(w.pty.ReadN(5).toHex(' '), Hex("020A0000FF").toHex(' '));
-    QCOMPARE(w.dlg->m_nLastSent[0], 0);
+    QCOMPARE(w.dlg->m_writer->LastSent()[0], 0);
     // Channel 3 to 200: rate 373, rising class 13.
     w.dlg->Edit(1022)->setText("3");
     w.dlg->Edit(1023)->setText("200");
@@ -367,7 +367,7 @@ class TestWindow : public QObject {
     // The same command again: nothing changed, the short form.
     w.dlg->OnCommand(1025, CPelmoraDlg::CmdSource::Button);
     QCOMPARE(w.pty.ReadN(3).toHex(' '), Hex("020AFF").toHex(' '));
-    QCOMPARE(w.dlg->m_nLastSent[2], 200);
+    QCOMPARE(w.dlg->m_writer->LastSent()[2], 200);
     // The test moves neither the slider nor the value edit.
     QCOMPARE(w.dlg->m_sliderCh[2]->value(), 125);
     QCOMPARE(w.dlg->GetDlgItemText(ChannelValueEditId(3)), QStringLiteral("125"));
@@ -394,7 +394,7 @@ class TestWindow : public QObject {
     w.dlg->OnCommand(1025, CPelmoraDlg::CmdSource::Button);
     QCOMPARE(w.ui.Texts(), QStringList{message});
     QCOMPARE(w.pty.Read(100), QByteArray());
-    for (int v : w.dlg->m_nLastSent) QCOMPARE(v, 125);
+    for (int v : w.dlg->m_writer->LastSent()) QCOMPARE(v, 125);
     QCOMPARE(w.dlg->focusWidget(), w.dlg->Edit(id));
     QCOMPARE(w.dlg->Edit(id)->selectedText(), text);
   }
@@ -640,7 +640,7 @@ class TestWindow : public QObject {
     t.restart();
     while (t.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCOMPARE(w.ui.messages.size(), 1);
-    QCOMPARE(w.dlg->m_nLastSent[0], 10);
+    QCOMPARE(w.dlg->m_writer->LastSent()[0], 10);
   }
 };
 
