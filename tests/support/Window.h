@@ -4,6 +4,7 @@
 
 #include "app/PelmoraDlg.h"
 #include "link/BoardWriter.h"
+#include "sequence/EditGlue.h"
 #include "sequence/PlaybackGlue.h"
 #include "sequence/SequenceDb.h"
 #include "support/Pty.h"
