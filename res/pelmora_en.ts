@@ -1110,5 +1110,21 @@ Has moves the board cannot make (rate above 400)</translation>
         <translation>Cannot keep the music latency in config.ini: %1
 This run plays with the new latency all the same.</translation>
     </message>
+    <message>
+        <source>只播放一遍</source>
+        <translation>Play once</translation>
+    </message>
+    <message>
+        <source>自动播放线程：实时优先级（SCHED_FIFO %1）</source>
+        <translation>Playback thread: real-time priority (SCHED_FIFO %1)</translation>
+    </message>
+    <message>
+        <source>自动播放线程：提高的优先级（nice %1）</source>
+        <translation>Playback thread: raised priority (nice %1)</translation>
+    </message>
+    <message>
+        <source>自动播放线程：普通优先级（nice %1），系统未允许提高</source>
+        <translation>Playback thread: normal priority (nice %1); the system allowed no higher one</translation>
+    </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTimer>
 #include <cstdio>
@@ -33,8 +34,7 @@ constexpr qint64 kEndMarginMs = 60;
 }  // namespace
 
 CPlayback::CPlayback(CPelmoraDlg& dlg, CBoardWriter* writer)
-    : QObject(&dlg), m_dlg(dlg), m_engine(writer), m_prepare(new QTimer(this)), m_musicWatch(new QTimer(this)),
-      m_toggleKey(new QAction(this)) {
+    : QObject(&dlg), m_dlg(dlg), m_engine(writer), m_prepare(new QTimer(this)), m_musicWatch(new QTimer(this)) {
   m_prepare->setInterval(kPrepareTickMs);
   m_prepare->setTimerType(Qt::PreciseTimer);
   connect(m_prepare, &QTimer::timeout, this, [this] {
@@ -59,10 +59,6 @@ CPlayback::CPlayback(CPelmoraDlg& dlg, CBoardWriter* writer)
                                                             : Str::kPriorityNormal;
     std::fputs(qPrintable(Str::T(text).arg(p.value) + u'\n'), stderr);
   });
-  m_toggleKey->setShortcut(QKeySequence(Qt::Key_Space));
-  m_toggleKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(m_toggleKey, &QAction::triggered, this,
-          [this] { m_dlg.OnCommand(kAutoPlayButton, CPelmoraDlg::CmdSource::Other); });
 }
 
 CPlayback::~CPlayback() { m_engine.Stop(); }
@@ -94,7 +90,12 @@ void CPlayback::Attach() {
   AddToggleKeyTo(m_dlg.m_listRecords);
 }
 
-void CPlayback::AddToggleKeyTo(QWidget* widget) { widget->addAction(m_toggleKey); }
+// A shortcut of its own (not an action), so that no context menu lists it.
+void CPlayback::AddToggleKeyTo(QWidget* widget) {
+  auto* key = new QShortcut(QKeySequence(Qt::Key_Space), widget, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  connect(key, &QShortcut::activated, this,
+          [this] { m_dlg.OnCommand(kAutoPlayButton, CPelmoraDlg::CmdSource::Other); });
+}
 
 void CPlayback::SetPlaysOnce(bool once) {
   m_once = once;

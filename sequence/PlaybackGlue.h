@@ -14,7 +14,6 @@
 
 class CBoardWriter;
 class CPelmoraDlg;
-class QAction;
 class QTimer;
 
 class CPlayback : public QObject {
@@ -71,5 +70,4 @@ class CPlayback : public QObject {
   int m_prepareTries = 0;
   int m_startLine = 0;
   QTimer* m_musicWatch;  // samples the medium's position for the engine
-  QAction* m_toggleKey;
 };

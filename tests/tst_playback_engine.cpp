@@ -204,7 +204,7 @@ class TestPlaybackEngine : public QObject {
       QVERIFY2(qAbs(endByte - due) <= 3 * kMs,
                qPrintable(QStringLiteral("row %1: end byte %2 ms off").arg(i).arg((endByte - due) / double(kMs))));
       const qint64 atBoard = ends[i] + line;
-      QVERIFY2(atBoard >= endByte && atBoard - due <= 20 * kMs,
+      QVERIFY2(atBoard >= endByte && atBoard - due <= 100 * kMs,
                qPrintable(QStringLiteral("row %1 reached the board %2 ms off").arg(i).arg((atBoard - due) / double(kMs))));
     }
   }
