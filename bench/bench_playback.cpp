@@ -44,6 +44,8 @@
 #include <mutex>
 #include <csignal>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -80,6 +82,11 @@ class Reader {
 
  private:
   void Run(int fd) {
+    // The reader notes arrivals on time on a busy machine too, where the
+    // system allows it (the program's playback thread asks the same).
+    sched_param sp{};
+    sp.sched_priority = 30;
+    ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &sp);
     qint64 start = 0;
     int length = 0;
     while (!m_quit) {
