@@ -4,6 +4,8 @@
 // record list selects a line, the waveform moves the media as the jump
 // button does, and a step time is written as "修改" writes it, undoably.
 #include "app/PelmoraDlg.h"
+#include "sequence/EditGlue.h"
+#include "sequence/PlaybackGlue.h"
 
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
@@ -41,7 +43,7 @@ class CDialogTimelineHost : public CTimelineHost {
     bool written = false;
     m_dlg.Dispatch(
         [&] {
-          written = m_dlg.ChangeRecordStepTime(line, stepTime);
+          written = m_dlg.m_edits->ChangeRecordStepTime(line, stepTime);
           if (written) m_dlg.OnRecordListClick();
         },
         CPelmoraDlg::CmdSource::Other);
@@ -74,18 +76,15 @@ class CDialogTimelineHost : public CTimelineHost {
     m_dlg.OnCommand(kJumpButton, CPelmoraDlg::CmdSource::Other);
   }
 
-  // Playback reads a row, then selects the one after it (m_nPlayIndex): the
-  // row being sent is the one before, from the first read of a playback on.
+  // The row playback sent last, as the engine reported it.
   int RowBeingSent() override {
-    if (!m_dlg.m_bAutoPlay || (m_dlg.m_playTiming.firstRow && !m_dlg.m_playTiming.pending)) return -1;
-    const int count = m_dlg.m_listRecords->GetItemCount();
-    if (count <= 0) return -1;
-    return m_dlg.m_nPlayIndex == 0 ? count - 1 : std::min(m_dlg.m_nPlayIndex - 1, count - 1);
+    const int line = m_dlg.m_playback->RowBeingSent();
+    return line < m_dlg.m_listRecords->GetItemCount() ? line : -1;
   }
-  int MediaLatency() override { return m_dlg.m_nMediaLatencyMs; }
+  int MediaLatency() override { return m_dlg.m_playback->MediaLatency(); }
   QString SetMediaLatency(int ms) override {
-    m_dlg.m_nMediaLatencyMs = std::clamp(ms, kMinMediaLatencyMs, kMaxMediaLatencyMs);
-    return WriteMediaLatency(m_dlg.m_strConfigPath, m_dlg.m_nMediaLatencyMs);
+    m_dlg.m_playback->SetMediaLatency(std::clamp(ms, kMinMediaLatencyMs, kMaxMediaLatencyMs));
+    return WriteMediaLatency(m_dlg.m_strConfigPath, m_dlg.m_playback->MediaLatency());
   }
   QString ConfigPath() override { return m_dlg.m_strConfigPath; }
 
@@ -96,7 +95,7 @@ class CDialogTimelineHost : public CTimelineHost {
 }  // namespace
 
 void CPelmoraDlg::SetUpTimeline() {
-  m_nMediaLatencyMs = ReadMediaLatency(m_strConfigPath);
+  m_playback->SetMediaLatency(ReadMediaLatency(m_strConfigPath));
   if (QAction* a = MenuAction(ID_TIMELINE)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 }
 
@@ -106,6 +105,7 @@ void CPelmoraDlg::OnTimeline() {
     // Undo and redo work from the timeline's window too.
     for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO})
       if (QAction* a = MenuAction(id)) m_timeline->addAction(a);
+    m_playback->AddToggleKeyTo(m_timeline);  // Space starts and stops playback there too
     // The record list mirrors the rows line for line: any change of its
     // lines is a change of rows.
     QAbstractItemModel* lines = m_listRecords->model();
