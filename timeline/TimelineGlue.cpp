@@ -8,11 +8,15 @@
 #include "sequence/EditGlue.h"
 #include "sequence/PlaybackGlue.h"
 
+#include "config/ChannelPairs.h"
+#include "config/ChannelPairsUi.h"
 #include "record/RecordGlue.h"
 #include "media/MediaSeek.h"
 #include "res/Templates.h"
+#include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceUi.h"
 #include "timeline/BeatGridStore.h"
 #include "timeline/TimelineHost.h"
 #include "timeline/TimelineRows.h"
@@ -32,6 +36,8 @@ class CDialogTimelineHost : public CTimelineHost {
   std::vector<TimelineRow> Rows() override { return ReadTimelineRows(g_recordset); }
   int SelectedLine() override { return m_dlg.m_listRecords->GetSelectionMark(); }
 
+  std::vector<int> SelectedLines() override { return m_dlg.m_listRecords->SelectedLines(); }
+
   void SelectLine(int line) override {
     m_dlg.m_listRecords->SetSelectionMark(line);
     m_dlg.Dispatch([this] { m_dlg.OnRecordListClick(); }, CPelmoraDlg::CmdSource::Other);
@@ -45,6 +51,29 @@ class CDialogTimelineHost : public CTimelineHost {
         [&] {
           written = m_dlg.m_edits->ChangeRecordStepTime(line, stepTime);
           if (written) m_dlg.OnRecordListClick();
+        },
+        CPelmoraDlg::CmdSource::Other);
+    return written;
+  }
+
+  // The pose "添加" would add; the new line is then loaded as a click loads it.
+  bool AddPoseRow(int line, int stepTime, int restStepTime, int totalTime) override {
+    bool written = false;
+    m_dlg.Dispatch(
+        [&] {
+          if (!SequenceOpenOrTell(&m_dlg)) return;
+          m_dlg.UpdateData(true);
+          MotionRecord r;
+          r.stepTime = stepTime;
+          r.totalTime = totalTime;
+          r.positions = m_dlg.m_nPosCh;
+          ApplyLinks(r.positions, ChannelPairsOf(m_dlg));
+          const int count = g_recordset.GetRecordCount();
+          if (line < 0 || line > count) return;
+          m_dlg.FollowRowChange(line == count ? m_dlg.EditHistory().Insert(count, r)
+                                              : m_dlg.EditHistory().SplitRow(line, r, restStepTime));
+          written = true;
+          m_dlg.OnRecordListClick();
         },
         CPelmoraDlg::CmdSource::Other);
     return written;
