@@ -16,6 +16,18 @@ inline constexpr char kTimelineZoomIn[] = QT_TRANSLATE_NOOP("Pelmora", "放大")
 inline constexpr char kTimelineZoomAll[] = QT_TRANSLATE_NOOP("Pelmora", "全部");
 inline constexpr char kTimelineZoomTip[] =
     QT_TRANSLATE_NOOP("Pelmora", "也可以按住 Ctrl 转动滚轮，或在时间线上按 + 和 -");
+inline constexpr char kAddAtPlayhead[] = QT_TRANSLATE_NOOP("Pelmora", "在播放头添加");
+inline constexpr char kAddAtPlayheadTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "把滑块的姿态加为一行，动作在播放头处到位（吸附时在最近的节拍上）；"
+                                 "播放头所在的行从这里分成两段，后面的行不动。一步撤销。按键：A");
+inline constexpr char kAddNoPlayhead[] =
+    QT_TRANSLATE_NOOP("Pelmora", "没有播放头：请先播放音乐，或在波形上单击选一个位置。");
+inline constexpr char kAddBeforeStart[] = QT_TRANSLATE_NOOP("Pelmora", "播放头在开头，放不下新的一行。");
+inline constexpr char kAddTooShort[] =
+    QT_TRANSLATE_NOOP("Pelmora", "不能在 %1 秒添加：分开后有一段短于 120 毫秒。");
+inline constexpr char kAddTooLong[] =
+    QT_TRANSLATE_NOOP("Pelmora", "不能在 %1 秒添加：新的一行会长于 5000 毫秒。");
+inline constexpr char kAddDone[] = QT_TRANSLATE_NOOP("Pelmora", "已添加第%1行，在 %2 秒到位。");
 inline constexpr char kBpmLabel[] = QT_TRANSLATE_NOOP("Pelmora", "节拍(&B):");
 inline constexpr char kBpmName[] = QT_TRANSLATE_NOOP("Pelmora", "每分钟拍数");
 inline constexpr char kBpmNone[] = QT_TRANSLATE_NOOP("Pelmora", "无");

@@ -941,6 +941,34 @@ The player has stopped; please open another media file.</translation>
         <translation>Or turn the wheel with Ctrl held, or press + and - on the timeline</translation>
     </message>
     <message>
+        <source>在播放头添加</source>
+        <translation>Add at playhead</translation>
+    </message>
+    <message>
+        <source>把滑块的姿态加为一行，动作在播放头处到位（吸附时在最近的节拍上）；播放头所在的行从这里分成两段，后面的行不动。一步撤销。按键：A</source>
+        <translation>Adds the sliders' pose as a line whose move ends at the playhead (on the nearest beat while snapping); the line the playhead falls in is split there, and the lines after it do not move. One step to undo. Key: A</translation>
+    </message>
+    <message>
+        <source>没有播放头：请先播放音乐，或在波形上单击选一个位置。</source>
+        <translation>No playhead: play the music first, or click a place on the waveform.</translation>
+    </message>
+    <message>
+        <source>播放头在开头，放不下新的一行。</source>
+        <translation>The playhead is at the start: a new line does not fit there.</translation>
+    </message>
+    <message>
+        <source>不能在 %1 秒添加：分开后有一段短于 120 毫秒。</source>
+        <translation>Cannot add at %1 s: a part of the split would be shorter than 120 ms.</translation>
+    </message>
+    <message>
+        <source>不能在 %1 秒添加：新的一行会长于 5000 毫秒。</source>
+        <translation>Cannot add at %1 s: the new line would be longer than 5000 ms.</translation>
+    </message>
+    <message>
+        <source>已添加第%1行，在 %2 秒到位。</source>
+        <translation>Line %1 added; its move ends at %2 s.</translation>
+    </message>
+    <message>
         <source>节拍(&amp;B):</source>
         <translation>&amp;Beat:</translation>
     </message>
@@ -1903,6 +1931,22 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
     <message>
         <source>第 %1 行已发送</source>
         <translation>Line %1 sent</translation>
+    </message>
+    <message>
+        <source>只播放一遍</source>
+        <translation>Play once</translation>
+    </message>
+    <message>
+        <source>自动播放线程：实时优先级（SCHED_FIFO %1）</source>
+        <translation>Playback thread: real-time priority (SCHED_FIFO %1)</translation>
+    </message>
+    <message>
+        <source>自动播放线程：提高的优先级（nice %1）</source>
+        <translation>Playback thread: raised priority (nice %1)</translation>
+    </message>
+    <message>
+        <source>自动播放线程：普通优先级（nice %1），系统未允许提高</source>
+        <translation>Playback thread: normal priority (nice %1); the system allowed no higher one</translation>
     </message>
 </context>
 </TS>

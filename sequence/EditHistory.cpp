@@ -277,6 +277,18 @@ RowChange CEditHistory::Replace(int index, int count, const std::vector<MotionRe
   return Run(std::make_unique<CReplaceRows>(index, count, std::move(stored)));
 }
 
+RowChange CEditHistory::SplitRow(int index, const MotionRecord& row, int restStepTime) {
+  if (index < 0 || index >= m_rows.GetRecordCount()) FailRow();
+  StoredRow rest;
+  rest.cells.emplace_back(SequenceColumns()[kColStepTime], StoredCell::Int(restStepTime));
+  std::vector<std::unique_ptr<CCommand>> parts;
+  parts.push_back(std::make_unique<CInsertRows>(index, std::vector<StoredRow>{StoredRowOf(row)}));
+  parts.push_back(std::make_unique<CWriteCells>(index + 1, std::move(rest)));
+  auto compound = std::make_unique<CCompound>(std::move(parts), index, 2, index);
+  compound->doSelect = index;
+  return Run(std::move(compound));
+}
+
 RowChange CEditHistory::Move(int from, int to) {
   const int n = m_rows.GetRecordCount();
   if (from < 0 || from >= n || to < 0 || to >= n || (to != from - 1 && to != from + 1)) FailRow();

@@ -71,6 +71,10 @@ class CEditHistory {
   // Rows index .. index+count-1 give way to `rows` (a recorded pass merged
   // in), as one command. Selects the last new row (none when none is put in).
   RowChange Replace(int index, int count, const std::vector<MotionRecord>& rows);
+  // `row` goes before row `index`, which keeps every cell but "时间": that
+  // becomes `restStepTime` (a row split in two on the timeline), as one
+  // command. Selects the new row; the undo selects row `index` again.
+  RowChange SplitRow(int index, const MotionRecord& row, int restStepTime);
   // Moves row `from` one place up or down (`to` is from - 1 or from + 1).
   // Selects it at its new place.
   RowChange Move(int from, int to);

@@ -33,7 +33,10 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include "sequence/PlaybackGlue.h"
+
 #include <QtTest>
+#include <atomic>
 
 #include <sqlite3.h>
 
@@ -115,6 +118,14 @@ struct CTimeline : CTestWindow {
     return s;
   }
   int Edit(int id) const { return dlg->Edit(id)->text().toInt(); }
+  // The colour the blocks lane shows at lane pixel (x, y).
+  QColor LanePixel(int x, int y) const { return Lane()->grab().toImage().pixelColor(x, y); }
+  // The medium started and standing at `ms`, the timeline told.
+  void PlayheadAt(qint64 ms) {
+    if (!dlg->m_bMediaOpened) PlayMedia();
+    fake->SetPosition(1, ms);
+    Window()->Poll();
+  }
 };
 }  // namespace
 
@@ -406,11 +417,10 @@ class TestTimelineWindow : public QObject {
   void rowBeingSentIsMarked() {
     CTimeline w({2000, 2000, 2000});
     QVERIFY(w.Open());
-    QList<WrittenRow> written;
-    w.dlg->m_playTiming.onRowWritten = [&](const WrittenRow& r) { written << r; };
+    QSignalSpy sent(&w.dlg->m_playback->Engine(), &CPlaybackEngine::RowSent);
     w.List()->SetSelectionMark(1);
     w.dlg->OnCommand(1041, Cmd::Button);
-    QTRY_VERIFY(!written.isEmpty());
+    QTRY_VERIFY(!sent.isEmpty());
     w.Window()->Poll();
     QCOMPARE(w.View()->SendingRow(), 1);
     QCOMPARE(w.View()->Selected(), 2);
@@ -427,7 +437,7 @@ class TestTimelineWindow : public QObject {
     QVERIFY(w.Open());
     const QByteArray configBefore = ReadRaw(w.Path("config.ini"));
     w.Window()->LatencyBox()->setValue(150);
-    QCOMPARE(w.dlg->m_nMediaLatencyMs, 150);
+    QCOMPARE(w.dlg->m_playback->MediaLatency(), 150);
     CIniFile ini;
     ini.SetFileName(w.Path("config.ini"));
     QCOMPARE(ini.GetString(U("音乐延迟"), U("毫秒"), {}), QStringLiteral("150"));
@@ -436,20 +446,230 @@ class TestTimelineWindow : public QObject {
     CTimeline again({120, 120});
     again.options.configDir = w.dir.path();
     QVERIFY(again.Start());
-    QCOMPARE(again.dlg->m_nMediaLatencyMs, 150);
-    QList<WrittenRow> written;
-    again.dlg->m_playTiming.onRowWritten = [&](const WrittenRow& r) { written << r; };
+    QCOMPARE(again.dlg->m_playback->MediaLatency(), 150);
+    CPlaybackEngine& engine = again.dlg->m_playback->Engine();
+    std::atomic<qint64> firstDueNs{-1}, musicAtNs{-1};
+    again.dlg->m_playback->onRowWritten = [&](const WrittenRow& r) {
+      if (firstDueNs < 0) firstDueNs = r.dueNs;
+    };
+    connect(&engine, &CPlaybackEngine::MusicDue, &engine, [&] { musicAtNs = engine.NowNs(); }, Qt::DirectConnection);
     again.fake->lengths[QStringLiteral("/m/a.mp3")] = 600000;
     again.ui.fileAnswers.push_back({QStringLiteral("/m/a.mp3")});
     again.dlg->OnCommand(1113, Cmd::Button);
     again.List()->SetSelectionMark(0);
     again.dlg->OnCommand(1041, Cmd::Button);
-    const PlayTiming& t = again.dlg->m_playTiming;
-    QTRY_VERIFY(t.musicStartedNs >= 0 && !written.isEmpty());
+    QTRY_VERIFY(musicAtNs >= 0 && firstDueNs >= 0);
     again.dlg->OnCommand(1041, Cmd::Button);
     QVERIFY(again.fake->log.contains(QStringLiteral("play 1 0 600000")));
-    QCOMPARE(t.musicDueNs - written.first().dueNs, 150 * qint64(1000000));
-    QVERIFY(t.musicStartedNs - written.first().dueNs >= 150 * qint64(1000000));
+    QVERIFY(musicAtNs - firstDueNs >= 150 * qint64(1000000));
+    QVERIFY(musicAtNs - firstDueNs < 155 * qint64(1000000));
+  }
+
+  // The right edge of a block is a handle 9 px wide: over it the pointer
+  // takes the resize cursor and the handle lights up; a press there drags.
+  void edgeHandleWidthAndCursor_data() {
+    QTest::addColumn<int>("offset");  // px from the edge of block 1 (at 500 ms)
+    QTest::addColumn<bool>("onHandle");
+    for (int d : {-4, -3, 0, 3, 4}) QTest::addRow("%d px", d) << d << true;
+    for (int d : {-6, 6}) QTest::addRow("%d px", d) << d << false;
+  }
+  void edgeHandleWidthAndCursor() {
+    QFETCH(int, offset);
+    QFETCH(bool, onHandle);
+    CTimeline w({500, 500, 500});
+    QVERIFY(w.Open());
+    w.Axis(2);
+    const int edge = w.X(500), y = w.BlockY();
+    const QPoint probe(edge - 2, CBlockLane::kMarkStrip + 6);  // inside the handle, clear of the number
+    QTest::mouseMove(w.Lane(), QPoint(edge - 40, y));
+    QCOMPARE(w.Lane()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(w.Lane()->HoveredEdge(), -1);
+    const QColor plain = w.LanePixel(probe.x(), probe.y());
+    QTest::mouseMove(w.Lane(), QPoint(edge + offset, y));
+    QCOMPARE(w.Lane()->cursor().shape(), onHandle ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    QCOMPARE(w.Lane()->HoveredEdge(), onHandle ? 0 : -1);
+    QCOMPARE(w.LanePixel(probe.x(), probe.y()) != plain, onHandle);
+    // Leaving the lane puts the handle out.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w.Lane(), &leave);
+    QCOMPARE(w.Lane()->HoveredEdge(), -1);
+    QCOMPARE(w.LanePixel(probe.x(), probe.y()), plain);
+    // A press where the handle lit up drags that edge.
+    QTest::mouseMove(w.Lane(), QPoint(edge + offset, y));
+    QTest::mousePress(w.Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(edge + offset, y));
+    QCOMPARE(w.View()->DraggedLine(), onHandle ? 0 : -1);
+    QTest::mouseRelease(w.Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(edge + offset, y));
+    QCOMPARE(w.StepTimes(), (QList<int>{500, 500, 500}));
+  }
+
+  // Ctrl and the wheel zoom in and out around the pointer, on either lane:
+  // the time under it stays under it.
+  void wheelZoomKeepsThePointersTime_data() {
+    QTest::addColumn<bool>("onWave");
+    QTest::addColumn<double>("atFraction");  // of the lane's width
+    QTest::addColumn<int>("notches");        // positive: in
+    for (bool wave : {false, true})
+      for (double at : {0.05, 0.5, 0.9})
+        for (int n : {1, -1, 2})
+          QTest::addRow("%s at %.2f, %d", wave ? "wave" : "blocks", at, n) << wave << at << n;
+  }
+  void wheelZoomKeepsThePointersTime() {
+    QFETCH(bool, onWave);
+    QFETCH(double, atFraction);
+    QFETCH(int, notches);
+    CTimeline w(QList<int>(40, 1000));
+    QVERIFY(w.Open());
+    QWidget* lane = onWave ? static_cast<QWidget*>(w.View()->WaveLane()) : w.Lane();
+    w.View()->SetScale(TimelineScale{10, 12000});
+    const QPointF at(std::round(w.View()->LaneWidth() * atFraction), 10);
+    const double before = w.View()->Scale().Ms(at.x()), perPx = w.View()->Scale().msPerPx;
+    QWheelEvent wheel(at, lane->mapToGlobal(at), {}, QPoint(0, 120 * notches), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(lane, &wheel);
+    QVERIFY(notches > 0 ? w.View()->Scale().msPerPx < perPx : w.View()->Scale().msPerPx > perPx);
+    QVERIFY2(std::abs(w.View()->Scale().Ms(at.x()) - before) < 0.01,
+             qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(w.View()->Scale().Ms(at.x()))));
+  }
+
+  // + and - zoom around the selected block's middle, before the playhead;
+  // a selected block out of sight is brought into sight.
+  void keysZoomAroundTheSelectedBlock() {
+    CTimeline w(QList<int>(40, 1000));
+    QVERIFY(w.Open());
+    w.PlayheadAt(7000);  // in sight, left of the block
+    w.List()->SetSelectionMark(10);  // 10 000 .. 11 000
+    w.Window()->SelectionChanged();
+    w.View()->SetScale(TimelineScale{10, 6000});
+    const double x = w.View()->Scale().X(10500);
+    w.Lane()->setFocus();
+    QTest::keyClick(w.Lane(), Qt::Key_Plus);
+    QVERIFY(w.View()->Scale().msPerPx < 10);
+    QVERIFY(std::abs(w.View()->Scale().X(10500) - x) < 0.01);
+    QTest::keyClick(w.Lane(), Qt::Key_Minus);
+    QVERIFY(std::abs(w.View()->Scale().X(10500) - x) < 0.01);
+
+    w.View()->SetScale(TimelineScale{5, 25000});  // block 11 far to the left
+    QTest::keyClick(w.Lane(), Qt::Key_Plus);
+    const double now = w.View()->Scale().X(10500);
+    QVERIFY2(now >= 0 && now <= w.View()->LaneWidth(), qPrintable(QString::number(now)));
+    QVERIFY(w.View()->Scale().msPerPx < 5);
+  }
+
+  // Every line selected in the record list is lit on the timeline, the mark
+  // (the line clicked last) in its own colour.
+  void everySelectedLineIsLit() {
+    CTimeline w({500, 500, 500, 500});
+    QVERIFY(w.Open());
+    w.Axis(4);
+    w.List()->SelectLines({0, 2, 3}, 2);
+    QTRY_COMPARE(w.View()->SelectedLines(), (std::vector<int>{0, 2, 3}));
+    QCOMPARE(w.View()->Selected(), 2);
+    auto colourOf = [&](int line) { return w.LanePixel(w.X(500 * line + 40), CBlockLane::kMarkStrip + 6); };
+    const QColor also = colourOf(0);
+    QCOMPARE(colourOf(3), also);
+    QVERIFY(colourOf(1) != also);  // not selected
+    QVERIFY(colourOf(2) != also);  // the mark
+    QVERIFY(colourOf(2) != colourOf(1));
+    // One line clicked: the others go out.
+    QTest::mouseClick(w.Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(w.X(650), w.BlockY()));
+    QTRY_COMPARE(w.View()->SelectedLines(), (std::vector<int>{1}));
+    QVERIFY(colourOf(0) != also);
+  }
+
+  // "在播放头添加": the sliders' pose as a row whose move ends at the playhead
+  // (on the nearest beat while snapping), taking the start of the row it
+  // falls in; that row keeps the rest of its block, so no other row moves.
+  // One undo step takes the file back to exactly the rows before.
+  void addAtPlayheadSplitsTheRow_data() {
+    QTest::addColumn<qint64>("playhead");
+    QTest::addColumn<double>("bpm");  // 0: no grid
+    QTest::addColumn<bool>("snap");
+    QTest::addColumn<QList<int>>("stepTimes");  // empty: nothing added
+    QTest::addColumn<int>("line");              // the new line
+    QTest::addColumn<int>("endMs");
+    QTest::addColumn<QString>("words");
+    const QList<int> same;
+    QTest::addRow("inside row 2") << qint64(720) << 0.0 << true << QList<int>{500, 220, 280, 500} << 1 << 720
+                                  << U("已添加第2行，在 0.72 秒到位。");
+    QTest::addRow("to 20 ms") << qint64(727) << 0.0 << true << QList<int>{500, 220, 280, 500} << 1 << 720 << QString();
+    QTest::addRow("on the beat") << qint64(1130) << 100.0 << true << QList<int>{500, 500, 200, 300} << 2 << 1200
+                                 << QString();
+    QTest::addRow("snapping off") << qint64(1130) << 100.0 << false << QList<int>{500, 500, 140, 360} << 2 << 1140
+                                  << QString();
+    QTest::addRow("first row") << qint64(380) << 0.0 << true << QList<int>{380, 120, 500, 500} << 0 << 380 << QString();
+    QTest::addRow("after the last") << qint64(2300) << 0.0 << true << QList<int>{500, 500, 500, 800} << 3 << 2300
+                                    << QString();
+    QTest::addRow("too short") << qint64(1050) << 0.0 << true << same << -1 << 1060
+                               << U("不能在 1.06 秒添加：分开后有一段短于 120 毫秒。");
+    QTest::addRow("on a boundary") << qint64(1000) << 0.0 << true << same << -1 << 1000 << QString();
+    QTest::addRow("too long") << qint64(8000) << 0.0 << true << same << -1 << 8000
+                              << U("不能在 8.00 秒添加：新的一行会长于 5000 毫秒。");
+  }
+  void addAtPlayheadSplitsTheRow() {
+    QFETCH(qint64, playhead);
+    QFETCH(double, bpm);
+    QFETCH(bool, snap);
+    QFETCH(QList<int>, stepTimes);
+    QFETCH(int, line);
+    QFETCH(int, endMs);
+    QFETCH(QString, words);
+    CTimeline w({500, 500, 500});
+    QVERIFY(w.Open());
+    if (bpm > 0) w.Window()->BpmBox()->setValue(bpm);
+    w.Window()->SnapBox()->setChecked(snap);
+    const QStringList before = StoredRows(w.DbPath());
+    const QList<QList<int>> posesBefore = PoseRows(w.DbPath());
+    w.PlayheadAt(playhead);
+    for (int k = 0; k < 16; ++k) w.dlg->m_sliderCh[size_t(k)]->setValue(30 + 10 * k);
+    QTest::mouseClick(w.Window()->AddAtPlayheadButton(), Qt::LeftButton);
+    if (!words.isEmpty()) QCOMPARE(w.Window()->InfoLabel()->text(), words);
+    if (stepTimes.isEmpty()) {
+      QCOMPARE(StoredRows(w.DbPath()), before);
+      QVERIFY(w.ui.messages.isEmpty());
+      return;
+    }
+    QCOMPARE(w.StepTimes(), stepTimes);
+    // The new row: the sliders' pose, its media time where its move ends.
+    const QList<QList<int>> poses = PoseRows(w.DbPath());
+    for (int k = 0; k < 16; ++k) QCOMPARE(poses[line][k + 1], 30 + 10 * k);
+    QCOMPARE(ColumnValues(w.DbPath(), U("总时间"))[line], endMs);
+    QCOMPARE(w.View()->Blocks().End(line), qint64(endMs));
+    // Every other row keeps its pose; the blocks after the new one do not move.
+    QList<QList<int>> others = poses;
+    others.removeAt(line);
+    for (int i = 0; i < others.size(); ++i) QCOMPARE(others[i].mid(1), posesBefore[i].mid(1));
+    for (int i = line + 1; i < w.View()->Blocks().Count(); ++i)
+      QCOMPARE(w.View()->Blocks().End(i), qint64(500 * i));
+    QCOMPARE(w.List()->GetSelectionMark(), line);
+    QCOMPARE(w.List()->GetItemCount(), 4);
+
+    const QStringList after = StoredRows(w.DbPath());
+    QAction* undo = w.dlg->MenuAction(ID_EDIT_UNDO);
+    undo->trigger();
+    QCOMPARE(StoredRows(w.DbPath()), before);
+    QVERIFY(!undo->isEnabled());  // one step
+    QTRY_COMPARE(w.View()->Blocks().Count(), 3);
+    w.dlg->MenuAction(ID_EDIT_REDO)->trigger();
+    QCOMPARE(StoredRows(w.DbPath()), after);
+    QVERIFY(w.ui.messages.isEmpty());
+  }
+
+  // The A key does what the button does; without a medium started there is
+  // no playhead, and the bar says so.
+  void addAtPlayheadByKeyAndWithoutMedium() {
+    CTimeline w({500, 500, 500});
+    QVERIFY(w.Open());
+    const QStringList before = StoredRows(w.DbPath());
+    w.Lane()->setFocus();
+    QTest::keyClick(w.Lane(), Qt::Key_A);
+    QCOMPARE(w.Window()->InfoLabel()->text(), U("没有播放头：请先播放音乐，或在波形上单击选一个位置。"));
+    QCOMPARE(StoredRows(w.DbPath()), before);
+    w.PlayheadAt(1250);
+    w.Lane()->setFocus();
+    QTest::keyClick(w.Lane(), Qt::Key_A);
+    QCOMPARE(w.StepTimes(), (QList<int>{500, 500, 260, 240}));
+    QVERIFY(!w.Window()->AddAtPlayheadButton()->accessibleDescription().isEmpty());
+    QVERIFY(w.Window()->AddAtPlayheadButton()->focusPolicy() & Qt::TabFocus);
   }
 
   // The window keeps its size in config.ini and comes back with it.

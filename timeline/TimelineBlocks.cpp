@@ -77,3 +77,36 @@ int NudgedStepTime(int stepTime, int units) {
   const qint64 t = qint64(BlockLengthMs(stepTime)) + qint64(units) * kStepUnitMs;
   return int(std::clamp<qint64>(t, kMinStepTime, kMaxStepTime));
 }
+
+RowEndingAt PlanRowEndingAt(const CTimelineBlocks& blocks, double playheadMs, const BeatGrid* grid) {
+  if (grid && grid->IsSet()) playheadMs = grid->NearestBeat(playheadMs);
+  RowEndingAt plan;
+  plan.endMs = qint64(std::floor(playheadMs / kStepUnitMs + 0.5)) * kStepUnitMs;
+  auto fits = [&plan](qint64 length) {
+    if (plan.why != RowEndingAt::Why::None) return false;
+    if (length < kMinStepTime) plan.why = RowEndingAt::Why::TooShort;
+    if (length > kMaxStepTime) plan.why = RowEndingAt::Why::TooLong;
+    return plan.why == RowEndingAt::Why::None;
+  };
+  if (plan.endMs <= 0) {
+    plan.why = RowEndingAt::Why::BeforeStart;
+    return plan;
+  }
+  // The block whose span (start, end] holds the end: an end on a boundary
+  // would leave the row after it nothing, and is refused as too short.
+  const int n = blocks.Count();
+  if (n == 0 || plan.endMs > blocks.TotalEnd()) {
+    plan.line = n;
+    const qint64 length = plan.endMs - blocks.TotalEnd();
+    if (fits(length)) plan.stepTime = int(length);
+    return plan;
+  }
+  const int k = blocks.BlockAt(plan.endMs - 1);
+  plan.line = k;
+  const qint64 head = plan.endMs - blocks.Start(k), rest = blocks.End(k) - plan.endMs;
+  if (fits(head) && fits(rest)) {
+    plan.stepTime = int(head);
+    plan.restStepTime = int(rest);
+  }
+  return plan;
+}

@@ -73,6 +73,25 @@ class CTimelineBlocks {
 // within 120..5000.
 int DraggedStepTime(qint64 startMs, double edgeMs, const BeatGrid* grid, double snapWithinMs);
 
+// A new row whose move ends at `endMs` (the playhead), as "在播放头添加"
+// places it. The pose arrives at the end of its block, so the new row ends
+// there: it takes the start of the row whose block holds `endMs` and that row
+// keeps what is left of its block, so that no other row moves (nor does the
+// end of the row split). Past the last block the new row is appended, from
+// the end of the last block. With `grid` the end goes to the nearest beat
+// first; it then goes to the nearest 20 ms.
+struct RowEndingAt {
+  // NoPlayhead, NotWritten: what the view adds (no medium started; the
+  // program refused, and said why).
+  enum class Why { None, BeforeStart, TooShort, TooLong, NoPlayhead, NotWritten };
+  Why why = Why::None;   // why no row fits there (None: it fits)
+  qint64 endMs = 0;      // where the new row ends, on the beat and the 20 ms step
+  int line = -1;         // the new row's line: the split row's (it moves one on), or Count()
+  int stepTime = 0;      // the new row's step time
+  int restStepTime = 0;  // the split row's new step time (0 when appended)
+};
+RowEndingAt PlanRowEndingAt(const CTimelineBlocks& blocks, double playheadMs, const BeatGrid* grid);
+
 // A step time moved by `units` x 20 ms from the block length it has, held
 // within 120..5000.
 int NudgedStepTime(int stepTime, int units);

@@ -20,11 +20,23 @@ class CTimelineHost {
   virtual std::vector<TimelineRow> Rows() = 0;
   // The record list's selection mark, -1 for none.
   virtual int SelectedLine() = 0;
+  // Every line selected in the record list, in order (the mark among them).
+  virtual std::vector<int> SelectedLines() {
+    const int line = SelectedLine();
+    return line < 0 ? std::vector<int>{} : std::vector<int>{line};
+  }
   // Selects line n as a click on it in the record list does.
   virtual void SelectLine(int line) = 0;
   // Writes line n's step time as "修改" writes it (undoable, the interval rule
   // with its message). Returns whether it was written.
   virtual bool ChangeStepTime(int line, int stepTime) = 0;
+  // Adds the window's pose (its 16 slider values, linked channels derived as
+  // "添加" derives them) as a new row with step time `stepTime` and media
+  // time `totalTime` before line `line`, which then takes `restStepTime`; at
+  // the end when `line` is the row count. One step of the edit history; the
+  // new line is selected. A host without sliders adds nothing. Returns
+  // whether it was written.
+  virtual bool AddPoseRow(int /*line*/, int /*stepTime*/, int /*restStepTime*/, int /*totalTime*/) { return false; }
   // The beat grid kept in the open file, and a new one for it (none: no grid).
   // Writing returns why it failed, empty when it did not.
   virtual std::optional<BeatGrid> ReadGrid() = 0;

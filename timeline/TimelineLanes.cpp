@@ -21,6 +21,8 @@ const QColor kBlockA(0x4F, 0x7F, 0xC7);
 const QColor kBlockB(0x6E, 0x9C, 0xDE);
 const QColor kTooFast(0xB7, 0x1C, 0x1C);  // as the record list marks too-fast cells
 const QColor kSelected(0xF2, 0x9A, 0x1F);
+const QColor kAlsoSelected(0xF7, 0xC4, 0x7A);  // a selected line that is not the mark
+const QColor kHandle(0xFF, 0xFF, 0xFF, 150);  // the edge handle under the pointer
 const QColor kSending(0x2E, 0x9E, 0x44);
 const QColor kPlayhead(0xE0, 0x22, 0x22);
 const QColor kWave(0x3A, 0x6E, 0xA5);
@@ -224,8 +226,32 @@ void CBlockLane::paintEvent(QPaintEvent*) {
   DrawGrid(p);
   DrawMarks(p);
   DrawBlocks(p);
+  DrawEdgeHandle(p);
   DrawPlayhead(p);
   DrawFocus(p);
+}
+
+// The handle under the pointer: a light band as wide as the grip, framed.
+void CBlockLane::DrawEdgeHandle(QPainter& p) const {
+  const int line = HoveredEdge();
+  if (line < 0 || line >= m_view->Blocks().Count()) return;
+  const double x = std::round(m_view->Scale().X(double(m_view->Blocks().End(line))));
+  const QRectF band(x - kEdgeGrip, kMarkStrip + 1, 2 * kEdgeGrip + 1, height() - kMarkStrip - 2);
+  p.setBrush(kHandle);
+  p.setPen(QPen(kSelected.darker(130), 1));
+  p.drawRect(band.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void CBlockLane::SetHover(int line) {
+  setCursor(line >= 0 ? Qt::SizeHorCursor : Qt::ArrowCursor);
+  if (line == m_hover) return;
+  m_hover = line;
+  update();
+}
+
+void CBlockLane::leaveEvent(QEvent* e) {
+  CTimelineLane::leaveEvent(e);
+  if (m_drag < 0) SetHover(-1);
 }
 
 // The stored media time of each row as a small triangle; marks sharing a
@@ -278,16 +304,17 @@ void CBlockLane::DrawBlocks(QPainter& p) const {
       // A block of its own: filled, framed, numbered when the number fits.
       const QRectF r(std::round(x0) + 0.5, top + 0.5, std::max(1.0, std::round(x1) - std::round(x0) - 1), h - 1);
       QColor fill = b.Row(i).tooFast ? kTooFast : (i % 2 ? kBlockB : kBlockA);
+      if (m_view->AnySelectedIn(i, i + 1)) fill = kAlsoSelected;
       if (i == sel || i == dragged) fill = kSelected;
       p.setBrush(fill);
       p.setPen(QPen(i == sending ? kSending : fill.darker(160), i == sending ? 3 : 1));
       p.drawRect(i == sending ? r.adjusted(1, 1, -1, -1) : r);
-      if (b.Row(i).tooFast && (i == sel || i == dragged)) {
+      if (b.Row(i).tooFast && fill != kTooFast) {
         p.fillRect(r.adjusted(1, r.height() - 5, -1, -1), kTooFast);  // the mark stays on the selected block
       }
       const QString number = QString::number(i + 1);
       if (fm.horizontalAdvance(number) + 4 <= r.width()) {
-        p.setPen(i == sel || i == dragged ? Qt::black : Qt::white);
+        p.setPen(fill == kSelected || fill == kAlsoSelected ? Qt::black : Qt::white);
         p.drawText(r, Qt::AlignCenter, number);
       }
       ++i;
@@ -299,6 +326,7 @@ void CBlockLane::DrawBlocks(QPainter& p) const {
     const int j = std::max(i + 1, b.FirstStartingFrom(qint64(std::ceil(s.Ms(column + 1)))));
     QColor colour = (column % 2 ? kBlockB : kBlockA);
     if (b.TooFastIn(i, j) > 0) colour = kTooFast;
+    if (m_view->AnySelectedIn(i, j)) colour = kAlsoSelected;
     if ((sel >= i && sel < j) || (dragged >= i && dragged < j)) colour = kSelected;
     if (sending >= i && sending < j) colour = kSending;
     p.setPen(QPen(colour, 1));
@@ -378,8 +406,7 @@ void CBlockLane::mouseMoveEvent(QMouseEvent* e) {
     m_view->PreviewStepTime(m_drag, DraggedStepTimeAt(e->position().x(), e->modifiers()));
     return;
   }
-  const bool onEdge = e->position().y() >= kMarkStrip && EdgeAt(e->position().x()) >= 0;
-  setCursor(onEdge ? Qt::SizeHorCursor : Qt::ArrowCursor);
+  SetHover(e->position().y() >= kMarkStrip ? EdgeAt(e->position().x()) : -1);
 }
 
 void CBlockLane::mouseReleaseEvent(QMouseEvent* e) {
@@ -387,6 +414,7 @@ void CBlockLane::mouseReleaseEvent(QMouseEvent* e) {
   const int line = m_drag;
   const int t = DraggedStepTimeAt(e->position().x(), e->modifiers());
   m_drag = -1;
+  SetHover(EdgeAt(e->position().x()));
   // A drop where the block already ended changes nothing (a step time of
   // 130 stays 130, though it is drawn 120 long).
   const bool moved = BlockLengthMs(t) != BlockLengthMs(m_dragOriginal);
@@ -399,6 +427,7 @@ void CBlockLane::keyPressEvent(QKeyEvent* e) {
       const int line = m_drag;
       m_drag = -1;
       m_view->EndDrag(line, m_dragOriginal, false);
+      SetHover(-1);
     }
     return;
   }

@@ -58,7 +58,8 @@ class CBlockLane : public CTimelineLane {
   QSize sizeHint() const override;
   // Height of the strip of stored media time marks at the top.
   static constexpr int kMarkStrip = 12;
-  // How near (px) the pointer must be to a block's right edge to drag it,
+  // How near (px) the pointer must be to a block's right edge to drag it (a
+  // handle 2 x 4 + 1 = 9 px wide, the resize cursor and a highlight over it),
   // and how narrow a block may be and still have an edge to drag.
   static constexpr int kEdgeGrip = 4;
   static constexpr int kMinDragBlockPx = 8;
@@ -66,6 +67,8 @@ class CBlockLane : public CTimelineLane {
   static constexpr int kSnapPx = 8;
   // The block whose right edge lies under lane pixel x, -1 for none.
   int EdgeAt(double x) const;
+  // The line whose edge handle the pointer is over (or drags), -1 for none.
+  int HoveredEdge() const { return m_drag >= 0 ? m_drag : m_hover; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -74,11 +77,15 @@ class CBlockLane : public CTimelineLane {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;  // tooltips
+  void leaveEvent(QEvent* e) override;
 
  private:
   void DrawMarks(QPainter& p) const;
   void DrawBlocks(QPainter& p) const;
+  void DrawEdgeHandle(QPainter& p) const;
+  void SetHover(int line);
   int DraggedStepTimeAt(double x, Qt::KeyboardModifiers mods) const;
   int m_drag = -1;  // the line whose edge is dragged
   int m_dragOriginal = 0;
+  int m_hover = -1;  // the line whose edge handle the pointer is over
 };

@@ -88,6 +88,18 @@ void CTimelineView::SetSelected(int line) {
   UpdateAccessible();
 }
 
+void CTimelineView::SetSelectedLines(std::vector<int> lines) {
+  std::sort(lines.begin(), lines.end());
+  if (lines == m_selectedLines) return;
+  m_selectedLines = std::move(lines);
+  m_lane->update();
+}
+
+bool CTimelineView::AnySelectedIn(int from, int to) const {
+  const auto it = std::lower_bound(m_selectedLines.begin(), m_selectedLines.end(), from);
+  return it != m_selectedLines.end() && *it < to;
+}
+
 void CTimelineView::SetSendingRow(int line) {
   if (line == m_sending) return;
   m_sending = line;
@@ -162,10 +174,16 @@ void CTimelineView::ZoomBy(double steps, std::optional<double> anchorX) {
   if (!anchorX) {
     const int w = LaneWidth();
     double at = w / 2.0;
-    if (m_playhead && m_scale.X(double(*m_playhead)) >= 0 && m_scale.X(double(*m_playhead)) <= w)
+    if (m_selected >= 0 && m_selected < m_blocks.Count()) {
+      const double middle = (m_blocks.Start(m_selected) + m_blocks.End(m_selected)) / 2.0;
+      if (m_scale.X(middle) < 0 || m_scale.X(middle) > w) {
+        m_scale.leftMs = middle - at * m_scale.msPerPx;
+        m_scale = Clamped(m_scale, ContentMs(), w);
+      }
+      at = m_scale.X(middle);
+    } else if (m_playhead && m_scale.X(double(*m_playhead)) >= 0 && m_scale.X(double(*m_playhead)) <= w) {
       at = m_scale.X(double(*m_playhead));
-    else if (m_selected >= 0)
-      at = std::clamp(m_scale.X(double(m_blocks.Start(m_selected))), 0.0, double(w));
+    }
     anchorX = at;
   }
   m_scale = Zoomed(m_scale, steps, *anchorX, ContentMs(), LaneWidth());
@@ -268,6 +286,19 @@ void CTimelineView::EndDrag(int line, int stepTime, bool commit) {
   if (commit && m_host && line >= 0 && line < m_blocks.Count() && stepTime != m_blocks.Row(line).stepTime)
     m_host->ChangeStepTime(line, stepTime);
   UpdateAccessible();
+}
+
+RowEndingAt CTimelineView::AddAtPlayhead() {
+  RowEndingAt plan;
+  if (!m_playhead) {
+    plan.why = RowEndingAt::Why::NoPlayhead;
+    return plan;
+  }
+  plan = PlanRowEndingAt(m_blocks, double(*m_playhead), m_snap && m_grid ? &*m_grid : nullptr);
+  if (plan.why != RowEndingAt::Why::None || !m_host) return plan;
+  if (!m_host->AddPoseRow(plan.line, plan.stepTime, plan.restStepTime, int(plan.endMs)))
+    plan.why = RowEndingAt::Why::NotWritten;
+  return plan;
 }
 
 QString CTimelineView::SelectionText() const {

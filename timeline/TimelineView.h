@@ -29,6 +29,8 @@ class CTimelineView : public QWidget {
   // ---- What is shown ----
   void SetRows(std::vector<TimelineRow> rows);
   void SetSelected(int line);
+  // Every line selected in the record list (the selected one, the mark, among them).
+  void SetSelectedLines(std::vector<int> lines);
   void SetSendingRow(int line);
   // The medium's position while it is started; `playing`: it moves, and the
   // view follows it unless the operator scrolled away from it.
@@ -47,6 +49,9 @@ class CTimelineView : public QWidget {
   const std::optional<BeatGrid>& Grid() const { return m_grid; }
   bool Snap() const { return m_snap; }
   int Selected() const { return m_selected; }
+  const std::vector<int>& SelectedLines() const { return m_selectedLines; }
+  // Whether one of lines [from, to) is among the selected lines.
+  bool AnySelectedIn(int from, int to) const;
   int SendingRow() const { return m_sending; }
   std::optional<qint64> Playhead() const { return m_playhead; }
   const std::vector<quint16>* Peaks() const { return m_peaks; }
@@ -57,7 +62,8 @@ class CTimelineView : public QWidget {
 
   // ---- The axis ----
   // Zoom by `steps` (positive: in) around a lane pixel; without one around
-  // the playhead, else the selected block, else the middle.
+  // the selected block's middle (brought into sight first), else the
+  // playhead in sight, else the middle.
   void ZoomBy(double steps, std::optional<double> anchorX = std::nullopt);
   void ZoomAll();  // everything in sight, and kept so while the content grows
   void SetScale(const TimelineScale& s);
@@ -75,6 +81,10 @@ class CTimelineView : public QWidget {
   void PreviewStepTime(int line, int stepTime);
   void EndDrag(int line, int stepTime, bool commit);
   int DraggedLine() const { return m_dragLine; }
+  // "在播放头添加": the window's pose as a row whose move ends at the playhead
+  // (on the nearest beat while snapping), splitting the row there
+  // (PlanRowEndingAt). Returns the plan; `why` says why nothing was added.
+  RowEndingAt AddAtPlayhead();
 
   CWaveLane* WaveLane() const { return m_wave; }
   CBlockLane* BlockLane() const { return m_lane; }
@@ -104,6 +114,7 @@ class CTimelineView : public QWidget {
   std::optional<BeatGrid> m_grid;
   bool m_snap = true;
   int m_selected = -1;
+  std::vector<int> m_selectedLines;  // sorted
   int m_sending = -1;
   int m_dragLine = -1;
   std::optional<qint64> m_playhead;

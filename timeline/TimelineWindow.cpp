@@ -62,6 +62,7 @@ CTimelineWindow::CTimelineWindow(std::unique_ptr<CTimelineHost> host, QWidget* p
   m_tap->setAutoRepeat(false);
   m_clearGrid = new QPushButton(this);
   m_record = new QPushButton(this);
+  m_addAtPlayhead = new QPushButton(this);
   m_snapBox = new QCheckBox(this);
   m_snapBox->setChecked(true);
   m_latencyLabel = new QLabel(this);
@@ -100,7 +101,9 @@ CTimelineWindow::CTimelineWindow(std::unique_ptr<CTimelineHost> host, QWidget* p
   bar->addWidget(m_snapBox);
   bar->addWidget(pair(m_latencyLabel, m_latency));
   bar->addWidget(m_record);
-  for (QWidget* w : std::initializer_list<QWidget*>{m_zoomAll, m_snapBox, m_record}) w->setParent(barWidget);
+  bar->addWidget(m_addAtPlayhead);
+  for (QWidget* w : std::initializer_list<QWidget*>{m_zoomAll, m_snapBox, m_record, m_addAtPlayhead})
+    w->setParent(barWidget);
   auto* foot = new QHBoxLayout;
   foot->addWidget(m_info, 1);
   foot->addWidget(m_progress);
@@ -118,6 +121,7 @@ CTimelineWindow::CTimelineWindow(std::unique_ptr<CTimelineHost> host, QWidget* p
   connect(m_tap, &QPushButton::pressed, this, [this] { Tap(m_clock.elapsed()); });
   connect(m_clearGrid, &QPushButton::clicked, this, [this] { m_bpm->setValue(kNoBpm); });
   connect(m_record, &QPushButton::clicked, this, [this] { m_host->Record(); });
+  connect(m_addAtPlayhead, &QPushButton::clicked, this, [this] { AddAtPlayhead(); });
   connect(m_snapBox, &QCheckBox::toggled, this, [this](bool on) { m_view->SetSnap(on); });
   connect(m_latency, &QSpinBox::valueChanged, this, [this](int ms) { LatencyEdited(ms); });
   connect(m_view, &CTimelineView::SelectionTextChanged, m_info, &QLabel::setText);
@@ -173,6 +177,9 @@ void CTimelineWindow::RetranslateUi() {
   m_clearGrid->setText(Str::T(Str::kClearGrid));
   m_record->setText(Str::T(Str::kRecordMenu));
   m_record->setAccessibleDescription(Str::T(Str::kRecordArmTip));
+  m_addAtPlayhead->setText(Str::T(Str::kAddAtPlayhead));
+  m_addAtPlayhead->setToolTip(Str::T(Str::kAddAtPlayheadTip));
+  m_addAtPlayhead->setAccessibleDescription(Str::T(Str::kAddAtPlayheadTip));
   m_snapBox->setText(Str::T(Str::kSnapBox));
   m_snapBox->setToolTip(Str::T(Str::kSnapTip));
   m_latencyLabel->setText(Str::T(Str::kLatencyLabel));
@@ -265,6 +272,10 @@ void CTimelineWindow::keyPressEvent(QKeyEvent* e) {
     Tap(m_clock.elapsed());
     return;
   }
+  if (e->key() == Qt::Key_A && e->modifiers() == Qt::NoModifier) {
+    AddAtPlayhead();
+    return;
+  }
   QWidget::keyPressEvent(e);
 }
 
@@ -283,13 +294,17 @@ void CTimelineWindow::SelectionChanged() {
     return;
   }
   if (m_rowsDirty) ReadRows();
-  m_view->SetSelected(m_host->SelectedLine());
-  m_selectionDirty = false;
+  ReadSelection();
 }
 
 void CTimelineWindow::ReadRows() {
   m_rowsDirty = false;
   m_view->SetRows(m_host->Rows());
+  ReadSelection();
+}
+
+void CTimelineWindow::ReadSelection() {
+  m_view->SetSelectedLines(m_host->SelectedLines());
   m_view->SetSelected(m_host->SelectedLine());
   m_selectionDirty = false;
 }
@@ -303,10 +318,7 @@ void CTimelineWindow::Poll() {
     LoadGrid();
   }
   if (m_rowsDirty) ReadRows();
-  if (m_selectionDirty) {
-    m_view->SetSelected(m_host->SelectedLine());
-    m_selectionDirty = false;
-  }
+  if (m_selectionDirty) ReadSelection();
   const QString path = m_host->MediaPath();
   if (path != m_wavePath) StartWave(path);
   m_view->SetMediaLength(m_host->MediaLength());
@@ -402,6 +414,24 @@ void CTimelineWindow::Tap(qint64 wallMs) {
   if (tempo->firstBeatMs) m_firstBeat->setValue(int(*tempo->firstBeatMs));
   m_showingGrid = false;
   GridEdited();
+}
+
+void CTimelineWindow::AddAtPlayhead() {
+  const RowEndingAt plan = m_view->AddAtPlayhead();
+  const QString at = SecondsText(plan.endMs);
+  QString words;
+  switch (plan.why) {
+    case RowEndingAt::Why::None:
+      words = Str::T(Str::kAddDone).arg(plan.line + 1).arg(at);
+      if (m_rowsDirty) ReadRows();
+      break;
+    case RowEndingAt::Why::NoPlayhead: words = Str::T(Str::kAddNoPlayhead); break;
+    case RowEndingAt::Why::BeforeStart: words = Str::T(Str::kAddBeforeStart); break;
+    case RowEndingAt::Why::TooShort: words = Str::T(Str::kAddTooShort).arg(at); break;
+    case RowEndingAt::Why::TooLong: words = Str::T(Str::kAddTooLong).arg(at); break;
+    case RowEndingAt::Why::NotWritten: return;  // the program has said why
+  }
+  m_info->setText(words);
 }
 
 void CTimelineWindow::AddToBar(QWidget* w) { m_snapBox->parentWidget()->layout()->addWidget(w); }

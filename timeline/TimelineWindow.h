@@ -52,6 +52,9 @@ class CTimelineWindow : public QWidget {
   QPushButton* TapButton() const { return m_tap; }
   QPushButton* ClearGridButton() const { return m_clearGrid; }
   QCheckBox* SnapBox() const { return m_snapBox; }
+  QPushButton* AddAtPlayheadButton() const { return m_addAtPlayhead; }
+  // "在播放头添加" (its button, the A key): the row added, or words on why not.
+  void AddAtPlayhead();
   QLabel* InfoLabel() const { return m_info; }
   QString WaveNote() const { return m_waveNote; }
   // A tap at this moment of the wall clock (ms); the button and the T key use the real clock.
@@ -70,6 +73,7 @@ class CTimelineWindow : public QWidget {
 
  private:
   void ReadRows();
+  void ReadSelection();  // the mark and every selected line
   void LoadGrid();
   void GridEdited();
   void ShowGrid(const std::optional<BeatGrid>& grid);
@@ -94,6 +98,7 @@ class CTimelineWindow : public QWidget {
   QSpinBox* m_firstBeat = nullptr;
   QPushButton* m_tap = nullptr;
   QPushButton* m_record = nullptr;  // "录制": the record dialog
+  QPushButton* m_addAtPlayhead = nullptr;
   QPushButton* m_clearGrid = nullptr;
   QCheckBox* m_snapBox = nullptr;
   QLabel* m_latencyLabel = nullptr;
