@@ -322,14 +322,6 @@ Please correct the file, or delete or rename it: at its next start the program m
         <translation>Redo</translation>
     </message>
     <message>
-        <source>剪贴板中的内容不是动作记录，没有粘贴任何记录。
-%1
-每行应是用制表符分隔的17个整数：时间（120到5000）、通道1到通道16（0到250）。</source>
-        <translation>The clipboard does not hold motion records; nothing was pasted.
-%1
-Each line should be 17 integers separated by tabs: the time (120 to 5000), then channels 1 to 16 (0 to 250).</translation>
-    </message>
-    <message>
         <source>剪贴板中没有文字。</source>
         <translation>The clipboard holds no text.</translation>
     </message>
@@ -484,10 +476,6 @@ Each line should be 17 integers separated by tabs: the time (120 to 5000), then 
 The next start chooses the language as before.</translation>
     </message>
     <message>
-        <source>config.ini 不存在（只写入语言会使它失去各通道的设置）</source>
-        <translation>config.ini does not exist (a file holding only the language would have no channel settings)</translation>
-    </message>
-    <message>
         <source>串口</source>
         <translation>Serial port</translation>
     </message>
@@ -544,10 +532,6 @@ This user may not use serial devices: add the user to the group dialout (sudo ad
 下次启动时仍使用原来的串口。</source>
         <translation>Connected to the serial port %1, but it cannot be kept in config.ini: %2
 The next start uses the port it used before.</translation>
-    </message>
-    <message>
-        <source>不能读取 config.ini（%1），没有写入</source>
-        <translation>config.ini cannot be read (%1); nothing was written</translation>
     </message>
     <message>
         <source>写入后读不到新的设置（请检查 config.ini 及其所在文件夹的权限，以及设备路径能否用 GBK 表示）</source>
@@ -1545,6 +1529,60 @@ The settings were not saved.</translation>
     <message>
         <source>已写入 %1 行（撤销可整遍取消）。</source>
         <translation>%1 rows written (Undo takes back the whole pass).</translation>
+    </message>
+    <message>
+        <source>通道(&amp;C)</source>
+        <translation>&amp;Channels</translation>
+    </message>
+    <message>
+        <source>显示…</source>
+        <translation>Show…</translation>
+    </message>
+    <message>
+        <source>显示哪些通道的曲线</source>
+        <translation>Which channels' curves are shown</translation>
+    </message>
+    <message>
+        <source>用到的(&amp;U)</source>
+        <translation>In &amp;use</translation>
+    </message>
+    <message>
+        <source>只显示在序列里有变化的通道</source>
+        <translation>Show only the channels that change in the sequence</translation>
+    </message>
+    <message>
+        <source>每条曲线的高度（像素）</source>
+        <translation>Height of each curve (pixels)</translation>
+    </message>
+    <message>
+        <source> 像素</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>不能把通道曲线的设置保存到 config.ini：%1</source>
+        <translation>The channel curves' settings cannot be saved to config.ini: %1</translation>
+    </message>
+    <message>
+        <source>通道曲线：%1，第%2行，位置 %3</source>
+        <translation>Channel curve: %1, line %2, position %3</translation>
+    </message>
+    <message>
+        <source>通道曲线：%1，没有选中的行</source>
+        <translation>Channel curve: %1, no line selected</translation>
+    </message>
+    <message>
+        <source>通道曲线：没有显示的通道</source>
+        <translation>Channel curves: no channel shown</translation>
+    </message>
+    <message>
+        <source>每个通道一条曲线：舵机板执行各行动作时这个通道的位置，按速率档走向目标位置后停住；红色的一段是舵机板做不到的动作（速率超过400）。上下拖动某行的点改这一行这个通道的位置（整步，按住 Shift 细调），一次拖动一步撤销。上下键选通道，左右键选行，Ctrl+上下键把位置加减 1（再按住 Shift 为 10）。</source>
+        <translation>One curve per channel: the channel's position as the board plays the lines, moving toward each target at its rate class and then standing; a red stretch is a move the board cannot make (a rate above 400). Drag a line's point up or down to set this channel's position in that line (whole steps, Shift for fine); each drag is one step of undo. Up and Down choose the channel, Left and Right the line, Ctrl+Up and Ctrl+Down change the position by 1 (with Shift by 10).</translation>
+    </message>
+    <message>
+        <source>%1
+第%2行：位置 %3</source>
+        <translation>%1
+Line %2: position %3</translation>
     </message>
 </context>
 </TS>

@@ -5,7 +5,9 @@
 // button does, and a step time is written as "修改" writes it, undoably.
 #include "app/PelmoraDlg.h"
 
+#include "lang/Language.h"
 #include "record/RecordGlue.h"
+#include "sequence/EditHistory.h"
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
@@ -17,6 +19,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QSlider>
 
 namespace {
 
@@ -60,6 +63,35 @@ class CDialogTimelineHost : public CTimelineHost {
       return e.description;
     }
     return {};
+  }
+
+  // The lanes' names are the sliders' labels, in the language of the run.
+  QString ChannelName(int k) override { return ShownChannelName(k + 1, m_dlg.m_strLabelNames[size_t(k)]); }
+  std::pair<int, int> ChannelRange(int k) override {
+    const QSlider* s = m_dlg.m_sliderCh[size_t(k)];
+    return s ? std::pair<int, int>{s->minimum(), s->maximum()} : std::pair<int, int>{0, 250};
+  }
+  // The row's pose with one channel changed, written as one command of the
+  // edit history; the line is then loaded as a click loads it.
+  bool ChangePosition(int line, int k, int position) override {
+    bool written = false;
+    m_dlg.Dispatch(
+        [&] {
+          if (!g_recordset.IsOpen() || line < 0 || line >= g_recordset.GetRecordCount()) return;
+          GoToRow(line);
+          Pose pose = ReadRecord().positions;
+          pose[size_t(k)] = position;
+          m_dlg.FollowRowChange(m_dlg.EditHistory().ModifyPoses({{line, pose}}));
+          m_dlg.OnRecordListClick();
+          written = true;
+        },
+        CPelmoraDlg::CmdSource::Other);
+    return written;
+  }
+  // With live control on, the slider moves and its polling sends it, as a
+  // slider dragged by hand; otherwise nothing reaches the board.
+  void FollowPosition(int k, int position) override {
+    if (m_dlg.m_bSlidersEnabled && m_dlg.m_sliderCh[size_t(k)]) m_dlg.m_sliderCh[size_t(k)]->setValue(position);
   }
 
   QString MediaPath() override { return m_dlg.m_bMediaOpened ? m_dlg.m_strMediaPath : QString(); }
