@@ -276,7 +276,7 @@ void CChannelLanes::DrawLane(QPainter& p, int k, int top) const {
   p.drawLine(0, top + h - 1, width(), top + h - 1);
   const std::vector<PathSegment>& path = m_paths[size_t(k)];
   const TimelineScale& s = m_view->Scale();
-  std::vector<QLineF> plain, fast;
+  std::vector<QLineF> plain, fast, columns, fastColumns;
   std::vector<QPointF> points;
   auto it = std::lower_bound(path.begin(), path.end(), s.leftMs,
                              [](const PathSegment& seg, double t) { return double(seg.endMs) <= t; });
@@ -297,19 +297,27 @@ void CChannelLanes::DrawLane(QPainter& p, int k, int top) const {
     }
     // Segments within one pixel column: one stroke over the positions they pass.
     const int column = int(std::floor(x0));
-    double lo = std::min(it->from, double(it->target)), hi = std::max(it->from, double(it->target));
+    const double columnEndMs = s.Ms(column + 1);
+    double lo = it->from, hi = it->from;
     bool tooFast = false;
-    for (; it != path.end() && s.X(double(it->startMs)) < column + 1; ++it) {
-      lo = std::min({lo, it->from, double(it->target), it->endAt});
-      hi = std::max({hi, it->from, double(it->target), it->endAt});
-      tooFast = tooFast || it->tooFast;
+    for (; it != path.end() && double(it->startMs) < columnEndMs; ++it) {
+      // The path within a segment runs between its start and its target.
+      const double a = it->from, b = it->target;
+      lo = std::min(lo, std::min(a, b));
+      hi = std::max(hi, std::max(a, b));
+      tooFast |= it->tooFast;
     }
-    (tooFast ? fast : plain).emplace_back(column + 0.5, Y(k, hi), column + 0.5, Y(k, lo) + 0.01);
+    (tooFast ? fastColumns : columns).emplace_back(column + 0.5, Y(k, hi), column + 0.5, Y(k, lo) + 0.01);
   }
   p.setPen(QPen(kCurve, 1.5));
   p.drawLines(plain.data(), int(plain.size()));
   p.setPen(QPen(kTooFast, 2.5));
   p.drawLines(fast.data(), int(fast.size()));
+  // Pixel columns of many segments: thin strokes, the cheapest the painter draws.
+  p.setPen(QPen(kCurve, 0));
+  p.drawLines(columns.data(), int(columns.size()));
+  p.setPen(QPen(kTooFast, 0));
+  p.drawLines(fastColumns.data(), int(fastColumns.size()));
   p.setPen(Qt::NoPen);
   p.setBrush(kPoint);
   for (const QPointF& pt : points) p.drawRect(QRectF(pt.x() - 2, pt.y() - 2, 4, 4));
