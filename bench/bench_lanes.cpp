@@ -1,6 +1,6 @@
 // Prints what the channel lanes cost: one repaint of the timeline with 16
-// channel lanes and 10,000 rows at full zoom-out and at full zoom-in (the
-// lanes alone, and the whole view), and baking 10,000 eased rows into
+// channel lanes and 10,000 rows at full zoom-out and at full zoom-in (wall
+// and CPU time of the lanes' widget), and baking 10,000 eased rows into
 // sub-moves for export. Targets: a repaint within 8 ms; baking within 200 ms.
 // Run under the offscreen platform: QT_QPA_PLATFORM=offscreen build/bench/bench_lanes
 #include "BenchSupport.h"
