@@ -1948,5 +1948,59 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
         <source>自动播放线程：普通优先级（nice %1），系统未允许提高</source>
         <translation>Playback thread: normal priority (nice %1); the system allowed no higher one</translation>
     </message>
+<message>
+        <source>通道(&amp;C)</source>
+        <translation>&amp;Channels</translation>
+    </message>
+    <message>
+        <source>显示…</source>
+        <translation>Show…</translation>
+    </message>
+    <message>
+        <source>显示哪些通道的曲线</source>
+        <translation>Which channels' curves are shown</translation>
+    </message>
+    <message>
+        <source>用到的(&amp;U)</source>
+        <translation>In &amp;use</translation>
+    </message>
+    <message>
+        <source>只显示在序列里有变化的通道</source>
+        <translation>Show only the channels that change in the sequence</translation>
+    </message>
+    <message>
+        <source>每条曲线的高度（像素）</source>
+        <translation>Height of each curve (pixels)</translation>
+    </message>
+    <message>
+        <source> 像素</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>不能把通道曲线的设置保存到 config.ini：%1</source>
+        <translation>The channel curves' settings cannot be saved to config.ini: %1</translation>
+    </message>
+    <message>
+        <source>通道曲线：%1，第%2行，位置 %3</source>
+        <translation>Channel curve: %1, line %2, position %3</translation>
+    </message>
+    <message>
+        <source>通道曲线：%1，没有选中的行</source>
+        <translation>Channel curve: %1, no line selected</translation>
+    </message>
+    <message>
+        <source>通道曲线：没有显示的通道</source>
+        <translation>Channel curves: no channel shown</translation>
+    </message>
+    <message>
+        <source>每个通道一条曲线：舵机板执行各行动作时这个通道的位置，按速率档走向目标位置后停住；红色的一段是舵机板做不到的动作（速率超过400）。上下拖动某行的点改这一行这个通道的位置（整步，按住 Shift 细调），一次拖动一步撤销。上下键选通道，左右键选行，Ctrl+上下键把位置加减 1（再按住 Shift 为 10）。</source>
+        <translation>One curve per channel: the channel's position as the board plays the lines, moving toward each target at its rate class and then standing; a red stretch is a move the board cannot make (a rate above 400). Drag a line's point up or down to set this channel's position in that line (whole steps, Shift for fine); each drag is one step of undo. Up and Down choose the channel, Left and Right the line, Ctrl+Up and Ctrl+Down change the position by 1 (with Shift by 10).</translation>
+    </message>
+    <message>
+        <source>%1
+第%2行：位置 %3</source>
+        <translation>%1
+Line %2: position %3</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 // nudging a step time lives here too. No widgets.
 #pragma once
 
+#include "link/RateCode.h"
 #include "timeline/BeatGrid.h"
 
 #include <QtGlobal>
@@ -15,6 +16,7 @@ struct TimelineRow {
   int stepTime = 0;      // "时间", ms
   int totalTime = 0;     // "总时间": the media time (ms) when the row was added
   bool tooFast = false;  // a move the board cannot make (a rate above 400)
+  Pose pose{};           // "通道1" .. "通道16", as stored
 };
 
 // The step times the editing commands accept, and their unit on the wire.

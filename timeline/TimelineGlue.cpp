@@ -12,6 +12,7 @@
 #include "config/ChannelPairsUi.h"
 #include "record/RecordGlue.h"
 #include "media/MediaSeek.h"
+#include "lang/Language.h"
 #include "res/Templates.h"
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QSlider>
 
 namespace {
 
@@ -70,8 +72,8 @@ class CDialogTimelineHost : public CTimelineHost {
           ApplyLinks(r.positions, ChannelPairsOf(m_dlg));
           const int count = g_recordset.GetRecordCount();
           if (line < 0 || line > count) return;
-          m_dlg.FollowRowChange(line == count ? m_dlg.EditHistory().Insert(count, r)
-                                              : m_dlg.EditHistory().SplitRow(line, r, restStepTime));
+          m_dlg.m_edits->FollowRowChange(line == count ? m_dlg.m_edits->History().Insert(count, r)
+                                              : m_dlg.m_edits->History().SplitRow(line, r, restStepTime));
           written = true;
           m_dlg.OnRecordListClick();
         },
@@ -90,6 +92,35 @@ class CDialogTimelineHost : public CTimelineHost {
       return e.description;
     }
     return {};
+  }
+
+  // The lanes' names are the sliders' labels, in the language of the run.
+  QString ChannelName(int k) override { return ShownChannelName(k + 1, m_dlg.m_strLabelNames[size_t(k)]); }
+  std::pair<int, int> ChannelRange(int k) override {
+    const QSlider* s = m_dlg.m_sliderCh[size_t(k)];
+    return s ? std::pair<int, int>{s->minimum(), s->maximum()} : std::pair<int, int>{0, 250};
+  }
+  // The row's pose with one channel changed, written as one command of the
+  // edit history; the line is then loaded as a click loads it.
+  bool ChangePosition(int line, int k, int position) override {
+    bool written = false;
+    m_dlg.Dispatch(
+        [&] {
+          if (!g_recordset.IsOpen() || line < 0 || line >= g_recordset.GetRecordCount()) return;
+          GoToRow(line);
+          Pose pose = ReadRecord().positions;
+          pose[size_t(k)] = position;
+          m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().ModifyPoses({{line, pose}}));
+          m_dlg.OnRecordListClick();
+          written = true;
+        },
+        CPelmoraDlg::CmdSource::Other);
+    return written;
+  }
+  // With live control on, the slider moves and its polling sends it, as a
+  // slider dragged by hand; otherwise nothing reaches the board.
+  void FollowPosition(int k, int position) override {
+    if (m_dlg.m_bSlidersEnabled && m_dlg.m_sliderCh[size_t(k)]) m_dlg.m_sliderCh[size_t(k)]->setValue(position);
   }
 
   QString MediaPath() override { return m_dlg.m_bMediaOpened ? m_dlg.m_strMediaPath : QString(); }

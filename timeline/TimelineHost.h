@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CTimelineHost {
@@ -41,6 +42,18 @@ class CTimelineHost {
   // Writing returns why it failed, empty when it did not.
   virtual std::optional<BeatGrid> ReadGrid() = 0;
   virtual QString WriteGrid(const std::optional<BeatGrid>& grid) = 0;
+
+  // ---- Channels (the channel lanes) ----
+  // Channel k's name as the window shows it (k 0..15).
+  virtual QString ChannelName(int k) { return QStringLiteral("%1").arg(k + 1); }
+  // The range of channel k's slider (its limits in config.ini).
+  virtual std::pair<int, int> ChannelRange(int /*k*/) { return {0, 250}; }
+  // Writes channel k of line n as "修改" writes a pose, as one undoable
+  // change. Returns whether it was written.
+  virtual bool ChangePosition(int /*line*/, int /*k*/, int /*position*/) { return false; }
+  // A point being dragged: with live control on, channel k's slider goes to
+  // `position` (and the board follows it as it follows the slider).
+  virtual void FollowPosition(int /*k*/, int /*position*/) {}
 
   // ---- Media ----
   virtual QString MediaPath() = 0;  // the chosen file, empty when none

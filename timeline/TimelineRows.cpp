@@ -18,6 +18,7 @@ std::vector<TimelineRow> ReadTimelineRows(CSequenceRecordset& rows) {
     // Each row is a move from the row before, the first from 125 (as the record list marks them).
     r.tooFast = MarksOf(out.empty() ? nullptr : &previous, r.stepTime, pose).tooFast != 0;
     previous = pose;
+    r.pose = pose;
     out.push_back(r);
   }
   // Back to the row that was current (MoveFirst then Move, which stops at either end).

@@ -1,6 +1,7 @@
 #include "timeline/TimelineView.h"
 
 #include "res/StringsTimeline.h"
+#include "timeline/ChannelLanes.h"
 #include "timeline/TimelineHost.h"
 #include "timeline/TimelineLanes.h"
 #include "timeline/WavePeaks.h"
@@ -41,7 +42,9 @@ CTimelineView::CTimelineView(CTimelineHost* host, QWidget* parent) : QWidget(par
   grid->addWidget(m_wave, 1, 1);
   grid->addWidget(m_blocksCaption, 2, 0);
   grid->addWidget(m_lane, 2, 1);
-  grid->addWidget(m_scroll, 3, 1);
+  m_channels = new CChannelLanes(this, host, this);
+  m_channels->AddTo(grid, 3);
+  grid->addWidget(m_scroll, 4, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
   connect(m_scroll, &QScrollBar::valueChanged, this, &CTimelineView::OnScrollBar);
@@ -57,6 +60,7 @@ void CTimelineView::RetranslateUi() {
   m_wave->setAccessibleDescription(Str::T(Str::kWaveMeaning));
   m_lane->setAccessibleDescription(Str::T(Str::kBlocksMeaning));
   SetMediaName(m_host ? m_host->MediaPath() : QString());
+  m_channels->RetranslateUi();
   UpdateAccessible();
 }
 
@@ -74,6 +78,7 @@ void CTimelineView::SetRows(std::vector<TimelineRow> rows) {
   m_blocks.SetRows(std::move(rows));
   if (m_dragLine >= m_blocks.Count()) m_dragLine = -1;
   if (m_selected >= m_blocks.Count()) m_selected = -1;
+  m_channels->RowsChanged();
   Changed();
   UpdateAccessible();
 }
@@ -128,7 +133,7 @@ void CTimelineView::SetPlayhead(std::optional<qint64> ms, bool playing) {
   }
   // Only the columns of the old and the new playhead change.
   for (CTimelineLane* lane : {static_cast<CTimelineLane*>(m_ruler), static_cast<CTimelineLane*>(m_wave),
-                              static_cast<CTimelineLane*>(m_lane)}) {
+                              static_cast<CTimelineLane*>(m_lane), static_cast<CTimelineLane*>(m_channels)}) {
     for (const std::optional<qint64>& at : {before, m_playhead})
       if (at) lane->update(QRect(int(std::floor(m_scale.X(double(*at)))) - 2, 0, 5, lane->height()));
   }
@@ -248,6 +253,7 @@ void CTimelineView::RepaintLanes() {
   m_ruler->update();
   m_wave->update();
   m_lane->update();
+  m_channels->update();
 }
 
 // ---- What the operator does -------------------------------------------------
@@ -274,6 +280,7 @@ void CTimelineView::NudgeSelected(int units) {
 void CTimelineView::PreviewStepTime(int line, int stepTime) {
   m_dragLine = line;
   m_blocks.SetOverride(line, stepTime);
+  m_channels->RowsChanged();
   Changed();
   UpdateAccessible();
 }
@@ -281,6 +288,7 @@ void CTimelineView::PreviewStepTime(int line, int stepTime) {
 void CTimelineView::EndDrag(int line, int stepTime, bool commit) {
   m_dragLine = -1;
   m_blocks.ClearOverride();
+  m_channels->RowsChanged();
   Changed();
   // One change for the whole drag: one step of the edit history.
   if (commit && m_host && line >= 0 && line < m_blocks.Count() && stepTime != m_blocks.Row(line).stepTime)

@@ -16,6 +16,7 @@
 
 class CTimelineHost;
 class CBlockLane;
+class CChannelLanes;
 class CRulerLane;
 class CWaveLane;
 class QLabel;
@@ -88,6 +89,7 @@ class CTimelineView : public QWidget {
 
   CWaveLane* WaveLane() const { return m_wave; }
   CBlockLane* BlockLane() const { return m_lane; }
+  CChannelLanes* ChannelLanes() const { return m_channels; }
 
   // The selected (or dragged) block in words, for the line under the lanes.
   QString SelectionText() const;
@@ -128,6 +130,7 @@ class CTimelineView : public QWidget {
   CRulerLane* m_ruler = nullptr;
   CWaveLane* m_wave = nullptr;
   CBlockLane* m_lane = nullptr;
+  CChannelLanes* m_channels = nullptr;  // one lane per channel, under the blocks
   QScrollBar* m_scroll = nullptr;
   QLabel* m_waveCaption = nullptr;
   QLabel* m_blocksCaption = nullptr;

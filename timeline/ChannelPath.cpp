@@ -1,0 +1,40 @@
+#include "timeline/ChannelPath.h"
+
+#include "sequence/MoveMarks.h"
+
+#include <cmath>
+#include <cstdlib>
+
+std::vector<PathSegment> ChannelPath(const Pose& before, const std::vector<BoardPath::Row>& rows, int index) {
+  std::vector<PathSegment> out;
+  out.reserve(rows.size());
+  const size_t k = size_t(index);
+  double from = WirePosition(before[k]);
+  int last = WirePosition(before[k]);
+  qint64 start = 0;
+  for (const BoardPath::Row& r : rows) {
+    PathSegment s;
+    s.startMs = start;
+    s.endMs = start + BoardPath::RowSpanMs(r.stepTime);
+    s.from = from;
+    s.target = WirePosition(r.pose[k]);
+    s.rateClass = BoardPath::MoveClass(last, s.target, r.stepTime);
+    s.tooFast = s.target != last && RateOf(std::abs(s.target - last), r.stepTime) > kMaxCodedRate;
+    const int speed = BoardPath::ClassSpeed(s.rateClass);
+    s.arriveMs = speed == 0 ? double(start) : double(start) + std::abs(s.target - from) * 1000.0 / speed;
+    s.endAt = s.At(double(s.endMs));
+    out.push_back(s);
+    from = s.endAt;
+    last = s.target;
+    start = s.endMs;
+  }
+  return out;
+}
+
+bool ChannelMoves(const std::vector<BoardPath::Row>& rows, int index) {
+  if (rows.empty()) return false;
+  const int first = WirePosition(rows.front().pose[size_t(index)]);
+  for (const BoardPath::Row& r : rows)
+    if (WirePosition(r.pose[size_t(index)]) != first) return true;
+  return false;
+}
