@@ -84,7 +84,6 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget {
   std::unique_ptr<CMediaService> m_media;
   unsigned m_mediaDevice = 0;
   bool m_musicPlaying = false;  // started by a playback and not paused since
-  bool m_musicPrepared = false;
   int m_latencyMs = 0;
   qint64 m_musicFromMs = 0;
   QTimer* m_prepare;
@@ -96,5 +95,4 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget {
   bool m_playing = false;
   bool m_quitting = false;
   int m_selected = 0;  // the line played next, 0-based
-  int m_exitCode = 0;
 };

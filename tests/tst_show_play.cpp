@@ -10,6 +10,7 @@
 #include "link/LineTime.h"
 #include "link/MSComm.h"
 #include "sequence/PlaybackEngine.h"
+#include "sequence/PlaySchedule.h"
 #include "support/Child.h"
 #include "support/Clients.h"
 #include "support/Pty.h"
@@ -233,7 +234,16 @@ class TestShowPlay : public QObject {
                qPrintable(QStringLiteral("row %1: %2 ms against %3 ms").arg(i).arg(a[i] / 1e6).arg(b[i] / 1e6)));
     // One line at the start (file, rows, length) and one at the end.
     QCOMPARE(err.size(), 2);
-    QVERIFY(err[0].contains(file.toUtf8()) && err[0].contains(" " + QByteArray::number(rows) + " "));
+    // The rows and the seconds of one pass as whole numbers (in either language).
+    qint64 passNs = 0;
+    for (const PlayRow& r : seq.Rows()) passNs += PlaySchedule::RowSpacingNs(r.stepTimeMs);
+    const QString start = QString::fromUtf8(err[0]);
+    const QString pass = QString::number(double(passNs) / 1e9, 'f', 2);
+    const QString afterFile = start.mid(start.indexOf(file) + file.size());
+    QVERIFY2(start.contains(file) &&
+                 afterFile.contains(QRegularExpression(QStringLiteral("(?<![\\d.])%1(?![\\d.])").arg(rows))) &&
+                 afterFile.contains(pass),
+             err[0].constData());
     QVERIFY(err[1].contains(file.toUtf8()));
   }
 
