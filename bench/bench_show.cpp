@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <thread>
@@ -89,10 +91,14 @@ QByteArray OscMessage(const QByteArray& address) {
   return m;
 }
 
-void HttpPost(const char* path, quint16 port) {
+// `answeredNs`, when given, gets the time the answer's first bytes arrive.
+void HttpPost(const char* path, quint16 port, std::shared_ptr<std::atomic<qint64>> answeredNs = {}) {
   auto* s = new QTcpSocket;
   QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-  QObject::connect(s, &QTcpSocket::readyRead, s, [s] { s->readAll(); });
+  QObject::connect(s, &QTcpSocket::readyRead, s, [s, answeredNs] {
+    if (answeredNs && *answeredNs == 0) *answeredNs = SteadyNs();
+    s->readAll();
+  });
   s->connectToHost(QHostAddress::LocalHost, port);
   s->write(QByteArray("POST ") + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   QTimer::singleShot(2000, s, [s] { s->abort(); });
@@ -140,32 +146,49 @@ void PrintFigures(const char* what, const std::vector<double>& ms, double target
 }
 
 // Stop commands while the sequence plays: from each command to the last
-// byte the board receives (0 when the last row had gone out whole before it).
+// byte the program writes (0 when the last row had gone out whole before it),
+// and to the stop's answer: the reply to POST /api/stop, or over OSC the
+// reply to a /pelmora/status sent right behind the stop (commands are taken
+// in turn, so it answers once the stop has ended playback).
 void StopToLastByte(const QString& file, bool osc, int commands) {
   Tap tap;
   const quint16 oscPort = FreeUdp(), httpPort = FreeTcp();
   Player player({"--play", file, "--loop", "--port", tap.pty.SlavePath(), "--osc", QString::number(oscPort), "--http",
                  QString::number(httpPort)});
   QUdpSocket udp;
-  std::vector<double> ms;
+  udp.bind(QHostAddress::LocalHost, 0);
+  std::vector<double> ms, answerMs;
   for (int i = 0; i < commands; ++i) {
     const int before = tap.messages;
     if (!WaitFor([&] { return tap.messages > before; }, 3000)) break;  // playing
     Wait(1 + (i * 37) % 100);  // somewhere in a row
+    while (udp.hasPendingDatagrams()) udp.receiveDatagram();
+    auto answeredAt = std::make_shared<std::atomic<qint64>>(0);
+    std::atomic<qint64>& answered = *answeredAt;
     const qint64 sent = SteadyNs();
-    if (osc)
+    if (osc) {
       udp.writeDatagram(OscMessage("/pelmora/stop"), QHostAddress::LocalHost, oscPort);
-    else
-      HttpPost("/api/stop", httpPort);
+      udp.writeDatagram(OscMessage("/pelmora/status"), QHostAddress::LocalHost, oscPort);
+    } else {
+      HttpPost("/api/stop", httpPort, answeredAt);
+    }
     // Quiet for longer than a row's spacing: stopped.
-    WaitFor([&] { return SteadyNs() - std::max(tap.lastByteNs.load(), sent) > 200'000'000; }, 3000);
+    WaitFor([&] {
+      if (osc && answered == 0 && udp.hasPendingDatagrams()) {
+        udp.receiveDatagram();
+        answered = SteadyNs();
+      }
+      return answered != 0 && SteadyNs() - std::max(tap.lastByteNs.load(), sent) > 200'000'000;
+    }, 3000);
     ms.push_back(std::max<qint64>(0, tap.lastByteNs - sent) / 1e6);
+    if (answered != 0) answerMs.push_back((answered - sent) / 1e6);
     if (osc)
       udp.writeDatagram(OscMessage("/pelmora/play"), QHostAddress::LocalHost, oscPort);
     else
       HttpPost("/api/play", httpPort);
   }
   PrintFigures(osc ? "OSC /pelmora/stop to the last byte" : "HTTP POST /api/stop to the last byte", ms, 20);
+  PrintFigures(osc ? "OSC /pelmora/stop to the stop answered" : "HTTP POST /api/stop to its answer", answerMs, 20);
 }
 
 // The end bytes of 120 ms rows against their grid, over `seconds`, with
