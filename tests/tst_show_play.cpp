@@ -3,7 +3,8 @@
 // and end-byte times of the rows equal those of the playback engine driven as
 // 自动播放 drives it; --loop and SIGTERM leave whole messages; the exit codes
 // and messages of a missing file, a file that is not a sequence and a bad
-// option; oscsend and curl drive a running --play.
+// option; the music of --media made by ffmpeg plays with the rows; oscsend
+// and curl drive a running --play.
 #include "legacy/JetConvert.h"
 #include "link/BoardConnection.h"
 #include "link/BoardWriter.h"
@@ -11,12 +12,17 @@
 #include "link/MSComm.h"
 #include "sequence/PlaybackEngine.h"
 #include "sequence/PlaySchedule.h"
+#include "timeline/TimelineSettings.h"
 #include "support/Child.h"
 #include "support/Clients.h"
 #include "support/Pty.h"
 #include "support/Requirement.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTcpSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -165,6 +171,19 @@ quint16 FreePort(bool udp) {
   QTcpServer s;
   s.listen(QHostAddress::LocalHost, 0);
   return s.serverPort();
+}
+
+// GET /api/status over one connection; `atNs` gets the middle of the round trip.
+QByteArray StatusAt(quint16 port, qint64* atNs) {
+  QTcpSocket s;
+  s.connectToHost(QHostAddress::LocalHost, port);
+  if (!s.waitForConnected(1000)) return {};
+  const qint64 sent = SteadyNs();
+  s.write("GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  QByteArray answer;
+  while (!answer.contains('}') && s.waitForReadyRead(1000)) answer += s.readAll();
+  *atNs = (sent + SteadyNs()) / 2;
+  return answer.mid(answer.indexOf("\r\n\r\n") + 4);
 }
 
 QList<QByteArray> StderrLines(QProcess& p) {
@@ -320,6 +339,55 @@ class TestShowPlay : public QObject {
     QVERIFY2(!err.trimmed().isEmpty(), "a failure says why");
     if (namesFile) QVERIFY2(err.contains(file.toUtf8()), err.constData());
     QCOMPARE(board.Bytes(), QByteArray());  // nothing reaches the board
+  }
+
+  // --media plays the music with the rows as 自动播放 does: started at the
+  // board's first move (plus the latency in config.ini) and leading, the rows
+  // after the first following its clock. The music's position the run
+  // reports, against the last row's end byte and that row's place in the
+  // music. Measured here: the media layer starts the music about 20 ms after
+  // the first move, and from the second row on the rows sit within 2 ms of
+  // the music; 10 ms (half a step of the schedule) is the bound for the
+  // median, which a status read on a busy machine stays well inside.
+  void mediaPlaysWithTheRows() {
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg, which makes this test's music, is not installed: ") +
+                        InstallTestPackagesHint());
+    const QString mp3 = m_dir.filePath(QStringLiteral("music.mp3"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440",
+                                            "-t", "6", "-c:a", "libmp3lame", mp3});
+    QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const Seq seq = MakeSeq(30, {120}, 2);
+    const QString file = Write(QStringLiteral("music.db"), seq);
+    const int latencyMs = ReadMediaLatency(qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/config.ini"));
+    const qint64 spacingMs = PlaySchedule::RowSpacingNs(120) / kMs;
+    const quint16 http = FreePort(false);
+    BoardTap show;
+    QProcess p;
+    StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--media", mp3, "--http", QString::number(http)});
+    QVERIFY(show.WaitForMessages(1));
+    QList<qint64> offMs;
+    while (show.Messages() < 25 && offMs.size() < 40) {
+      qint64 at = 0;
+      const QByteArray body = StatusAt(http, &at);
+      const QJsonObject status = QJsonDocument::fromJson(body).object();
+      QVERIFY2(status.contains(QStringLiteral("mediaMs")), body.constData());
+      const qint64 mediaMs = status.value(QStringLiteral("mediaMs")).toInteger();
+      std::lock_guard<std::mutex> lock(show.mutex);
+      const int row = int(show.endNs.size()) - 1;  // the row the board moves to now, 0-based
+      const qint64 rowsSayMs = row * spacingMs + (at - show.endNs.last()) / kMs - latencyMs;
+      if (row >= 1 && mediaMs > 0) offMs << mediaMs - rowsSayMs;
+      QTest::qWait(40);
+    }
+    QVERIFY2(offMs.size() >= 10, "the run reports the music's position while it plays");
+    std::sort(offMs.begin(), offMs.end(), [](qint64 a, qint64 b) { return qAbs(a) < qAbs(b); });
+    const QByteArray seen = "music against the rows: " + QByteArray::number(offMs[offMs.size() / 2]) +
+                            " ms (median), " + QByteArray::number(offMs.last()) + " ms (worst)";
+    QVERIFY2(qAbs(offMs[offMs.size() / 2]) <= 10, seen.constData());
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 0);
   }
 
   // A show controller drives a running --play: the run stays up after the
