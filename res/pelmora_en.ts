@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>联系：请在项目的问题列表中留言</source>
-        <translation>Contact: post in the project's issue list</translation>
+        <translation>Contact: post in the project&apos;s issue list</translation>
     </message>
     <message>
         <source>版权所有 (C) 2026 Marovane</source>
@@ -322,14 +322,6 @@ Please correct the file, or delete or rename it: at its next start the program m
         <translation>Redo</translation>
     </message>
     <message>
-        <source>剪贴板中的内容不是动作记录，没有粘贴任何记录。
-%1
-每行应是用制表符分隔的17个整数：时间（120到5000）、通道1到通道16（0到250）。</source>
-        <translation>The clipboard does not hold motion records; nothing was pasted.
-%1
-Each line should be 17 integers separated by tabs: the time (120 to 5000), then channels 1 to 16 (0 to 250).</translation>
-    </message>
-    <message>
         <source>剪贴板中没有文字。</source>
         <translation>The clipboard holds no text.</translation>
     </message>
@@ -351,7 +343,7 @@ Each line should be 17 integers separated by tabs: the time (120 to 5000), then 
     </message>
     <message>
         <source>第%1行有舵机板做不到的动作（速率超过400，没有速率码，舵机跟不上这一步的时间）：</source>
-        <translation>Line %1 has moves the board cannot make (a rate above 400 has no rate code: the servo cannot keep to this step's time):</translation>
+        <translation>Line %1 has moves the board cannot make (a rate above 400 has no rate code: the servo cannot keep to this step&apos;s time):</translation>
     </message>
     <message>
         <source>%1：从%2到%3，速率%4</source>
@@ -459,7 +451,7 @@ Each line should be 17 integers separated by tabs: the time (120 to 5000), then 
     </message>
     <message>
         <source>不能在文件所在的文件夹中写入（%1）。</source>
-        <translation>The file's folder cannot be written (%1).</translation>
+        <translation>The file&apos;s folder cannot be written (%1).</translation>
     </message>
     <message>
         <source>用法：pelmora --import 旧文件.mdb 新文件.mdb</source>
@@ -482,10 +474,6 @@ Each line should be 17 integers separated by tabs: the time (120 to 5000), then 
 下次启动时仍按原来的设置选择语言。</source>
         <translation>The language was switched, but the choice cannot be kept in config.ini: %1
 The next start chooses the language as before.</translation>
-    </message>
-    <message>
-        <source>config.ini 不存在（只写入语言会使它失去各通道的设置）</source>
-        <translation>config.ini does not exist (a file holding only the language would have no channel settings)</translation>
     </message>
     <message>
         <source>串口</source>
@@ -521,7 +509,7 @@ The next start chooses the language as before.</translation>
     </message>
     <message>
         <source>例如 /dev/ttyUSB0、/dev/ttyACM0、COM1，或虚拟舵机板的链接。</source>
-        <translation>For example /dev/ttyUSB0, /dev/ttyACM0, COM1, or the virtual board's link.</translation>
+        <translation>For example /dev/ttyUSB0, /dev/ttyACM0, COM1, or the virtual board&apos;s link.</translation>
     </message>
     <message>
         <source>不能打开串口 %1：%2</source>
@@ -544,10 +532,6 @@ This user may not use serial devices: add the user to the group dialout (sudo ad
 下次启动时仍使用原来的串口。</source>
         <translation>Connected to the serial port %1, but it cannot be kept in config.ini: %2
 The next start uses the port it used before.</translation>
-    </message>
-    <message>
-        <source>不能读取 config.ini（%1），没有写入</source>
-        <translation>config.ini cannot be read (%1); nothing was written</translation>
     </message>
     <message>
         <source>写入后读不到新的设置（请检查 config.ini 及其所在文件夹的权限，以及设备路径能否用 GBK 表示）</source>
@@ -946,7 +930,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>把滑块的姿态加为一行，动作在播放头处到位（吸附时在最近的节拍上）；播放头所在的行从这里分成两段，后面的行不动。一步撤销。按键：A</source>
-        <translation>Adds the sliders' pose as a line whose move ends at the playhead (on the nearest beat while snapping); the line the playhead falls in is split there, and the lines after it do not move. One step to undo. Key: A</translation>
+        <translation>Adds the sliders&apos; pose as a line whose move ends at the playhead (on the nearest beat while snapping); the line the playhead falls in is split there, and the lines after it do not move. One step to undo. Key: A</translation>
     </message>
     <message>
         <source>没有播放头：请先播放音乐，或在波形上单击选一个位置。</source>
@@ -998,7 +982,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>随着音乐的节拍连续敲击（按钮或时间线上的 T 键），由最近几次敲击得出节拍；音乐播放时也得出首拍的位置。</source>
-        <translation>Tap along with the music's beat (this button, or the T key on the timeline): the last few taps give the tempo, and while the music plays also where the first beat lies.</translation>
+        <translation>Tap along with the music&apos;s beat (this button, or the T key on the timeline): the last few taps give the tempo, and while the music plays also where the first beat lies.</translation>
     </message>
     <message>
         <source>已敲击 %1 次</source>
@@ -1014,7 +998,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>拖动动作块的右边时吸附到最近的节拍；拖动时按住 Shift 暂不吸附。</source>
-        <translation>A block's right edge snaps to the nearest beat while dragged; hold Shift while dragging not to snap.</translation>
+        <translation>A block&apos;s right edge snaps to the nearest beat while dragged; hold Shift while dragging not to snap.</translation>
     </message>
     <message>
         <source>音乐延迟(&amp;L):</source>
@@ -1026,7 +1010,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>自动播放带动音乐时，音乐比舵机板的第一个动作晚开始的毫秒数（负数为提前），用来抵消舵机和串口的延迟。范围 -500 到 500，保存在 config.ini。</source>
-        <translation>When auto play starts the music, how many milliseconds after the board's first move the music starts (negative: before it), to make up for the delay of the servos and the serial line. -500 to 500, kept in config.ini.</translation>
+        <translation>When auto play starts the music, how many milliseconds after the board&apos;s first move the music starts (negative: before it), to make up for the delay of the servos and the serial line. -500 to 500, kept in config.ini.</translation>
     </message>
     <message>
         <source>时间(秒)</source>
@@ -1054,7 +1038,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>音乐的波形。单击把媒体跳到该处；左右键前后跳一秒（按住 Shift 为 0.1 秒），Home 键跳到开头。</source>
-        <translation>The music's waveform. Click to move the medium there; Left and Right jump one second back or on (0.1 s with Shift held), Home to the start.</translation>
+        <translation>The music&apos;s waveform. Click to move the medium there; Left and Right jump one second back or on (0.1 s with Shift held), Home to the start.</translation>
     </message>
     <message>
         <source>动作块：第%1行，开始 %2 秒，步进时间 %3 毫秒</source>
@@ -1066,7 +1050,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>每行动作是一个块，长度为播放时这一行占用的时间。单击选中一行；拖动块的右边改步进时间（20 毫秒一档，120 到 5000）；左右键选上一行、下一行，Home、End 选第一行、最后一行；[ 和 ] 把步进时间减少、增加 20 毫秒；+ 和 - 放大、缩小。小三角是添加这一行时的媒体时间（总时间）。</source>
-        <translation>Each motion line is a block as long as playback holds the line. Click to select a line; drag a block's right edge to change its step time (in 20 ms steps, 120 to 5000); Left and Right select the line before or after, Home and End the first or last; [ and ] take 20 ms off the step time or add 20 ms; + and - zoom in and out. The small triangle is the media time when the line was added (total time).</translation>
+        <translation>Each motion line is a block as long as playback holds the line. Click to select a line; drag a block&apos;s right edge to change its step time (in 20 ms steps, 120 to 5000); Left and Right select the line before or after, Home and End the first or last; [ and ] take 20 ms off the step time or add 20 ms; + and - zoom in and out. The small triangle is the media time when the line was added (total time).</translation>
     </message>
     <message>
         <source>没有打开媒体文件：用“媒体播放”菜单的“打开...”选择音乐。</source>
@@ -1208,7 +1192,7 @@ This run plays with the new latency all the same.</translation>
     </message>
     <message>
         <source>第 %1 行的值超出通道的极限或 120 到 5000 毫秒的步进时间，文件可能已损坏，播放前请检查这些行。</source>
-        <translation>Line(s) %1 hold values outside their channel's limits or the step time range of 120 to 5000 ms: the file may be damaged. Check these lines before playing.</translation>
+        <translation>Line(s) %1 hold values outside their channel&apos;s limits or the step time range of 120 to 5000 ms: the file may be damaged. Check these lines before playing.</translation>
     </message>
     <message>
         <source>%1 等共 %2 行</source>
@@ -1216,7 +1200,7 @@ This run plays with the new latency all the same.</translation>
     </message>
     <message>
         <source>读出的内容超过 %1 MB</source>
-        <translation>the reader's reply exceeds %1 MB</translation>
+        <translation>the reader&apos;s reply exceeds %1 MB</translation>
     </message>
     <message>
         <source>找不到读取旧文件的辅助程序 pelmora-jetread（应在“%1”或安装目录中）。</source>
@@ -1278,7 +1262,7 @@ This run plays with the new latency all the same.</translation>
         <source>程序拒绝了这个命令</source>
         <translation>The program refused this command</translation>
     </message>
-<message>
+    <message>
         <source>剪贴板中的内容不是动作记录，没有粘贴任何记录。
 %1
 每行应是用制表符分隔的17个整数：时间、通道1到通道16（各在-32768到32767之间）。</source>
@@ -1316,7 +1300,7 @@ Each line should be 17 integers separated by tabs: the time, then channels 1 to 
         <translation>
 Back to the medium chosen before, %1, where it stood.</translation>
     </message>
-<message>
+    <message>
         <source>镜像通道:</source>
         <translation>Mirror:</translation>
     </message>
@@ -1334,7 +1318,7 @@ Back to the medium chosen before, %1, where it stood.</translation>
     </message>
     <message>
         <source>与本通道左右对称的通道号（1到16）；填本通道号表示中线上的通道；空白表示没有</source>
-        <translation>The channel that is this one's left–right twin (1 to 16); this channel's own number for a channel on the centre line; empty for none</translation>
+        <translation>The channel that is this one&apos;s left–right twin (1 to 16); this channel&apos;s own number for a channel on the centre line; empty for none</translation>
     </message>
     <message>
         <source>本通道跟随的通道号（1到16）；前面加负号表示反向跟随；空白表示不联动</source>
@@ -1370,7 +1354,7 @@ The settings were not saved.</translation>
         <source>镜像行</source>
         <translation>Mirror rows</translation>
     </message>
-<message>
+    <message>
         <source>没有找到游戏手柄：录制时用滑竿和键盘。</source>
         <translation>No gamepad found: recording uses the sliders and the keyboard.</translation>
     </message>
@@ -1388,7 +1372,7 @@ The settings were not saved.</translation>
     </message>
     <message>
         <source>每个摇杆和扳机可以带动一个通道：它从一端到另一端时，通道从“一端”走到“另一端”；死区内的摇杆算在中间（扳机算在一端）。保存在 config.ini。</source>
-        <translation>Each stick and trigger can move one channel: as it goes from one end to the other, the channel goes from "One end" to "Other end"; a stick inside its dead zone counts as centred (a trigger as released). Kept in config.ini.</translation>
+        <translation>Each stick and trigger can move one channel: as it goes from one end to the other, the channel goes from &quot;One end&quot; to &quot;Other end&quot;; a stick inside its dead zone counts as centred (a trigger as released). Kept in config.ini.</translation>
     </message>
     <message>
         <source>摇杆/扳机</source>
@@ -1416,15 +1400,15 @@ The settings were not saved.</translation>
     </message>
     <message>
         <source>这个摇杆或扳机带动的通道，“无”为不用</source>
-        <translation>The channel this stick or trigger moves; "none" for no channel</translation>
+        <translation>The channel this stick or trigger moves; &quot;none&quot; for no channel</translation>
     </message>
     <message>
         <source>摇杆在左或上（扳机松开）时通道的位置</source>
-        <translation>The channel's position with the stick left or up (the trigger released)</translation>
+        <translation>The channel&apos;s position with the stick left or up (the trigger released)</translation>
     </message>
     <message>
         <source>摇杆在右或下（扳机按到底）时通道的位置</source>
-        <translation>The channel's position with the stick right or down (the trigger pressed fully)</translation>
+        <translation>The channel&apos;s position with the stick right or down (the trigger pressed fully)</translation>
     </message>
     <message>
         <source>两端对调</source>
@@ -1480,7 +1464,7 @@ The settings were not saved.</translation>
     </message>
     <message>
         <source>选中行的时间</source>
-        <translation>The selected line's time</translation>
+        <translation>The selected line&apos;s time</translation>
     </message>
     <message>
         <source>0 (开头)</source>
@@ -1574,7 +1558,7 @@ The settings were not saved.</translation>
         <source>已写入 %1 行（撤销可整遍取消）。</source>
         <translation>%1 rows written (Undo takes back the whole pass).</translation>
     </message>
-<message>
+    <message>
         <source>确定删除选中的%1行?</source>
         <translation>Delete the %1 selected lines?</translation>
     </message>
@@ -1606,7 +1590,7 @@ The settings were not saved.</translation>
         <source>没有播放音乐，敲击被忽略：请先播放音乐，再按节拍敲击。</source>
         <translation>No music is playing: the tap was ignored. Play the music first, then tap on the beat.</translation>
     </message>
-<message>
+    <message>
         <source>不能读取声音文件：%1</source>
         <translation>Cannot read the sound file: %1</translation>
     </message>
@@ -1682,7 +1666,7 @@ The settings were not saved.</translation>
         <source>找到节拍：每分钟 %1 拍，首拍在 %2 ms。
 用作时间线的节拍吗？（之后仍可修改）</source>
         <translation>Beat found: %1 beats per minute, first beat at %2 ms.
-Use it as the timeline's beat grid? (It stays editable.)</translation>
+Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>检测节拍</source>
@@ -1698,7 +1682,7 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>让一个通道（如嘴或下巴）随声音开合，比声音提前舵机的行程时间</source>
-        <translation>Makes one channel (a mouth or jaw) open and close with a voice, ahead of the sound by the servo's travel time</translation>
+        <translation>Makes one channel (a mouth or jaw) open and close with a voice, ahead of the sound by the servo&apos;s travel time</translation>
     </message>
     <message>
         <source>从声音生成动作</source>
@@ -1726,7 +1710,7 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>没有声音时通道的位置（默认为中位）</source>
-        <translation>The channel's position in silence (default: its centre)</translation>
+        <translation>The channel&apos;s position in silence (default: its centre)</translation>
     </message>
     <message>
         <source>张开位置(&amp;O):</source>
@@ -1738,7 +1722,7 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>声音最响时通道的位置（默认为最大极限）</source>
-        <translation>The channel's position at the loudest (default: its upper limit)</translation>
+        <translation>The channel&apos;s position at the loudest (default: its upper limit)</translation>
     </message>
     <message>
         <source>声音:</source>
@@ -1786,11 +1770,11 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>文件开始处对应的媒体时间</source>
-        <translation>Media time of the file's start</translation>
+        <translation>Media time of the file&apos;s start</translation>
     </message>
     <message>
         <source>单独的文件的开头对齐到媒体的这个时间（毫秒）</source>
-        <translation>The separate file's start is aligned to this media time (ms)</translation>
+        <translation>The separate file&apos;s start is aligned to this media time (ms)</translation>
     </message>
     <message>
         <source>帧率(&amp;R):</source>
@@ -1866,7 +1850,7 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>在舵机的行程时间之外再提前的时间</source>
-        <translation>How much earlier still, beyond the servo's travel time</translation>
+        <translation>How much earlier still, beyond the servo&apos;s travel time</translation>
     </message>
     <message>
         <source>预览(&amp;P)</source>
@@ -1878,7 +1862,7 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>通道位置的预览</source>
-        <translation>Preview of the channel's position</translation>
+        <translation>Preview of the channel&apos;s position</translation>
     </message>
     <message>
         <source>从 %1 秒到 %2 秒，张开 %3 次</source>
@@ -1890,7 +1874,7 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>比声音提前 %1 ms（舵机行程）加上额外提前时间。按“应用”写入动作记录。</source>
-        <translation>Ahead of the sound by %1 ms (the servo's travel) plus the extra lead. Press “Apply” to write the motion records.</translation>
+        <translation>Ahead of the sound by %1 ms (the servo&apos;s travel) plus the extra lead. Press “Apply” to write the motion records.</translation>
     </message>
     <message>
         <source>请先用“打开...”选择媒体文件。</source>
@@ -1908,7 +1892,7 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
         <source>没有打开的动作文件。</source>
         <translation>No motion file is open.</translation>
     </message>
-<message>
+    <message>
         <source>只播放一遍</source>
         <translation>Play once</translation>
     </message>
@@ -1924,7 +1908,7 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
         <source>自动播放线程：普通优先级（nice %1），系统未允许提高</source>
         <translation>Playback thread: normal priority (nice %1); the system allowed no higher one</translation>
     </message>
-<message>
+    <message>
         <source>通道(&amp;C)</source>
         <translation>&amp;Channels</translation>
     </message>
@@ -1934,7 +1918,7 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>显示哪些通道的曲线</source>
-        <translation>Which channels' curves are shown</translation>
+        <translation>Which channels&apos; curves are shown</translation>
     </message>
     <message>
         <source>用到的(&amp;U)</source>
@@ -1954,7 +1938,7 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>不能把通道曲线的设置保存到 config.ini：%1</source>
-        <translation>The channel curves' settings cannot be saved to config.ini: %1</translation>
+        <translation>The channel curves&apos; settings cannot be saved to config.ini: %1</translation>
     </message>
     <message>
         <source>通道曲线：%1，第%2行，位置 %3</source>
@@ -1970,7 +1954,7 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>每个通道一条曲线：舵机板执行各行动作时这个通道的位置，按速率档走向目标位置后停住；红色的一段是舵机板做不到的动作（速率超过400）。上下拖动某行的点改这一行这个通道的位置（整步，按住 Shift 细调），一次拖动一步撤销。上下键选通道，左右键选行，Ctrl+上下键把位置加减 1（再按住 Shift 为 10）。</source>
-        <translation>One curve per channel: the channel's position as the board plays the lines, moving toward each target at its rate class and then standing; a red stretch is a move the board cannot make (a rate above 400). Drag a line's point up or down to set this channel's position in that line (whole steps, Shift for fine); each drag is one step of undo. Up and Down choose the channel, Left and Right the line, Ctrl+Up and Ctrl+Down change the position by 1 (with Shift by 10).</translation>
+        <translation>One curve per channel: the channel&apos;s position as the board plays the lines, moving toward each target at its rate class and then standing; a red stretch is a move the board cannot make (a rate above 400). Drag a line&apos;s point up or down to set this channel&apos;s position in that line (whole steps, Shift for fine); each drag is one step of undo. Up and Down choose the channel, Left and Right the line, Ctrl+Up and Ctrl+Down change the position by 1 (with Shift by 10).</translation>
     </message>
     <message>
         <source>%1
