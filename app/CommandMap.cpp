@@ -3,6 +3,8 @@
 // list, the interval slider, the serial component and the timers are routed
 // here too. Each handler runs to its end, one at a time.
 #include "app/PelmoraDlg.h"
+#include "sound/SoundGlue.h"
+#include "sequence/EditGlue.h"
 
 #include "app/EngineError.h"
 #include "app/EnterRouting.h"
@@ -11,6 +13,7 @@
 #include "app/UiSeam.h"
 #include "config/ChannelPairsUi.h"
 #include "lang/Language.h"
+#include "lang/LanguageMenu.h"
 #include "link/BoardConnection.h"
 #include "link/MSComm.h"
 #include "record/RecordGlue.h"
@@ -40,10 +43,10 @@ void CPelmoraDlg::ConnectCommandMap() {
 
   // Text changes of the time setting and the interval, the operator's only.
   connect(Edit(1021), &QLineEdit::textChanged, this, [this] {
-    if (!m_bInTransfer) Dispatch([this] { OnChangeTimeSet(); }, CmdSource::Other);
+    if (!InTransfer()) Dispatch([this] { OnChangeTimeSet(); }, CmdSource::Other);
   });
   connect(Edit(1042), &QLineEdit::textChanged, this, [this] {
-    if (!m_bInTransfer) Dispatch([this] { OnChangeInterval(); }, CmdSource::Other);
+    if (!InTransfer()) Dispatch([this] { OnChangeInterval(); }, CmdSource::Other);
   });
   // The interval slider reports each drawing; the handler runs after the paint.
   connect(static_cast<CNotifySlider*>(m_sliderInterval), &CNotifySlider::Drawn, this,
@@ -58,7 +61,7 @@ void CPelmoraDlg::ConnectCommandMap() {
   connect(m_comm, &CMSComm::OnComm, this, [this] { Dispatch([this] { OnCommEvent(); }, CmdSource::Other); });
   connect(m_comm, &CMSComm::PortLost, this, [this](const QString& why) { OnPortLost(why); });
 
-  SetUpEditCommands();  // their keys and the record list's context menu
+  m_edits->SetUp();  // their keys and the record list's context menu
   SetUpMirrorCommands(*this);
   new CEnterRouting(this);  // Enter sends the test only from the test's own fields
   new CWindowPlaces(this);  // the window's place on the screen, kept in config.ini
@@ -79,7 +82,7 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_MIRROR_POSE: OnMirrorPose(*this); break;
           case ID_MIRROR_ROWS: OnMirrorRows(*this); break;
           case ID_RECORD: OpenRecording(*this); break;
-          case ID_SOUND_MOUTH: OnSoundMouth(); break;
+          case ID_SOUND_MOUTH: OnSoundMouth(*this); break;
           case 1003: OnEnableSliders(); break;
           case 1025: OnSend(); break;
           case 1035: OnReset(); break;
@@ -99,8 +102,8 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case 1114: OnMediaJump(); break;
           case 1116: OnMediaStop(); break;
           case 1117: OnSaveDatabaseAs(); break;
-          case ID_LANGUAGE_CHINESE: OnChooseLanguage(UiLanguage::Chinese); break;
-          case ID_LANGUAGE_ENGLISH: OnChooseLanguage(UiLanguage::English); break;
+          case ID_LANGUAGE_CHINESE: m_language->Choose(UiLanguage::Chinese); break;
+          case ID_LANGUAGE_ENGLISH: m_language->Choose(UiLanguage::English); break;
           case ID_PORT_OTHER: m_board->OnOtherPort(); break;
           case ID_PORT_DISCONNECT: m_board->OnDisconnect(); break;
           case ID_APP_ABOUT: OnAbout(); break;

@@ -7,6 +7,7 @@
 #include "app/DialogUnits.h"
 #include "app/FitArea.h"
 #include "lang/Language.h"
+#include "lang/LanguageMenu.h"
 #include "res/Strings.h"
 #include "res/StringsFit.h"
 #include "res/Templates.h"
@@ -77,7 +78,7 @@ void CPelmoraDlg::BuildMenu() {
       m_menuActions[item.id] = a;
     }
   }
-  BuildLanguageMenu();
+  m_language->Build();
   // The menu bar's height is known now: the window takes its size.
   if (auto* area = findChild<CFitArea*>()) area->Fit();
 }
@@ -104,5 +105,5 @@ void CPelmoraDlg::SetCaptions() {
     m_strMediaName = Str::T(Str::kNoMedia);
     SetDlgItemText(1118, m_strMediaName);
   }
-  UpdateLanguageMenu();
+  m_language->Update();
 }

@@ -2,14 +2,19 @@
 
 #include "app/AboutDlg.h"
 #include "app/Captions.h"
+#include "app/TransferTable.h"
 #include "app/UiSeam.h"
 #include "link/BoardConnection.h"
+#include "link/BoardWriter.h"
 #include "link/DialogTimers.h"
 #include "link/MSComm.h"
 #include "media/MediaFallback.h"
 #include "media/MediaService.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
+#include "lang/LanguageMenu.h"
+#include "sequence/EditGlue.h"
+#include "sequence/PlaybackGlue.h"
 #include "sequence/SequenceDb.h"
 
 #include <QCloseEvent>
@@ -20,10 +25,17 @@
 #include <QSlider>
 
 CPelmoraDlg::CPelmoraDlg(const StartupOptions& options, QWidget* parent)
-    : QDialog(parent), m_options(options), m_mediaFallback(std::make_unique<CMediaFallback>()) {
+    : QDialog(parent),
+      m_options(options),
+      m_mediaFallback(std::make_unique<CMediaFallback>()),
+      m_transfer(std::make_unique<CTransferTable>()) {
   m_strMediaTime = Str::T(Str::kZeroMs);
   m_strMediaName = Str::T(Str::kNoMedia);
   m_comm = new CMSComm(this);
+  m_writer = new CBoardWriter([comm = m_comm](const QByteArray& bytes) { comm->SetOutput(bytes); });
+  m_playback = new CPlayback(*this, m_writer);
+  m_edits = new CEditGlue(*this);
+  m_language = new CLanguageMenu(*this);
   m_board = new CBoardConnection(this, m_comm);
   m_timers = new CDialogTimers([this](int id) { OnTimer(id); }, this);
   m_media = m_options.mediaFactory ? m_options.mediaFactory() : CreateQtMediaService();
@@ -37,7 +49,13 @@ CPelmoraDlg::CPelmoraDlg(const StartupOptions& options, QWidget* parent)
             [this](MCIDEVICEID d, const QString& why) { OnMediaError(d, why); }, Qt::QueuedConnection);
 }
 
-CPelmoraDlg::~CPelmoraDlg() = default;
+// Playback ends before the writer it writes through.
+CPelmoraDlg::~CPelmoraDlg() {
+  delete m_playback;
+  delete m_writer;
+  delete m_edits;
+  delete m_language;
+}
 
 bool CPelmoraDlg::Create() {
   if (!m_bCreated) {
@@ -76,7 +94,10 @@ void CPelmoraDlg::OnInitDialog() {
   // 8. The record list's columns, titled with the channel names read now.
   CreateRecordColumns();
   // 9. Nothing has been sent: the board is taken to stand at 125 everywhere.
-  m_nLastSent.fill(125);
+  Pose centre;
+  centre.fill(125);
+  m_writer->Reset(centre);
+  m_playback->Attach();  // playback follows the record list's rows and selection
   // 10. Live control is off until the operator turns it on.
   EnableChannelSliders(false);
   // 11 to 13. The sequence file; an engine error skips the rest.
@@ -136,6 +157,7 @@ void CPelmoraDlg::OnAbout() {
 }
 
 void CPelmoraDlg::EndDialog(int result) {
+  m_playback->Engine().Stop();  // no row goes out once the window has ended
   m_bEnded = true;
   m_nEndResult = result;
   QDialog::done(result == IDOK ? QDialog::Accepted : QDialog::Rejected);

@@ -8,33 +8,31 @@
 #include "app/StartupOptions.h"
 #include "config/IniFile.h"
 #include "link/RateCode.h"
-#include "sequence/PlayTiming.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QString>
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
 
 class CBoardConnection;
+class CBoardWriter;
 class CDialogTimers;
-class CEditHistory;
+class CEditGlue;
+class CLanguageMenu;
 class CMSComm;
 class CMediaFallback;
-struct MediaBefore;
 class CMediaService;
+class CPlayback;
 class CRecordList;
 class CTimelineWindow;
+struct CTransferTable;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QSlider;
 class QLabel;
-struct RowChange;
-enum class UiLanguage;  // lang/Language.h
 
 using MCIDEVICEID = unsigned int;
 
@@ -88,7 +86,7 @@ class CPelmoraDlg : public QDialog {
   bool UpdateData(bool bSaveAndValidate = true);
   // Runs a handler of a tick or a paint notification in that mode.
   void RunInBackground(const std::function<void()>& handler);
-  bool InTransfer() const { return m_bInTransfer; }
+  bool InTransfer() const;
 
   // ---- Application shell (app/) -----------------------------------------
   void OnInitDialog();
@@ -133,9 +131,7 @@ class CPelmoraDlg : public QDialog {
   void OnNewDatabase();
   void OnLoadDatabase();
   void OnSaveDatabaseAs();
-  void OnAutoPlay();
-  void OnPlaybackStep();        // tick of timer 1
-  void OnPlaybackReschedule();  // tick of timer 2
+  void OnAutoPlay();  // start or stop; the engine's thread does what timers 1 and 2 did
   void OnNext();
   void OnPrevious();
   void OnChangeInterval();
@@ -144,38 +140,21 @@ class CPelmoraDlg : public QDialog {
 
   // ---- Editing the sequence like a document (sequence/EditCommands.cpp) ---
   // Insert, copy and paste lines, move a line, undo and redo. Every change of
-  // rows, add, modify and delete included, goes through EditHistory().
+  // rows, add, modify and delete included, goes through m_edits.
   void OnInsertRecord();
   void OnCopyRecord();
   void OnPasteRecords();
   void OnMoveRecord(int by);  // -1 up, +1 down
   void OnUndoEdit();
   void OnRedoEdit();
-  // Writes one line's step time as an undoable command, the write "修改"
-  // makes (for other views of the sequence, such as a timeline). The interval
-  // rule applies with its message. Returns whether the row was written.
-  bool ChangeRecordStepTime(int line, int stepTime);
-  void SetUpEditCommands();  // shortcuts, the record list's context menu
-  void StartEditHistory();   // New, Load, Save as: a new history for the file
-  void FollowRowChange(const RowChange& change);  // the list follows, the line is selected
-  void UpdateEditActions();  // undo and redo enabled when there is something to take
-  CEditHistory& EditHistory();  // the history of the open file's rows
-  // Its own deleter, defined beside the history's use, so this header needs
-  // no more than the class's name.
-  struct CEditHistoryDeleter {
-    void operator()(CEditHistory* history) const;
-  };
-  std::unique_ptr<CEditHistory, CEditHistoryDeleter> m_editHistory;
+  // The history of the rows and the list following it (sequence/EditGlue.h).
+  CEditGlue* m_edits = nullptr;
 
   // ---- The timeline (timeline/TimelineGlue.cpp): the "时间线" window, the
   // sequence laid over its music; made when first shown, a child of this window.
   void OnTimeline();
   void SetUpTimeline();  // start-up: the music latency from config.ini, the menu item's key
   CTimelineWindow* m_timeline = nullptr;
-  // ---- Motion from the sound (sound/SoundGlue.cpp): its buttons in the
-  // timeline's bar (a child of that window holds them), the menu item.
-  void AttachSoundTools();  // to the timeline window just made
-  void OnSoundMouth();      // 动作播放 → 从声音生成…
 
   // ---- Media (media/) -------------------------------------------------------
   enum MediaStatusItem { MCI_STATUS_LENGTH = 1, MCI_STATUS_POSITION = 2 };
@@ -190,16 +169,12 @@ class CPelmoraDlg : public QDialog {
 
   // ---- Robustness: a medium that cannot play (media/MediaError.cpp) -------
   void OnMediaError(MCIDEVICEID device, const QString& reason);
-  void TakeBackMedium(const MediaBefore& before);
 
-  // ---- Language (lang/LanguageMenu.cpp; SetCaptions in app/Layout.cpp) ----
-  // The menu "语言 / Language": the choice is applied at once and kept in
-  // config.ini. SetCaptions is the one place that sets every caption in the
-  // language installed now; it runs again at every LanguageChange.
-  void OnChooseLanguage(UiLanguage language);
+  // ---- Language: the menu "语言 / Language" (lang/LanguageMenu.h). SetCaptions
+  // (app/Layout.cpp) is the one place that sets every caption in the language
+  // installed now; it runs again at every LanguageChange.
   void SetCaptions();
-  void BuildLanguageMenu();
-  void UpdateLanguageMenu();  // the installed language checked
+  CLanguageMenu* m_language = nullptr;
   // Channel names as config.ini gave them to the labels and to the record
   // list's columns; a default name ("通道k") is shown in the language of
   // the run (ShownChannelName), so the labels and titles follow a switch.
@@ -228,11 +203,7 @@ class CPelmoraDlg : public QDialog {
   CIniFile m_iniFile;
   QString m_strConfigPath;
   QString m_strDbPath;
-  Pose m_nLastSent{};  // last position put into a message, per channel
   bool m_bSlidersEnabled = false;
-  bool m_bAutoPlay = false;
-  int m_nPlayIndex = 0;
-  int m_nStepTicks = 0;
   // Step time of the row last read. Before any row is read it is the default
   // interval, so that "previous" sends a sensible move (120 ms) then.
   int m_nRecordTime = 120;
@@ -245,9 +216,7 @@ class CPelmoraDlg : public QDialog {
   quint32 m_nMediaTo = 0;
   QString m_strMediaPath;
   std::unique_ptr<CMediaService> m_media;
-  // The medium chosen before the one now chosen, until that one plays
-  // (media/MediaFallback.h, media/MediaError.cpp).
-  std::unique_ptr<CMediaFallback> m_mediaFallback;
+  std::unique_ptr<CMediaFallback> m_mediaFallback;  // the medium before, until the new one plays
 
   // Controls.
   std::array<QSlider*, 16> m_sliderCh{};
@@ -255,37 +224,13 @@ class CPelmoraDlg : public QDialog {
   QSlider* m_sliderMedia = nullptr;
   QPushButton* m_btnPlay = nullptr;
   CRecordList* m_listRecords = nullptr;
-
   CDialogTimers* m_timers = nullptr;
 
   // ---- Board connection (link/BoardConnection.cpp): the "串口" menu, the
   // choice kept in config.ini, a lost device reopened when it returns.
   CBoardConnection* m_board = nullptr;
-  // Channels the board is not known to hold (after a (re)connection, or a
-  // message dropped because the board did not keep up): the senders count
-  // them as changed. All clear at start-up, where the board is taken to stand
-  // at 125 everywhere.
-  std::array<bool, 16> m_bNotSent{};
-
-  // Playback schedule, anchored to a monotonic clock (sequence/Playback.cpp):
-  // the ideal moment the next row is due (its end byte arriving at the board)
-  // and the moment timer 2 ends its wait.
-  QElapsedTimer m_playClock;
-  qint64 m_nNextRowDueNs = 0;
-  qint64 m_nRescheduleDueNs = 0;
-
-  // ---- Playback timed at the board (sequence/Playback.cpp, sequence/PlayTiming.h) ----
-  // How much later than the board's first move the music starts when
-  // automatic playback starts it, in ms; negative: earlier. It makes up for
-  // the servos' and the media output's own delays (meant for -500..500). 0:
-  // the music starts as the first row's end byte reaches the board.
-  int m_nMediaLatencyMs = 0;
-  PlayTiming m_playTiming;
-  // SendPoseWithRamp in two halves (link/ServoMessages.cpp): built now against
-  // m_nLastSent without changing it, written later, when the table takes it.
-  PreparedMove PreparePoseWithRamp(const Pose& pose) const;
-  void SendPrepared(PreparedMove& move);
-  void OnPlaybackMusic();  // tick of timer 3
+  CBoardWriter* m_writer = nullptr;  // every write to the board, the last-sent table (link/BoardWriter.h)
+  CPlayback* m_playback = nullptr;   // automatic playback on its own thread (sequence/PlaybackGlue.h)
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // OnClose
@@ -294,6 +239,7 @@ class CPelmoraDlg : public QDialog {
   void accept() override;                        // OK
 
  private:
+  friend class CLanguageMenu;  // its items are menu actions of the window
   void BuildControls();      // app/Layout.cpp
   void BuildMenu();          // app/Layout.cpp
   void ConnectCommandMap();  // app/CommandMap.cpp
@@ -304,28 +250,11 @@ class CPelmoraDlg : public QDialog {
   bool m_bCreated = false;
   bool m_bEnded = false;
   int m_nEndResult = 0;
-  bool m_bInTransfer = false;
-  bool m_bBackground = false;
   QMenuBar* m_menuBar = nullptr;
   QWidget* m_client = nullptr;
   std::map<int, QWidget*> m_controls;
   std::map<int, QAction*> m_menuActions;
 
-  // One row of the transfer table: a control and the member it is exchanged with.
-  struct Exchange {
-    enum Kind { Slider, EditInt, Label } kind;
-    int id;
-    int* value = nullptr;      // Slider, EditInt
-    QString* text = nullptr;   // Label
-    bool checkRange = false;
-    int lower = 0, upper = 0;
-  };
-  std::vector<Exchange> m_exchange;
-  // Entries refused by a transfer in whose message was given: id -> the
-  // refused text and the value its member held after the last transfer in.
-  struct RefusedEntry {
-    QString text;
-    int held = 0;
-  };
-  std::map<int, RefusedEntry> m_quietRefused;
+  // The controls and members the transfers exchange (app/TransferTable.h).
+  std::unique_ptr<CTransferTable> m_transfer;
 };

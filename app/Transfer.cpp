@@ -2,6 +2,7 @@
 // order of the exchange table. While either runs, the change notifications of
 // the window's own controls are not dispatched.
 #include "app/PelmoraDlg.h"
+#include "app/TransferTable.h"
 
 #include "app/IntCheck.h"
 #include "app/UiSeam.h"
@@ -15,12 +16,12 @@
 #include <QSlider>
 
 void CPelmoraDlg::BuildExchangeTable() {
-  auto slider = [this](int id, int* v) { m_exchange.push_back({Exchange::Slider, id, v}); };
-  auto edit = [this](int id, int* v) { m_exchange.push_back({Exchange::EditInt, id, v}); };
+  auto slider = [this](int id, int* v) { m_transfer->rows.push_back({CTransferTable::Exchange::Slider, id, v}); };
+  auto edit = [this](int id, int* v) { m_transfer->rows.push_back({CTransferTable::Exchange::EditInt, id, v}); };
   auto ranged = [this](int id, int* v, int lo, int hi) {
-    m_exchange.push_back({Exchange::EditInt, id, v, nullptr, true, lo, hi});
+    m_transfer->rows.push_back({CTransferTable::Exchange::EditInt, id, v, nullptr, true, lo, hi});
   };
-  auto label = [this](int id, QString* s) { m_exchange.push_back({Exchange::Label, id, nullptr, s}); };
+  auto label = [this](int id, QString* s) { m_transfer->rows.push_back({CTransferTable::Exchange::Label, id, nullptr, s}); };
 
   for (int k = 2; k <= 8; ++k) slider(ChannelSliderId(k), &m_nPosCh[size_t(k - 1)]);
   for (int k = 9; k <= 16; ++k) slider(ChannelSliderId(k), &m_nPosCh[size_t(k - 1)]);
@@ -59,29 +60,29 @@ struct TransferGuard {
 }  // namespace
 
 bool CPelmoraDlg::UpdateData(bool bSaveAndValidate) {
-  if (bSaveAndValidate) return TransferIn(m_bBackground);
-  TransferGuard guard(m_bInTransfer);
-  for (const Exchange& x : m_exchange) {
+  if (bSaveAndValidate) return TransferIn(m_transfer->background);
+  TransferGuard guard(m_transfer->inTransfer);
+  for (const CTransferTable::Exchange& x : m_transfer->rows) {
     QWidget* w = GetDlgItem(x.id);
     switch (x.kind) {
-      case Exchange::Slider:
+      case CTransferTable::Exchange::Slider:
         static_cast<QSlider*>(w)->setValue(*x.value);  // held within the slider's range
         break;
-      case Exchange::EditInt: {
+      case CTransferTable::Exchange::EditInt: {
         auto* e = static_cast<QLineEdit*>(w);
         const QString text = QString::number(*x.value);
-        auto refused = m_quietRefused.find(x.id);
-        if (refused != m_quietRefused.end()) {
+        auto refused = m_transfer->quietRefused.find(x.id);
+        if (refused != m_transfer->quietRefused.end()) {
           // After a tick that left its member as the transfer in found it, a
           // refused entry stays for the operator to mend; a value the program
           // set instead replaces it, shown as every other value is.
-          if (m_bBackground && refused->second.text == e->text() && refused->second.held == *x.value) break;
-          if (refused->second.text != text) m_quietRefused.erase(refused);  // the refused text goes
+          if (m_transfer->background && refused->second.text == e->text() && refused->second.held == *x.value) break;
+          if (refused->second.text != text) m_transfer->quietRefused.erase(refused);  // the refused text goes
         }
         if (e->text() != text) e->setText(text);
         break;
       }
-      case Exchange::Label: {
+      case CTransferTable::Exchange::Label: {
         auto* l = static_cast<QLabel*>(w);
         if (l->text() == *x.text) break;
         l->setText(*x.text);
@@ -100,22 +101,22 @@ bool CPelmoraDlg::UpdateData(bool bSaveAndValidate) {
 }
 
 void CPelmoraDlg::RunInBackground(const std::function<void()>& handler) {
-  const bool saved = m_bBackground;
-  m_bBackground = true;
+  const bool saved = m_transfer->background;
+  m_transfer->background = true;
   Dispatch(handler, CmdSource::Other);
-  m_bBackground = saved;
+  m_transfer->background = saved;
 }
 
 bool CPelmoraDlg::TransferIn(bool quiet) {
-  TransferGuard guard(m_bInTransfer);
+  TransferGuard guard(m_transfer->inTransfer);
   bool allPassed = true;
-  for (const Exchange& x : m_exchange) {
+  for (const CTransferTable::Exchange& x : m_transfer->rows) {
     QWidget* w = GetDlgItem(x.id);
-    if (x.kind == Exchange::Slider) {
+    if (x.kind == CTransferTable::Exchange::Slider) {
       *x.value = static_cast<QSlider*>(w)->value();
       continue;
     }
-    if (x.kind == Exchange::Label) {
+    if (x.kind == CTransferTable::Exchange::Label) {
       *x.text = static_cast<QLabel*>(w)->text();
       continue;
     }
@@ -130,13 +131,13 @@ bool CPelmoraDlg::TransferIn(bool quiet) {
       if (x.checkRange && (*n < x.lower || *n > x.upper)) message = IntegerRangeMessage(x.lower, x.upper);
     }
     if (message.isEmpty()) {
-      m_quietRefused.erase(x.id);
+      m_transfer->quietRefused.erase(x.id);
       continue;
     }
     allPassed = false;
-    auto it = m_quietRefused.find(x.id);
-    const bool told = it != m_quietRefused.end() && it->second.text == text;
-    m_quietRefused[x.id] = {text, *x.value};
+    auto it = m_transfer->quietRefused.find(x.id);
+    const bool told = it != m_transfer->quietRefused.end() && it->second.text == text;
+    m_transfer->quietRefused[x.id] = {text, *x.value};
     if (!quiet) {
       Ui().MessageBox(this, message, MsgButtons::Ok, MsgIcon::None);
       SelectRefused(e);
@@ -161,3 +162,5 @@ bool CPelmoraDlg::TransferIn(bool quiet) {
   }
   return allPassed;
 }
+
+bool CPelmoraDlg::InTransfer() const { return m_transfer->inTransfer; }

@@ -17,8 +17,15 @@
 // them, so that the part of the error that is this machine's own line can be
 // told from the program's.
 //
+// Two more runs, with the compensation: the window's thread blocked for
+// 500 ms three times during playback (a display server that stalls), and four
+// busy processes on the machine's cores. Rows are written by the playback
+// engine's own thread, so neither may move a row.
+//
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_playback [rows [music.mp3]]
+#include "link/BoardWriter.h"
 #include "link/LineTime.h"
+#include "sequence/PlaybackGlue.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 #include "support/FakeMedia.h"
@@ -35,7 +42,11 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <csignal>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -71,6 +82,11 @@ class Reader {
 
  private:
   void Run(int fd) {
+    // The reader notes arrivals on time on a busy machine too, where the
+    // system allows it (the program's playback thread asks the same).
+    sched_param sp{};
+    sp.sched_priority = 30;
+    ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &sp);
     qint64 start = 0;
     int length = 0;
     while (!m_quit) {
@@ -106,43 +122,103 @@ Stats AbsStats(std::vector<double> v) {
   return {pct(0.5), pct(0.99), v.back()};
 }
 
+enum class Load { None, WindowBlocked, BusyProcesses };
+
+// Processes that only spin, `count` of them, ended when this goes.
+class BusyProcesses {
+ public:
+  explicit BusyProcesses(int count) {
+    for (int i = 0; i < count; ++i) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        for (volatile unsigned long n = 0;; n = n + 1) {
+        }
+      }
+      if (pid > 0) m_pids.push_back(pid);
+    }
+  }
+  ~BusyProcesses() {
+    for (pid_t pid : m_pids) ::kill(pid, SIGKILL);
+    for (pid_t pid : m_pids) ::waitpid(pid, nullptr, 0);
+  }
+
+ private:
+  std::vector<pid_t> m_pids;
+};
+
 // One playback of `rows` slots; prints its figures. Returns the 99th percentile of the end-byte error.
-double Run(QApplication& app, CTestWindow& w, Reader& reader, int rows, bool compensate) {
+double Run(QApplication& app, CTestWindow& w, Reader& reader, int rows, bool compensate, Load load = Load::None) {
   CPelmoraDlg& dlg = *w.dlg;
+  CPlaybackEngine& engine = dlg.m_playback->Engine();
   const qint64 musicFromMs = dlg.m_bMediaStopped ? 0 : dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION);
+  std::mutex writtenMutex;
   QList<WrittenRow> written;
-  dlg.m_playTiming.compensateLine = compensate;
-  dlg.m_playTiming.onRowWritten = [&](const WrittenRow& r) { written << r; };
-  dlg.m_nLastSent.fill(125);
+  dlg.m_playback->compensateLine = compensate;
+  dlg.m_playback->onRowWritten = [&](const WrittenRow& r) {
+    std::lock_guard<std::mutex> lock(writtenMutex);
+    written << r;
+  };
+  auto writtenCount = [&] {
+    std::lock_guard<std::mutex> lock(writtenMutex);
+    return int(written.size());
+  };
+  std::atomic<qint64> musicStartedNs{-1};
+  const QMetaObject::Connection music = QObject::connect(&engine, &CPlaybackEngine::MusicDue, &engine, [&] {
+    if (musicStartedNs < 0) musicStartedNs = engine.NowNs();
+  }, Qt::DirectConnection);
+  Pose centre;
+  centre.fill(125);
+  dlg.m_writer->Reset(centre);
   dlg.m_listRecords->SetSelectionMark(0);
+  std::unique_ptr<BusyProcesses> busy;
+  if (load == Load::BusyProcesses) busy = std::make_unique<BusyProcesses>(4);
   QThread::msleep(100);
   reader.Take();
 
   dlg.OnCommand(1041);  // automatic playback from row 1
-  const qint64 start = NowNs() - dlg.m_playClock.nsecsElapsed();  // the schedule's clock, on ours
   QTimer poll;
   qint64 musicOriginNs = -1;  // on the schedule's clock, from the medium's position at the end
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (written.size() + dlg.m_playTiming.skippedRows >= rows) {
+    if (writtenCount() + engine.SkippedRows() >= rows) {
       const qint64 position = dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION);
-      if (position > 0) musicOriginNs = dlg.m_playClock.nsecsElapsed() - (position - musicFromMs) * kMs;
+      if (position > 0) musicOriginNs = engine.NowNs() - (position - musicFromMs) * kMs;
       dlg.OnCommand(1041);
       app.quit();
     }
   });
   poll.start(50);
+  // The window's thread held for 500 ms, three times.
+  QList<QTimer*> stalls;
+  if (load == Load::WindowBlocked)
+    for (int at : {1000, 3000, 5000}) {
+      auto* t = new QTimer;
+      t->setSingleShot(true);
+      QObject::connect(t, &QTimer::timeout, [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
+      t->start(at);
+      stalls << t;
+    }
   QTimer limit;  // this run's own, so that it cannot end the next
   limit.setSingleShot(true);
   QObject::connect(&limit, &QTimer::timeout, &app, [&] { app.quit(); });
   limit.start(rows * kStepMs + 20000);
   app.exec();
-  if (dlg.m_bAutoPlay) dlg.OnCommand(1041);
+  qDeleteAll(stalls);
+  if (dlg.m_playback->IsPlaying()) dlg.OnCommand(1041);
+  busy.reset();
   QThread::msleep(300);
   const std::vector<Message> got = reader.Take();
-  const PlayTiming timing = dlg.m_playTiming;
-  dlg.m_playTiming.onRowWritten = nullptr;
+  dlg.m_playback->onRowWritten = nullptr;
+  QObject::disconnect(music);
+  const qint64 start = engine.StartNs();  // the schedule's clock, on ours
+  struct {
+    int skippedRows;
+    qint64 musicStartedNs, musicShiftNs;
+  } timing{engine.SkippedRows(), musicStartedNs, engine.MusicShiftNs()};
+  const char* what = load == Load::WindowBlocked ? "the window's thread BLOCKED 3 x 500 ms, "
+                     : load == Load::BusyProcesses ? "FOUR BUSY PROCESSES, "
+                                                   : "";
 
-  std::printf("\n%s: %d rows written, %d skipped to stay with the music, %zu messages on the line\n",
+  std::printf("\n%s%s: %d rows written, %d skipped to stay with the music, %zu messages on the line\n", what,
               compensate ? "WITH the compensation (rows written early by their line time)"
                          : "WITHOUT the compensation (rows written when due)",
               int(written.size()), timing.skippedRows, got.size());
@@ -265,10 +341,16 @@ int main(int argc, char** argv) {
               music.isEmpty() ? "a stand-in" : music.toLocal8Bit().constData());
   const double with = Run(app, w, reader, rows, true);
   const double without = Run(app, w, reader, rows, false);
+  const double blocked = Run(app, w, reader, rows, true, Load::WindowBlocked);
+  const double busy = Run(app, w, reader, rows, true, Load::BusyProcesses);
   // The gap a row's write follows: most of a 120 ms step is quiet on the line's side.
   PtyAlone(300, 60);
   std::printf("\ntarget: 99th percentile of the end-byte error within 2 ms with the compensation: %s "
               "(%.3f ms; without: %.3f ms)\n",
               with >= 0 && with <= 2.0 ? "met" : "NOT met", with, without);
+  std::printf("target: within 2 ms with the window's thread blocked: %s (%.3f ms); with four busy processes: %s "
+              "(%.3f ms)\n",
+              blocked >= 0 && blocked <= 2.0 ? "met" : "NOT met", blocked, busy >= 0 && busy <= 2.0 ? "met" : "NOT met",
+              busy);
   return 0;
 }

@@ -2,6 +2,8 @@
 // caption, menu, list header, tooltip and accessible text of the window (and
 // to every message and dialog from then on), and kept in config.ini for the
 // next start. Its caption and its items read the same in both languages.
+#include "lang/LanguageMenu.h"
+
 #include "app/PelmoraDlg.h"
 
 #include "app/UiSeam.h"
@@ -15,12 +17,12 @@
 #include <QMenu>
 #include <QMenuBar>
 
-void CPelmoraDlg::BuildLanguageMenu() {
+void CLanguageMenu::Build() {
   // Before "关于", which stays the last menu.
-  QAction* about = MenuAction(ID_APP_ABOUT);
+  QAction* about = m_dlg.MenuAction(ID_APP_ABOUT);
   QAction* before = about && about->parent() ? qobject_cast<QMenu*>(about->parent())->menuAction() : nullptr;
-  auto* menu = new QMenu(Str::Name(Str::kLanguageMenu), m_menuBar);
-  m_menuBar->insertMenu(before, menu);
+  auto* menu = new QMenu(Str::Name(Str::kLanguageMenu), m_dlg.m_menuBar);
+  m_dlg.m_menuBar->insertMenu(before, menu);
   auto* group = new QActionGroup(menu);
   group->setExclusive(true);
   const std::pair<int, const char*> items[] = {{ID_LANGUAGE_CHINESE, Str::kLanguageChinese},
@@ -30,30 +32,30 @@ void CPelmoraDlg::BuildLanguageMenu() {
     a->setCheckable(true);
     a->setData(id);
     group->addAction(a);
-    m_menuActions[id] = a;
+    m_dlg.m_menuActions[id] = a;
   }
-  UpdateLanguageMenu();
+  Update();
 }
 
-void CPelmoraDlg::UpdateLanguageMenu() {
+void CLanguageMenu::Update() {
   const bool english = InstalledLanguage() == UiLanguage::English;
-  if (QAction* a = MenuAction(ID_LANGUAGE_CHINESE)) a->setChecked(!english);
-  if (QAction* a = MenuAction(ID_LANGUAGE_ENGLISH)) a->setChecked(english);
+  if (QAction* a = m_dlg.MenuAction(ID_LANGUAGE_CHINESE)) a->setChecked(!english);
+  if (QAction* a = m_dlg.MenuAction(ID_LANGUAGE_ENGLISH)) a->setChecked(english);
 }
 
-void CPelmoraDlg::OnChooseLanguage(UiLanguage language) {
+void CLanguageMenu::Choose(UiLanguage language) {
   if (language != InstalledLanguage()) {
     InstallLanguage(language);
     // The windows hear of it through a posted LanguageChange; this one's
     // captions change now, before anything else is shown.
-    SetCaptions();
+    m_dlg.SetCaptions();
   }
-  UpdateLanguageMenu();
+  Update();
   // Kept even when it is the language shown already: the operator's choice
   // now outranks the locale.
-  const QString why = StoreLanguage(m_strConfigPath, language);
+  const QString why = StoreLanguage(m_dlg.m_strConfigPath, language);
   if (!why.isEmpty())
-    Ui().MessageBox(this, Str::T(Str::kLanguageNotSaved).arg(why), MsgButtons::Ok, MsgIcon::Warning);
+    Ui().MessageBox(&m_dlg, Str::T(Str::kLanguageNotSaved).arg(why), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void CPelmoraDlg::changeEvent(QEvent* event) {

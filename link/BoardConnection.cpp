@@ -1,6 +1,8 @@
 #include "link/BoardConnection.h"
 
 #include "app/Captions.h"
+#include "link/BoardWriter.h"
+
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
 #include "config/ChannelConfig.h"
@@ -82,10 +84,7 @@ CBoardConnection::CBoardConnection(CPelmoraDlg* dlg, CMSComm* comm)
   connect(m_comm, &CMSComm::Congested, this,
           [this] { Ui().Notify(m_dlg, Str::T(Str::kPortCongested), MsgIcon::Warning); });
   // A dropped position never reached the board: the channel is sent again.
-  connect(m_comm, &CMSComm::Dropped, this, [this](const QList<int>& channels) {
-    for (int c : channels)
-      if (c >= 0 && c < 16) m_dlg->m_bNotSent[size_t(c)] = true;
-  });
+  connect(m_comm, &CMSComm::Dropped, this, [this](const QList<int>& channels) { m_dlg->m_writer->MarkNotSent(channels); });
 }
 
 void CBoardConnection::AttachMenu(QMenu* menu) {
@@ -274,6 +273,6 @@ void CBoardConnection::TryReconnect() {
 // later loss is told again.
 void CBoardConnection::Connected() {
   StopWatching();
-  m_dlg->m_bNotSent.fill(true);
+  m_dlg->m_writer->MarkAllNotSent();
   m_lostShown = false;
 }

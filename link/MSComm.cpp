@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -52,12 +54,6 @@ QSerialPort* CMSComm::NewPort() {
   connect(port, &QSerialPort::errorOccurred, this, [this, port](QSerialPort::SerialPortError e) {
     if (port == m_port) OnError(int(e));
   });
-  // The line took bytes: what waits goes next, once this write has finished.
-  connect(port, &QSerialPort::bytesWritten, this, [this, port] {
-    if (port != m_port || m_drainQueued || m_outbox.IsEmpty()) return;
-    m_drainQueued = true;
-    QMetaObject::invokeMethod(this, &CMSComm::Drain, Qt::QueuedConnection);
-  });
   ApplySettings(port);
   return port;
 }
@@ -89,6 +85,7 @@ bool CMSComm::SetSettings(const QString& settings) {
     case 's': parity = QSerialPort::SpaceParity; break;
     default: return false;
   }
+  std::lock_guard<std::mutex> lock(m_lineMutex);
   m_baud = baud;
   m_parity = parity;
   m_dataBits = QSerialPort::DataBits(bits);
@@ -116,16 +113,38 @@ void CMSComm::NoteOpenFailure(QSerialPort* port, const QString& device) {
                  ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
 }
 
-void CMSComm::SetPortOpen(bool open) {
+void CMSComm::Attach() {
+  m_fd = int(m_port->handle());
+  m_rest.clear();
+  m_outbox.Clear();
+  m_congested = false;
+  delete m_writable;
+  m_writable = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Write, this);
+  m_writable->setEnabled(false);
+  connect(m_writable, &QSocketNotifier::activated, this, &CMSComm::Drain);
+}
+
+void CMSComm::Detach() {
+  m_fd = -1;
+  m_rest.clear();
   m_outbox.Clear();  // what waited was for the line that is closing or was lost
+  delete m_writable;
+  m_writable = nullptr;
+}
+
+void CMSComm::SetPortOpen(bool open) {
+  std::unique_lock<std::mutex> lock(m_lineMutex);
   if (!open) {
+    Detach();
     if (m_port->isOpen()) m_port->close();
     return;
   }
+  m_outbox.Clear();
   if (m_port->isOpen()) return;
   m_port->setPortName(DeviceName());
   m_congested = false;
   if (m_port->open(QIODevice::ReadWrite)) {  // the caller asks GetPortOpen()
+    Attach();
     m_openError.clear();
     m_openDenied = false;
   } else {
@@ -144,12 +163,15 @@ bool CMSComm::OpenDevice(const QString& name) {
   }
   m_openError.clear();
   m_openDenied = false;
-  QSerialPort* old = m_port;
-  m_port = port;  // from here on, signals of the old port are ignored
-  old->close();
-  old->deleteLater();
-  m_outbox.Clear();
-  m_congested = false;
+  {
+    std::lock_guard<std::mutex> lock(m_lineMutex);
+    Detach();
+    QSerialPort* old = m_port;
+    m_port = port;  // from here on, signals of the old port are ignored
+    old->close();
+    old->deleteLater();
+    Attach();
+  }
   SetDeviceNames(name, QString());
   return true;
 }
@@ -161,38 +183,83 @@ QByteArray CMSComm::GetInput() {
   return m_inputLen > 0 ? m_port->read(m_inputLen) : m_port->readAll();
 }
 
-qint64 CMSComm::WaitingBytes() const { return m_outbox.Bytes() + (m_port->isOpen() ? m_port->bytesToWrite() : 0); }
+qint64 CMSComm::WaitingBytes() const {
+  std::lock_guard<std::mutex> lock(m_lineMutex);
+  return m_outbox.Bytes() + m_rest.size();
+}
 
 void CMSComm::SetOutput(const QByteArray& bytes) {
-  if (!m_port->isOpen()) return;
-  // In order: a message waits while anything before it waits.
-  if (m_outbox.IsEmpty() && m_port->bytesToWrite() == 0) {
-    Hand(bytes);
+  bool congested = false, failed = false;
+  QList<int> dropped;
+  {
+    std::lock_guard<std::mutex> lock(m_lineMutex);
+    if (m_fd < 0) return;
+    // In order: a message waits while anything before it waits.
+    if (m_outbox.IsEmpty() && m_rest.isEmpty()) {
+      failed = !WriteRaw(bytes);
+    } else {
+      // The line did not take the last message whole: the board is not keeping up.
+      congested = !m_congested;
+      m_congested = true;
+      dropped = m_outbox.Push(bytes);
+    }
+  }
+  // Told outside the lock: a listener may send again.
+  if (congested) emit Congested();
+  if (!dropped.isEmpty()) emit Dropped(dropped);
+  if (failed) QMetaObject::invokeMethod(this, [this] { OnError(QSerialPort::WriteError); }, Qt::QueuedConnection);
+}
+
+bool CMSComm::WriteRaw(const QByteArray& bytes) {
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n > 0) {
+      done += n;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      return false;
+    } else {
+      break;  // the line is full
+    }
+  }
+  if (done == bytes.size()) return true;
+  // The rest goes as the line takes bytes again: one message at most, since
+  // nothing more is written while anything waits.
+  m_rest = bytes.mid(done);
+  ArmWriteNotifier();
+  return true;
+}
+
+void CMSComm::ArmWriteNotifier() {
+  if (QThread::currentThread() == thread()) {
+    if (m_writable) m_writable->setEnabled(true);
     return;
   }
-  // The line did not take the last message whole: the board is not keeping up.
-  NoteCongestion();
-  const QList<int> dropped = m_outbox.Push(bytes);
-  if (!dropped.isEmpty()) emit Dropped(dropped);
+  QMetaObject::invokeMethod(this, [this] {
+    std::lock_guard<std::mutex> lock(m_lineMutex);
+    if (m_writable && (!m_rest.isEmpty() || !m_outbox.IsEmpty())) m_writable->setEnabled(true);
+  }, Qt::QueuedConnection);
 }
 
-void CMSComm::NoteCongestion() {
-  if (m_congested) return;
-  m_congested = true;
-  emit Congested();
-}
-
-void CMSComm::Hand(const QByteArray& bytes) {
-  m_port->write(bytes);
-  // Out now, not at the next turn of the event loop. When the line is full
-  // the rest stays in the port's buffer (one message at most: nothing more is
-  // handed while anything is there) and goes as the line takes bytes again.
-  m_port->flush();
-}
-
+// The line is writable again: the rest of the message, then what waits, in order.
 void CMSComm::Drain() {
-  m_drainQueued = false;
-  while (m_port->isOpen() && m_port->bytesToWrite() == 0 && !m_outbox.IsEmpty()) Hand(m_outbox.TakeFirst());
+  bool failed = false;
+  {
+    std::lock_guard<std::mutex> lock(m_lineMutex);
+    if (m_writable) m_writable->setEnabled(false);
+    if (m_fd < 0) return;
+    QByteArray next = std::move(m_rest);
+    m_rest.clear();
+    while (!failed && m_rest.isEmpty()) {
+      if (next.isEmpty()) next = m_outbox.TakeFirst();
+      if (next.isEmpty()) break;
+      failed = !WriteRaw(next);
+      next.clear();
+    }
+  }
+  if (failed) OnError(QSerialPort::WriteError);
 }
 
 void CMSComm::OnReadyRead() {
@@ -214,14 +281,23 @@ void CMSComm::OnError(int error) {
     // keeping up. What was handed stays in the port's buffer.
     if (error == QSerialPort::ResourceError) {
       m_port->clearError();
-      NoteCongestion();
+      bool first = false;
+      {
+        std::lock_guard<std::mutex> lock(m_lineMutex);
+        first = !m_congested;
+        m_congested = true;
+      }
+      if (first) emit Congested();
       return;
     }
     why = m_port->errorString();
   }
   // A hung-up line reports errors again and again in a busy loop while the
   // port stays open; closing on the first one ends the loop.
-  m_outbox.Clear();
-  m_port->close();
+  {
+    std::lock_guard<std::mutex> lock(m_lineMutex);
+    Detach();
+    m_port->close();
+  }
   emit PortLost(why);
 }

@@ -2,6 +2,13 @@
 // of a comm control, over QSerialPort. Port n is the device that
 // ResolvePortDevice names; writes go out as one write per message.
 //
+// Writes may come from any thread (automatic playback writes from a thread of
+// its own): a message is written to the port's descriptor whole, under one
+// lock, which also guards the opening and closing of the port; the lock is
+// never held for more than a write that does not block. What the line does not
+// take at once is finished from the window's thread when the line is writable
+// again.
+//
 // A board that stops reading does not stall the program: a message the line
 // cannot take at once waits in a bounded outbox (about one second of the
 // line) and drained as the line takes bytes again; what does not fit is
@@ -16,6 +23,9 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <mutex>
+
+class QSocketNotifier;
 
 // Device for port `commPort`: `overrideDevice` when given (--port), else the
 // configured name ("COMn" is /dev/ttyS(n-1), anything else a device path),
@@ -42,7 +52,7 @@ class CMSComm : public QObject {
   void SetPortOpen(bool open);
   bool GetPortOpen() const;
   QByteArray GetInput();                  // everything waiting (InputLen 0)
-  void SetOutput(const QByteArray& bytes);  // dropped while the port is closed
+  void SetOutput(const QByteArray& bytes);  // dropped while the port is closed; any thread
   short GetCommEvent() const { return m_commEvent; }
 
   // Opens the device that `name` names (as config.ini's key would name it) on
@@ -70,10 +80,14 @@ class CMSComm : public QObject {
 
  private:
   QSerialPort* NewPort();
+  void Attach();  // the descriptor of an opened m_port, under the lock
+  void Detach();  // before m_port closes, under the lock
+  // Writes what it can of `bytes` now; the rest waits in m_rest. False on an
+  // error of the line (reported on the window's thread).
+  bool WriteRaw(const QByteArray& bytes);
+  void ArmWriteNotifier();
   void ApplySettings(QSerialPort* port) const;
   void NoteOpenFailure(QSerialPort* port, const QString& device);
-  void Hand(const QByteArray& bytes);
-  void NoteCongestion();
   void Drain();
   void OnReadyRead();
   void OnError(int error);
@@ -95,5 +109,8 @@ class CMSComm : public QObject {
   bool m_openDenied = false;
   COutbox m_outbox;
   bool m_congested = false;     // reported for this opening
-  bool m_drainQueued = false;
+  mutable std::mutex m_lineMutex;  // m_fd, m_rest, m_outbox, m_congested
+  int m_fd = -1;                   // the open port's descriptor, -1 when closed
+  QByteArray m_rest;               // the part of a message the line has not taken yet
+  QSocketNotifier* m_writable = nullptr;
 };

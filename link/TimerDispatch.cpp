@@ -1,4 +1,5 @@
-// One handler for every timer of the window, by id.
+// One handler for every timer of the window, by id. Automatic playback has
+// no timer here: it runs on a thread of its own (sequence/PlaybackEngine.h).
 #include "app/PelmoraDlg.h"
 #include "config/ChannelPairs.h"
 #include "config/ChannelPairsUi.h"
@@ -12,9 +13,6 @@ void CPelmoraDlg::OnTimer(int nIDEvent) {
             m_nValueCh = m_nPosCh;
             SendChangedChannel(m_nPosCh);  // the pose the sliders show
             break;
-          case 1: OnPlaybackStep(); break;
-          case 2: OnPlaybackReschedule(); break;
-          case 3: OnPlaybackMusic(); break;
           case 4: OnMediaTick(); break;
           default: break;
         }

@@ -21,6 +21,28 @@ constexpr int kMediaTimerId = 4;  // the position tick, as the player starts it
 constexpr int kMediaTickMs = 20;
 }  // namespace
 
+// The medium chosen before is chosen again; one that was playing or paused
+// is opened again and held paused where it stood.
+static void TakeBackMedium(CPelmoraDlg& d, const MediaBefore& before) {
+  d.m_strMediaPath = d.m_strMediaName = before.path;
+  d.m_bMediaOpened = true;
+  d.m_btnPlay->setEnabled(true);
+  if (!before.started) return;
+  d.m_wMediaDevice = d.m_media->Open(d.m_strMediaPath);
+  d.m_media->SetTimeFormatMs(d.m_wMediaDevice);
+  d.m_nMediaLength = d.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_LENGTH);
+  d.m_nMediaFrom = 0;
+  d.m_nMediaTo = d.m_nMediaLength;
+  d.m_media->Play(d.m_wMediaDevice, before.positionMs, d.m_nMediaTo);
+  d.m_media->Pause(d.m_wMediaDevice);
+  d.m_sliderMedia->setRange(0, int(d.m_nMediaLength / 20));
+  d.m_bMediaStopped = false;
+  d.m_bMediaPaused = true;
+  d.m_nMediaPos = int(before.positionMs / 20);
+  d.m_strMediaTime = QStringLiteral("%1 ms").arg(qint64(d.m_nMediaPos) * 20);
+  d.m_timers->SetTimer(kMediaTimerId, kMediaTickMs);
+}
+
 void CPelmoraDlg::OnMediaError(MCIDEVICEID device, const QString& reason) {
   // Only the medium now started counts: a device closed since (stopped, or
   // another file opened) is no longer the operator's concern. The first
@@ -31,7 +53,7 @@ void CPelmoraDlg::OnMediaError(MCIDEVICEID device, const QString& reason) {
   QString text = Str::T(Str::kMediaCannotPlay).arg(file, reason);
   const std::optional<MediaBefore> before = m_mediaFallback->Take();
   if (before && before->path != file) {
-    TakeBackMedium(*before);
+    TakeBackMedium(*this, *before);
     text += Str::T(Str::kMediaKeptBefore).arg(before->path);
   } else {
     m_bMediaOpened = false;
@@ -43,24 +65,3 @@ void CPelmoraDlg::OnMediaError(MCIDEVICEID device, const QString& reason) {
   Ui().MessageBox(this, text, MsgButtons::Ok, MsgIcon::Warning);
 }
 
-// The medium chosen before is chosen again; one that was playing or paused
-// is opened again and held paused where it stood.
-void CPelmoraDlg::TakeBackMedium(const MediaBefore& before) {
-  m_strMediaPath = m_strMediaName = before.path;
-  m_bMediaOpened = true;
-  m_btnPlay->setEnabled(true);
-  if (!before.started) return;
-  m_wMediaDevice = m_media->Open(m_strMediaPath);
-  m_media->SetTimeFormatMs(m_wMediaDevice);
-  m_nMediaLength = QueryMediaStatus(MCI_STATUS_LENGTH);
-  m_nMediaFrom = 0;
-  m_nMediaTo = m_nMediaLength;
-  m_media->Play(m_wMediaDevice, before.positionMs, m_nMediaTo);
-  m_media->Pause(m_wMediaDevice);
-  m_sliderMedia->setRange(0, int(m_nMediaLength / 20));
-  m_bMediaStopped = false;
-  m_bMediaPaused = true;
-  m_nMediaPos = int(before.positionMs / 20);
-  m_strMediaTime = QStringLiteral("%1 ms").arg(qint64(m_nMediaPos) * 20);
-  m_timers->SetTimer(kMediaTimerId, kMediaTickMs);
-}

@@ -1,6 +1,8 @@
 #include "record/RecordGlue.h"
 
 #include "app/PelmoraDlg.h"
+#include "link/BoardWriter.h"
+#include "sequence/EditGlue.h"
 #include "record/RecordDlg.h"
 #include "record/RecordHost.h"
 #include "sequence/BoardPath.h"
@@ -55,12 +57,14 @@ class CDialogRecordHost : public CRecordHost {
     if (!m_dlg.m_bMediaPaused) m_dlg.Dispatch([this] { m_dlg.OnMediaPlayPause(); }, CPelmoraDlg::CmdSource::Other);
   }
 
-  Pose LastSent() override { return m_dlg.m_nLastSent; }
-  void Send(const QByteArray& bytes, const Pose& lastSent) override {
-    for (int i = 0; i < 16; ++i)
-      if (lastSent[size_t(i)] != m_dlg.m_nLastSent[size_t(i)]) m_dlg.m_bNotSent[size_t(i)] = false;
-    m_dlg.m_nLastSent = lastSent;
-    m_dlg.m_comm->SetOutput(bytes);
+  Pose LastSent() override { return m_dlg.m_writer->LastSent(); }
+  // The armed channels' newest positions, as direct messages through the one
+  // writer of the line (channel by channel, as live control sends them).
+  void Send(const QByteArray&, const Pose& lastSent) override {
+    Pose target = m_dlg.m_writer->LastSent();
+    for (size_t i = 0; i < target.size(); ++i) target[i] = lastSent[i];
+    while (m_dlg.m_writer->SendChangedChannel(target) > 0) {
+    }
   }
   // The unarmed channels' playback belongs to the playback engine (one owner
   // of every write to the board, with a mask of channels it leaves alone);
@@ -90,7 +94,7 @@ class CDialogRecordHost : public CRecordHost {
     m_dlg.Dispatch(
         [&] {
           try {
-            m_dlg.FollowRowChange(m_dlg.EditHistory().Replace(merge.first, merge.count, merge.rows));
+            m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().Replace(merge.first, merge.count, merge.rows));
           } catch (const CEngineError& e) {
             error = e.description;
           }

@@ -1,6 +1,7 @@
 #include "remote/RemoteGlue.h"
 
 #include "app/PelmoraDlg.h"
+#include "sequence/PlaybackGlue.h"
 #include "remote/RemoteControl.h"
 #include "remote/RemoteTarget.h"
 #include "sequence/RecordList.h"
@@ -18,15 +19,15 @@ class CDialogRemoteTarget : public CRemoteTarget {
   // "自动播放" pressed while stopped; with no line selected, line 1 is
   // selected first (the button alone would ask for a line).
   bool Play() override {
-    if (m_dlg.m_bAutoPlay) return true;
+    if (m_dlg.m_playback->IsPlaying()) return true;
     if (!m_dlg.m_listRecords || m_dlg.m_listRecords->GetItemCount() <= 0) return false;
     if (m_dlg.m_listRecords->GetSelectionMark() < 0) SelectLine(1);
     m_dlg.OnCommand(kAutoPlayButton, CPelmoraDlg::CmdSource::Button);
-    return m_dlg.m_bAutoPlay;
+    return m_dlg.m_playback->IsPlaying();
   }
   // "停止": the same button while it plays.
   void Stop() override {
-    if (m_dlg.m_bAutoPlay) m_dlg.OnCommand(kAutoPlayButton, CPelmoraDlg::CmdSource::Button);
+    if (m_dlg.m_playback->IsPlaying()) m_dlg.OnCommand(kAutoPlayButton, CPelmoraDlg::CmdSource::Button);
   }
   // As a click on the line in the record list.
   bool SelectLine(int line) override {
@@ -38,7 +39,7 @@ class CDialogRemoteTarget : public CRemoteTarget {
   RemoteStatus Status() override {
     RemoteStatus s;
     if (!m_dlg.m_listRecords) return s;  // the window is not built yet
-    s.playing = m_dlg.m_bAutoPlay;
+    s.playing = m_dlg.m_playback->IsPlaying();
     s.line = m_dlg.m_listRecords->GetSelectionMark() + 1;
     s.rows = m_dlg.m_listRecords->GetItemCount();
     s.mediaMs = m_dlg.m_bMediaStopped ? 0 : qint64(m_dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION));

@@ -93,6 +93,14 @@ inline constexpr char kInternalError[] = QT_TRANSLATE_NOOP("Pelmora", "内部应
 inline constexpr char kAutoPlay[] = QT_TRANSLATE_NOOP("Pelmora", "自动播放");
 inline constexpr char kStop[] = QT_TRANSLATE_NOOP("Pelmora", "停止");
 inline constexpr char kSelectStart[] = QT_TRANSLATE_NOOP("Pelmora", "请选择开始记录！");
+// Menu "动作播放": play from the selected line to the last, then stop.
+inline constexpr char kPlayOnce[] = QT_TRANSLATE_NOOP("Pelmora", "只播放一遍");
+// Standard error, once at the first playback: the priority of the thread that
+// times the rows (%1: the SCHED_FIFO priority, or the nice value).
+inline constexpr char kPriorityRealTime[] = QT_TRANSLATE_NOOP("Pelmora", "自动播放线程：实时优先级（SCHED_FIFO %1）");
+inline constexpr char kPriorityRaised[] = QT_TRANSLATE_NOOP("Pelmora", "自动播放线程：提高的优先级（nice %1）");
+inline constexpr char kPriorityNormal[] =
+    QT_TRANSLATE_NOOP("Pelmora", "自动播放线程：普通优先级（nice %1），系统未允许提高");
 
 // Export.
 inline constexpr char kExportWarning[] = QT_TRANSLATE_NOOP("Pelmora", "此过程可能会花几分钟时间，根据数据量不同而不同，生成过程中程序可能会失去响应，请耐心等待！");

@@ -105,3 +105,5 @@ enum : int { ID_MIRROR_POSE = 32890, ID_MIRROR_ROWS = 32891 };
 enum : int { ID_RECORD = 32880 };  // 动作播放 > 录制
 // Motion from the sound (menu "动作播放").
 enum : int { ID_SOUND_MOUTH = 32925 };
+// Menu "动作播放": play once, a choice (checked) rather than a command.
+enum : int { ID_PLAY_ONCE = 32882 };

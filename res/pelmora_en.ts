@@ -1880,5 +1880,21 @@ Use it as the timeline's beat grid? (It stays editable.)</translation>
         <source>没有打开的动作文件。</source>
         <translation>No motion file is open.</translation>
     </message>
+<message>
+        <source>只播放一遍</source>
+        <translation>Play once</translation>
+    </message>
+    <message>
+        <source>自动播放线程：实时优先级（SCHED_FIFO %1）</source>
+        <translation>Playback thread: real-time priority (SCHED_FIFO %1)</translation>
+    </message>
+    <message>
+        <source>自动播放线程：提高的优先级（nice %1）</source>
+        <translation>Playback thread: raised priority (nice %1)</translation>
+    </message>
+    <message>
+        <source>自动播放线程：普通优先级（nice %1），系统未允许提高</source>
+        <translation>Playback thread: normal priority (nice %1); the system allowed no higher one</translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "res/Strings.h"
 #include "res/StringsEdit.h"
 #include "res/Templates.h"
+#include "sequence/EditGlue.h"
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/RowClipboard.h"
@@ -21,14 +22,16 @@
 #include <QGuiApplication>
 #include <QSlider>
 
-void CPelmoraDlg::CEditHistoryDeleter::operator()(CEditHistory* history) const { delete history; }
+CEditGlue::CEditGlue(CPelmoraDlg& dlg) : m_dlg(dlg) {}
 
-CEditHistory& CPelmoraDlg::EditHistory() {
-  if (!m_editHistory) m_editHistory.reset(new CEditHistory(g_recordset));
-  return *m_editHistory;
+CEditGlue::~CEditGlue() { delete m_history; }
+
+CEditHistory& CEditGlue::History() {
+  if (!m_history) m_history = new CEditHistory(g_recordset);
+  return *m_history;
 }
 
-void CPelmoraDlg::SetUpEditCommands() {
+void CEditGlue::SetUp() {
   // Desktop keys; none of them is one the window already uses (Delete in the
   // list, Enter and Escape in the window). In an edit the edit's own copy,
   // paste and undo come first.
@@ -42,74 +45,74 @@ void CPelmoraDlg::SetUpEditCommands() {
       {ID_EDIT_REDO, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
   };
   for (const auto& [id, sequences] : keys)
-    if (QAction* a = MenuAction(id)) a->setShortcuts(sequences);
+    if (QAction* a = m_dlg.MenuAction(id)) a->setShortcuts(sequences);
 
   // The list's context menu: the same actions, so the same keys and states.
-  m_listRecords->setContextMenuPolicy(Qt::ActionsContextMenu);
+  m_dlg.m_listRecords->setContextMenuPolicy(Qt::ActionsContextMenu);
   const int menu[] = {ID_EDIT_INSERT_ROW, ID_EDIT_COPY_ROW, ID_EDIT_PASTE_ROWS, 0, ID_EDIT_MOVE_UP,
                       ID_EDIT_MOVE_DOWN,  0,                1037,               0, ID_EDIT_UNDO,
                       ID_EDIT_REDO};
   for (int id : menu) {
     if (id == 0) {
-      auto* separator = new QAction(m_listRecords);
+      auto* separator = new QAction(m_dlg.m_listRecords);
       separator->setSeparator(true);
-      m_listRecords->addAction(separator);
-    } else if (QAction* a = MenuAction(id)) {
-      m_listRecords->addAction(a);
+      m_dlg.m_listRecords->addAction(separator);
+    } else if (QAction* a = m_dlg.MenuAction(id)) {
+      m_dlg.m_listRecords->addAction(a);
     }
   }
-  UpdateEditActions();
+  UpdateActions();
 }
 
-void CPelmoraDlg::UpdateEditActions() {
-  if (QAction* a = MenuAction(ID_EDIT_UNDO)) a->setEnabled(EditHistory().CanUndo());
-  if (QAction* a = MenuAction(ID_EDIT_REDO)) a->setEnabled(EditHistory().CanRedo());
+void CEditGlue::UpdateActions() {
+  if (QAction* a = m_dlg.MenuAction(ID_EDIT_UNDO)) a->setEnabled(History().CanUndo());
+  if (QAction* a = m_dlg.MenuAction(ID_EDIT_REDO)) a->setEnabled(History().CanRedo());
 }
 
-void CPelmoraDlg::StartEditHistory() {
-  EditHistory().Clear();
-  UpdateEditActions();
+void CEditGlue::StartHistory() {
+  History().Clear();
+  UpdateActions();
 }
 
-void CPelmoraDlg::FollowRowChange(const RowChange& change) {
+void CEditGlue::FollowRowChange(const RowChange& change) {
   switch (change.kind) {
     case RowChange::Kind::None: break;
     case RowChange::Kind::Inserted: {
       std::vector<RecordLine> lines;
       lines.reserve(size_t(change.count));
       for (int n = change.index; n < change.index + change.count; ++n) lines.push_back(LineOfRow(n));
-      m_listRecords->InsertLines(change.index, lines);
+      m_dlg.m_listRecords->InsertLines(change.index, lines);
       break;
     }
-    case RowChange::Kind::Removed: m_listRecords->RemoveLines(change.index, change.count); break;
+    case RowChange::Kind::Removed: m_dlg.m_listRecords->RemoveLines(change.index, change.count); break;
     case RowChange::Kind::Moved:  // neighbours: both lines show their rows again
-      m_listRecords->SetLine(change.index, LineOfRow(change.index));
-      m_listRecords->SetLine(change.to, LineOfRow(change.to));
+      m_dlg.m_listRecords->SetLine(change.index, LineOfRow(change.index));
+      m_dlg.m_listRecords->SetLine(change.to, LineOfRow(change.to));
       break;
     case RowChange::Kind::Rewritten:
-      for (int n = change.index; n < change.index + change.count; ++n) m_listRecords->SetLine(n, LineOfRow(n));
+      for (int n = change.index; n < change.index + change.count; ++n) m_dlg.m_listRecords->SetLine(n, LineOfRow(n));
       break;
     case RowChange::Kind::Replaced: {
-      m_listRecords->RemoveLines(change.index, change.count);
+      m_dlg.m_listRecords->RemoveLines(change.index, change.count);
       std::vector<RecordLine> lines;
       for (int n = change.index; n < change.index + change.added; ++n) lines.push_back(LineOfRow(n));
-      m_listRecords->InsertLines(change.index, lines);
+      m_dlg.m_listRecords->InsertLines(change.index, lines);
       break;
     }
     case RowChange::Kind::Many:  // rows changed in several places: the lines are read anew
-      m_listRecords->DeleteAllItems();
-      FillRecordList();
+      m_dlg.m_listRecords->DeleteAllItems();
+      m_dlg.FillRecordList();
       break;
   }
   if (change.kind != RowChange::Kind::None) {
     // A list that had fallen out of step with the rows is rebuilt from them.
-    if (m_listRecords->GetItemCount() != g_recordset.GetRecordCount()) {
-      m_listRecords->DeleteAllItems();
-      FillRecordList();
+    if (m_dlg.m_listRecords->GetItemCount() != g_recordset.GetRecordCount()) {
+      m_dlg.m_listRecords->DeleteAllItems();
+      m_dlg.FillRecordList();
     }
-    m_listRecords->SetSelectionMark(change.select);
+    m_dlg.m_listRecords->SetSelectionMark(change.select);
   }
-  UpdateEditActions();
+  UpdateActions();
 }
 
 // The window's pose and interval as a new row before the marked line; at the
@@ -124,7 +127,7 @@ void CPelmoraDlg::OnInsertRecord() {
   ApplyLinks(r.positions, ChannelPairsOf(*this));
   const int mark = m_listRecords->GetSelectionMark();
   const int count = g_recordset.GetRecordCount();
-  FollowRowChange(EditHistory().Insert(mark < 0 || mark >= count ? count : mark, r));
+  m_edits->FollowRowChange(m_edits->History().Insert(mark < 0 || mark >= count ? count : mark, r));
 }
 
 // Every selected line, in order (the marked one alone when it is the only one).
@@ -162,7 +165,7 @@ void CPelmoraDlg::OnPasteRecords() {
   }
   const int mark = m_listRecords->GetSelectionMark();
   const int count = g_recordset.GetRecordCount();
-  FollowRowChange(EditHistory().Paste(mark < 0 || mark >= count ? count : mark + 1, parsed.rows));
+  m_edits->FollowRowChange(m_edits->History().Paste(mark < 0 || mark >= count ? count : mark + 1, parsed.rows));
 }
 
 // The selected lines one place up or down, the mark among them; when one of
@@ -180,34 +183,34 @@ void CPelmoraDlg::OnMoveRecord(int by) {
   if (lines.size() <= 1) {
     const int to = mark + by;
     if (to < 0 || to >= count) return;
-    FollowRowChange(EditHistory().Move(mark, to));
+    m_edits->FollowRowChange(m_edits->History().Move(mark, to));
     return;
   }
-  const RowChange change = EditHistory().MoveRows(lines, by);
+  const RowChange change = m_edits->History().MoveRows(lines, by);
   if (change.kind == RowChange::Kind::None) return;
-  FollowRowChange(change);
+  m_edits->FollowRowChange(change);
   for (int& n : lines) n += by;
   m_listRecords->SelectLines(lines, mark + by);
 }
 
 void CPelmoraDlg::OnUndoEdit() {
-  if (IsSequenceOpen()) FollowRowChange(EditHistory().Undo());
+  if (IsSequenceOpen()) m_edits->FollowRowChange(m_edits->History().Undo());
 }
 
 void CPelmoraDlg::OnRedoEdit() {
-  if (IsSequenceOpen()) FollowRowChange(EditHistory().Redo());
+  if (IsSequenceOpen()) m_edits->FollowRowChange(m_edits->History().Redo());
 }
 
-bool CPelmoraDlg::ChangeRecordStepTime(int line, int stepTime) {
-  if (!SequenceOpenOrTell(this)) return false;
+bool CEditGlue::ChangeRecordStepTime(int line, int stepTime) {
+  if (!SequenceOpenOrTell(&m_dlg)) return false;
   if (stepTime > 5000 || stepTime < 120) {
-    Ui().MessageBox(this, Str::T(Str::kIntervalRange), MsgButtons::Ok, MsgIcon::None);
+    Ui().MessageBox(&m_dlg, Str::T(Str::kIntervalRange), MsgButtons::Ok, MsgIcon::None);
     return false;
   }
   if (line < 0 || line >= g_recordset.GetRecordCount()) {
-    Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
+    Ui().MessageBox(&m_dlg, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return false;
   }
-  FollowRowChange(EditHistory().SetStepTime(line, stepTime));
+  FollowRowChange(History().SetStepTime(line, stepTime));
   return true;
 }

@@ -2,6 +2,7 @@
 // only then let go of the open one, so a file that cannot be made or read
 // leaves the current sequence open and working.
 #include "app/PelmoraDlg.h"
+#include "sequence/EditGlue.h"
 #include "app/UiSeam.h"
 #include "legacy/JetUi.h"
 #include "legacy/SequenceOpen.h"
@@ -16,7 +17,7 @@ void CPelmoraDlg::OnNewDatabase() {
   // The dialog had the operator confirm replacing an existing file.
   CreateSequenceDatabase(path, /*replaceExisting=*/true);
   m_strDbPath = path;
-  StartEditHistory();
+  m_edits->StartHistory();
   m_listRecords->DeleteAllItems();
   SetTitleFromDbPath();
 }
@@ -26,7 +27,7 @@ void CPelmoraDlg::OnLoadDatabase() {
   if (path.isEmpty()) return;
   const JetConversion converted = OpenSequenceFileShowingProgress(this, path);  // a legacy Jet file is converted first
   m_strDbPath = path;
-  StartEditHistory();
+  m_edits->StartHistory();
   m_listRecords->DeleteAllItems();
   FillRecordList();
   SetTitleFromDbPath();
@@ -44,5 +45,5 @@ void CPelmoraDlg::OnSaveDatabaseAs() {
     Ui().MessageBox(this, Str::T(Str::kSaveAsFailed).arg(why), MsgButtons::Ok, MsgIcon::Stop);
     return;
   }
-  StartEditHistory();  // edits from here on are edits after the copy
+  m_edits->StartHistory();  // edits from here on are edits after the copy
 }

@@ -3,6 +3,7 @@
 // the edit history, so one 撤销 takes every line back. With 复制行 and 粘贴行
 // it gives the same phrase on the other side.
 #include "app/PelmoraDlg.h"
+#include "sequence/EditGlue.h"
 #include "app/UiSeam.h"
 #include "config/ChannelPairs.h"
 #include "config/ChannelPairsUi.h"
@@ -33,5 +34,5 @@ void OnMirrorRows(CPelmoraDlg& dlg) {
     ApplyLinks(pose, pairs);
     poses.emplace_back(n, pose);
   }
-  dlg.FollowRowChange(dlg.EditHistory().ModifyPoses(poses));
+  dlg.m_edits->FollowRowChange(dlg.m_edits->History().ModifyPoses(poses));
 }

@@ -1,6 +1,7 @@
 // The record list and the commands that edit the sequence through it. List
 // line n always shows row index n of the open row set.
 #include "app/PelmoraDlg.h"
+#include "sequence/EditGlue.h"
 #include "app/UiSeam.h"
 #include "config/ChannelPairs.h"
 #include "config/ChannelPairsUi.h"
@@ -66,9 +67,9 @@ void CPelmoraDlg::OnAddRecord() {
   r.totalTime = MediaTimeMs(m_nMediaPos);
   r.positions = m_nPosCh;
   ApplyLinks(r.positions, ChannelPairsOf(*this));
-  EditHistory().Add(r);
+  m_edits->History().Add(r);
   m_listRecords->AppendLine(LineOf(m_nInterval, r.positions));
-  UpdateEditActions();
+  m_edits->UpdateActions();
 }
 
 // Overwrites the marked row's step time and pose ("总时间" stays), then
@@ -83,10 +84,10 @@ void CPelmoraDlg::OnModifyRecord() {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  EditHistory().Modify(mark, m_nInterval, pose);
+  m_edits->History().Modify(mark, m_nInterval, pose);
   m_listRecords->DeleteAllItems();
   FillRecordList();
-  UpdateEditActions();
+  m_edits->UpdateActions();
 }
 
 void CPelmoraDlg::OnDeleteRecord() {
@@ -102,12 +103,12 @@ void CPelmoraDlg::OnDeleteRecord() {
   const QString ask = many ? Str::T(Str::kConfirmDeleteLines).arg(lines.size()) : Str::T(Str::kConfirmDelete);
   if (Ui().MessageBox(this, ask, MsgButtons::OkCancel, MsgIcon::Warning) != IDOK) return;
   if (many)
-    EditHistory().DeleteRows(lines);
+    m_edits->History().DeleteRows(lines);
   else
-    EditHistory().Delete(mark);
+    m_edits->History().Delete(mark);
   m_listRecords->DeleteAllItems();
   FillRecordList();
-  UpdateEditActions();
+  m_edits->UpdateActions();
 }
 
 void CPelmoraDlg::OnRecordListKeyDown(int key) {

@@ -2,7 +2,9 @@
 // timeline's bar and the menu item, and the host through which the sound
 // tools read the medium, the channels and the timeline's selected block, and
 // hand back a beat grid and a mouth pass.
+#include "sound/SoundGlue.h"
 #include "app/PelmoraDlg.h"
+#include "sequence/EditGlue.h"
 
 #include "config/IniFile.h"
 #include "res/StringsSound.h"
@@ -54,7 +56,7 @@ class CDialogSoundHost : public CSoundHost {
     }
     const PassMerge merge = MergePass(rows, PathOf(pass));
     if (merge.rows.empty()) return Str::T(Str::kMouthNothing);
-    m_dlg.Dispatch([&] { m_dlg.FollowRowChange(m_dlg.EditHistory().Replace(merge.first, merge.count, merge.rows)); },
+    m_dlg.Dispatch([&] { m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().Replace(merge.first, merge.count, merge.rows)); },
                    CPelmoraDlg::CmdSource::Other);
     return {};
   }
@@ -65,13 +67,13 @@ class CDialogSoundHost : public CSoundHost {
 
 }  // namespace
 
-void CPelmoraDlg::AttachSoundTools() {
-  auto* tools = new CSoundTools(std::make_unique<CDialogSoundHost>(*this), m_timeline);
-  m_timeline->AddToBar(tools->MouthButton());
-  m_timeline->AddToBar(tools->BeatsButton());
+void AttachSoundTools(CPelmoraDlg& dlg) {
+  auto* tools = new CSoundTools(std::make_unique<CDialogSoundHost>(dlg), dlg.m_timeline);
+  dlg.m_timeline->AddToBar(tools->MouthButton());
+  dlg.m_timeline->AddToBar(tools->BeatsButton());
 }
 
-void CPelmoraDlg::OnSoundMouth() {
-  OnTimeline();
-  if (auto* tools = m_timeline ? m_timeline->findChild<CSoundTools*>() : nullptr) tools->OpenMouthDialog();
+void OnSoundMouth(CPelmoraDlg& dlg) {
+  dlg.OnTimeline();
+  if (auto* tools = dlg.m_timeline ? dlg.m_timeline->findChild<CSoundTools*>() : nullptr) tools->OpenMouthDialog();
 }

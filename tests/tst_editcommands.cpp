@@ -412,11 +412,11 @@ class TestEditCommands : public QObject {
 
   void aTimelineChangesAStepTimeThroughTheSamePath() {
     CWindow w(3);
-    QVERIFY(w.dlg->ChangeRecordStepTime(1, 800));
+    QVERIFY(w.dlg->m_edits->ChangeRecordStepTime(1, 800));
     QCOMPARE(PoseRows(w.DbPath())[1][0], 800);
     QCOMPARE(w.List()->ItemText(1, 1), "800");
     QCOMPARE(w.List()->GetSelectionMark(), 1);
-    QVERIFY(!w.dlg->ChangeRecordStepTime(1, 119));
+    QVERIFY(!w.dlg->m_edits->ChangeRecordStepTime(1, 119));
     QCOMPARE(w.ui.Texts(), QStringList{Str::T(Str::kIntervalRange)});
     w.dlg->OnCommand(ID_EDIT_UNDO);
     QCOMPARE(PoseRows(w.DbPath())[1][0], 210);
@@ -468,7 +468,7 @@ class TestEditCommands : public QObject {
     QVERIFY(!cell(1, 5).data(tooFast).toBool());
     w.dlg->OnCommand(ID_EDIT_UNDO);
     QVERIFY(cell(1, 5).data(tooFast).toBool());
-    QVERIFY(w.dlg->ChangeRecordStepTime(1, 250));  // slow enough now
+    QVERIFY(w.dlg->m_edits->ChangeRecordStepTime(1, 250));  // slow enough now
     QVERIFY(!cell(1, 5).data(tooFast).toBool());
   }
 

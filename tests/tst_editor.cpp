@@ -5,6 +5,7 @@
 // undo step each (rows read in the SQLite file); the "串口" menu after "断开".
 #include "app/Gbk.h"
 #include "link/BoardConnection.h"
+#include "link/BoardWriter.h"
 #include "link/DialogTimers.h"
 #include "link/MSComm.h"
 #include "link/PortPathDlg.h"
@@ -146,7 +147,9 @@ class TestEditor : public QObject {
     CWindow w(3);
     w.ShowActive();
     QWidget* reset = w.dlg->GetDlgItem(1035);
-    w.dlg->m_nLastSent[1] = 90;  // the board is not at its centres: reset sends
+    Pose away = w.dlg->m_writer->LastSent();
+    away[1] = 90;  // the board is not at its centres: reset sends
+    w.dlg->m_writer->Reset(away);
     reset->setFocus();
     QTRY_VERIFY(reset->hasFocus());
     w.pty.Drain();

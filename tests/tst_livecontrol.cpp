@@ -59,7 +59,7 @@ class TestLiveControl : public QObject {
     w.dlg->OnCommand(1003);
     w.dlg->m_sliderCh[2]->setValue(200);
     QCOMPARE(w.pty.ReadN(4).toHex(' '), Hex("0102C8FF").toHex(' '));
-    QCOMPARE(w.dlg->m_nLastSent[2], 200);
+    QCOMPARE(w.dlg->m_writer->LastSent()[2], 200);
   }
 
   void sliderMovedAwayAndBackSendsNothing() {

@@ -144,7 +144,7 @@ class TestMediaRobust : public QObject {
     w.dlg->m_listRecords->SetSelectionMark(0);
     w.dlg->OnCommand(1041, Cmd::Button);
     QTRY_COMPARE(w.ui.messages.size(), 1);
-    QVERIFY(w.dlg->m_bAutoPlay);
+    QVERIFY(w.dlg->m_playback->IsPlaying());
     QVERIFY(!w.pty.ReadN(3, 3000).isEmpty());  // rows still go to the board
     w.dlg->OnCommand(1041, Cmd::Button);
     w.VerifyIdleWithoutMedium();

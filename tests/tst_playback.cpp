@@ -1,9 +1,10 @@
 // Sequence playback in the window, with the board on a real pseudo-terminal:
-// the order rows go out in, their bytes and timing plan (each row early by its
-// line time, the music with the board's first move, a stall with and without
-// music), previous and next, stopping, the media toggle, live control turned
-// off, the interval field with its slider and the recommended angle
-// differences.
+// the order rows go out in, their bytes and timing (each row early by its line
+// time, the music with the board's first move, the window's thread blocked
+// with and without music), previous and next, stopping, the medium prepared
+// and toggled, playing from any line in step with the music, playing once,
+// live control turned off, the interval field with its slider and the
+// recommended angle differences.
 #include "link/DialogTimers.h"
 #include "link/LineTime.h"
 #include "res/Strings.h"
@@ -17,9 +18,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QAction>
+#include <QRegularExpression>
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -71,14 +76,30 @@ constexpr qint64 kMs = 1000000;
 
 struct PlayWindow : CTestWindow {
   CFakeMedia* fake = nullptr;
-  QList<WrittenRow> written;  // every row as it went out
+  std::mutex mutex;
+  QList<WrittenRow> rows;  // every row as it went out (written on the engine's thread)
+  std::atomic<qint64> musicAtNs{-1};  // when the engine said the music is due
   PlayWindow() { options.mediaFactory = CFakeMedia::Factory(&fake); }
 
   bool Start() {
     if (!CTestWindow::Start()) return false;
-    dlg->m_playTiming.onRowWritten = [this](const WrittenRow& r) { written << r; };
+    dlg->m_playback->onRowWritten = [this](const WrittenRow& r) {
+      std::lock_guard<std::mutex> lock(mutex);
+      rows << r;
+    };
+    CPlaybackEngine* e = &Engine();
+    QObject::connect(e, &CPlaybackEngine::MusicDue, e, [this, e] {
+      if (musicAtNs < 0) musicAtNs = e->NowNs();
+    }, Qt::DirectConnection);
     return true;
   }
+  CPlaybackEngine& Engine() { return dlg->m_playback->Engine(); }
+  QList<WrittenRow> Written() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return rows;
+  }
+  int WrittenCount() { return int(Written().size()); }
+  bool Playing() const { return dlg->m_playback->IsPlaying(); }
   void AddPoses(const QList<Pose>& poses, int stepTime) {
     for (const Pose& pose : poses) {
       g_recordset.AddNew();
@@ -109,11 +130,6 @@ struct PlayWindow : CTestWindow {
     fake->lengths[QStringLiteral("/m/a.mp3")] = 600000;
     ui.fileAnswers.push_back({QStringLiteral("/m/a.mp3")});
     dlg->OnCommand(1113, CPelmoraDlg::CmdSource::Button);
-  }
-  // Waits, without running the event loop (no timer fires), until the
-  // playback clock has reached `ms`.
-  void SleepUntil(double ms) {
-    while (dlg->m_playClock.nsecsElapsed() < qint64(ms * kMs)) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   // Reads from the board until `n` messages arrived (the event loop runs meanwhile).
   QByteArray ReadMessages(int n, int ms = 5000) {
@@ -168,64 +184,48 @@ class TestPlayback : public QObject {
     QCOMPARE(w.dlg->m_listRecords->GetSelectionMark(), 0);
   }
 
-  // Starting turns live control off; a step sends the row, shows it and hands
-  // over to timer 2; timer 2 hands back to timer 1 for the next row. A row of
-  // 130 ms carries duration 6 and the next row is due 120 ms after it.
-  void stepAndRescheduleKeepTheirRoles() {
+  // Starting turns live control off; each row sent is shown when the window
+  // gets to it: the pose in the sliders and value edits, T in the interval
+  // field, the next line selected. A row of 130 ms carries duration 6 and the
+  // next row is due 120 ms after it. Stopping leaves live control off.
+  void startShowsEachRowAndStops() {
     PlayWindow w;
     QVERIFY(w.Start());
-    w.AddRows({130, 120});
+    w.AddRows({130, 2000});
     w.dlg->m_listRecords->SetSelectionMark(0);
     w.dlg->OnCommand(1003, Cmd::Button);  // live control on
     QVERIFY(w.Timer(0));
     w.pty.Drain();
 
     w.dlg->OnCommand(1041, Cmd::Button);
-    QVERIFY(w.dlg->m_bAutoPlay);
+    QVERIFY(w.Playing());
     QCOMPARE(w.dlg->GetDlgItemText(1041), Str::T(Str::kStop));
     QVERIFY(!w.Timer(0));
     QVERIFY(!w.dlg->m_bSlidersEnabled);
     QCOMPARE(w.dlg->GetDlgItemText(1003), Str::T(Str::kEnableSliders));
     for (QSlider* s : w.dlg->m_sliderCh) QVERIFY(!s->isEnabled());
-    QVERIFY(w.Timer(1));
-    // The first row is written 10 ms after the start; timer 1 fires a little before.
-    QCOMPARE(w.dlg->m_nNextRowDueNs, 10 * kMs);
-    QCOMPARE(w.dlg->m_timers->Period(1), 8);
 
-    w.SleepUntil(10);
-    w.dlg->OnTimer(1);
-    QCOMPARE(w.pty.Read(), QByteArray::fromHex("0206000aff"));  // duration 6; channel 1 to 10
-    QVERIFY(!w.Timer(1));
-    QVERIFY(w.Timer(2));
+    QCOMPARE(w.ReadMessages(1), QByteArray::fromHex("0206000aff"));  // duration 6; channel 1 to 10
+    QTRY_COMPARE(w.dlg->m_listRecords->GetSelectionMark(), 1);
     QCOMPARE(w.dlg->m_nRecordTime, 130);
-    QCOMPARE(w.dlg->m_nStepTicks, 6);
-    QCOMPARE(w.dlg->m_listRecords->GetSelectionMark(), 1);
     QCOMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("130"));
     QCOMPARE(w.dlg->m_sliderCh[0]->value(), 10);
     QCOMPARE(w.dlg->Edit(ChannelValueEditId(1))->text(), QStringLiteral("10"));
-    // The first row went out at once; its end byte, 5 bytes later, is the
-    // anchor: the next row is due 120 ms after it, timer 2's wait ends 40 ms
-    // after the write.
-    QCOMPARE(w.written.size(), 1);
-    const WrittenRow first = w.written.first();
-    QCOMPARE(first.bytes, 5);
-    QCOMPARE(first.dueNs - first.plannedWriteNs, LineTimeNs(5, 9600));
-    QVERIFY(first.writeNs >= first.plannedWriteNs);
-    QCOMPARE(w.dlg->m_nNextRowDueNs, first.dueNs + 120 * kMs);
-    QCOMPARE(w.dlg->m_nRescheduleDueNs, first.writeNs + 40 * kMs);
-
-    w.dlg->OnTimer(2);
-    QVERIFY(!w.Timer(2));
-    QVERIFY(w.Timer(1));
-    // Timer 1 reads the next row the longest row's line time before it is due.
-    const qint64 read = PlaySchedule::ReadDueNs(w.dlg->m_nNextRowDueNs, LineTimeNs(51, 9600));
-    const qint64 left = read - w.dlg->m_playClock.nsecsElapsed();
-    QVERIFY(qAbs(w.dlg->m_timers->Period(1) - left / double(kMs)) <= 1.0);
+    // The first row goes out 10 ms after the start, early by its line time;
+    // the second is due 120 ms after the first.
+    w.ReadMessages(1);
+    const QList<WrittenRow> rows = w.Written();
+    QVERIFY(rows.size() >= 2);
+    QCOMPARE(rows[0].bytes, 5);
+    QVERIFY2(rows[0].plannedWriteNs >= PlaySchedule::kFirstRowNs, qPrintable(QString::number(rows[0].plannedWriteNs)));
+    QCOMPARE(rows[0].dueNs - rows[0].plannedWriteNs, LineTimeNs(5, 9600));
+    QCOMPARE(rows[1].dueNs, rows[0].dueNs + 120 * kMs);
 
     w.dlg->OnCommand(1041, Cmd::Button);
-    QVERIFY(!w.dlg->m_bAutoPlay);
+    QVERIFY(!w.Playing());
+    QVERIFY(!w.Engine().IsPlaying());
     QCOMPARE(w.dlg->GetDlgItemText(1041), Str::T(Str::kAutoPlay));
-    QVERIFY(!w.Timer(1) && !w.Timer(2) && !w.Timer(0));
+    QVERIFY(!w.Timer(0));
     QVERIFY(!w.dlg->m_bSlidersEnabled);  // stopping does not turn live control on again
   }
 
@@ -236,32 +236,66 @@ class TestPlayback : public QObject {
     w.dlg->m_listRecords->SetSelectionMark(0);
     w.pty.Drain();
     w.dlg->OnCommand(1041, Cmd::Button);
-    w.SleepUntil(10);
-    w.dlg->OnTimer(1);
-    QVERIFY(w.Timer(2));
-    QCOMPARE(Moves(w.pty.Read()).size(), 1);
+    QCOMPARE(Moves(w.ReadMessages(1)).size(), 1);
     w.dlg->OnCommand(1041, Cmd::Button);
     QTest::qWait(400);
     QCOMPARE(w.pty.Read(50), QByteArray());
   }
 
-  // With no row selected, the step does nothing and tries again at the next tick.
-  void stepWithoutASelectionWaits() {
+  // A stop while a row waits for its time (2 s away) sends nothing more: the
+  // last-sent table keeps the row written last.
+  void stoppingDropsARowNotYetWritten() {
+    PlayWindow w;
+    QVERIFY(w.Start());
+    w.AddRows({2000, 120});
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.pty.Drain();
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QCOMPARE(Moves(w.ReadMessages(1)).size(), 1);
+    QTest::qWait(200);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QCOMPARE(w.pty.Read(100), QByteArray());
+    QCOMPARE(w.dlg->m_writer->LastSent(), PoseWith(10));
+  }
+
+  // Another sender between two rows (the single-channel test): the next row
+  // is built against the table as that sender left it.
+  void aRowFollowsAnotherSender() {
+    PlayWindow w;
+    QVERIFY(w.Start());
+    w.AddRows({400, 400});
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.pty.Drain();
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QCOMPARE(w.ReadMessages(1), QByteArray::fromHex("0214e0000aff"));
+    w.dlg->Edit(1022)->setText(QStringLiteral("1"));
+    w.dlg->Edit(1023)->setText(QStringLiteral("20"));
+    w.dlg->OnCommand(1025, Cmd::Button);  // the test sends channel 1 to 20
+    const QByteArray got = w.ReadMessages(2);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QCOMPARE(got.count(char(0xFF)), 2);
+    QCOMPARE(w.dlg->m_writer->LastSent(), PoseWith(20));
+    // The row of channel 1 at 20 finds the board there already: no item.
+    QVERIFY(got.endsWith(QByteArray::fromHex("0214ff")));
+  }
+
+  // With no row selected (a refill), nothing goes out until a line is chosen;
+  // that line is sent next.
+  void playbackWaitsForASelection() {
     PlayWindow w;
     QVERIFY(w.Start());
     w.AddRows({120, 120});
     w.dlg->m_listRecords->SetSelectionMark(0);
     w.dlg->OnCommand(1041, Cmd::Button);
-    w.pty.Drain();
+    w.ReadMessages(1);
     w.dlg->m_listRecords->DeleteAllItems();  // a refill leaves no row selected
     w.dlg->FillRecordList();
-    w.dlg->OnTimer(1);
-    QVERIFY(w.Timer(1));
-    QVERIFY(!w.Timer(2));
+    QTest::qWait(30);
+    w.pty.Drain();
+    QTest::qWait(300);
     QCOMPARE(w.pty.Read(50), QByteArray());
     w.dlg->m_listRecords->SetSelectionMark(1);
-    w.dlg->OnTimer(1);
-    QCOMPARE(Moves(w.pty.Read()).value(0).items.at(0), 20);
+    { const QList<Move> m = Moves(w.ReadMessages(1)); QVERIFY(!m.isEmpty() && m[0].items.count(0)); QCOMPARE(m[0].items.at(0), 20); }
     w.dlg->OnCommand(1041, Cmd::Button);
   }
 
@@ -283,8 +317,7 @@ class TestPlayback : public QObject {
     w.dlg->OnCommand(command, Cmd::Button);
     QCOMPARE(w.ui.Texts(), QStringList{Str::T(Str::kSelectStart)});
     QCOMPARE(w.pty.Read(100), QByteArray());
-    QVERIFY(!w.dlg->m_bAutoPlay);
-    QVERIFY(!w.Timer(1));
+    QVERIFY(!w.Playing());
     QCOMPARE(w.dlg->GetDlgItemText(1041), Str::T(Str::kAutoPlay));
   }
 
@@ -335,31 +368,32 @@ class TestPlayback : public QObject {
     QCOMPARE(w.pty.Read(), QByteArray::fromHex("0214e0000aff"));
   }
 
-  // Automatic playback drives the media only through the play/pause toggle.
-  // The toggle is made when the board makes its first move; stopping before
-  // that makes it first, so the media end as they always have.
+  // A chosen medium is prepared before the first row (opened, held paused
+  // at its starting point) and toggled when the board makes its first move;
+  // stopping pauses a medium that plays (or was prepared), and leaves a
+  // stopped one alone.
   void mediaFollowsPlayback_data() {
     QTest::addColumn<QString>("before");  // O open, P play/pause, S stop
     QTest::addColumn<bool>("stopAtOnce");
-    QTest::addColumn<QString>("atStart");
+    QTest::addColumn<QString>("prepared");  // before the board moves
+    QTest::addColumn<QString>("atStart");   // at its first move
     QTest::addColumn<QString>("atStop");
-    QTest::addColumn<bool>("pausedAfter");
-    const QString open1 = "open /m/a.mp3 1|play 1 0 60000";
-    QTest::newRow("no media") << "" << false << "" << "" << false;
-    QTest::newRow("chosen, idle: plays, then pauses") << "O" << false << open1 << "pause 1" << true;
-    QTest::newRow("playing: the toggle pauses") << "OP" << false << "pause 1" << "pause 1" << true;
-    QTest::newRow("paused: resumes") << "OPP" << false << "resume 1" << "pause 1" << true;
-    QTest::newRow("stopped again: from the start") << "OPS" << false << "open /m/a.mp3 2|play 2 0 60000"
-                                                   << "pause 2" << true;
-    QTest::newRow("stopped before the first row: idle") << "O" << true << "" << open1 + "|pause 1" << true;
-    QTest::newRow("stopped before the first row: paused") << "OPP" << true << "" << "resume 1|pause 1" << true;
+    const QString open1 = "open /m/a.mp3 1|play 1 0 60000|pause 1";
+    QTest::newRow("no media") << "" << false << "" << "" << "";
+    QTest::newRow("chosen, idle: prepared, then plays") << "O" << false << open1 << "resume 1" << "pause 1";
+    QTest::newRow("playing: the toggle pauses") << "OP" << false << "" << "pause 1" << "pause 1";
+    QTest::newRow("paused: held at the line, resumes") << "OPP" << false << "play 1 0 60000|pause 1" << "resume 1"
+                                                       << "pause 1";
+    QTest::newRow("stopped again: from the start") << "OPS" << false << "open /m/a.mp3 2|play 2 0 60000|pause 2"
+                                                   << "resume 2" << "pause 2";
+    QTest::newRow("stopped before the first row: idle") << "O" << true << open1 << "" << "pause 1";
   }
   void mediaFollowsPlayback() {
     QFETCH(QString, before);
     QFETCH(bool, stopAtOnce);
+    QFETCH(QString, prepared);
     QFETCH(QString, atStart);
     QFETCH(QString, atStop);
-    QFETCH(bool, pausedAfter);
     PlayWindow w;
     QVERIFY(w.Start());
     w.fake->lengths[QStringLiteral("/m/a.mp3")] = 60000;
@@ -371,17 +405,16 @@ class TestPlayback : public QObject {
     }
     const int mark = int(w.fake->log.size());
     w.dlg->OnCommand(1041, Cmd::Button);
-    QCOMPARE(w.fake->log.mid(mark).join(u'|'), QString());  // not before the board moves
+    QCOMPARE(w.fake->log.mid(mark).join(u'|'), prepared);
     if (!stopAtOnce) {
-      QTRY_VERIFY(!w.written.isEmpty());
-      QTRY_COMPARE(w.fake->log.mid(mark).join(u'|'), atStart);
+      QTRY_VERIFY(w.WrittenCount() > 0);
+      QTRY_COMPARE(w.fake->log.mid(mark).join(u'|'), (QStringList{prepared, atStart}.join(u'|')).remove(QRegularExpression("^\\|")));
     }
     const int mark2 = int(w.fake->log.size());
     w.dlg->OnCommand(1041, Cmd::Button);
     QCOMPARE(w.fake->log.mid(mark2).join(u'|'), atStop);
-    QCOMPARE(w.dlg->m_bMediaPaused, pausedAfter);
-    if (pausedAfter) QCOMPARE(w.dlg->GetDlgItemText(1112), Str::T(Str::kPlay));
-    QVERIFY(!w.Timer(3));
+    QCOMPARE(w.dlg->m_bMediaPaused, !atStop.isEmpty());
+    if (!atStop.isEmpty()) QCOMPARE(w.dlg->GetDlgItemText(1112), Str::T(Str::kPlay));
   }
 
   // The music starts as the first row's end byte reaches the board, shifted
@@ -400,29 +433,30 @@ class TestPlayback : public QObject {
     w.AddRows({120, 120});
     w.dlg->m_listRecords->SetSelectionMark(0);
     w.ChooseMedia();
-    w.dlg->m_nMediaLatencyMs = offset;
+    w.dlg->m_playback->SetMediaLatency(offset);
     w.dlg->OnCommand(1041, Cmd::Button);
-    QTRY_VERIFY(w.dlg->m_playTiming.musicStartedNs >= 0 && !w.written.isEmpty());
+    QTRY_VERIFY(w.musicAtNs >= 0 && w.WrittenCount() > 0);
+    QTRY_VERIFY(w.fake->log.contains(QStringLiteral("resume 1")));
     w.dlg->OnCommand(1041, Cmd::Button);
-    const WrittenRow first = w.written.first();
-    const PlayTiming& t = w.dlg->m_playTiming;
-    QCOMPARE(t.musicDueNs - first.dueNs, offset * kMs);
-    QVERIFY(t.musicStartedNs >= t.musicDueNs);  // never early
+    const WrittenRow first = w.Written().first();
+    const qint64 music = w.musicAtNs;
+    QVERIFY(music - first.dueNs >= offset * kMs);  // never early
+    QVERIFY2(music - first.dueNs <= offset * kMs + 2 * kMs, qPrintable(QString::number((music - first.dueNs) / double(kMs))));
     QCOMPARE(first.dueNs - first.plannedWriteNs, LineTimeNs(5, 9600));
     if (offset >= 0) {
       QVERIFY(first.plannedWriteNs >= PlaySchedule::kFirstRowNs);
-      QVERIFY(first.writeNs < t.musicStartedNs);
+      QVERIFY(first.writeNs < music);
     } else {
-      QVERIFY(t.musicStartedNs < first.writeNs);
-      QCOMPARE(first.plannedWriteNs - t.musicDueNs, -offset * kMs - LineTimeNs(5, 9600));
+      QVERIFY(music < first.writeNs);
     }
-    QVERIFY(w.fake->log.join(u'|').contains(QStringLiteral("play 1 0 600000")));
-    QCOMPARE(t.musicShiftNs, qint64(0));  // a medium that never moved: nothing to follow
+    // Prepared before the first row: opened and held at 0, then resumed.
+    QCOMPARE(w.fake->log.mid(0, 4).join(u'|'), QStringLiteral("open /m/a.mp3 1|play 1 0 600000|pause 1|resume 1"));
+    QCOMPARE(w.Engine().MusicShiftNs(), qint64(0));  // a medium that never moved: nothing to follow
   }
 
-  // A medium that starts late (here at least 40 ms after the command, as a
-  // medium being opened does): once its position shows it, the rows still to
-  // come move with it, on the grid of the music's real start.
+  // A medium that starts late (its position shows it started 40 ms after it
+  // was due): the rows still to come move with it, on the grid of the
+  // music's real start.
   void rowsFollowTheMusicsRealStart() {
     PlayWindow w;
     QVERIFY(w.Start());
@@ -430,27 +464,24 @@ class TestPlayback : public QObject {
     w.dlg->m_listRecords->SetSelectionMark(0);
     w.ChooseMedia();
     w.dlg->OnCommand(1041, Cmd::Button);
-    const PlayTiming& t = w.dlg->m_playTiming;
-    QTRY_VERIFY(t.musicStartedNs >= 0);
-    QVERIFY(t.musicWatch);
-    // The medium reports having played 60 ms, 40 ms fewer than it would have
-    // had it started when commanded.
-    w.SleepUntil((t.musicDueNs + 100 * kMs) / double(kMs));
-    w.fake->SetPosition(1, 60);
-    const qint64 setAt = w.dlg->m_playClock.nsecsElapsed();
-    QTRY_VERIFY(!t.musicWatch);
-    const int shiftedFrom = w.written.size();
-    // Read between setAt and now: the start it shows is 60 ms before then.
-    QVERIFY(t.musicShiftNs >= setAt - 60 * kMs - t.musicDueNs);
-    QVERIFY(t.musicShiftNs <= w.dlg->m_playClock.nsecsElapsed() - 60 * kMs - t.musicDueNs);
-    QVERIFY(t.musicShiftNs >= 40 * kMs);
-    QTRY_VERIFY(w.written.size() >= shiftedFrom + 3);
+    QTRY_VERIFY(w.musicAtNs >= 0);
+    QTRY_VERIFY(w.fake->log.contains(QStringLiteral("resume 1")));
+    const qint64 due = w.musicAtNs;
+    while (w.Engine().NowNs() < due + 100 * kMs) QTest::qWait(1);
+    const qint64 setAt = w.Engine().NowNs();
+    w.fake->SetPosition(1, 60);  // 60 ms played, 100 ms after it was due
+    QTRY_VERIFY(w.Engine().MusicShiftNs() != 0);
+    const qint64 shift = w.Engine().MusicShiftNs();
+    QVERIFY(shift >= setAt - 60 * kMs - due - 2 * kMs);
+    QVERIFY(shift <= w.Engine().NowNs() - 60 * kMs - due + 2 * kMs);  // the toggle is told a little after it is due
+    QVERIFY(shift >= 38 * kMs);
+    const int shiftedFrom = w.WrittenCount();
+    QTRY_VERIFY(w.WrittenCount() >= shiftedFrom + 3);
     w.dlg->OnCommand(1041, Cmd::Button);
-    const WrittenRow& first = w.written.first();
-    for (int i = shiftedFrom; i < w.written.size(); ++i) {
-      const WrittenRow& r = w.written[i];
-      QCOMPARE(r.dueNs, first.dueNs + t.musicShiftNs + (i + r.skippedBefore) * 120 * kMs);
-      QVERIFY(r.writeNs >= r.plannedWriteNs);
+    const QList<WrittenRow> rows = w.Written();
+    for (int i = shiftedFrom; i < rows.size(); ++i) {
+      QCOMPARE(rows[i].dueNs, rows[0].dueNs + shift + (i + rows[i].skippedBefore) * 120 * kMs);
+      QVERIFY(rows[i].writeNs >= rows[i].plannedWriteNs);
     }
   }
 
@@ -470,36 +501,36 @@ class TestPlayback : public QObject {
     QByteArray got = w.ReadMessages(9, 20000);
     w.dlg->OnCommand(1041, Cmd::Button);
     got += w.pty.Read(100);
-    QVERIFY(w.written.size() >= 9);
+    const QList<WrittenRow> rows = w.Written();
+    QVERIFY(rows.size() >= 9);
 
     Pose table = Uniform(125);
     QByteArray expected;
-    const WrittenRow& first = w.written.first();
-    for (int i = 0; i < w.written.size(); ++i) {
-      const WrittenRow& r = w.written[i];
+    for (int i = 0; i < rows.size(); ++i) {
+      const WrittenRow& r = rows[i];
       const int slot = i + r.skippedBefore;
       const QByteArray msg = BuildTimedMove(poses[slot % 4], table, 120);
       expected += msg;
       QCOMPARE(r.bytes, int(msg.size()));
-      QCOMPARE(r.dueNs, first.dueNs + slot * 120 * kMs);
+      QCOMPARE(r.dueNs, rows[0].dueNs + slot * 120 * kMs);
       QCOMPARE(r.dueNs - r.plannedWriteNs, LineTimeNs(r.bytes, 9600));
       QVERIFY(r.writeNs >= r.plannedWriteNs);
     }
-    QCOMPARE(w.written[0].bytes, 51);
+    QCOMPARE(rows[0].bytes, 51);
     QCOMPARE(got.toHex(' '), expected.toHex(' '));
   }
 
-  // A stall of 500 ms (the event loop blocked) during playback. With music
-  // alongside the rows after it are back on the original grid, the rows
-  // whose time passed are skipped and counted, and none go out in a burst;
-  // alone, the schedule starts afresh from the row sent after the stall and
-  // every row is sent.
-  void stallDuringPlayback_data() {
+  // The window's thread is blocked for 500 ms twice during playback (a
+  // display server that stalls): with and without music, every row still
+  // reaches the board on its due time (end byte within 3 ms of the grid),
+  // none is skipped, and once the window runs again the selection catches up
+  // with the row sent last.
+  void rowsKeepTheBeatWhileTheWindowIsBlocked_data() {
     QTest::addColumn<bool>("media");
     QTest::newRow("with music") << true;
     QTest::newRow("alone") << false;
   }
-  void stallDuringPlayback() {
+  void rowsKeepTheBeatWhileTheWindowIsBlocked() {
     QFETCH(bool, media);
     PlayWindow w;
     QVERIFY(w.Start());
@@ -508,111 +539,124 @@ class TestPlayback : public QObject {
     if (media) w.ChooseMedia();
     w.pty.Drain();
     w.dlg->OnCommand(1041, Cmd::Button);
-    QByteArray got = w.ReadMessages(4, 20000);
-    const int before = w.written.size();
-    const qint64 stallFrom = w.dlg->m_playClock.nsecsElapsed();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const qint64 stallTo = w.dlg->m_playClock.nsecsElapsed();
-    QTRY_VERIFY_WITH_TIMEOUT(w.written.size() >= before + 4, 20000);
+    QByteArray got = w.ReadMessages(2, 5000);
+    for (int stall = 0; stall < 2; ++stall) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));  // no event is handled
+      QTest::qWait(60);
+    }
+    const int sent = w.WrittenCount();
+    // The selection caught up: it is the line after the row sent last.
+    QTRY_COMPARE(w.dlg->m_listRecords->GetSelectionMark(), w.Engine().NextLine());
     w.dlg->OnCommand(1041, Cmd::Button);
     got += w.pty.Read(100);
-
-    // The rows on the line are those recorded, in order.
+    const QList<WrittenRow> rows = w.Written();
+    QVERIFY2(sent >= 9, qPrintable(QString::number(sent)));
+    QCOMPARE(w.Engine().SkippedRows(), 0);
     const QList<Move> moves = Moves(got);
-    QCOMPARE(moves.size(), w.written.size());
-    const WrittenRow& first = w.written.first();
+    QCOMPARE(moves.size(), rows.size());
     int ch1 = 125;
-    for (int i = 0; i < w.written.size(); ++i) {
-      const WrittenRow& r = w.written[i];
-      const int slot = i + r.skippedBefore;
+    for (int i = 0; i < rows.size(); ++i) {
       ch1 = moves[i].items.count(0) ? moves[i].items.at(0) : ch1;  // unchanged: no item
-      QCOMPARE(ch1, 10 * (slot % 6 + 1));
-      if (i > 0) QVERIFY2(r.writeNs - w.written[i - 1].writeNs >= 20 * kMs, qPrintable(QString::number(i)));
-      if (media) QCOMPARE(r.dueNs, first.dueNs + slot * 120 * kMs);
-      if (!media && i > 0) QVERIFY(r.dueNs - w.written[i - 1].dueNs >= 120 * kMs);
+      QCOMPARE(ch1, 10 * (i % 6 + 1));
+      QCOMPARE(rows[i].dueNs, rows[0].dueNs + i * 120 * kMs);
+      const qint64 endByte = rows[i].writeNs + LineTimeNs(rows[i].bytes, 9600);
+      QVERIFY2(qAbs(endByte - rows[i].dueNs) <= 3 * kMs,
+               qPrintable(QStringLiteral("row %1: %2 ms").arg(i).arg((endByte - rows[i].dueNs) / double(kMs))));
     }
-    const int skipped = w.dlg->m_playTiming.skippedRows;
-    if (!media) {
-      QCOMPARE(skipped, 0);
-      return;
-    }
-    QVERIFY2(skipped >= 3, qPrintable(QString::number(skipped)));
-    // The first row written after the stall was due when the program came back
-    // (or is the next one), not a row of the backlog.
-    int after = 0;
-    while (w.written[after].writeNs < stallTo) ++after;
-    QVERIFY(after > 0 && w.written[after - 1].writeNs <= stallFrom);
-    QVERIFY(w.written[after].dueNs > stallTo - 120 * kMs);
-    QVERIFY(w.written[after].skippedBefore - w.written[after - 1].skippedBefore >= 3);
-    QVERIFY(skipped >= w.written.last().skippedBefore);
   }
 
-  // A row read and built but not yet written when playback stops is dropped:
-  // nothing more goes out and the last-sent table never took it.
-  void stoppingDropsARowNotYetWritten() {
+  // Rows modified, deleted and inserted during playback go out at their turn.
+  void editsDuringPlaybackAtTheirTurn() {
     PlayWindow w;
     QVERIFY(w.Start());
-    w.AddRows({2000, 120});
+    w.AddRows({400, 400, 400, 400});
     w.dlg->m_listRecords->SetSelectionMark(0);
     w.pty.Drain();
     w.dlg->OnCommand(1041, Cmd::Button);
-    w.SleepUntil(10);
-    w.dlg->OnTimer(1);  // row 1 goes out at once
-    w.dlg->OnTimer(2);
-    w.dlg->OnTimer(1);  // row 2 read ~2 s before it is due
-    QVERIFY(w.dlg->m_playTiming.pending.has_value());
-    QVERIFY(w.Timer(1));
-    QCOMPARE(w.pty.Read(), QByteArray::fromHex("0264dc000aff"));  // falling code DC
-    QCOMPARE(w.dlg->m_nLastSent, PoseWith(10));
-    QCOMPARE(w.dlg->m_listRecords->GetSelectionMark(), 0);  // row 2 was taken
+    w.ReadMessages(1);
+    // Row 2 gets channel 1 at 99, as 修改 would write it (the list follows).
+    RecordLine line = w.dlg->m_listRecords->Line(1);
+    line[1] = 99;
+    w.dlg->m_listRecords->SetLine(1, line);
+    const QByteArray got = w.ReadMessages(1);
     w.dlg->OnCommand(1041, Cmd::Button);
-    QVERIFY(!w.dlg->m_playTiming.pending.has_value());
-    QVERIFY(!w.Timer(1));
-    QCOMPARE(w.pty.Read(100), QByteArray());
-    QCOMPARE(w.dlg->m_nLastSent, PoseWith(10));
+    const QList<Move> m = Moves(got);
+    QVERIFY(!m.isEmpty() && m[0].items.count(0));
+    QCOMPARE(m[0].items.at(0), 99);
   }
 
-  // A row built before another sender moved a channel goes out built again,
-  // against the table as it is when written: the bytes playback would always
-  // have sent.
-  void aRowBuiltEarlyFollowsAnotherSender() {
+  // Playing from line k with a medium: the medium is held at line k's place
+  // on the timeline (the rows before it, each as long as playback holds it)
+  // and the rows after it keep with it.
+  void playsFromAnyLineInStepWithTheMusic() {
     PlayWindow w;
     QVERIFY(w.Start());
-    w.AddRows({2000, 120});
-    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.AddRows({1000, 530, 2000, 400});
+    w.dlg->m_listRecords->SetSelectionMark(3);
+    w.ChooseMedia();
     w.dlg->OnCommand(1041, Cmd::Button);
-    w.SleepUntil(10);
-    w.dlg->OnTimer(1);
-    w.dlg->OnTimer(2);
-    w.dlg->OnTimer(1);
-    QVERIFY(w.dlg->m_playTiming.pending.has_value());
-    w.pty.Drain();
-    // The single-channel test moves channel 1 to 50 over 201 ms.
-    w.dlg->Edit(1022)->setText(QStringLiteral("1"));
-    w.dlg->Edit(1023)->setText(QStringLiteral("50"));
-    w.dlg->OnCommand(1025, Cmd::Button);
-    QCOMPARE(w.pty.Read(), QByteArray::fromHex("020ad10032ff"));
-    w.dlg->OnTimer(1);  // the write
-    // Channel 1 from 50 to 20 in 120 ms: 250 a second, falling code DF.
-    QCOMPARE(w.pty.Read(), QByteArray::fromHex("0206df0014ff"));
-    QCOMPARE(w.dlg->m_nLastSent, PoseWith(20));
+    QCOMPARE(w.fake->log.mid(0, 3).join(u'|'), QStringLiteral("open /m/a.mp3 1|play 1 3520 600000|pause 1"));
+    QTRY_VERIFY(w.fake->log.contains(QStringLiteral("resume 1")));
     w.dlg->OnCommand(1041, Cmd::Button);
   }
 
-  // An engine error while reading a row is reported once and halts the steps.
-  void engineErrorHaltsTheSteps() {
+  // Rows that wrap to line 1 after the music has ended start it again from 0;
+  // music still playing at the wrap goes on.
+  void wrapRestartsMusicThatHasEnded_data() {
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("ended") << true;
+    QTest::newRow("still playing") << false;
+  }
+  void wrapRestartsMusicThatHasEnded() {
+    QFETCH(bool, ended);
+    PlayWindow w;
+    QVERIFY(w.Start());
+    w.AddRows({200, 200});
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.fake->lengths[QStringLiteral("/m/a.mp3")] = 300;
+    w.ui.fileAnswers.push_back({QStringLiteral("/m/a.mp3")});
+    w.dlg->OnCommand(1113, Cmd::Button);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QTRY_VERIFY(w.fake->log.contains(QStringLiteral("resume 1")));
+    if (ended) w.fake->Advance(300);  // the music reached its end
+    const int mark = int(w.fake->log.size());
+    QTRY_VERIFY(w.WrittenCount() >= 4);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    const QStringList after = w.fake->log.mid(mark);
+    QCOMPARE(after.contains(QStringLiteral("play 1 0 300")), ended);
+  }
+
+  // "只播放一遍": the lines from the chosen one to the last, then playback stops.
+  void playOnceStopsAfterTheLastLine() {
+    PlayWindow w;
+    QVERIFY(w.Start());
+    w.AddRows({120, 120, 120});
+    w.dlg->MenuAction(ID_PLAY_ONCE)->trigger();
+    QVERIFY(w.dlg->m_playback->PlaysOnce());
+    w.dlg->m_listRecords->SetSelectionMark(1);
+    w.pty.Drain();
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QTRY_VERIFY(!w.Playing());
+    QCOMPARE(w.dlg->GetDlgItemText(1041), Str::T(Str::kAutoPlay));
+    const QList<Move> moves = Moves(w.pty.Read(100));
+    QCOMPARE(moves.size(), 2);
+    QCOMPARE(moves[0].items.at(0), 20);
+    QCOMPARE(moves[1].items.at(0), 30);
+  }
+
+  // Space starts and stops playback while the record list has the focus.
+  void spaceTogglesPlaybackInTheList() {
     PlayWindow w;
     QVERIFY(w.Start());
     w.AddRows({120, 120});
     w.dlg->m_listRecords->SetSelectionMark(0);
-    w.dlg->OnCommand(1041, Cmd::Button);
-    CloseSequenceDatabase();
-    w.pty.Drain();
-    w.dlg->OnTimer(1);
-    QCOMPARE(w.ui.messages.size(), 1);
-    QCOMPARE(w.ui.messages.first().icon, MsgIcon::Stop);
-    QVERIFY(!w.Timer(1) && !w.Timer(2));
-    QCOMPARE(w.pty.Read(50), QByteArray());
+    w.dlg->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.dlg.get()));
+    w.dlg->m_listRecords->setFocus();
+    QTest::keyClick(w.dlg->m_listRecords, Qt::Key_Space);
+    QVERIFY(w.Playing());
+    QTest::keyClick(w.dlg->m_listRecords, Qt::Key_Space);
+    QVERIFY(!w.Playing());
   }
 
   void angleDifferences_data() {

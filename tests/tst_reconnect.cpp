@@ -248,7 +248,7 @@ class TestReconnect : public QObject {
       const QByteArray more = w.pty.ReadN(1 << 20, 300);
       stream += more;
       const bool settled = more.isEmpty() && comm.WaitingBytes() == 0 &&
-                           w.dlg->m_bNotSent == std::array<bool, 16>{};
+                           w.dlg->m_writer->NotSent() == std::array<bool, 16>{};
       if (settled || t.elapsed() > 60000) break;
     }
     std::array<int, 16> start;
@@ -256,7 +256,7 @@ class TestReconnect : public QObject {
     std::array<int, 16> sliders;
     for (int k = 0; k < 16; ++k) sliders[size_t(k)] = 30 + k;
     QCOMPARE(BoardPositions(stream, start), sliders);
-    QCOMPARE(w.dlg->m_nLastSent, sliders);
+    QCOMPARE(w.dlg->m_writer->LastSent(), sliders);
     QCOMPARE(w.ui.messages.size(), 1);
   }
 };

@@ -4,6 +4,7 @@
 #include "remote/HttpListener.h"
 #include "remote/RemoteGlue.h"
 #include "remote/RemoteOptions.h"
+#include "sequence/PlaybackGlue.h"
 #include "res/Strings.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
@@ -44,7 +45,7 @@ struct RemoteWindow : CTestWindow {
   }
   bool Start(const QList<int>& stepTimes) {
     if (!CTestWindow::Start()) return false;
-    dlg->m_playTiming.onRowWritten = [this](const WrittenRow& r) { written << r; };
+    dlg->m_playback->onRowWritten = [this](const WrittenRow& r) { written << r; };
     int i = 0;
     for (int t : stepTimes) {
       g_recordset.AddNew();
@@ -81,13 +82,13 @@ class TestRemoteWindow : public QObject {
     // Play with no line selected starts at line 1; the button says 停止.
     HttpAnswer a = Curl(w.Http("/api/play"), {"-X", "POST"});
     QCOMPARE(a.status, 200);
-    QVERIFY(w.dlg->m_bAutoPlay);
+    QVERIFY(w.dlg->m_playback->IsPlaying());
     QCOMPARE(w.ButtonText(), Str::T(Str::kStop));
     QTRY_VERIFY(!w.written.isEmpty());
     QCOMPARE(w.pty.ReadN(1, 2000).left(1), QByteArray(1, char(2)));  // a timed move
 
     QCOMPARE(w.Osc({"/pelmora/stop"}).exitCode, 0);
-    QTRY_VERIFY(!w.dlg->m_bAutoPlay);
+    QTRY_VERIFY(!w.dlg->m_playback->IsPlaying());
     QCOMPARE(w.ButtonText(), Str::T(Str::kAutoPlay));
 
     // A line chosen from outside is selected as a click selects it, and
@@ -104,7 +105,7 @@ class TestRemoteWindow : public QObject {
     QCOMPARE(w.Osc({"/pelmora/play"}).exitCode, 0);
     QTRY_VERIFY(!w.written.isEmpty());
     QCOMPARE(Curl(w.Http("/api/stop"), {"-X", "POST"}).status, 200);
-    QVERIFY(!w.dlg->m_bAutoPlay);
+    QVERIFY(!w.dlg->m_playback->IsPlaying());
   }
 
   // 500 random datagrams, a malformed request, a 5 MB body and more
@@ -145,9 +146,9 @@ class TestRemoteWindow : public QObject {
     crowd.clear();
     QByteArray answer;
     QTRY_VERIFY2((answer += raw.readAll()).startsWith("HTTP/1.1 400"), answer.constData());
-    QVERIFY(w.dlg->m_bAutoPlay);
+    QVERIFY(w.dlg->m_playback->IsPlaying());
     QCOMPARE(Curl(w.Http("/api/stop"), {"-X", "POST"}).status, 200);
-    QVERIFY(!w.dlg->m_bAutoPlay);
+    QVERIFY(!w.dlg->m_playback->IsPlaying());
 
     QVERIFY(w.written.size() >= 10);
     const qint64 first = w.written.first().dueNs;

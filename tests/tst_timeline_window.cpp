@@ -33,7 +33,10 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include "sequence/PlaybackGlue.h"
+
 #include <QtTest>
+#include <atomic>
 
 #include <sqlite3.h>
 
@@ -406,11 +409,10 @@ class TestTimelineWindow : public QObject {
   void rowBeingSentIsMarked() {
     CTimeline w({2000, 2000, 2000});
     QVERIFY(w.Open());
-    QList<WrittenRow> written;
-    w.dlg->m_playTiming.onRowWritten = [&](const WrittenRow& r) { written << r; };
+    QSignalSpy sent(&w.dlg->m_playback->Engine(), &CPlaybackEngine::RowSent);
     w.List()->SetSelectionMark(1);
     w.dlg->OnCommand(1041, Cmd::Button);
-    QTRY_VERIFY(!written.isEmpty());
+    QTRY_VERIFY(!sent.isEmpty());
     w.Window()->Poll();
     QCOMPARE(w.View()->SendingRow(), 1);
     QCOMPARE(w.View()->Selected(), 2);
@@ -427,7 +429,7 @@ class TestTimelineWindow : public QObject {
     QVERIFY(w.Open());
     const QByteArray configBefore = ReadRaw(w.Path("config.ini"));
     w.Window()->LatencyBox()->setValue(150);
-    QCOMPARE(w.dlg->m_nMediaLatencyMs, 150);
+    QCOMPARE(w.dlg->m_playback->MediaLatency(), 150);
     CIniFile ini;
     ini.SetFileName(w.Path("config.ini"));
     QCOMPARE(ini.GetString(U("音乐延迟"), U("毫秒"), {}), QStringLiteral("150"));
@@ -436,20 +438,23 @@ class TestTimelineWindow : public QObject {
     CTimeline again({120, 120});
     again.options.configDir = w.dir.path();
     QVERIFY(again.Start());
-    QCOMPARE(again.dlg->m_nMediaLatencyMs, 150);
-    QList<WrittenRow> written;
-    again.dlg->m_playTiming.onRowWritten = [&](const WrittenRow& r) { written << r; };
+    QCOMPARE(again.dlg->m_playback->MediaLatency(), 150);
+    CPlaybackEngine& engine = again.dlg->m_playback->Engine();
+    std::atomic<qint64> firstDueNs{-1}, musicAtNs{-1};
+    again.dlg->m_playback->onRowWritten = [&](const WrittenRow& r) {
+      if (firstDueNs < 0) firstDueNs = r.dueNs;
+    };
+    connect(&engine, &CPlaybackEngine::MusicDue, &engine, [&] { musicAtNs = engine.NowNs(); }, Qt::DirectConnection);
     again.fake->lengths[QStringLiteral("/m/a.mp3")] = 600000;
     again.ui.fileAnswers.push_back({QStringLiteral("/m/a.mp3")});
     again.dlg->OnCommand(1113, Cmd::Button);
     again.List()->SetSelectionMark(0);
     again.dlg->OnCommand(1041, Cmd::Button);
-    const PlayTiming& t = again.dlg->m_playTiming;
-    QTRY_VERIFY(t.musicStartedNs >= 0 && !written.isEmpty());
+    QTRY_VERIFY(musicAtNs >= 0 && firstDueNs >= 0);
     again.dlg->OnCommand(1041, Cmd::Button);
     QVERIFY(again.fake->log.contains(QStringLiteral("play 1 0 600000")));
-    QCOMPARE(t.musicDueNs - written.first().dueNs, 150 * qint64(1000000));
-    QVERIFY(t.musicStartedNs - written.first().dueNs >= 150 * qint64(1000000));
+    QVERIFY(musicAtNs - firstDueNs >= 150 * qint64(1000000));
+    QVERIFY(musicAtNs - firstDueNs < 155 * qint64(1000000));
   }
 
   // The window keeps its size in config.ini and comes back with it.

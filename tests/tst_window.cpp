@@ -297,7 +297,7 @@ class TestWindow : public QObject {
              QString::fromUtf8("文件|新建...|载入...|另存...|生成文件|-|退出|"
                                "操作|启用/锁定滑竿|复位|添加|修改|删除|-|设置...|"
                                "-|插入|复制行|粘贴行|上移|下移|-|撤销|重做|-|镜像姿势|镜像行|"
-                               "动作播放|自动播放/停止|上一个|下一个|-|录制|从声音生成…|"
+                               "动作播放|自动播放/停止|上一个|下一个|-|录制|从声音生成…|只播放一遍|"
                                "媒体播放|打开...|播放|停止|-|时间线...|串口：") +
                  PortShortName(w.pty.SlavePath()) +  // the menu's caption names the device connected
                  QString::fromUtf8("|其他端口…|断开|语言 / Language|中文|English|关于|关于"));
@@ -320,7 +320,7 @@ class TestWindow : public QObject {
     QCOMPARE(d.m_sliderInterval->value(), 6);
     QVERIFY(!d.m_btnPlay->isEnabled());
     for (QSlider* s : d.m_sliderCh) QVERIFY(!s->isEnabled());
-    for (int v : d.m_nLastSent) QCOMPARE(v, 125);
+    for (int v : d.m_writer->LastSent()) QCOMPARE(v, 125);
     QVERIFY(d.windowTitle().endsWith(QString::fromUtf8("   ---Marovane--Quintarel")));
     QVERIFY(QFile::exists(w.Path("config.ini")));
     QVERIFY(w.ui.messages.isEmpty());
@@ -360,7 +360,7 @@ class TestWindow : public QObject {
     w.dlg->Edit(1023)->setFocus();
     QTest::keyClick(w.dlg->Edit(1023), Qt::Key_Return);
     QCOMPARE(w.pty.ReadN(5).toHex(' '), Hex("020A0000FF").toHex(' '));
-    QCOMPARE(w.dlg->m_nLastSent[0], 0);
+    QCOMPARE(w.dlg->m_writer->LastSent()[0], 0);
     // Channel 3 to 200: rate 373, rising class 13.
     w.dlg->Edit(1022)->setText("3");
     w.dlg->Edit(1023)->setText("200");
@@ -369,7 +369,7 @@ class TestWindow : public QObject {
     // The same command again: nothing changed, the short form.
     w.dlg->OnCommand(1025, CPelmoraDlg::CmdSource::Button);
     QCOMPARE(w.pty.ReadN(3).toHex(' '), Hex("020AFF").toHex(' '));
-    QCOMPARE(w.dlg->m_nLastSent[2], 200);
+    QCOMPARE(w.dlg->m_writer->LastSent()[2], 200);
     // The test moves neither the slider nor the value edit.
     QCOMPARE(w.dlg->m_sliderCh[2]->value(), 125);
     QCOMPARE(w.dlg->GetDlgItemText(ChannelValueEditId(3)), QStringLiteral("125"));
@@ -396,7 +396,7 @@ class TestWindow : public QObject {
     w.dlg->OnCommand(1025, CPelmoraDlg::CmdSource::Button);
     QCOMPARE(w.ui.Texts(), QStringList{message});
     QCOMPARE(w.pty.Read(100), QByteArray());
-    for (int v : w.dlg->m_nLastSent) QCOMPARE(v, 125);
+    for (int v : w.dlg->m_writer->LastSent()) QCOMPARE(v, 125);
     QCOMPARE(w.dlg->focusWidget(), w.dlg->Edit(id));
     QCOMPARE(w.dlg->Edit(id)->selectedText(), text);
   }
@@ -642,7 +642,7 @@ class TestWindow : public QObject {
     t.restart();
     while (t.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCOMPARE(w.ui.messages.size(), 1);
-    QCOMPARE(w.dlg->m_nLastSent[0], 10);
+    QCOMPARE(w.dlg->m_writer->LastSent()[0], 10);
   }
 };
 

@@ -4,6 +4,9 @@
 // record list selects a line, the waveform moves the media as the jump
 // button does, and a step time is written as "修改" writes it, undoably.
 #include "app/PelmoraDlg.h"
+#include "sound/SoundGlue.h"
+#include "sequence/EditGlue.h"
+#include "sequence/PlaybackGlue.h"
 
 #include "record/RecordGlue.h"
 #include "media/MediaSeek.h"
@@ -40,7 +43,7 @@ class CDialogTimelineHost : public CTimelineHost {
     bool written = false;
     m_dlg.Dispatch(
         [&] {
-          written = m_dlg.ChangeRecordStepTime(line, stepTime);
+          written = m_dlg.m_edits->ChangeRecordStepTime(line, stepTime);
           if (written) m_dlg.OnRecordListClick();
         },
         CPelmoraDlg::CmdSource::Other);
@@ -71,18 +74,15 @@ class CDialogTimelineHost : public CTimelineHost {
   // runs; a stopped medium is started and held there first.
   void JumpTo(qint64 ms) override { SeekMedium(m_dlg, ms); }
 
-  // Playback reads a row, then selects the one after it (m_nPlayIndex): the
-  // row being sent is the one before, from the first read of a playback on.
+  // The row playback sent last, as the engine reported it.
   int RowBeingSent() override {
-    if (!m_dlg.m_bAutoPlay || (m_dlg.m_playTiming.firstRow && !m_dlg.m_playTiming.pending)) return -1;
-    const int count = m_dlg.m_listRecords->GetItemCount();
-    if (count <= 0) return -1;
-    return m_dlg.m_nPlayIndex == 0 ? count - 1 : std::min(m_dlg.m_nPlayIndex - 1, count - 1);
+    const int line = m_dlg.m_playback->RowBeingSent();
+    return line < m_dlg.m_listRecords->GetItemCount() ? line : -1;
   }
-  int MediaLatency() override { return m_dlg.m_nMediaLatencyMs; }
+  int MediaLatency() override { return m_dlg.m_playback->MediaLatency(); }
   QString SetMediaLatency(int ms) override {
-    m_dlg.m_nMediaLatencyMs = std::clamp(ms, kMinMediaLatencyMs, kMaxMediaLatencyMs);
-    return WriteMediaLatency(m_dlg.m_strConfigPath, m_dlg.m_nMediaLatencyMs);
+    m_dlg.m_playback->SetMediaLatency(std::clamp(ms, kMinMediaLatencyMs, kMaxMediaLatencyMs));
+    return WriteMediaLatency(m_dlg.m_strConfigPath, m_dlg.m_playback->MediaLatency());
   }
   QString ConfigPath() override { return m_dlg.m_strConfigPath; }
   void Record() override { OpenRecording(m_dlg); }
@@ -94,17 +94,18 @@ class CDialogTimelineHost : public CTimelineHost {
 }  // namespace
 
 void CPelmoraDlg::SetUpTimeline() {
-  m_nMediaLatencyMs = ReadMediaLatency(m_strConfigPath);
+  m_playback->SetMediaLatency(ReadMediaLatency(m_strConfigPath));
   if (QAction* a = MenuAction(ID_TIMELINE)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 }
 
 void CPelmoraDlg::OnTimeline() {
   if (!m_timeline) {
     m_timeline = new CTimelineWindow(std::make_unique<CDialogTimelineHost>(*this), this);
-    AttachSoundTools();
+    AttachSoundTools(*this);
     // Undo and redo, copy and paste of the selected lines work from the timeline's window too.
     for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_COPY_ROW, ID_EDIT_PASTE_ROWS})
       if (QAction* a = MenuAction(id)) m_timeline->addAction(a);
+    m_playback->AddToggleKeyTo(m_timeline);  // Space starts and stops playback there too
     // The record list mirrors the rows line for line: any change of its
     // lines is a change of rows.
     QAbstractItemModel* lines = m_listRecords->model();

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "app/PelmoraDlg.h"
+#include "link/BoardWriter.h"
+#include "sequence/EditGlue.h"
+#include "sequence/PlaybackGlue.h"
 #include "sequence/SequenceDb.h"
 #include "support/Pty.h"
 #include "support/ScriptedUi.h"

@@ -1,0 +1,84 @@
+#include "link/BoardWriter.h"
+
+CBoardWriter::CBoardWriter(Line line) : m_line(std::move(line)) { m_lastSent.fill(125); }
+
+int CBoardWriter::SendChangedChannel(const Pose& pose) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const int k = LowestChannelToSend(pose, m_lastSent, m_notSent);
+  if (k < 0) return -1;
+  const size_t i = size_t(k - 1);
+  m_lastSent[i] = WirePosition(pose[i]);  // what the board was sent
+  m_notSent[i] = false;
+  if (m_line) m_line(BuildDirect(k - 1, pose[i]));
+  return k;
+}
+
+// A skipped channel is built as if it stood where it was last sent and the
+// board held it; its flag is kept for a later message that carries it.
+QByteArray CBoardWriter::BuildPose(const Pose& pose, int stepTimeMs, const ChannelFlags& skip, Pose& last,
+                                   ChannelFlags& notSent) const {
+  Pose wanted = pose;
+  ChannelFlags held = notSent;
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (skip[i]) {
+      wanted[i] = last[i];
+      notSent[i] = false;
+    }
+  QByteArray bytes = BuildTimedMoveResending(wanted, last, notSent, stepTimeMs);
+  for (size_t i = 0; i < wanted.size(); ++i)
+    if (skip[i]) notSent[i] = held[i];
+  return bytes;
+}
+
+QByteArray CBoardWriter::SendPoseWithRamp(const Pose& pose, int stepTimeMs, const ChannelFlags& skip) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const QByteArray bytes = BuildPose(pose, stepTimeMs, skip, m_lastSent, m_notSent);
+  if (m_line) m_line(bytes);
+  return bytes;
+}
+
+QByteArray CBoardWriter::PeekPoseWithRamp(const Pose& pose, int stepTimeMs, const ChannelFlags& skip) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  Pose last = m_lastSent;
+  ChannelFlags notSent = m_notSent;
+  return BuildPose(pose, stepTimeMs, skip, last, notSent);
+}
+
+QByteArray CBoardWriter::SendTestItem(int channelIndex, int position, int speedMs) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  QByteArray msg;
+  msg.append(char(kMsgTimedMove));
+  msg.append(char(WireDuration(speedMs)));
+  const size_t ch = size_t(channelIndex);
+  AppendItemResending(msg, channelIndex, position, m_lastSent[ch], m_notSent[ch], speedMs);
+  msg.append(char(kEndOfMessage));
+  if (m_line) m_line(msg);
+  return msg;
+}
+
+Pose CBoardWriter::LastSent() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_lastSent;
+}
+
+ChannelFlags CBoardWriter::NotSent() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_notSent;
+}
+
+void CBoardWriter::Reset(const Pose& pose) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_lastSent = pose;
+  m_notSent.fill(false);
+}
+
+void CBoardWriter::MarkAllNotSent() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_notSent.fill(true);
+}
+
+void CBoardWriter::MarkNotSent(const QList<int>& channels) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (int c : channels)
+    if (c >= 0 && c < 16) m_notSent[size_t(c)] = true;
+}

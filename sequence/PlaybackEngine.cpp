@@ -1,0 +1,249 @@
+#include "sequence/PlaybackEngine.h"
+
+#include "link/BoardWriter.h"
+#include "link/LineTime.h"
+#include "sequence/PlaySchedule.h"
+
+#include <chrono>
+#include <ctime>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace PlaySchedule;
+using Clock = std::chrono::steady_clock;
+
+qint64 SteadyNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+
+// A wait ends on the condition variable this long before its moment; the rest
+// is slept on the monotonic clock to the moment itself.
+constexpr qint64 kFineWaitNs = kNsPerMs;
+// Nothing to send (no line chosen, no rows): the next try after this.
+constexpr qint64 kIdleRetryNs = 10 * kNsPerMs;
+constexpr qint64 kMusicWatchNs = kMaxMusicShiftNs;
+constexpr int kRealTimePriority = 20;
+
+// Real-time first, else the highest raised priority granted, else as it is.
+PlaybackPriority RaisePriority() {
+  ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);  // wake-ups on time, not up to 50 us late
+  sched_param p{};
+  p.sched_priority = kRealTimePriority;
+  if (::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &p) == 0) return {PlaybackPriority::RealTime, kRealTimePriority};
+  const pid_t tid = pid_t(::syscall(SYS_gettid));
+  for (int nice : {-10, -5, -1})
+    if (::setpriority(PRIO_PROCESS, id_t(tid), nice) == 0) return {PlaybackPriority::Raised, nice};
+  return {PlaybackPriority::Normal, ::getpriority(PRIO_PROCESS, id_t(tid))};
+}
+
+std::once_flag g_priorityReported;
+
+}  // namespace
+
+CPlaybackEngine::CPlaybackEngine(CBoardWriter* writer, QObject* parent) : QObject(parent), m_writer(writer) {
+  qRegisterMetaType<Pose>("Pose");
+  qRegisterMetaType<PlaybackPriority>("PlaybackPriority");
+}
+
+CPlaybackEngine::~CPlaybackEngine() { Stop(); }
+
+void CPlaybackEngine::SetRows(std::vector<PlayRow> rows) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_rows = std::move(rows);
+}
+
+void CPlaybackEngine::SelectNext(int line) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_next = line;
+}
+
+int CPlaybackEngine::NextLine() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_next;
+}
+
+void CPlaybackEngine::SetChannelMask(const ChannelFlags& skip) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_skip = skip;
+}
+
+qint64 CPlaybackEngine::NowNs() const { return SteadyNs() - m_startNs; }
+
+bool CPlaybackEngine::Start(int line, const PlaybackOptions& options) {
+  if (IsPlaying()) return false;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = false;
+    m_next = line;
+    m_options = options;
+    m_musicPending = options.musicToggle;
+    m_musicDueNs = -1;
+    m_musicWrapped = false;
+    m_musicWatch = false;
+    m_pendingShift = 0;
+    m_musicShift = 0;
+    m_skipped = 0;
+    m_startNs = SteadyNs();
+  }
+  m_thread = std::thread([this] { Run(); });
+  return true;
+}
+
+void CPlaybackEngine::Stop() {
+  if (!m_thread.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = true;
+  }
+  m_wake.notify_all();
+  m_thread.join();
+}
+
+void CPlaybackEngine::MusicPosition(qint64 positionMs, qint64 atNs) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_musicWatch) return;
+  const std::optional<qint64> shift =
+      PlaySchedule::MusicShiftNs(m_musicDueNs, atNs, positionMs - m_options.musicFromMs);
+  if (!shift && atNs < m_musicWatchUntilNs) return;  // not yet
+  m_musicWatch = false;
+  if (shift && *shift != 0 && m_options.musicLeads) {
+    m_pendingShift += *shift;
+    m_musicShift = *shift;
+    m_wake.notify_all();
+  }
+}
+
+// Emits the media toggle once it is due (called with the lock not held).
+void CPlaybackEngine::MusicNowIfDue() {
+  qint64 from = 0;
+  bool wrapped = false;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_musicPending || m_musicDueNs < 0 || NowNs() < m_musicDueNs) return;
+    m_musicPending = false;
+    m_musicWatch = m_options.musicLeads && !m_musicWrapped;
+    m_musicWatchUntilNs = NowNs() + kMusicWatchNs;
+    wrapped = m_musicWrapped;
+    from = wrapped ? 0 : m_options.musicFromMs;
+  }
+  emit MusicDue(from, wrapped);
+}
+
+// Waits until `targetNs`, making the media toggle on the way when it falls
+// due. A shift the music asked for moves *shiftInto (and the target with it).
+CPlaybackEngine::Wake CPlaybackEngine::WaitUntil(qint64 targetNs, qint64* shiftInto) {
+  for (;;) {
+    MusicNowIfDue();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_stop) return Wake::Stopped;
+    if (shiftInto && m_pendingShift != 0) {
+      *shiftInto += m_pendingShift;
+      targetNs += m_pendingShift;
+      m_pendingShift = 0;
+    }
+    qint64 until = targetNs;
+    if (m_musicPending && m_musicDueNs >= 0) until = std::min(until, m_musicDueNs);
+    const qint64 left = until - NowNs();
+    if (left <= 0) {
+      if (until == targetNs) return Wake::Reached;
+      continue;
+    }
+    if (left > kFineWaitNs) {
+      m_wake.wait_until(lock, Clock::time_point(std::chrono::nanoseconds(m_startNs + until - kFineWaitNs)));
+      continue;
+    }
+    lock.unlock();
+    const qint64 at = m_startNs + until;
+    timespec ts{time_t(at / 1000000000), long(at % 1000000000)};
+    ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+  }
+}
+
+// The line due next, and the one after it becomes the next (the first after
+// the last; none when playing once). False when there is nothing to send.
+bool CPlaybackEngine::TakeRow(int& line, PlayRow& row, bool& last) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const int count = int(m_rows.size());
+  if (m_next < 0 || m_next >= count) return false;
+  line = m_next;
+  row = m_rows[size_t(line)];
+  last = line == count - 1;
+  m_next = last ? (m_options.once ? -1 : 0) : line + 1;
+  return true;
+}
+
+void CPlaybackEngine::Run() {
+  const PlaybackPriority granted = RaisePriority();
+  std::call_once(g_priorityReported, [&] { emit PriorityGranted(granted); });
+  const qint32 baud = m_options.baud;
+  const qint64 longest = LineTimeNs(kLongestTimedMoveBytes, baud);
+  const bool leads = m_options.musicLeads;
+  qint64 due = kFirstRowNs;
+  qint64 lineFree = 0;
+  bool first = true;
+  int previousLine = -1;
+  for (;;) {
+    if (WaitUntil(first ? due - kLeadNs : ReadDueNs(due, longest), &due) == Wake::Stopped) return;
+    int line = -1;
+    bool last = false;
+    PlayRow row;
+    if (!TakeRow(line, row, last)) {
+      if (!first) due = std::max(due, NowNs() + longest + kLeadNs + kIdleRetryNs);
+      else due = NowNs() + kLeadNs + kIdleRetryNs;
+      continue;
+    }
+    ChannelFlags skip;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      skip = m_skip;
+    }
+    qint64 lineNs = LineTimeNs(m_writer->PeekPoseWithRamp(row.pose, row.stepTimeMs, skip).size(), baud);
+    qint64 write = 0;
+    if (first) {
+      const PlaySchedule::Start start = PlanStart(NowNs(), lineNs, leads ? m_options.musicOffsetMs : 0);
+      due = start.dueNs;
+      write = start.writeNs;
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_musicDueNs = start.musicNs;
+    } else {
+      // With music leading, rows whose time has passed are skipped until the row due now.
+      while (leads && RowPassed(due, lineNs, row.stepTimeMs, NowNs(), lineFree, longest)) {
+        ++m_skipped;
+        due += RowSpacingNs(row.stepTimeMs);
+        if (last && m_options.once) return void(emit Finished());
+        if (!TakeRow(line, row, last)) break;
+        lineNs = LineTimeNs(m_writer->PeekPoseWithRamp(row.pose, row.stepTimeMs, skip).size(), baud);
+      }
+      write = WriteTimeNs(due, lineNs, lineFree);
+    }
+    if (line == 0 && previousLine >= 0 && m_options.musicToggle) {
+      // The rows wrapped: music that has ended meanwhile starts again with the first line.
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_musicPending = m_musicWrapped = true;
+      m_musicDueNs = due + qint64(m_options.musicOffsetMs) * kNsPerMs;
+    }
+    qint64 shift = 0;
+    if (WaitUntil(write, &shift) == Wake::Stopped) return;
+    due += shift;
+    const qint64 writeNs = NowNs();
+    const QByteArray bytes = m_writer->SendPoseWithRamp(row.pose, row.stepTimeMs, skip);
+    const qint64 endNs = EndByteNs(writeNs, LineTimeNs(bytes.size(), baud), lineFree);
+    lineFree = endNs;
+    if (onRowWritten) onRowWritten(WrittenRow{due, write + shift, writeNs, endNs, int(bytes.size()), m_skipped});
+    emit RowSent(line, row.pose, row.stepTimeMs, last && m_options.once ? -1 : NextLine());
+    const PlaySchedule::Step step = PlanStep(due, writeNs, endNs, row.stepTimeMs, longest, leads);
+    due = step.nextRowDueNs;
+    first = false;
+    previousLine = line;
+    if (last && m_options.once) {
+      // The last row holds its step time; then playback ends by itself.
+      if (WaitUntil(due) == Wake::Stopped) return;
+      emit Finished();
+      return;
+    }
+  }
+}

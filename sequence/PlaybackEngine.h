@@ -1,0 +1,128 @@
+// Automatic playback apart from the window: a thread of its own decides when
+// each row goes out and writes it through the board writer, on the schedule of
+// sequence/PlaySchedule.h (rows timed at the board, early by their line time,
+// music leading after a stall), waiting on a monotonic clock to a fraction of
+// a millisecond. Nothing it does waits for the thread that drives it: what it
+// did is reported through signals, queued to that thread, which shows it when
+// it can; a late display never moves a row.
+//
+// It plays a snapshot of the sequence's rows (SetRows), taken afresh after
+// every change, so an edited row goes out at its turn. The line sent next is
+// its own; SelectNext makes another line the next one (an operator's choice).
+//
+// Invariants:
+//   - rows go out one whole message at a time, through CBoardWriter only; a
+//     stop never leaves half a message on the line;
+//   - the first row is written 10 ms after Start (later only for music that
+//     must start before it), each later row (T div 20) x 20 ms after the row
+//     before it, T its step time, from when that row was due;
+//   - with music leading, rows whose time has passed are skipped, never sent
+//     in a burst; alone, after a stall the schedule restarts from the row sent.
+#pragma once
+
+#include "link/NotYetSent.h"
+#include "link/RateCode.h"
+#include "sequence/PlayTiming.h"
+
+#include <functional>
+
+#include <QObject>
+#include <QMetaType>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class CBoardWriter;
+
+// One row of the snapshot: its step time and pose.
+struct PlayRow {
+  int stepTimeMs = 0;
+  Pose pose{};
+};
+
+struct PlaybackOptions {
+  bool once = false;          // stop after the last line instead of going on with the first
+  bool musicToggle = false;   // MusicDue at the board's first move + musicOffsetMs
+  bool musicLeads = false;    // that toggle starts the music: rows keep its grid and follow its clock
+  int musicOffsetMs = 0;      // the music that much after the first move (negative: before)
+  qint64 musicFromMs = 0;     // where the music starts from (its position at the toggle)
+  qint32 baud = 9600;         // the line's rate; 0: written when due, as if the line took no time
+};
+
+// What the system granted the playback thread.
+struct PlaybackPriority {
+  enum Kind { RealTime, Raised, Normal } kind = Normal;
+  int value = 0;  // SCHED_FIFO priority, or the nice value
+};
+
+class CPlaybackEngine : public QObject {
+  Q_OBJECT
+ public:
+  explicit CPlaybackEngine(CBoardWriter* writer, QObject* parent = nullptr);
+  ~CPlaybackEngine() override;  // stops
+
+  void SetRows(std::vector<PlayRow> rows);
+  // The line sent next (the operator chose it); out of range: nothing is sent until another is chosen.
+  void SelectNext(int line);
+  int NextLine() const;
+  // Channels playback must leave alone (true: not sent); all sent by default.
+  void SetChannelMask(const ChannelFlags& skip);
+
+  // Starts from `line`; false when already playing.
+  bool Start(int line, const PlaybackOptions& options);
+  // Returns once the thread has ended; a row not yet written is dropped.
+  void Stop();
+  bool IsPlaying() const { return m_thread.joinable(); }
+
+  // The music's position `positionMs`, sampled at `atNs` (NowNs()) by the
+  // thread that owns the medium: once it shows when the music really started,
+  // the rows move by the difference.
+  void MusicPosition(qint64 positionMs, qint64 atNs);
+  qint64 NowNs() const;  // the engine's clock: nanoseconds since Start
+  qint64 StartNs() const { return m_startNs; }  // Start on std::chrono::steady_clock, ns
+
+  // Called on the engine's thread after each write (benchmarks, tests); set before Start.
+  std::function<void(const WrittenRow&)> onRowWritten;
+  // What the last playback did (read after Stop).
+  int SkippedRows() const { return m_skipped; }
+  qint64 MusicShiftNs() const { return m_musicShift; }
+
+ signals:
+  // Row `line` went out; `next` is the line sent next (-1: none, playing once).
+  void RowSent(int line, Pose pose, int stepTimeMs, int next);
+  // The media toggle is due now: music from `fromMs` (a wrap to the first line: 0).
+  void MusicDue(qint64 fromMs, bool wrapped);
+  void Finished();  // played once to the end; the thread has stopped
+  void PriorityGranted(PlaybackPriority granted);  // once per process, at the first start
+
+ private:
+  enum class Wake { Reached, Stopped };
+  void Run();
+  Wake WaitUntil(qint64 targetNs, qint64* shiftInto = nullptr);
+  void MusicNowIfDue();
+  bool TakeRow(int& line, PlayRow& row, bool& last);
+
+  CBoardWriter* m_writer;
+  std::thread m_thread;
+  mutable std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_stop = false;
+  std::vector<PlayRow> m_rows;
+  int m_next = -1;
+  ChannelFlags m_skip{};
+  PlaybackOptions m_options;
+  qint64 m_startNs = 0;  // steady clock at Start
+  // Music: the toggle still due, and the watch of its position.
+  bool m_musicPending = false;
+  qint64 m_musicDueNs = -1;
+  bool m_musicWrapped = false;  // the toggle due is for a wrap to the first line
+  bool m_musicWatch = false;
+  qint64 m_musicWatchUntilNs = 0;
+  qint64 m_pendingShift = 0;
+  std::atomic<qint64> m_musicShift{0};
+  std::atomic<int> m_skipped{0};
+};
+
+Q_DECLARE_METATYPE(PlaybackPriority)

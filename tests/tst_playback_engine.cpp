@@ -1,0 +1,309 @@
+// The playback engine on its own thread, writing through the board writer and
+// the serial component to a real pseudo-terminal: the bytes of a whole
+// playback, rows on time while the driving thread is blocked, edits taking
+// effect at their turn, a stop that never leaves half a message, playing
+// once, and channels left to someone else.
+#include "link/BoardWriter.h"
+#include "link/BoardConnection.h"
+#include "link/LineTime.h"
+#include "link/MSComm.h"
+#include "sequence/PlaySchedule.h"
+#include "sequence/PlaybackEngine.h"
+#include "support/Pty.h"
+
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kMs = 1000000;
+
+Pose Uniform(int v) {
+  Pose p;
+  p.fill(v);
+  return p;
+}
+
+// A pose with the first `changed` channels at `v`, the rest at 125.
+Pose Changed(int changed, int v) {
+  Pose p = Uniform(125);
+  for (int i = 0; i < changed; ++i) p[size_t(i)] = v;
+  return p;
+}
+
+// The board: the engine writes to a serial component on the slave side; a
+// thread reads the master side and notes when each end byte arrived, on the
+// engine's clock.
+struct Board {
+  CPty pty;
+  CMSComm comm;
+  CBoardWriter writer{[this](const QByteArray& b) { comm.SetOutput(b); }};
+  CPlaybackEngine engine{&writer};
+  std::thread reader;
+  std::atomic<bool> reading{true};
+  std::mutex mutex;
+  QByteArray bytes;
+  QList<qint64> endBytesNs;
+
+  Board() {
+    comm.SetDeviceNames(pty.SlavePath(), QString());
+    comm.SetPortOpen(true);
+    ConfigureBoardLine(comm);
+    reader = std::thread([this] {
+      // The reader notes arrivals on time even on a busy machine, where the system allows it.
+      sched_param p{};
+      p.sched_priority = 30;
+      ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &p);
+      while (reading) {
+        pollfd p{pty.MasterFd(), POLLIN, 0};
+        if (::poll(&p, 1, 5) <= 0) continue;
+        char buf[256];
+        const ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
+        const qint64 now = engine.NowNs();
+        std::lock_guard<std::mutex> lock(mutex);
+        for (ssize_t i = 0; i < n; ++i) {
+          bytes.append(buf[i]);
+          if (quint8(buf[i]) == 0xFF) endBytesNs << now;
+        }
+      }
+    });
+  }
+  ~Board() {
+    engine.Stop();
+    reading = false;
+    reader.join();
+  }
+  int Messages() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return int(endBytesNs.size());
+  }
+  bool WaitForMessages(int n, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (Messages() < n && t.elapsed() < ms) QTest::qWait(2);
+    return Messages() >= n;
+  }
+  QByteArray Bytes() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return bytes;
+  }
+};
+
+std::vector<PlayRow> Rows(const QList<Pose>& poses, const QList<int>& times) {
+  std::vector<PlayRow> rows;
+  for (int i = 0; i < poses.size(); ++i) rows.push_back({times[i], poses[i]});
+  return rows;
+}
+
+// The messages as the window's senders have always built them: each row, from
+// `from` on and wrapping, against the table of the row before (125 at first).
+QByteArray Expected(const std::vector<PlayRow>& rows, int from, int count) {
+  Pose last = Uniform(125);
+  QByteArray out;
+  for (int i = 0; i < count; ++i) {
+    const PlayRow& r = rows[size_t((from + i) % int(rows.size()))];
+    out += BuildTimedMove(r.pose, last, r.stepTimeMs);
+  }
+  return out;
+}
+
+}  // namespace
+
+class TestPlaybackEngine : public QObject {
+  Q_OBJECT
+ private slots:
+  // The bytes of a whole playback are those of the window's own senders.
+  void bytesOfAWholePlayback_data() {
+    QTest::addColumn<QList<Pose>>("poses");
+    QTest::addColumn<QList<int>>("times");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("count");
+    QTest::newRow("no channel changed") << QList<Pose>{Uniform(125), Uniform(125)} << QList<int>{120, 120} << 0 << 4;
+    QTest::newRow("one channel") << QList<Pose>{Changed(1, 10), Changed(1, 60)} << QList<int>{200, 400} << 0 << 4;
+    QTest::newRow("eight channels") << QList<Pose>{Changed(8, 100), Changed(8, 150)} << QList<int>{300, 300} << 0 << 3;
+    QTest::newRow("sixteen channels") << QList<Pose>{Uniform(0), Uniform(250)} << QList<int>{1000, 160} << 0 << 3;
+    QTest::newRow("a row below 60 ms") << QList<Pose>{Changed(2, 90), Changed(2, 95), Changed(3, 80)}
+                                       << QList<int>{40, 10, 120} << 0 << 3;
+    QTest::newRow("a looping wrap") << QList<Pose>{Changed(1, 10), Changed(1, 20), Changed(1, 30)}
+                                    << QList<int>{120, 140, 120} << 1 << 7;
+  }
+  void bytesOfAWholePlayback() {
+    QFETCH(QList<Pose>, poses);
+    QFETCH(QList<int>, times);
+    QFETCH(int, from);
+    QFETCH(int, count);
+    Board b;
+    QVERIFY(!b.pty.SlavePath().isEmpty());
+    const std::vector<PlayRow> rows = Rows(poses, times);
+    b.engine.SetRows(rows);
+    QVERIFY(b.engine.Start(from, PlaybackOptions{}));
+    QVERIFY(b.WaitForMessages(count));
+    b.engine.Stop();
+    const QByteArray expected = Expected(rows, from, count);
+    QCOMPARE(b.Bytes().left(expected.size()).toHex(' '), expected.toHex(' '));
+  }
+
+  // The thread that drives the engine is held for 500 ms, twice: every row
+  // still reaches the board when due (end byte within 3 ms), none skipped.
+  void rowsOnTimeWhileTheDrivingThreadIsBlocked_data() {
+    QTest::addColumn<bool>("music");
+    QTest::newRow("alone") << false;
+    QTest::newRow("with music leading") << true;
+  }
+  void rowsOnTimeWhileTheDrivingThreadIsBlocked() {
+    QFETCH(bool, music);
+    Board b;
+    QList<Pose> poses;
+    QList<int> times;
+    for (int i = 0; i < 8; ++i) {
+      poses << Changed(1 + (i * 5) % 16, 20 + 25 * i);
+      times << 120;
+    }
+    b.engine.SetRows(Rows(poses, times));
+    QList<WrittenRow> written;
+    std::mutex m;
+    b.engine.onRowWritten = [&](const WrittenRow& r) {
+      std::lock_guard<std::mutex> lock(m);
+      written << r;
+    };
+    PlaybackOptions o;
+    o.musicLeads = music;
+    QVERIFY(b.engine.Start(0, o));
+    QTest::qWait(100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the event loop is held
+    QTest::qWait(50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    QTest::qWait(50);
+    b.engine.Stop();
+    QCOMPARE(b.engine.SkippedRows(), 0);
+    std::lock_guard<std::mutex> lock(m);
+    QVERIFY2(written.size() >= 9, qPrintable(QString::number(written.size())));
+    QList<qint64> ends;
+    {
+      std::lock_guard<std::mutex> l(b.mutex);
+      ends = b.endBytesNs;
+    }
+    QVERIFY(ends.size() >= written.size());
+    // The grid: the first row's end byte, then 120 ms apart. Each row is
+    // written one line time before its end byte is due (within 3 ms), and
+    // reaches the pseudo-terminal then; the pseudo-terminal's own delivery
+    // (a kernel worker) may add a few milliseconds on a busy machine, never a
+    // stall's worth.
+    for (int i = 0; i < written.size(); ++i) {
+      const qint64 due = written[0].dueNs + i * 120 * kMs;
+      QCOMPARE(written[i].dueNs, due);
+      const qint64 line = LineTimeNs(written[i].bytes, 9600);
+      const qint64 endByte = written[i].writeNs + line;
+      QVERIFY2(qAbs(endByte - due) <= 3 * kMs,
+               qPrintable(QStringLiteral("row %1: end byte %2 ms off").arg(i).arg((endByte - due) / double(kMs))));
+      const qint64 atBoard = ends[i] + line;
+      QVERIFY2(atBoard >= endByte && atBoard - due <= 100 * kMs,
+               qPrintable(QStringLiteral("row %1 reached the board %2 ms off").arg(i).arg((atBoard - due) / double(kMs))));
+    }
+  }
+
+  // Rows changed while playing go out at their turn: modified, deleted, inserted.
+  void editsTakeEffectAtTheirTurn_data() {
+    QTest::addColumn<int>("edit");  // 0 modify, 1 delete, 2 insert
+    QTest::addColumn<QList<int>>("channel1");  // channel 1 of the rows sent, in order
+    QTest::newRow("modified") << 0 << QList<int>{10, 99, 30};
+    QTest::newRow("deleted") << 1 << QList<int>{10, 30, 10};
+    QTest::newRow("inserted") << 2 << QList<int>{10, 77, 20};
+  }
+  void editsTakeEffectAtTheirTurn() {
+    QFETCH(int, edit);
+    QFETCH(QList<int>, channel1);
+    Board b;
+    std::vector<PlayRow> rows = Rows({Changed(1, 10), Changed(1, 20), Changed(1, 30)}, {400, 400, 400});
+    b.engine.SetRows(rows);
+    QVERIFY(b.engine.Start(0, PlaybackOptions{}));
+    QVERIFY(b.WaitForMessages(1));
+    if (edit == 0) rows[1].pose = Changed(1, 99);
+    if (edit == 1) rows.erase(rows.begin() + 1);
+    if (edit == 2) rows.insert(rows.begin() + 1, PlayRow{400, Changed(1, 77)});
+    b.engine.SetRows(rows);
+    QVERIFY(b.WaitForMessages(3));
+    b.engine.Stop();
+    const QList<QByteArray> messages = b.Bytes().split(char(0xFF));
+    for (int i = 0; i < 3; ++i) QCOMPARE(int(quint8(messages[i].back())), channel1[i]);
+  }
+
+  // Stopping at any moment leaves whole messages only.
+  void stopNeverLeavesHalfAMessage() {
+    Board b;
+    // Moves slow enough to carry rate codes: every item is three bytes.
+    b.engine.SetRows(Rows({Uniform(0), Uniform(250), Uniform(100)}, {1000, 1000, 1000}));
+    for (int i = 0; i < 20; ++i) {
+      QVERIFY(b.engine.Start(0, PlaybackOptions{}));
+      std::this_thread::sleep_for(std::chrono::microseconds(9000 + 1700 * i));
+      b.engine.Stop();
+    }
+    QTest::qWait(100);
+    const QByteArray all = b.Bytes();
+    QVERIFY(!all.isEmpty());
+    QCOMPARE(int(quint8(all.back())), 0xFF);
+    for (const QByteArray& m : all.split(char(0xFF))) {
+      if (m.isEmpty()) continue;
+      QCOMPARE(int(quint8(m[0])), 2);
+      QCOMPARE((m.size() - 2) % 3, 0);  // items of three bytes (each has a rate code)
+    }
+  }
+
+  // Played once: each line from the chosen one to the last, then it ends by itself.
+  void playsOnceAndEnds() {
+    Board b;
+    b.engine.SetRows(Rows({Changed(1, 10), Changed(1, 20), Changed(1, 30)}, {120, 120, 120}));
+    QSignalSpy finished(&b.engine, &CPlaybackEngine::Finished);
+    QSignalSpy sent(&b.engine, &CPlaybackEngine::RowSent);
+    PlaybackOptions o;
+    o.once = true;
+    QVERIFY(b.engine.Start(1, o));
+    QVERIFY(finished.wait(2000));
+    b.engine.Stop();
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0][0].toInt(), 1);
+    QCOMPARE(sent[1][0].toInt(), 2);
+    QCOMPARE(sent[1][3].toInt(), -1);
+    QCOMPARE(b.Messages(), 2);
+  }
+
+  // Channels marked to be left alone are never sent; the rest are.
+  void maskedChannelsAreLeftAlone() {
+    Board b;
+    ChannelFlags skip{};
+    skip[1] = skip[3] = true;
+    b.engine.SetChannelMask(skip);
+    b.engine.SetRows(Rows({Uniform(50)}, {200}));
+    QVERIFY(b.engine.Start(0, PlaybackOptions{}));
+    QVERIFY(b.WaitForMessages(1));
+    b.engine.Stop();
+    const QList<int> channels = ChannelsOf(b.Bytes().left(b.Bytes().indexOf(char(0xFF)) + 1));
+    QCOMPARE(channels.size(), 14);
+    QVERIFY(!channels.contains(1) && !channels.contains(3));
+    QCOMPARE(b.writer.LastSent()[1], 125);
+  }
+
+  // The line chosen during playback is the next row sent.
+  void aChosenLineIsSentNext() {
+    Board b;
+    b.engine.SetRows(Rows({Changed(1, 10), Changed(1, 20), Changed(1, 30), Changed(1, 40)}, {300, 300, 300, 300}));
+    QVERIFY(b.engine.Start(0, PlaybackOptions{}));
+    QVERIFY(b.WaitForMessages(1));
+    b.engine.SelectNext(3);
+    QVERIFY(b.WaitForMessages(3));
+    b.engine.Stop();
+    const QList<QByteArray> m = b.Bytes().split(char(0xFF));
+    QCOMPARE(int(quint8(m[1].back())), 40);
+    QCOMPARE(int(quint8(m[2].back())), 10);
+  }
+};
+
+QTEST_MAIN(TestPlaybackEngine)
+#include "tst_playback_engine.moc"
