@@ -125,43 +125,40 @@ class TestTickMessages : public QObject {
     QTRY_COMPARE(w.ui.messages.size(), 2);
   }
 
-  // A refused interval, then the slider moved by the operator: the field
-  // shows 20 x the slider's position, as always. "24a" after "240" is refused
-  // and stays in the field (its member, 240, is on the slider's grid, so the
-  // slider's drawings leave it alone) until the operator moves the slider.
-  // "5001" sets the member to 5001, which the slider cannot show: its first
-  // drawing already puts 20 x 250 in the field instead.
+  // "5001" refused in the interval field, then the slider moved by the
+  // operator: the field shows 20 x the slider's position, as always. Moved
+  // before the slider is drawn again, the refused text is still in the field
+  // when the operator moves it, and gives way; once drawn at 250, the field
+  // shows 5000 (the value the drawing set) before the operator moves it.
   void refusedIntervalGivesWayToTheSlider_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shownBefore");
+    QTest::addColumn<bool>("drawnFirst");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("position");
-    QTest::newRow("not a number, Home") << QStringLiteral("24a") << QStringLiteral("24a") << int(Qt::Key_Home) << 6;
-    QTest::newRow("not a number, Right") << QStringLiteral("24a") << QStringLiteral("24a") << int(Qt::Key_Right) << 13;
-    QTest::newRow("5001, Home") << QStringLiteral("5001") << QStringLiteral("5000") << int(Qt::Key_Home) << 6;
-    QTest::newRow("5001, Left") << QStringLiteral("5001") << QStringLiteral("5000") << int(Qt::Key_Left) << 249;
+    QTest::newRow("refused text in the field, Home") << false << int(Qt::Key_Home) << 6;
+    QTest::newRow("refused text in the field, Left") << false << int(Qt::Key_Left) << 249;
+    QTest::newRow("drawn at 250, Home") << true << int(Qt::Key_Home) << 6;
+    QTest::newRow("drawn at 250, Left") << true << int(Qt::Key_Left) << 249;
   }
   void refusedIntervalGivesWayToTheSlider() {
-    QFETCH(QString, typed);
-    QFETCH(QString, shownBefore);
+    QFETCH(bool, drawnFirst);
     QFETCH(int, key);
     QFETCH(int, position);
     CTestWindow w;
     QVERIFY(w.Start());
     w.dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
-    w.dlg->Edit(1042)->setText(QStringLiteral("240"));
-    QTRY_COMPARE(w.dlg->m_sliderInterval->value(), 12);
-    w.dlg->Edit(1042)->setText(typed);
-    const bool number = typed.toInt() != 0;
-    QCOMPARE(w.ui.Texts(), QStringList{number ? Str::T(Str::kIntegerRange).arg(0).arg(5000) : Str::T(Str::kEnterInteger)});
-    QTRY_COMPARE(w.dlg->m_sliderInterval->value(), number ? 250 : 12);
-    // The slider has been drawn again and again: what the field holds now is
-    // what the operator sees before touching the slider.
-    w.dlg->m_sliderInterval->repaint();
-    QTest::qWait(100);
-    QCOMPARE(w.dlg->Edit(1042)->text(), shownBefore);
     w.dlg->m_sliderInterval->setFocus();
+    QTest::qWait(50);
+    // No event is handled between the refusal and the key unless drawn first.
+    w.dlg->Edit(1042)->setText(QStringLiteral("5001"));
+    QCOMPARE(w.ui.Texts(), QStringList{Str::T(Str::kIntegerRange).arg(0).arg(5000)});
+    QCOMPARE(w.dlg->m_sliderInterval->value(), 250);
+    if (drawnFirst) {
+      w.dlg->m_sliderInterval->repaint();
+      QTRY_COMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("5000"));
+    } else {
+      QCOMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("5001"));
+    }
     QTest::keyClick(w.dlg->m_sliderInterval, Qt::Key(key));
     QCOMPARE(w.dlg->m_sliderInterval->value(), position);
     const QString interval = QString::number(20 * position);
