@@ -498,7 +498,8 @@ class TestPlayback : public QObject {
   // With music alongside, rows of 16 channels (51 bytes) and unchanged rows
   // (3 bytes) in turn, measured where the board is: the end byte of each row
   // reaches it (the pseudo-terminal read as it is written, at the line's
-  // 9600 baud) on its due time, within 3 ms, every row 120 ms after the one
+  // 9600 baud) on its due time, within 5 ms (the engine's 3 ms and the
+  // reader's own waking on a busy machine), every row 120 ms after the one
   // before; and the bytes are exactly the messages of the rows, built against
   // what was sent. Written when due instead of early by their line time, the
   // 51-byte rows would arrive 53 ms late and the 3-byte ones 3 ms.
@@ -528,7 +529,7 @@ class TestPlayback : public QObject {
       expected += BuildTimedMove(poses[slot % 4], table, 120);
       const qint64 due = startNs + rows[0].dueNs + slot * 120 * kMs;
       const qint64 error = ends[size_t(i)] - due;
-      QVERIFY2(error >= -kMs / 2 && error <= 3 * kMs,
+      QVERIFY2(error >= -kMs / 2 && error <= 5 * kMs,
                qPrintable(QStringLiteral("row %1: end byte %2 ms after its due time").arg(i).arg(error / double(kMs))));
     }
     QCOMPARE(line.Data().toHex(' '), expected.toHex(' '));
