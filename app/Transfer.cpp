@@ -10,7 +10,6 @@
 #include "res/Strings.h"
 #include "res/Templates.h"
 
-#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -85,14 +84,9 @@ bool CPelmoraDlg::UpdateData(bool bSaveAndValidate) {
       case CTransferTable::Exchange::Label: {
         auto* l = static_cast<QLabel*>(w);
         if (l->text() == *x.text) break;
+        // A label named by its text has a new name now; QLabel itself tells
+        // assistive technology so (tst_a11y_names listens on the AT-SPI bus).
         l->setText(*x.text);
-        // A label named by its text has a new name now; QLabel does not say
-        // so by itself, and a screen reader would hear the value only when
-        // it asked again.
-        if (l->accessibleName().isEmpty()) {
-          QAccessibleEvent changed(l, QAccessible::NameChanged);
-          QAccessible::updateAccessibility(&changed);
-        }
         break;
       }
     }

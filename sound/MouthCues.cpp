@@ -115,17 +115,18 @@ Cues ParseJson(const QByteArray& bytes) {
   const std::vector<int> lines = CueLines(bytes);
   const QJsonArray cues = list.toArray();
   const QStringList shapes = Shapes(Format::RhubarbJson);
+  // The JSON names of a cue's times, named as they are in the file (not texts).
+  const QLatin1String startKey("start"), endKey("end");
   Cues c;
   for (qsizetype i = 0; i < cues.size(); ++i) {
     const int line = size_t(i) < lines.size() ? lines[size_t(i)] : 1;
     const QJsonObject o = cues[i].toObject();
     Cue cue;
     int endMs = 0;
-    if (!o.value(QLatin1String("start")).isDouble() || !Seconds(QString::number(o.value(QLatin1String("start")).toDouble()), &cue.startMs))
-      return Fail(line, Str::kCueBadTime, QStringLiteral("start"));
-    if (!o.value(QLatin1String("end")).isDouble() || !Seconds(QString::number(o.value(QLatin1String("end")).toDouble()), &endMs) ||
-        endMs < cue.startMs)
-      return Fail(line, Str::kCueBadTime, QStringLiteral("end"));
+    if (!o.value(startKey).isDouble() || !Seconds(QString::number(o.value(startKey).toDouble()), &cue.startMs))
+      return Fail(line, Str::kCueBadTime, startKey);
+    if (!o.value(endKey).isDouble() || !Seconds(QString::number(o.value(endKey).toDouble()), &endMs) || endMs < cue.startMs)
+      return Fail(line, Str::kCueBadTime, endKey);
     cue.shape = o.value(QLatin1String("value")).toString();
     if (!shapes.contains(cue.shape)) return Fail(line, Str::kCueBadShape, cue.shape);
     if (!c.cues.empty() && cue.startMs < c.endMs - 1) return Fail(line, Str::kCueBackwards);

@@ -13,6 +13,8 @@
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 #include "support/FakeMedia.h"
+#include "support/LineWatch.h"
+#include "support/Requirement.h"
 #include "support/Window.h"
 
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QSlider>
 #include <QAction>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtTest>
 #include <atomic>
 #include <chrono>
@@ -141,6 +144,13 @@ struct PlayWindow : CTestWindow {
   }
   bool Timer(int id) const { return dlg->m_timers->IsRunning(id); }
 };
+
+// The window's medium's position, ms; -1 while none is open.
+std::function<qint64()> MediaPosition(CTestWindow& w) {
+  return [&w]() -> qint64 {
+    return w.dlg->m_wMediaDevice ? qint64(w.dlg->m_media->StatusPosition(w.dlg->m_wMediaDevice)) : -1;
+  };
+}
 
 }  // namespace
 
@@ -486,9 +496,13 @@ class TestPlayback : public QObject {
   }
 
   // With music alongside, rows of 16 channels (51 bytes) and unchanged rows
-  // (3 bytes) in turn: each goes out its own line time before its end byte
-  // is due, never earlier, every row on the grid of the first, and the bytes
-  // are exactly the messages of the rows, built against what was sent.
+  // (3 bytes) in turn, measured where the board is: the end byte of each row
+  // reaches it (the pseudo-terminal read as it is written, at the line's
+  // 9600 baud) on its due time, within 5 ms (the engine's 3 ms and the
+  // reader's own waking on a busy machine), every row 120 ms after the one
+  // before; and the bytes are exactly the messages of the rows, built against
+  // what was sent. Written when due instead of early by their line time, the
+  // 51-byte rows would arrive 53 ms late and the 3-byte ones 3 ms.
   void rowsAreWrittenEarlyByTheirLineTime() {
     PlayWindow w;
     QVERIFY(w.Start());
@@ -497,27 +511,29 @@ class TestPlayback : public QObject {
     w.dlg->m_listRecords->SetSelectionMark(0);
     w.ChooseMedia();
     w.pty.Drain();
+    CLineWatch line(w.pty.MasterFd(), 9600);
     w.dlg->OnCommand(1041, Cmd::Button);
-    QByteArray got = w.ReadMessages(9, 20000);
+    QVERIFY(line.WaitForEnds(9, 20000));
     w.dlg->OnCommand(1041, Cmd::Button);
-    got += w.pty.Read(100);
+    QTest::qWait(100);
+    line.Stop();
     const QList<WrittenRow> rows = w.Written();
-    QVERIFY(rows.size() >= 9);
+    const std::vector<qint64> ends = line.EndsNs();
+    QCOMPARE(int(ends.size()), int(rows.size()));
 
     Pose table = Uniform(125);
     QByteArray expected;
+    const qint64 startNs = w.Engine().StartNs();
     for (int i = 0; i < rows.size(); ++i) {
-      const WrittenRow& r = rows[i];
-      const int slot = i + r.skippedBefore;
-      const QByteArray msg = BuildTimedMove(poses[slot % 4], table, 120);
-      expected += msg;
-      QCOMPARE(r.bytes, int(msg.size()));
-      QCOMPARE(r.dueNs, rows[0].dueNs + slot * 120 * kMs);
-      QCOMPARE(r.dueNs - r.plannedWriteNs, LineTimeNs(r.bytes, 9600));
-      QVERIFY(r.writeNs >= r.plannedWriteNs);
+      const int slot = i + rows[i].skippedBefore;
+      expected += BuildTimedMove(poses[slot % 4], table, 120);
+      const qint64 due = startNs + rows[0].dueNs + slot * 120 * kMs;
+      const qint64 error = ends[size_t(i)] - due;
+      QVERIFY2(error >= -kMs / 2 && error <= 5 * kMs,
+               qPrintable(QStringLiteral("row %1: end byte %2 ms after its due time").arg(i).arg(error / double(kMs))));
     }
-    QCOMPARE(rows[0].bytes, 51);
-    QCOMPARE(got.toHex(' '), expected.toHex(' '));
+    QCOMPARE(line.Data().toHex(' '), expected.toHex(' '));
+    QCOMPARE(expected.indexOf(char(0xFF)) + 1, 51);  // the first row moves all 16 channels
   }
 
   // The window's thread is blocked for 500 ms twice during playback (a
@@ -624,6 +640,95 @@ class TestPlayback : public QObject {
     w.dlg->OnCommand(1041, Cmd::Button);
     const QStringList after = w.fake->log.mid(mark);
     QCOMPARE(after.contains(QStringLiteral("play 1 0 300")), ended);
+  }
+
+  // Playing from line 4 of rows 1000, 530, 2000 and 400 ms with a real medium
+  // (made with ffmpeg): the music is at line 4's place, 1000 + 520 + 2000 ms
+  // (each row as long as playback holds it), when the row's end byte reaches
+  // the board, shifted by the latency; measured from the medium's own
+  // position against the pseudo-terminal read at the line's rate.
+  void playsFromAMiddleLineWithARealMedium_data() {
+    QTest::addColumn<int>("latency");
+    QTest::newRow("no latency") << 0;
+    QTest::newRow("latency 150 ms") << 150;
+  }
+  void playsFromAMiddleLineWithARealMedium() {
+    QFETCH(int, latency);
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg, which makes this test's medium, is not installed: ") +
+                        InstallTestPackagesHint());
+    PlayWindow w;
+    w.options.mediaFactory = nullptr;  // the real player
+    QVERIFY(w.Start());
+    const QString song = w.Path("song.mp3");
+    QVERIFY(MakeToneMp3(song, 8));
+    w.AddRows({1000, 530, 2000, 400});
+    w.ui.fileAnswers.push_back({song});
+    w.dlg->OnCommand(1113, Cmd::Button);
+    w.dlg->m_playback->SetMediaLatency(latency);
+    w.dlg->m_listRecords->SetSelectionMark(3);
+    w.pty.Drain();
+    CLineWatch line(w.pty.MasterFd(), 9600);
+    CMediaStartWatch music;
+    w.dlg->OnCommand(1041, Cmd::Button);
+    const qint64 place = 3520;
+    music.Sample(MediaPosition(w), [&] { return !line.EndsNs().empty() && music.LastPosition() > place + 400; });
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QVERIFY(!line.EndsNs().empty());
+    const qint64 atPlace = music.StartNs(place);
+    QVERIFY2(atPlace > 0, "the medium never moved from the line's place");
+    const double ms = (atPlace - line.EndsNs().front()) / double(kMs);
+    qInfo("music at the line's place %.1f ms after the first row's end byte", ms);
+    QVERIFY2(qAbs(ms - latency) <= 40, qPrintable(QStringLiteral("at %1 ms after the first row's end byte").arg(ms)));
+  }
+
+  // Two rows of 200 ms over a real medium of 1 s: the wraps to line 1 while
+  // the music plays leave it going; the first wrap after its end starts it
+  // again from 0, within 40 ms of line 1's end byte reaching the board.
+  void wrapRestartsARealMediumThatHasEnded() {
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg, which makes this test's medium, is not installed: ") +
+                        InstallTestPackagesHint());
+    PlayWindow w;
+    w.options.mediaFactory = nullptr;
+    QVERIFY(w.Start());
+    const QString song = w.Path("short.mp3");
+    QVERIFY(MakeToneMp3(song, 1));
+    w.AddRows({200, 200});
+    w.ui.fileAnswers.push_back({song});
+    w.dlg->OnCommand(1113, Cmd::Button);
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.pty.Drain();
+    CLineWatch line(w.pty.MasterFd(), 9600);
+    CMediaStartWatch music;
+    w.dlg->OnCommand(1041, Cmd::Button);
+    // Until the music has been near its end and then played 300 ms again.
+    qint64 highest = 0;
+    bool again = false;
+    music.Sample(MediaPosition(w), [&] {
+      const qint64 p = music.LastPosition();
+      highest = std::max(highest, p);
+      again = again || (highest >= 900 && p >= 300 && p < 600);
+      return again;
+    }, 6000);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    line.Stop();
+    QVERIFY2(again, "the music did not start again after its end");
+    // Up to its end the music went on through the wraps: it never went back.
+    const auto& samples = music.Samples();
+    size_t top = 0;
+    while (top + 1 < samples.size() && samples[top + 1].second >= samples[top].second) ++top;
+    QVERIFY2(samples[top].second >= 900, qPrintable(QString::number(samples[top].second)));
+    const qint64 restart = music.StartNs(0, 300, samples[top].first);
+    QVERIFY(restart > 0);
+    // Line 1's rows (channel 1 at 10): the one whose end byte is nearest.
+    const QList<Move> moves = Moves(line.Data());
+    const std::vector<qint64> ends = line.EndsNs();
+    double nearest = 1e9;
+    for (int i = 0; i < moves.size() && i < int(ends.size()); ++i)
+      if (i % 2 == 0) nearest = std::min(nearest, qAbs(restart - ends[size_t(i)]) / double(kMs));
+    qInfo("music restarted %.1f ms from line 1's end byte", nearest);
+    QVERIFY2(nearest <= 40, qPrintable(QStringLiteral("%1 ms from line 1's end byte").arg(nearest)));
   }
 
   // "只播放一遍": the lines from the chosen one to the last, then playback stops.

@@ -126,24 +126,39 @@ class TestTickMessages : public QObject {
   }
 
   // "5001" refused in the interval field, then the slider moved by the
-  // operator: the field shows 20 x the slider's position, as always.
+  // operator: the field shows 20 x the slider's position, as always. Moved
+  // before the slider is drawn again, the refused text is still in the field
+  // when the operator moves it, and gives way; once drawn at 250, the field
+  // shows 5000 (the value the drawing set) before the operator moves it.
   void refusedIntervalGivesWayToTheSlider_data() {
+    QTest::addColumn<bool>("drawnFirst");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("position");
-    QTest::newRow("Home") << int(Qt::Key_Home) << 6;
-    QTest::newRow("Left") << int(Qt::Key_Left) << 249;
+    QTest::newRow("refused text in the field, Home") << false << int(Qt::Key_Home) << 6;
+    QTest::newRow("refused text in the field, Left") << false << int(Qt::Key_Left) << 249;
+    QTest::newRow("drawn at 250, Home") << true << int(Qt::Key_Home) << 6;
+    QTest::newRow("drawn at 250, Left") << true << int(Qt::Key_Left) << 249;
   }
   void refusedIntervalGivesWayToTheSlider() {
+    QFETCH(bool, drawnFirst);
     QFETCH(int, key);
     QFETCH(int, position);
     CTestWindow w;
     QVERIFY(w.Start());
     w.dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
+    w.dlg->m_sliderInterval->setFocus();
+    QTest::qWait(50);
+    // No event is handled between the refusal and the key unless drawn first.
     w.dlg->Edit(1042)->setText(QStringLiteral("5001"));
     QCOMPARE(w.ui.Texts(), QStringList{Str::T(Str::kIntegerRange).arg(0).arg(5000)});
-    QTRY_COMPARE(w.dlg->m_sliderInterval->value(), 250);
-    QTest::qWait(50);
+    QCOMPARE(w.dlg->m_sliderInterval->value(), 250);
+    if (drawnFirst) {
+      w.dlg->m_sliderInterval->repaint();
+      QTRY_COMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("5000"));
+    } else {
+      QCOMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("5001"));
+    }
     QTest::keyClick(w.dlg->m_sliderInterval, Qt::Key(key));
     QCOMPARE(w.dlg->m_sliderInterval->value(), position);
     const QString interval = QString::number(20 * position);

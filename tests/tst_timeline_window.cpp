@@ -15,6 +15,8 @@
 #include "sequence/SequenceDb.h"
 #include "support/FakeMedia.h"
 #include "support/Files.h"
+#include "support/LineWatch.h"
+#include "support/Requirement.h"
 #include "support/SequenceFile.h"
 #include "support/Window.h"
 #include "timeline/TimelineLanes.h"
@@ -33,6 +35,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include "sequence/PlaybackGlue.h"
 
 #include <QtTest>
@@ -431,7 +434,9 @@ class TestTimelineWindow : public QObject {
   }
 
   // The latency set in the timeline is kept in config.ini in a section of its
-  // own, read at start-up, and delays the music's start by that much.
+  // own, read at start-up, and delays the music's start by that much: a real
+  // medium (made with ffmpeg) starts moving 150 ms after the first row's end
+  // byte reaches the board (the pseudo-terminal read at the line's rate).
   void latencyDelaysTheMusic() {
     CTimeline w({120, 120});
     QVERIFY(w.Open());
@@ -443,26 +448,35 @@ class TestTimelineWindow : public QObject {
     QCOMPARE(ini.GetString(U("音乐延迟"), U("毫秒"), {}), QStringLiteral("150"));
     QVERIFY(ReadRaw(w.Path("config.ini")).startsWith(configBefore));  // the channels untouched
 
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg, which makes this test's medium, is not installed: ") +
+                        InstallTestPackagesHint());
     CTimeline again({120, 120});
     again.options.configDir = w.dir.path();
+    again.options.mediaFactory = nullptr;  // the real player
     QVERIFY(again.Start());
     QCOMPARE(again.dlg->m_playback->MediaLatency(), 150);
-    CPlaybackEngine& engine = again.dlg->m_playback->Engine();
-    std::atomic<qint64> firstDueNs{-1}, musicAtNs{-1};
-    again.dlg->m_playback->onRowWritten = [&](const WrittenRow& r) {
-      if (firstDueNs < 0) firstDueNs = r.dueNs;
-    };
-    connect(&engine, &CPlaybackEngine::MusicDue, &engine, [&] { musicAtNs = engine.NowNs(); }, Qt::DirectConnection);
-    again.fake->lengths[QStringLiteral("/m/a.mp3")] = 600000;
-    again.ui.fileAnswers.push_back({QStringLiteral("/m/a.mp3")});
+    const QString song = again.Path("song.mp3");
+    QVERIFY(MakeToneMp3(song, 3));
+    again.ui.fileAnswers.push_back({song});
     again.dlg->OnCommand(1113, Cmd::Button);
     again.List()->SetSelectionMark(0);
+    again.pty.Drain();
+    CLineWatch line(again.pty.MasterFd(), 9600);
+    CMediaStartWatch music;
+    CPelmoraDlg* dlg = again.dlg.get();
+    const auto position = [dlg]() -> qint64 {
+      return dlg->m_wMediaDevice ? qint64(dlg->m_media->StatusPosition(dlg->m_wMediaDevice)) : -1;
+    };
     again.dlg->OnCommand(1041, Cmd::Button);
-    QTRY_VERIFY(musicAtNs >= 0 && firstDueNs >= 0);
+    music.Sample(position, [&] { return !line.EndsNs().empty() && music.LastPosition() > 400; });
     again.dlg->OnCommand(1041, Cmd::Button);
-    QVERIFY(again.fake->log.contains(QStringLiteral("play 1 0 600000")));
-    QVERIFY(musicAtNs - firstDueNs >= 150 * qint64(1000000));
-    QVERIFY(musicAtNs - firstDueNs < 155 * qint64(1000000));
+    QVERIFY(!line.EndsNs().empty());
+    const qint64 started = music.StartNs(0);
+    QVERIFY2(started > 0, "the medium never moved");
+    const double ms = (started - line.EndsNs().front()) / 1e6;
+    qInfo("the medium started %.1f ms after the first row's end byte", ms);
+    QVERIFY2(qAbs(ms - 150) <= 40, qPrintable(QStringLiteral("started %1 ms after the first row").arg(ms)));
   }
 
   // The right edge of a block is a handle 9 px wide: over it the pointer

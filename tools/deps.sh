@@ -20,7 +20,9 @@ PELMORA_PACKAGES=(
 # driven by real clients: liblo's oscsend, curl, a headless chromium.
 # Sound tests make tone bursts, clicks and noise with sox and a voice with espeak-ng.
 # The example service unit is checked with systemd-analyze.
-PELMORA_TEST_PACKAGES=(ffmpeg mdbtools liblo-tools curl chromium sox espeak-ng systemd)
+# A screen reader is stood in for by pyatspi on the AT-SPI bus, under Xvfb.
+PELMORA_TEST_PACKAGES=(ffmpeg mdbtools liblo-tools curl chromium sox espeak-ng systemd
+  dbus xvfb xauth at-spi2-core python3-pyatspi)
 
 pelmora_install() {
   local missing=()
