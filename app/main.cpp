@@ -4,6 +4,7 @@
 #include "link/SerialDevices.h"
 #include "legacy/ImportCommand.h"
 #include "remote/RemoteGlue.h"
+#include "show/ShowRun.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -12,34 +13,6 @@
 #include <QStandardPaths>
 
 #include <cstdio>
-
-namespace {
-
-// Reads the show options of a run with --play. Playing without the window
-// needs the playback engine apart from the window, which this build does
-// not have yet: after the usage checks it says so and ends with code 1.
-int RunHeadlessPlay() {
-  QCommandLineParser parser;
-  parser.addHelpOption();
-  parser.addOption({QStringLiteral("port"), QStringLiteral("Serial device of the servo board."),
-                    QStringLiteral("DEVICE")});
-  AddShowOptions(parser);
-  if (!parser.parse(QCoreApplication::arguments())) {
-    std::fprintf(stderr, "pelmora: %s\n", parser.errorText().toLocal8Bit().constData());
-    return 2;
-  }
-  ShowOptions show;
-  const QString usage = ReadShowOptions(parser, &show);
-  if (!usage.isEmpty()) {
-    std::fprintf(stderr, "pelmora: %s\n", usage.toLocal8Bit().constData());
-    return 2;
-  }
-  std::fprintf(stderr, "pelmora: %s: playing without the window is not available in this build\n",
-               show.playFile.toLocal8Bit().constData());
-  return 1;
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   // --list-ports needs no window (nor a display): it prints the serial devices and ends.
@@ -51,13 +24,8 @@ int main(int argc, char* argv[]) {
   // "--import OLD.mdb NEW.mdb" converts a legacy sequence file and ends,
   // without a window or a display.
   if (IsImportCommand(argc, argv)) return RunImportCommand(argc, argv);
-  // "--play FILE" runs with no window and no display: its options are read
-  // without the window's platform.
-  for (int i = 1; i < argc; ++i)
-    if (qstrcmp(argv[i], "--play") == 0) {
-      QCoreApplication core(argc, argv);
-      return RunHeadlessPlay();
-    }
+  // "--play FILE" plays with no window and no display (show/ShowRun.h).
+  if (IsPlayCommand(argc, argv)) return RunPlayCommand(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("pelmora"));
 

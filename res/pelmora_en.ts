@@ -1893,6 +1893,30 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
         <translation>No motion file is open.</translation>
     </message>
     <message>
+        <source>%1：%2 行，一遍 %3 秒，开始播放</source>
+        <translation>%1: %2 rows, %3 s a pass, playing</translation>
+    </message>
+    <message>
+        <source>%1：播放完毕</source>
+        <translation>%1: played to the end</translation>
+    </message>
+    <message>
+        <source>%1：已停止</source>
+        <translation>%1: stopped</translation>
+    </message>
+    <message>
+        <source>%1：没有第 %2 行（共 %3 行）。</source>
+        <translation>%1: there is no line %2 (the file has %3).</translation>
+    </message>
+    <message>
+        <source>%1：不能播放音乐：%2</source>
+        <translation>%1: cannot play the music: %2</translation>
+    </message>
+    <message>
+        <source>第 %1 行已发送</source>
+        <translation>Line %1 sent</translation>
+    </message>
+    <message>
         <source>只播放一遍</source>
         <translation>Play once</translation>
     </message>

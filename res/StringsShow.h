@@ -1,0 +1,16 @@
+// Texts of the player without a window (pelmora --play), on standard error.
+// Sources are UTF-8; texts as in res/Strings.h.
+#pragma once
+
+#include "res/Strings.h"
+
+namespace Str {
+
+inline constexpr char kShowStarted[] = QT_TRANSLATE_NOOP("Pelmora", "%1：%2 行，一遍 %3 秒，开始播放");
+inline constexpr char kShowFinished[] = QT_TRANSLATE_NOOP("Pelmora", "%1：播放完毕");
+inline constexpr char kShowStopped[] = QT_TRANSLATE_NOOP("Pelmora", "%1：已停止");
+inline constexpr char kShowNoLine[] = QT_TRANSLATE_NOOP("Pelmora", "%1：没有第 %2 行（共 %3 行）。");
+inline constexpr char kShowMediaFailed[] = QT_TRANSLATE_NOOP("Pelmora", "%1：不能播放音乐：%2");
+inline constexpr char kShowRowSent[] = QT_TRANSLATE_NOOP("Pelmora", "第 %1 行已发送");
+
+}  // namespace Str

@@ -1,0 +1,447 @@
+// pelmora --play with no display (no DISPLAY, no QT_QPA_PLATFORM: a
+// platform plugin would end it at once) against a pseudo-terminal: the bytes
+// and end-byte times of the rows equal those of the playback engine driven as
+// 自动播放 drives it; --loop and SIGTERM leave whole messages; the exit codes
+// and messages of a missing file, a file that is not a sequence and a bad
+// option; the music of --media made by ffmpeg plays with the rows; oscsend
+// and curl drive a running --play.
+#include "legacy/JetConvert.h"
+#include "link/BoardConnection.h"
+#include "link/BoardWriter.h"
+#include "link/LineTime.h"
+#include "link/MSComm.h"
+#include "sequence/PlaybackEngine.h"
+#include "sequence/PlaySchedule.h"
+#include "timeline/TimelineSettings.h"
+#include "support/Child.h"
+#include "support/Clients.h"
+#include "support/Pty.h"
+#include "support/Requirement.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kMs = 1000000;
+
+qint64 SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The board's side of a pseudo-terminal: every byte, and when each message's
+// end byte reaches a board on a 9600 baud line (its arrival here, where the
+// pseudo-terminal delivers at once, plus the line time of its message).
+struct BoardTap {
+  CPty pty;
+  std::thread reader;
+  std::atomic<bool> reading{true};
+  std::mutex mutex;
+  QByteArray bytes;
+  QList<qint64> endNs;
+  qint64 messageStart = 0;  // bytes before the message being read
+
+  BoardTap() {
+    reader = std::thread([this] {
+      while (reading) {
+        pollfd p{pty.MasterFd(), POLLIN, 0};
+        if (::poll(&p, 1, 5) <= 0) continue;
+        char buf[256];
+        const ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
+        const qint64 now = SteadyNs();
+        std::lock_guard<std::mutex> lock(mutex);
+        for (ssize_t i = 0; i < n; ++i) {
+          bytes.append(buf[i]);
+          if (quint8(buf[i]) != 0xFF) continue;
+          const qint64 size = bytes.size() - messageStart;
+          endNs << now + LineTimeNs(size, 9600);
+          messageStart = bytes.size();
+        }
+      }
+    });
+  }
+  ~BoardTap() {
+    reading = false;
+    reader.join();
+  }
+  int Messages() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return int(endNs.size());
+  }
+  QByteArray Bytes() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return bytes;
+  }
+  QList<qint64> EndsFromFirst() {
+    std::lock_guard<std::mutex> lock(mutex);
+    QList<qint64> out;
+    for (qint64 e : endNs) out << e - endNs.first();
+    return out;
+  }
+  bool WaitForMessages(int n, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (Messages() < n && t.elapsed() < ms) QTest::qWait(5);
+    return Messages() >= n;
+  }
+};
+
+struct Seq {
+  std::vector<MotionRecord> records;
+  std::vector<PlayRow> Rows() const {
+    std::vector<PlayRow> rows;
+    for (const MotionRecord& r : records) {
+      PlayRow p;
+      p.stepTimeMs = r.stepTime;
+      std::copy(r.positions.begin(), r.positions.end(), p.pose.begin());
+      rows.push_back(p);
+    }
+    return rows;
+  }
+};
+
+// `n` rows of step time `times[i % size]`; each row moves `channels` channels.
+Seq MakeSeq(int n, const QList<int>& times, int channels) {
+  Seq s;
+  for (int i = 0; i < n; ++i) {
+    MotionRecord r;
+    r.stepTime = times[i % times.size()];
+    r.positions.fill(125);
+    for (int c = 0; c < channels; ++c) r.positions[size_t(c)] = (30 + 37 * i + 11 * c) % 251;
+    s.records.push_back(r);
+  }
+  return s;
+}
+
+// 自动播放 from `line`, played once, as the window starts the engine (no music).
+void PlayAsTheWindowDoes(const Seq& seq, int line, BoardTap& tap) {
+  CMSComm comm;
+  comm.SetDeviceNames(tap.pty.SlavePath(), QString());
+  comm.SetPortOpen(true);
+  ConfigureBoardLine(comm);
+  CBoardWriter writer([&comm](const QByteArray& b) { comm.SetOutput(b); });
+  Pose centre;
+  centre.fill(125);
+  writer.Reset(centre);
+  CPlaybackEngine engine(&writer);
+  bool finished = false;
+  QObject::connect(&engine, &CPlaybackEngine::Finished, [&] { finished = true; });
+  engine.SetRows(seq.Rows());
+  engine.SelectNext(line);
+  PlaybackOptions o;
+  o.once = true;
+  o.baud = comm.BaudRate();
+  QVERIFY(engine.Start(line, o));
+  QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+  engine.Stop();
+  QTest::qWait(100);
+}
+
+QString Program() { return qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/pelmora"); }
+
+// The program with no display of any kind.
+void StartPlayer(QProcess& p, const QStringList& args) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(v));
+  p.setProcessEnvironment(env);
+  p.start(Program(), args);
+}
+
+quint16 FreePort(bool udp) {
+  if (udp) {
+    QUdpSocket s;
+    s.bind(QHostAddress::LocalHost, 0);
+    return s.localPort();
+  }
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  return s.serverPort();
+}
+
+// GET /api/status over one connection; `atNs` gets the middle of the round trip.
+QByteArray StatusAt(quint16 port, qint64* atNs) {
+  QTcpSocket s;
+  s.connectToHost(QHostAddress::LocalHost, port);
+  if (!s.waitForConnected(1000)) return {};
+  const qint64 sent = SteadyNs();
+  s.write("GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  QByteArray answer;
+  while (!answer.contains('}') && s.waitForReadyRead(1000)) answer += s.readAll();
+  *atNs = (sent + SteadyNs()) / 2;
+  return answer.mid(answer.indexOf("\r\n\r\n") + 4);
+}
+
+QList<QByteArray> StderrLines(QProcess& p) {
+  QList<QByteArray> lines = p.readAllStandardError().split('\n');
+  lines.removeAll(QByteArray());
+  return lines;
+}
+
+}  // namespace
+
+class TestShowPlay : public QObject {
+  Q_OBJECT
+ private:
+  QTemporaryDir m_dir;
+  QString Write(const QString& name, const Seq& seq) {
+    const QString path = m_dir.filePath(name);
+    QFile::remove(path);
+    WriteSequenceFile(path, seq.records);
+    return path;
+  }
+
+ private slots:
+  void initTestCase() {
+    PELMORA_REQUIRE(QFileInfo(Program()).isExecutable(), QStringLiteral("build the program: cmake --build build --target pelmora"));
+  }
+
+  // The rows of a whole run: the same bytes as 自动播放 played once, and
+  // each end byte at the same time after the first one (within what the
+  // pseudo-terminal's delivery adds on a busy machine, far below one 20 ms
+  // step of the schedule).
+  void playsAsAutomaticPlayback_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("times");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("from");  // 1-based
+    QTest::newRow("two rows, one channel") << 2 << QList<int>{200, 300} << 1 << 1;
+    QTest::newRow("sixteen channels") << 5 << QList<int>{160, 400} << 16 << 1;
+    QTest::newRow("rows below 60 ms") << 6 << QList<int>{40, 10, 120} << 3 << 1;
+    QTest::newRow("from line 3") << 6 << QList<int>{120, 240} << 8 << 3;
+  }
+  void playsAsAutomaticPlayback() {
+    QFETCH(int, rows);
+    QFETCH(QList<int>, times);
+    QFETCH(int, channels);
+    QFETCH(int, from);
+    const Seq seq = MakeSeq(rows, times, channels);
+    const QString file = Write(QStringLiteral("show.db"), seq);
+
+    BoardTap window;
+    PlayAsTheWindowDoes(seq, from - 1, window);
+    const int messages = rows - (from - 1);
+    QCOMPARE(window.Messages(), messages);
+
+    BoardTap show;
+    QProcess p;
+    StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--from", QString::number(from)});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    const QList<QByteArray> err = StderrLines(p);
+    QCOMPARE(p.exitCode(), 0);
+    QTest::qWait(50);
+    QCOMPARE(show.Bytes().toHex(' '), window.Bytes().toHex(' '));
+    const QList<qint64> a = show.EndsFromFirst(), b = window.EndsFromFirst();
+    QCOMPARE(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i)
+      QVERIFY2(qAbs(a[i] - b[i]) <= 10 * kMs,
+               qPrintable(QStringLiteral("row %1: %2 ms against %3 ms").arg(i).arg(a[i] / 1e6).arg(b[i] / 1e6)));
+    // One line at the start (file, rows, length) and one at the end.
+    QCOMPARE(err.size(), 2);
+    // The rows and the seconds of one pass as whole numbers (in either language).
+    qint64 passNs = 0;
+    for (const PlayRow& r : seq.Rows()) passNs += PlaySchedule::RowSpacingNs(r.stepTimeMs);
+    const QString start = QString::fromUtf8(err[0]);
+    const QString pass = QString::number(double(passNs) / 1e9, 'f', 2);
+    const QString afterFile = start.mid(start.indexOf(file) + file.size());
+    QVERIFY2(start.contains(file) &&
+                 afterFile.contains(QRegularExpression(QStringLiteral("(?<![\\d.])%1(?![\\d.])").arg(rows))) &&
+                 afterFile.contains(pass),
+             err[0].constData());
+    QVERIFY(err[1].contains(file.toUtf8()));
+  }
+
+  // Looping wraps to line 1; SIGTERM and SIGINT end the run with 0 between
+  // two messages: everything written is whole and as the rows, in turn.
+  void loopEndsWholeOnASignal_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+  }
+  void loopEndsWholeOnASignal() {
+    QFETCH(int, signal);
+    const Seq seq = MakeSeq(3, {120}, 16);  // 51-byte messages: 53 ms of line in a 120 ms row
+    const QString file = Write(QStringLiteral("loop.db"), seq);
+    BoardTap show;
+    QProcess p;
+    StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--loop"});
+    QVERIFY(show.WaitForMessages(5));  // wrapped to line 1 and beyond
+    QVERIFY(SignalChild(p, signal));
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QTest::qWait(100);
+    const QByteArray got = show.Bytes();
+    QVERIFY(got.endsWith(char(0xFF)));
+    // The same bytes as the rows built in turn against the last-sent table.
+    Pose last;
+    last.fill(125);
+    QByteArray expected;
+    const std::vector<PlayRow> rows = seq.Rows();
+    for (int i = 0; expected.size() < got.size(); ++i) {
+      Pose pose = rows[size_t(i % 3)].pose;
+      expected += BuildTimedMove(pose, last, rows[size_t(i % 3)].stepTimeMs);
+    }
+    QCOMPARE(got.toHex(' '), expected.toHex(' '));
+    QCOMPARE(StderrLines(p).size(), 2);
+  }
+
+  void failuresSayWhyAndEndWithTheirCode_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("namesFile");
+    QTest::newRow("missing file") << "missing" << QStringList{} << 1 << true;
+    QTest::newRow("not a sequence") << "text" << QStringList{} << 1 << true;
+    QTest::newRow("a table of another kind") << "other" << QStringList{} << 1 << true;
+    QTest::newRow("no such line") << "good" << QStringList{"--from", "9"} << 1 << true;
+    QTest::newRow("unknown option") << "good" << QStringList{"--bogus"} << 2 << false;
+    QTest::newRow("line 0") << "good" << QStringList{"--from", "0"} << 2 << false;
+    QTest::newRow("listen without a port") << "good" << QStringList{"--listen", "0.0.0.0"} << 2 << false;
+  }
+  void failuresSayWhyAndEndWithTheirCode() {
+    QFETCH(QString, what);
+    QFETCH(QStringList, extra);
+    QFETCH(int, code);
+    QFETCH(bool, namesFile);
+    QString file = m_dir.filePath(what + QStringLiteral(".db"));
+    if (what == "text") {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("these are not the rows of a sequence\n");
+    } else if (what == "other") {
+      ExecOnSqlite(file);
+    } else if (what == "good") {
+      file = Write(QStringLiteral("good.db"), MakeSeq(2, {120}, 1));
+    }
+    BoardTap board;
+    QProcess p;
+    StartPlayer(p, QStringList{"--play", file, "--port", board.pty.SlavePath()} + extra);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(p.exitCode(), code);
+    QVERIFY2(!err.trimmed().isEmpty(), "a failure says why");
+    if (namesFile) QVERIFY2(err.contains(file.toUtf8()), err.constData());
+    QCOMPARE(board.Bytes(), QByteArray());  // nothing reaches the board
+  }
+
+  // --media plays the music with the rows as 自动播放 does: started at the
+  // board's first move (plus the latency in config.ini) and leading, the rows
+  // after the first following its clock. The music's position the run
+  // reports, against the last row's end byte and that row's place in the
+  // music. Measured here: the media layer starts the music about 20 ms after
+  // the first move, and from the second row on the rows sit within 2 ms of
+  // the music; 10 ms (half a step of the schedule) is the bound for the
+  // median, which a status read on a busy machine stays well inside.
+  void mediaPlaysWithTheRows() {
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg, which makes this test's music, is not installed: ") +
+                        InstallTestPackagesHint());
+    const QString mp3 = m_dir.filePath(QStringLiteral("music.mp3"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440",
+                                            "-t", "6", "-c:a", "libmp3lame", mp3});
+    QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const Seq seq = MakeSeq(30, {120}, 2);
+    const QString file = Write(QStringLiteral("music.db"), seq);
+    const int latencyMs = ReadMediaLatency(qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/config.ini"));
+    const qint64 spacingMs = PlaySchedule::RowSpacingNs(120) / kMs;
+    const quint16 http = FreePort(false);
+    BoardTap show;
+    QProcess p;
+    StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--media", mp3, "--http", QString::number(http)});
+    QVERIFY(show.WaitForMessages(1));
+    QList<qint64> offMs;
+    while (show.Messages() < 25 && offMs.size() < 40) {
+      qint64 at = 0;
+      const QByteArray body = StatusAt(http, &at);
+      const QJsonObject status = QJsonDocument::fromJson(body).object();
+      QVERIFY2(status.contains(QStringLiteral("mediaMs")), body.constData());
+      const qint64 mediaMs = status.value(QStringLiteral("mediaMs")).toInteger();
+      std::lock_guard<std::mutex> lock(show.mutex);
+      const int row = int(show.endNs.size()) - 1;  // the row the board moves to now, 0-based
+      const qint64 rowsSayMs = row * spacingMs + (at - show.endNs.last()) / kMs - latencyMs;
+      if (row >= 1 && mediaMs > 0) offMs << mediaMs - rowsSayMs;
+      QTest::qWait(40);
+    }
+    QVERIFY2(offMs.size() >= 10, "the run reports the music's position while it plays");
+    std::sort(offMs.begin(), offMs.end(), [](qint64 a, qint64 b) { return qAbs(a) < qAbs(b); });
+    const QByteArray seen = "music against the rows: " + QByteArray::number(offMs[offMs.size() / 2]) +
+                            " ms (median), " + QByteArray::number(offMs.last()) + " ms (worst)";
+    QVERIFY2(qAbs(offMs[offMs.size() / 2]) <= 10, seen.constData());
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 0);
+  }
+
+  // A show controller drives a running --play: the run stays up after the
+  // sequence ends while it listens, oscsend and curl start, stop and select,
+  // and SIGTERM ends it.
+  void oscsendAndCurlDriveARunningPlay() {
+    REQUIRE_TOOL("oscsend", "liblo-tools");
+    REQUIRE_TOOL("curl", "curl");
+    const Seq seq = MakeSeq(4, {120}, 2);
+    const QString file = Write(QStringLiteral("remote.db"), seq);
+    const quint16 osc = FreePort(true), http = FreePort(false);
+    BoardTap show;
+    QProcess p;
+    StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--osc", QString::number(osc), "--http",
+                    QString::number(http)});
+    QVERIFY(show.WaitForMessages(4));
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(http);
+    QTRY_VERIFY_WITH_TIMEOUT(Curl(base + "/api/status").body.contains("\"playing\": false") ||
+                                 Curl(base + "/api/status").body.contains("\"playing\":false"),
+                             5000);
+    QCOMPARE(p.state(), QProcess::Running);  // the sequence ended; the run waits for commands
+    const HttpAnswer status = Curl(base + "/api/status");
+    QVERIFY2(status.body.contains("\"rows\"") && status.body.contains("remote.db"), status.body.constData());
+
+    // OSC: line 3, then play: the rows from line 3 go out.
+    const QString port = QString::number(osc);
+    QCOMPARE(RunClient("oscsend", {"localhost", port, "/pelmora/line", "i", "3"}).exitCode, 0);
+    QCOMPARE(RunClient("oscsend", {"localhost", port, "/pelmora/play"}).exitCode, 0);
+    QVERIFY(show.WaitForMessages(5));
+    // HTTP: stop, then play, then stop again.
+    QCOMPARE(Curl(base + "/api/stop", {"-X", "POST"}).status, 200);
+    QTRY_VERIFY_WITH_TIMEOUT(!Curl(base + "/api/status").body.contains("true"), 3000);
+    const int before = show.Messages();
+    QCOMPARE(Curl(base + "/api/play", {"-X", "POST"}).status, 200);
+    QVERIFY(show.WaitForMessages(before + 1));
+    QCOMPARE(Curl(base + "/api/stop", {"-X", "POST"}).status, 200);
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(show.Bytes().endsWith(char(0xFF)));
+  }
+
+ private:
+  static void ExecOnSqlite(const QString& file);
+};
+
+// A file whose "DataTable" lacks the channel columns.
+void TestShowPlay::ExecOnSqlite(const QString& file) {
+  QFile::remove(file);
+  CSequenceDatabase db;
+  db.Create(file);
+  db.Execute(QStringLiteral("CREATE TABLE DataTable(x smallint);"));
+  db.Close();
+}
+
+QTEST_GUILESS_MAIN(TestShowPlay)
+#include "tst_show_play.moc"
