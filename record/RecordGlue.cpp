@@ -1,6 +1,7 @@
 #include "record/RecordGlue.h"
 
 #include "app/PelmoraDlg.h"
+#include "app/WindowPlacement.h"
 #include "link/BoardWriter.h"
 #include "sequence/EditGlue.h"
 #include "record/RecordDlg.h"
@@ -15,6 +16,7 @@
 #include "timeline/BeatGridStore.h"
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QSlider>
 
 namespace {
@@ -131,8 +133,17 @@ class CDialogRecordHost : public CRecordHost {
 
 void OpenRecording(CPelmoraDlg& dlg) {
   CRecordDlg* rec = dlg.findChild<CRecordDlg*>(QString(), Qt::FindDirectChildrenOnly);
+  const bool first = !rec;
   if (!rec) rec = new CRecordDlg(std::make_unique<CDialogRecordHost>(dlg), &dlg);
   rec->show();
+  if (first) {
+    // Off the channel sliders it records from: at the top of the column
+    // beside the main window (app/WindowPlacement.h), never off the screen.
+    const QScreen* screen = dlg.screen();
+    const QRect avail = screen ? screen->availableGeometry() : dlg.frameGeometry();
+    const QRect beside = PlanWindows(avail, dlg.frameGeometry()).board;
+    rec->move(OnScreen(QRect(beside.topLeft(), rec->frameGeometry().size()), avail).topLeft());
+  }
   rec->raise();
   rec->activateWindow();
 }
