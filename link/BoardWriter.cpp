@@ -44,6 +44,18 @@ QByteArray CBoardWriter::PeekPoseWithRamp(const Pose& pose, int stepTimeMs, cons
   return BuildPose(pose, stepTimeMs, skip, last, notSent);
 }
 
+void CBoardWriter::SendDirectMessages(const QByteArray& messages) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (int k = 0; k + 4 <= messages.size(); k += 4) {
+    const int index = quint8(messages[k + 1]), position = quint8(messages[k + 2]);
+    if (quint8(messages[k]) != kMsgDirect || index >= 16 || quint8(messages[k + 3]) != kEndOfMessage) continue;
+    const QByteArray msg = BuildDirect(index, position);
+    m_lastSent[size_t(index)] = WirePosition(position);
+    m_notSent[size_t(index)] = false;
+    if (m_line) m_line(msg);
+  }
+}
+
 QByteArray CBoardWriter::SendTestItem(int channelIndex, int position, int speedMs) {
   std::lock_guard<std::mutex> lock(m_mutex);
   QByteArray msg;

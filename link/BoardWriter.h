@@ -33,6 +33,10 @@ class CBoardWriter {
   QByteArray SendPoseWithRamp(const Pose& pose, int stepTimeMs, const ChannelFlags& skip = {});
   // What SendPoseWithRamp would write now, the tables left as they are.
   QByteArray PeekPoseWithRamp(const Pose& pose, int stepTimeMs, const ChannelFlags& skip = {}) const;
+  // Live sends made elsewhere (recording): whole direct position messages
+  // (1, channel index, position, 255), each handed to the line whole and
+  // recorded as sent. Anything else in `messages` is dropped.
+  void SendDirectMessages(const QByteArray& messages);
   // The single-channel test: a timed move of one item, duration speed div 20.
   QByteArray SendTestItem(int channelIndex, int position, int speedMs);
 

@@ -40,7 +40,12 @@ bool CGamepadInput::OpenFirst() {
 QString CGamepadInput::TakeNotice() {
   if (m_noticeGiven || (m_state != State::NoGamepad && m_state != State::NoSdl)) return {};
   m_noticeGiven = true;
-  return m_state == State::NoSdl ? Str::T(Str::kGamepadNoSdl).arg(m_sdlError) : Str::T(Str::kGamepadNone);
+  return Notice();
+}
+
+QString CGamepadInput::Notice() const {
+  if (m_state == State::NoSdl) return Str::T(Str::kGamepadNoSdl).arg(m_sdlError);
+  return m_state == State::NoGamepad ? Str::T(Str::kGamepadNone) : QString();
 }
 
 std::vector<std::pair<int, int>> CGamepadInput::Read(const GamepadMappings& mappings) {

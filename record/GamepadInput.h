@@ -29,6 +29,8 @@ class CGamepadInput {
   // Why there is no gamepad, in the language of the run: the first call after
   // a Start that found none; empty afterwards and when there is one.
   QString TakeNotice();
+  // Why there is no gamepad now, in the language installed now (empty with one, or off).
+  QString Notice() const;
 
   // The position each mapped axis gives now, as (channel index 0..15,
   // position); nothing without a gamepad. A controller pulled out is let go,

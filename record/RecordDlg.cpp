@@ -35,55 +35,51 @@ void Describe(QWidget* w, const char* name, const char* tip) {
 
 CRecordDlg::CRecordDlg(std::unique_ptr<CRecordHost> host, QWidget* parent)
     : QDialog(parent), m_host(std::move(host)) {
-  setWindowTitle(Str::T(Str::kRecordTitle));
-  auto* arms = new QGroupBox(Str::T(Str::kRecordArmGroup));
-  arms->setToolTip(Str::T(Str::kRecordArmTip));
-  auto* armGrid = new QGridLayout(arms);
+  m_arms = new QGroupBox;
+  auto* armGrid = new QGridLayout(m_arms);
   for (int i = 0; i < 16; ++i) {
-    m_arm[size_t(i)] = new QCheckBox(Str::T(Str::kRecordChannel).arg(i + 1));
-    m_arm[size_t(i)]->setAccessibleDescription(Str::T(Str::kRecordArmTip));
+    m_arm[size_t(i)] = new QCheckBox;
     armGrid->addWidget(m_arm[size_t(i)], i / 4, i % 4);
   }
 
   m_start = new QComboBox;
-  m_start->addItems({Str::T(Str::kRecordStartSelected), Str::T(Str::kRecordStartZero)});
-  Describe(m_start, Str::kRecordStartLabel, Str::kRecordStartTip);
+  m_start->addItems({QString(), QString()});
   m_countIn = new QComboBox;
-  m_countIn->addItems({Str::T(Str::kRecordCountInOff), Str::T(Str::kRecordCountInBar), Str::T(Str::kRecordCountIn2s)});
-  Describe(m_countIn, Str::kRecordCountInLabel, Str::kRecordCountInTip);
+  m_countIn->addItems({QString(), QString(), QString()});
   m_tolerance = new QSpinBox;
   m_tolerance->setRange(0, 50);
   m_tolerance->setValue(2);
-  m_tolerance->setSuffix(Str::T(Str::kRecordToleranceSuffix));
-  Describe(m_tolerance, Str::kRecordToleranceLabel, Str::kRecordToleranceTip);
+  m_startLabel = new QLabel;
+  m_countInLabel = new QLabel;
+  m_toleranceLabel = new QLabel;
   auto* form = new QFormLayout;
-  form->addRow(Str::T(Str::kRecordStartLabel), m_start);
-  form->addRow(Str::T(Str::kRecordCountInLabel), m_countIn);
-  form->addRow(Str::T(Str::kRecordToleranceLabel), m_tolerance);
+  form->addRow(m_startLabel, m_start);
+  form->addRow(m_countInLabel, m_countIn);
+  form->addRow(m_toleranceLabel, m_tolerance);
+  m_startLabel->setBuddy(m_start);
+  m_countInLabel->setBuddy(m_countIn);
+  m_toleranceLabel->setBuddy(m_tolerance);
 
-  auto* gamepad = new QPushButton(Str::T(Str::kRecordGamepadButton));
-  gamepad->setAccessibleDescription(Str::T(Str::kGamepadIntro));
-  connect(gamepad, &QPushButton::clicked, this, [this] {
+  m_gamepadButton = new QPushButton;
+  connect(m_gamepadButton, &QPushButton::clicked, this, [this] {
     CGamepadDlg dlg(m_host->ConfigPath(), this);
     if (dlg.exec() == QDialog::Accepted) m_mappings = dlg.Mappings();
   });
-  m_startStop = new QPushButton(Str::T(Str::kRecordStart));
+  m_startStop = new QPushButton;
   connect(m_startStop, &QPushButton::clicked, this, [this] { Recording() ? StopPass() : StartPass(); });
-  m_apply = new QPushButton(Str::T(Str::kRecordApply));
-  Describe(m_apply, Str::kRecordApply, Str::kRecordApplyTip);
+  m_apply = new QPushButton;
   m_apply->setEnabled(false);
   connect(m_apply, &QPushButton::clicked, this, [this] { WritePass(); });
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {gamepad, m_startStop, m_apply}) buttons->addWidget(b);
+  for (QPushButton* b : {m_gamepadButton, m_startStop, m_apply}) buttons->addWidget(b);
 
   m_status = new QLabel;
   m_status->setWordWrap(true);
-  m_status->setAccessibleName(Str::T(Str::kRecordStatusName));
   m_status->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
   m_status->setFocusPolicy(Qt::TabFocus);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(arms);
+  layout->addWidget(m_arms);
   layout->addLayout(form);
   layout->addLayout(buttons);
   layout->addWidget(m_status);
@@ -93,6 +89,41 @@ CRecordDlg::CRecordDlg(std::unique_ptr<CRecordHost> host, QWidget* parent)
   m_timer->setInterval(kTickMs);
   connect(m_timer, &QTimer::timeout, this, [this] { Tick(); });
   m_mappings = ReadGamepadMappings(m_host->ConfigPath());
+  RetranslateUi();
+}
+
+void CRecordDlg::RetranslateUi() {
+  setWindowTitle(Str::T(Str::kRecordTitle));
+  m_arms->setTitle(Str::T(Str::kRecordArmGroup));
+  m_arms->setToolTip(Str::T(Str::kRecordArmTip));
+  for (int i = 0; i < 16; ++i) {
+    m_arm[size_t(i)]->setText(Str::T(Str::kRecordChannel).arg(i + 1));
+    m_arm[size_t(i)]->setAccessibleDescription(Str::T(Str::kRecordArmTip));
+  }
+  m_start->setItemText(0, Str::T(Str::kRecordStartSelected));
+  m_start->setItemText(1, Str::T(Str::kRecordStartZero));
+  m_countIn->setItemText(kCountInOff, Str::T(Str::kRecordCountInOff));
+  m_countIn->setItemText(kCountInBar, Str::T(Str::kRecordCountInBar));
+  m_countIn->setItemText(kCountIn2s, Str::T(Str::kRecordCountIn2s));
+  m_tolerance->setSuffix(Str::T(Str::kRecordToleranceSuffix));
+  m_startLabel->setText(Str::T(Str::kRecordStartLabel));
+  m_countInLabel->setText(Str::T(Str::kRecordCountInLabel));
+  m_toleranceLabel->setText(Str::T(Str::kRecordToleranceLabel));
+  Describe(m_start, Str::kRecordStartLabel, Str::kRecordStartTip);
+  Describe(m_countIn, Str::kRecordCountInLabel, Str::kRecordCountInTip);
+  Describe(m_tolerance, Str::kRecordToleranceLabel, Str::kRecordToleranceTip);
+  m_gamepadButton->setText(Str::T(Str::kRecordGamepadButton));
+  m_gamepadButton->setAccessibleDescription(Str::T(Str::kGamepadIntro));
+  m_startStop->setText(Str::T(Recording() ? Str::kRecordStop : Str::kRecordStart));
+  m_apply->setText(Str::T(Str::kRecordApply));
+  Describe(m_apply, Str::kRecordApply, Str::kRecordApplyTip);
+  m_status->setAccessibleName(Str::T(Str::kRecordStatusName));
+  if (m_statusText) ShowStatus(m_statusText);
+}
+
+void CRecordDlg::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LanguageChange) RetranslateUi();
+  QDialog::changeEvent(e);
 }
 
 CRecordDlg::~CRecordDlg() {
@@ -112,9 +143,11 @@ void CRecordDlg::SetArmed(quint16 mask) {
 
 QString CRecordDlg::Status() const { return m_status->text(); }
 
-void CRecordDlg::ShowStatus(const QString& text) {
-  m_status->setText(text);
-  m_status->setAccessibleDescription(text);
+void CRecordDlg::ShowStatus(std::function<QString()> text) {
+  m_statusText = std::move(text);
+  const QString shown = m_statusText();
+  m_status->setText(shown);
+  m_status->setAccessibleDescription(shown);
 }
 
 qint64 CRecordDlg::ClockMs() const {
@@ -124,7 +157,7 @@ qint64 CRecordDlg::ClockMs() const {
 void CRecordDlg::StartPass() {
   const quint16 armed = ArmedMask();
   if (!armed) {
-    ShowStatus(Str::T(Str::kRecordNoArmed));
+    ShowStatus([] { return Str::T(Str::kRecordNoArmed); });
     return;
   }
   m_merge.reset();
@@ -140,14 +173,16 @@ void CRecordDlg::StartPass() {
   m_live = std::make_unique<CLiveSends>(m_host->LastSent());
   m_rowsPlaying = false;
 
-  QStringList notes;
   m_gamepad.Start();
-  const QString pad = m_gamepad.TakeNotice();
-  if (!pad.isEmpty()) notes << pad;
-  m_budgetNote = CLiveSends::TooManyFor20Ms(armed) ? Str::T(Str::kRecordTooMany) : QString();
-  if (!m_budgetNote.isEmpty()) notes << m_budgetNote;
-  notes << (countIn > 0 ? Str::T(Str::kRecordCountingIn) : Str::T(Str::kRecordRunning).arg(m_startMs));
-  ShowStatus(notes.join(QLatin1Char('\n')));
+  const bool padNotice = !m_gamepad.TakeNotice().isEmpty();  // said once a session
+  m_tooMany = CLiveSends::TooManyFor20Ms(armed);
+  ShowStatus([this, padNotice, countIn] {
+    QStringList notes;
+    if (padNotice && !m_gamepad.Notice().isEmpty()) notes << m_gamepad.Notice();
+    if (m_tooMany) notes << Str::T(Str::kRecordTooMany);
+    notes << (countIn > 0 ? Str::T(Str::kRecordCountingIn) : Str::T(Str::kRecordRunning).arg(m_startMs));
+    return notes.join(QLatin1Char('\n'));
+  });
 
   for (QCheckBox* c : m_arm) c->setEnabled(false);
   m_startStop->setText(Str::T(Str::kRecordStop));
@@ -173,8 +208,10 @@ void CRecordDlg::Tick() {
     }
     m_pass->Sample(now, inputs);
     if (m_pass->Count() % 25 == 1) {  // twice a second
-      const QString running = Str::T(Str::kRecordRunning).arg(now);
-      ShowStatus(m_budgetNote.isEmpty() ? running : m_budgetNote + QLatin1Char('\n') + running);
+      ShowStatus([this, now] {
+        const QString running = Str::T(Str::kRecordRunning).arg(now);
+        return m_tooMany ? Str::T(Str::kRecordTooMany) + QLatin1Char('\n') + running : running;
+      });
     }
   }
   // The armed channels go to the board as live control sends them, count-in included.
@@ -195,11 +232,13 @@ void CRecordDlg::StopPass() {
   for (QCheckBox* c : m_arm) c->setEnabled(true);
   m_startStop->setText(Str::T(Str::kRecordStart));
   if (pass->Count() < 2) {
-    ShowStatus(Str::T(Str::kRecordNothing));
+    ShowStatus([] { return Str::T(Str::kRecordNothing); });
     return;
   }
   m_merge = pass->Merge(m_host->Rows(), m_tolerance->value());
-  ShowStatus(Str::T(Str::kRecordPreview).arg(m_merge->rows.size()).arg(m_merge->largestError, 0, 'f', 1));
+  const size_t rows = m_merge->rows.size();
+  const double error = m_merge->largestError;
+  ShowStatus([rows, error] { return Str::T(Str::kRecordPreview).arg(rows).arg(error, 0, 'f', 1); });
   m_apply->setEnabled(true);
 }
 
@@ -207,10 +246,11 @@ bool CRecordDlg::WritePass() {
   if (!m_merge) return false;
   const QString error = m_host->WritePass(*m_merge);
   if (!error.isEmpty()) {
-    ShowStatus(error);
+    ShowStatus([error] { return error; });
     return false;
   }
-  ShowStatus(Str::T(Str::kRecordWritten).arg(m_merge->rows.size()));
+  const size_t rows = m_merge->rows.size();
+  ShowStatus([rows] { return Str::T(Str::kRecordWritten).arg(rows); });
   m_merge.reset();
   m_apply->setEnabled(false);
   return true;

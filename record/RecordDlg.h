@@ -17,12 +17,14 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class CRecordHost;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -44,19 +46,33 @@ class CRecordDlg : public QDialog {
   quint16 ArmedMask() const;
   void SetArmed(quint16 mask);
   QString Status() const;
+  // Every caption, name and tip in the language installed now, the status
+  // line included (a language chosen in the main window's menu reaches this
+  // window through changeEvent).
+  void RetranslateUi();
+
+ protected:
+  void changeEvent(QEvent* e) override;
 
  private:
   qint64 ClockMs() const;
-  void ShowStatus(const QString& text);
+  // The status line is made by `text` now and again after a language switch.
+  void ShowStatus(std::function<QString()> text);
 
   std::unique_ptr<CRecordHost> m_host;
+  QGroupBox* m_arms = nullptr;
   std::array<QCheckBox*, 16> m_arm{};
+  QLabel* m_startLabel = nullptr;
+  QLabel* m_countInLabel = nullptr;
+  QLabel* m_toleranceLabel = nullptr;
+  QPushButton* m_gamepadButton = nullptr;
   QComboBox* m_start = nullptr;
   QComboBox* m_countIn = nullptr;
   QSpinBox* m_tolerance = nullptr;
   QPushButton* m_startStop = nullptr;
   QPushButton* m_apply = nullptr;
   QLabel* m_status = nullptr;
+  std::function<QString()> m_statusText;
   QTimer* m_timer = nullptr;
 
   std::unique_ptr<CRecordPass> m_pass;
@@ -67,6 +83,6 @@ class CRecordDlg : public QDialog {
   qint64 m_startMs = 0;    // where the pass's samples begin
   qint64 m_preRollMs = 0;  // where the clock starts (the count-in before the start)
   bool m_rowsPlaying = false;
-  QString m_budgetNote;
+  bool m_tooMany = false;  // more channels armed than the line follows at 20 ms
   std::optional<PassMerge> m_merge;
 };

@@ -1,6 +1,7 @@
 #include "record/RecordGlue.h"
 
 #include "app/PelmoraDlg.h"
+#include "app/WindowPlacement.h"
 #include "link/BoardWriter.h"
 #include "sequence/EditGlue.h"
 #include "record/RecordDlg.h"
@@ -9,15 +10,19 @@
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "link/DialogTimers.h"
 #include "link/MSComm.h"
+#include "sequence/PlaybackGlue.h"
 #include "timeline/BeatGridStore.h"
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QSlider>
 
 namespace {
 
 constexpr int kJumpEdit = 1048;
+constexpr int kLiveTimer = 0;
 
 class CDialogRecordHost : public CRecordHost {
  public:
@@ -45,9 +50,11 @@ class CDialogRecordHost : public CRecordHost {
     return grid && grid->bpm > 0 ? int(4 * 60000.0 / grid->bpm) : 0;
   }
 
-  // A medium open in the player (playing or paused) sets the clock.
-  bool HasMedia() override { return m_dlg.m_bMediaOpened && !m_dlg.m_bMediaStopped; }
+  // A medium chosen in the player (stopped, playing or paused) sets the clock.
+  bool HasMedia() override { return m_dlg.m_bMediaOpened; }
   void PlayMediaFrom(qint64 ms) override {
+    // A stopped medium is started first (opened and prepared), then moved.
+    if (m_dlg.m_bMediaStopped) m_dlg.Dispatch([this] { m_dlg.OnMediaPlayPause(); }, CPelmoraDlg::CmdSource::Other);
     m_dlg.SetDlgItemText(kJumpEdit, QString::number(ms));
     m_dlg.Dispatch([this] { m_dlg.OnMediaJump(); }, CPelmoraDlg::CmdSource::Other);
     if (m_dlg.m_bMediaPaused) m_dlg.Dispatch([this] { m_dlg.OnMediaPlayPause(); }, CPelmoraDlg::CmdSource::Other);
@@ -57,21 +64,26 @@ class CDialogRecordHost : public CRecordHost {
     if (!m_dlg.m_bMediaPaused) m_dlg.Dispatch([this] { m_dlg.OnMediaPlayPause(); }, CPelmoraDlg::CmdSource::Other);
   }
 
+  // Live sends go through the board's one writer, message by message, so
+  // that they never mix with the rows' moves the engine writes meanwhile.
   Pose LastSent() override { return m_dlg.m_writer->LastSent(); }
-  // The armed channels' newest positions, as direct messages through the one
-  // writer of the line (channel by channel, as live control sends them).
-  void Send(const QByteArray&, const Pose& lastSent) override {
-    Pose target = m_dlg.m_writer->LastSent();
-    for (size_t i = 0; i < target.size(); ++i) target[i] = lastSent[i];
-    while (m_dlg.m_writer->SendChangedChannel(target) > 0) {
-    }
+  void Send(const QByteArray& bytes, const Pose&) override { m_dlg.m_writer->SendDirectMessages(bytes); }
+  // The rows from the line that begins at `ms` (the pass starts on a line's
+  // start, or at 0), on the playback engine with the armed channels masked.
+  // Live control's own polling rests meanwhile: it would send the sliders of
+  // the channels the rows move back to where the sliders stand.
+  void PlayRowsFrom(qint64 ms, quint16 notSent) override {
+    const int line = LineAt(ms);
+    if (line < 0) return;
+    ChannelFlags skip{};
+    for (size_t i = 0; i < skip.size(); ++i) skip[i] = notSent & (1u << i);
+    if (m_dlg.m_bSlidersEnabled) m_dlg.m_timers->KillTimer(kLiveTimer);
+    m_dlg.m_playback->PlayUnder(line, skip);
   }
-  // The unarmed channels' playback belongs to the playback engine (one owner
-  // of every write to the board, with a mask of channels it leaves alone);
-  // until the window has one, a pass records over a board whose other
-  // channels stand where they are.
-  void PlayRowsFrom(qint64, quint16) override {}
-  void StopRows() override {}
+  void StopRows() override {
+    m_dlg.m_playback->StopUnder();
+    if (m_dlg.m_bSlidersEnabled) m_dlg.m_timers->SetTimer(kLiveTimer, m_dlg.m_nTimeSet);
+  }
 
   std::vector<MotionRecord> Rows() override {
     std::vector<MotionRecord> out;
@@ -104,6 +116,16 @@ class CDialogRecordHost : public CRecordHost {
   }
 
  private:
+  // The line whose row starts at media time `ms`, rows end to end from 0; -1 past the last.
+  int LineAt(qint64 ms) {
+    const std::vector<MotionRecord> rows = Rows();
+    qint64 at = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (at >= ms) return int(i);
+      at += BoardPath::RowSpanMs(rows[i].stepTime);
+    }
+    return -1;
+  }
   CPelmoraDlg& m_dlg;
 };
 
@@ -111,8 +133,17 @@ class CDialogRecordHost : public CRecordHost {
 
 void OpenRecording(CPelmoraDlg& dlg) {
   CRecordDlg* rec = dlg.findChild<CRecordDlg*>(QString(), Qt::FindDirectChildrenOnly);
+  const bool first = !rec;
   if (!rec) rec = new CRecordDlg(std::make_unique<CDialogRecordHost>(dlg), &dlg);
   rec->show();
+  if (first) {
+    // Off the channel sliders it records from: at the top of the column
+    // beside the main window (app/WindowPlacement.h), never off the screen.
+    const QScreen* screen = dlg.screen();
+    const QRect avail = screen ? screen->availableGeometry() : dlg.frameGeometry();
+    const QRect beside = PlanWindows(avail, dlg.frameGeometry()).board;
+    rec->move(OnScreen(QRect(beside.topLeft(), rec->frameGeometry().size()), avail).topLeft());
+  }
   rec->raise();
   rec->activateWindow();
 }

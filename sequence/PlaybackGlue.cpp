@@ -180,6 +180,24 @@ void CPlayback::Run(int line) {
   m_engine.Start(line, o);
 }
 
+void CPlayback::PlayUnder(int line, const ChannelFlags& skip) {
+  if (m_playing) End();
+  m_engine.Stop();
+  PushRows();
+  m_engine.SetChannelMask(skip);
+  PlaybackOptions o;
+  o.once = true;
+  o.baud = compensateLine ? m_dlg.m_comm->BaudRate() : 0;
+  m_engine.onRowWritten = onRowWritten;
+  m_engine.Start(line, o);
+}
+
+void CPlayback::StopUnder() {
+  if (m_playing) return;  // automatic playback, started since: not the pass's
+  m_engine.Stop();
+  m_engine.SetChannelMask({});
+}
+
 void CPlayback::End() {
   CPelmoraDlg& d = m_dlg;
   m_prepare->stop();

@@ -39,6 +39,13 @@ class CPlayback : public QObject {
   // Space in a window that shows the rows (the timeline) toggles playback too.
   void AddToggleKeyTo(QWidget* widget);
 
+  // A recording pass: the rows from `line` on, played once, every channel
+  // `skip` marks left to the recorder. The window shows nothing of it (the
+  // sliders are the recorder's inputs) and the music is the recorder's.
+  // Automatic playback running is stopped first.
+  void PlayUnder(int line, const ChannelFlags& skip);
+  void StopUnder();
+
   CPlaybackEngine& Engine() { return m_engine; }
   // Rows go out early by their line time; off, they are written when due
   // (kept for comparison in the benchmark).

@@ -5,6 +5,7 @@
 #include "record/RecordDlg.h"
 #include "record/RecordHost.h"
 #include "res/StringsRecord.h"
+#include "support/ShownTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +69,7 @@ class TestRecordDlg : public QObject {
   void nothingArmed();
   void moreArmedThanTheLineFollows();
   void everyControlNamed();
+  void followsALanguageSwitch();
 };
 
 void TestRecordDlg::passFromTheSelectedLine() {
@@ -138,6 +140,50 @@ void TestRecordDlg::everyControlNamed() {
   const auto lists = dlg.findChildren<QComboBox*>();
   QCOMPARE(lists.size(), 2);
   QCOMPARE(lists[0]->accessibleName(), QStringLiteral("开始于"));
+}
+
+// A language chosen while the dialog is open reaches every text it shows, the
+// state-dependent ones (the running pass's button, the preview) included, and
+// a switch back gives every text it showed before.
+void TestRecordDlg::followsALanguageSwitch() {
+  auto owned = std::make_unique<Host>();
+  Host& host = *owned;
+  CRecordDlg dlg(std::move(owned), nullptr);
+  dlg.show();
+  dlg.SetArmed(0b1);
+  dlg.StartPass();
+  const QStringList chineseRunning = ShownTexts(&dlg);
+  auto* startStop = dlg.findChildren<QPushButton*>()[1];
+  {
+    CLanguageScope english(UiLanguage::English);
+    QCoreApplication::processEvents();
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Record"));
+    QCOMPARE(startStop->text(), Str::T(Str::kRecordStop));
+    QVERIFY(startStop->text() != QString::fromUtf8(Str::kRecordStop));
+    QVERIFY(dlg.Status().endsWith(QStringLiteral("Recording: 1000 ms")));
+    QVERIFY2(ChineseShown(&dlg).isEmpty(), qPrintable(ChineseShown(&dlg).join(u'\n')));
+  }
+  QCoreApplication::processEvents();
+  QCOMPARE(ShownTexts(&dlg), chineseRunning);
+
+  for (qint64 t = 1000; t <= 1400; t += 20) {
+    host.clock = t;
+    host.inputs[0] = int(125 + (t - 1000) / 10);
+    dlg.Tick();
+  }
+  dlg.StopPass();
+  const QString chinesePreview = dlg.Status();
+  const QString rows = QString::number(dlg.Preview()->rows.size());
+  QVERIFY(chinesePreview.startsWith(rows + QString::fromUtf8(" 行，最大误差")));
+  {
+    CLanguageScope english(UiLanguage::English);
+    QCoreApplication::processEvents();
+    QVERIFY2(dlg.Status().startsWith(rows + QStringLiteral(" rows, largest error")), qPrintable(dlg.Status()));
+    QCOMPARE(startStop->text(), QStringLiteral("&Record"));
+  }
+  QCoreApplication::processEvents();
+  QCOMPARE(dlg.Status(), chinesePreview);
+  QCOMPARE(startStop->text(), QString::fromUtf8("开始录制(&R)"));
 }
 
 QTEST_MAIN(TestRecordDlg)
