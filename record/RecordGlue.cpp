@@ -1,6 +1,8 @@
 #include "record/RecordGlue.h"
 
 #include "app/PelmoraDlg.h"
+#include "config/ChannelPairsUi.h"
+#include "config/ChannelPairs.h"
 #include "app/WindowPlacement.h"
 #include "link/BoardWriter.h"
 #include "sequence/EditGlue.h"
@@ -73,15 +75,21 @@ class CDialogRecordHost : public CRecordHost {
   // Live control's own polling rests meanwhile: it would send the sliders of
   // the channels the rows move back to where the sliders stand.
   void PlayRowsFrom(qint64 ms, quint16 notSent) override {
-    const int line = LineAt(ms);
-    if (line < 0) return;
     ChannelFlags skip{};
     for (size_t i = 0; i < skip.size(); ++i) skip[i] = notSent & (1u << i);
+    // The armed channels' sliders are the hand's, live control on or not
+    // (a linked channel stays derived).
+    const ChannelPairs& pairs = ChannelPairsOf(m_dlg);
+    for (size_t i = 0; i < skip.size(); ++i)
+      if (skip[i] && !IsLinked(pairs, int(i) + 1)) m_dlg.m_sliderCh[i]->setEnabled(true);
+    const int line = LineAt(ms);
+    if (line < 0) return;
     if (m_dlg.m_bSlidersEnabled) m_dlg.m_timers->KillTimer(kLiveTimer);
     m_dlg.m_playback->PlayUnder(line, skip);
   }
   void StopRows() override {
     m_dlg.m_playback->StopUnder();
+    m_dlg.EnableChannelSliders(m_dlg.m_bSlidersEnabled);
     if (m_dlg.m_bSlidersEnabled) m_dlg.m_timers->SetTimer(kLiveTimer, m_dlg.m_nTimeSet);
   }
 

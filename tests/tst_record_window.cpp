@@ -119,8 +119,12 @@ void TestRecordWindow::rowsPlayTheUnarmedChannelsLiveSendsTheArmed() {
   QVERIFY(rec);
   rec->SetArmed(0b100);  // channel 3
   rec->findChildren<QComboBox*>()[0]->setCurrentIndex(1);  // from 0
+  QVERIFY(!d.m_bSlidersEnabled && !d.m_sliderCh[2]->isEnabled());  // live control off
   rec->StartPass();
   QVERIFY(rec->Recording());
+  // The armed channel's slider is the operator's during the pass; the others stay locked.
+  QTRY_VERIFY(d.m_sliderCh[2]->isEnabled());
+  QVERIFY(!d.m_sliderCh[1]->isEnabled());
   QByteArray got;
   QElapsedTimer t;
   t.start();
@@ -130,6 +134,7 @@ void TestRecordWindow::rowsPlayTheUnarmedChannelsLiveSendsTheArmed() {
     got += w.pty.ReadN(1 << 20, 20);
   }
   rec->StopPass();
+  QVERIFY(!d.m_sliderCh[2]->isEnabled());  // locked again with live control off
   got += w.pty.Read(200);
 
   std::vector<Message> messages;
