@@ -159,7 +159,7 @@ class TestEditor : public QObject {
 
   // The line chosen by a click stays chosen while the pointer rests on
   // another; "修改" writes the chosen one. With "悬停选择=1" in "[界面]" the
-  // pointer chooses, as the Part's list does.
+  // pointer chooses, as the original list does.
   void pointerRestingOnALineDoesNotChooseIt_data() {
     QTest::addColumn<bool>("trackSelect");
     QTest::newRow("by default") << false;
@@ -202,7 +202,7 @@ class TestEditor : public QObject {
     w.ClickLine(5, Qt::ControlModifier);
     QCOMPARE(w.List()->SelectedLines(), (std::vector<int>{1, 2, 3, 5}));
     QCOMPARE(w.List()->GetSelectionMark(), 5);
-    // A click loads the line last clicked, as the Part says.
+    // A click loads the line last clicked, as playback and 修改 expect.
     QCOMPARE(w.dlg->m_sliderCh[0]->value(), 15);
   }
 
