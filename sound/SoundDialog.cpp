@@ -150,9 +150,9 @@ void CSoundDialog::SourceChosen() {
 }
 
 void CSoundDialog::ChooseFile() {
-  FileDialogSpec spec;
-  spec.filter = m_fromCues->isChecked() ? Str::T(Str::kMouthCuesFilter) : Str::T(Str::kMouthVoiceFilter);
-  const QStringList paths = Ui().FileDialog(this, spec);
+  FileDialogSpec request;
+  request.filter = m_fromCues->isChecked() ? Str::T(Str::kMouthCuesFilter) : Str::T(Str::kMouthVoiceFilter);
+  const QStringList paths = Ui().FileDialog(this, request);
   if (!paths.isEmpty()) m_file->setText(paths.first());
 }
 

@@ -30,20 +30,6 @@
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-// Row i: step time 200 + 10 i, channel 1 at 10 + i, the others at 100 + k;
-// "总时间" 1000 + i names it.
-void MakeSequence(const QString& path, int rows) {
-  CreateSequenceDatabase(path);
-  for (int i = 0; i < rows; ++i) {
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, 200 + 10 * i);
-    g_recordset.SetFieldValue(kColTotalTime, 1000 + i);
-    for (int k = 1; k <= 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k - 1, k == 1 ? 10 + i : 100 + k);
-    g_recordset.Update();
-  }
-  CloseSequenceDatabase();
-}
-
 QString Line(const QList<int>& values) {
   QStringList s;
   for (int v : values) s << QString::number(v);
@@ -52,7 +38,7 @@ QString Line(const QList<int>& values) {
 
 struct CWindow : CTestWindow {
   explicit CWindow(int rows = 5) {
-    if (rows) MakeSequence(DbPath(), rows);
+    if (rows) MakeNumberedSequence(DbPath(), rows);
     QVERIFY(Start());
   }
   QString DbPath() const { return dir.filePath("data.mdb"); }

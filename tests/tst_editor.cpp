@@ -36,25 +36,12 @@
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-// Row i: step time 200 + 10 i, channel 1 at 10 + i, the others at 100 + k.
-void MakeSequence(const QString& path, int rows) {
-  CreateSequenceDatabase(path);
-  for (int i = 0; i < rows; ++i) {
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, 200 + 10 * i);
-    g_recordset.SetFieldValue(kColTotalTime, 1000 + i);
-    for (int k = 1; k <= 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k - 1, k == 1 ? 10 + i : 100 + k);
-    g_recordset.Update();
-  }
-  CloseSequenceDatabase();
-}
-
 // Channel 1 of every row in the file: which rows stand where.
 QList<int> FirstChannels(const QString& path) { return ColumnValues(path, U("通道1")); }
 
 struct CWindow : CTestWindow {
   explicit CWindow(int rows = 0, const QByteArray& config = {}) {
-    if (rows) MakeSequence(Path("data.mdb"), rows);
+    if (rows) MakeNumberedSequence(Path("data.mdb"), rows);
     if (!config.isEmpty()) WriteRaw(Path("config.ini"), config);
     QVERIFY(Start());
   }

@@ -46,19 +46,6 @@ void WriteConfig(const QString& path, const QList<IniEdit>& pairs) {
 IniEdit Mirror(int k, int j) { return {QStringLiteral("镜像"), ChannelSection(k), QString::number(j)}; }
 IniEdit Link(int k, int j) { return {QStringLiteral("联动"), ChannelSection(k), QString::number(j)}; }
 
-// Row i: step time 200 + 10 i, channel 1 at 10 + i, the others at 100 + k.
-void MakeSequence(const QString& path, int rows) {
-  CreateSequenceDatabase(path);
-  for (int i = 0; i < rows; ++i) {
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, 200 + 10 * i);
-    g_recordset.SetFieldValue(kColTotalTime, 1000 + i);
-    for (int k = 1; k <= 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k - 1, k == 1 ? 10 + i : 100 + k);
-    g_recordset.Update();
-  }
-  CloseSequenceDatabase();
-}
-
 // One clipboard line: the step time, then channel k at `pose[k]` or 125.
 QString RowText(int stepTime, const std::map<int, int>& pose) {
   QStringList s{QString::number(stepTime)};
@@ -69,7 +56,7 @@ QString RowText(int stepTime, const std::map<int, int>& pose) {
 struct CWindow : CTestWindow {
   CWindow(const QList<IniEdit>& pairs, int rows = 0) {
     WriteConfig(Path("config.ini"), pairs);
-    if (rows) MakeSequence(Path("data.mdb"), rows);
+    if (rows) MakeNumberedSequence(Path("data.mdb"), rows);
     QVERIFY(Start());
   }
   QSlider* Slider(int k) const { return dlg->m_sliderCh[size_t(k - 1)]; }

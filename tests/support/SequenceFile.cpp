@@ -1,5 +1,7 @@
 #include "support/SequenceFile.h"
 
+#include "sequence/SequenceDb.h"
+
 #include <QFile>
 #include <QtTest>
 
@@ -69,4 +71,16 @@ void ExecOnFile(const QString& path, const QString& sql) {
   sqlite3_free(err);
   sqlite3_close(db);
   QVERIFY2(rc == SQLITE_OK, qPrintable(why));
+}
+
+void MakeNumberedSequence(const QString& path, int rows) {
+  CreateSequenceDatabase(path);
+  for (int i = 0; i < rows; ++i) {
+    g_recordset.AddNew();
+    g_recordset.SetFieldValue(kColStepTime, 200 + 10 * i);
+    g_recordset.SetFieldValue(kColTotalTime, 1000 + i);
+    for (int k = 1; k <= 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k - 1, k == 1 ? 10 + i : 100 + k);
+    g_recordset.Update();
+  }
+  CloseSequenceDatabase();
 }

@@ -14,3 +14,7 @@ QList<QList<int>> PoseRows(const QString& path);
 QList<int> ColumnValues(const QString& path, const QString& column);
 // Runs SQL on the file through a connection of its own (fails the test on error).
 void ExecOnFile(const QString& path, const QString& sql);
+// A new sequence file of `rows` rows that tell themselves apart: row i has
+// step time 200 + 10 i, "总时间" 1000 + i, channel 1 at 10 + i and channel k
+// at 100 + k. The file is closed afterwards.
+void MakeNumberedSequence(const QString& path, int rows);
