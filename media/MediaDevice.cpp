@@ -121,6 +121,8 @@ void CMediaDevice::Resume() {
   ArmEndStop();
 }
 
+void CMediaDevice::SetMuted(bool muted) { m_audio->setMuted(muted); }
+
 void CMediaDevice::Shut() {
   m_pendingMs = -1;
   m_endStop->stop();

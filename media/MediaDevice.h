@@ -39,6 +39,7 @@ class CMediaDevice : public QObject {
   void Play(qint64 fromMs, qint64 toMs);
   void Pause();
   void Resume();
+  void SetMuted(bool muted);
   // Halts the sound and hides the picture at once; the object itself may be
   // deleted later.
   void Shut();

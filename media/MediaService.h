@@ -25,6 +25,14 @@ class CMediaService : public QObject {
   virtual void Play(MCIDEVICEID device, qint64 fromMs, qint64 toMs) = 0;
   virtual void Pause(MCIDEVICEID device) = 0;
   virtual void Resume(MCIDEVICEID device) = 0;
+  // Silences the device's sound without stopping it (playback measures the
+  // medium's start-up lag with the sound off). False: the service cannot, and
+  // nothing changed.
+  virtual bool SetMuted(MCIDEVICEID device, bool muted) {
+    Q_UNUSED(device);
+    Q_UNUSED(muted);
+    return false;
+  }
   virtual void Close(MCIDEVICEID device) = 0;
 
  signals:

@@ -56,6 +56,12 @@ class CQtMediaService : public CMediaService {
     if (CMediaDevice* d = Find(id)) d->Resume();
   }
 
+  bool SetMuted(MCIDEVICEID id, bool muted) override {
+    CMediaDevice* d = Find(id);
+    if (d) d->SetMuted(muted);
+    return d != nullptr;
+  }
+
   void Close(MCIDEVICEID id) override {
     auto it = m_devices.find(id);
     if (it == m_devices.end()) return;

@@ -81,7 +81,7 @@ bool CPlaybackEngine::Start(int line, const PlaybackOptions& options) {
     m_next = line;
     m_options = options;
     m_musicPending = options.musicToggle;
-    m_musicDueNs = -1;
+    m_musicDueNs = m_musicToggleNs = -1;
     m_musicWrapped = false;
     m_musicWatch = false;
     m_pendingShift = 0;
@@ -123,7 +123,7 @@ void CPlaybackEngine::MusicNowIfDue() {
   bool wrapped = false;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_musicPending || m_musicDueNs < 0 || NowNs() < m_musicDueNs) return;
+    if (!m_musicPending || m_musicToggleNs < 0 || NowNs() < m_musicToggleNs) return;
     m_musicPending = false;
     m_musicWatch = m_options.musicLeads && !m_musicWrapped;
     m_musicWatchUntilNs = NowNs() + kMusicWatchNs;
@@ -146,7 +146,7 @@ CPlaybackEngine::Wake CPlaybackEngine::WaitUntil(qint64 targetNs, qint64* shiftI
       m_pendingShift = 0;
     }
     qint64 until = targetNs;
-    if (m_musicPending && m_musicDueNs >= 0) until = std::min(until, m_musicDueNs);
+    if (m_musicPending && m_musicToggleNs >= 0) until = std::min(until, m_musicToggleNs);
     const qint64 left = until - NowNs();
     if (left <= 0) {
       if (until == targetNs) return Wake::Reached;
@@ -204,11 +204,14 @@ void CPlaybackEngine::Run() {
     qint64 lineNs = LineTimeNs(m_writer->PeekPoseWithRamp(row.pose, row.stepTimeMs, skip).size(), baud);
     qint64 write = 0;
     if (first) {
-      const PlaySchedule::Start start = PlanStart(NowNs(), lineNs, leads ? m_options.musicOffsetMs : 0);
+      // Planned for the toggle, the start-up lag before the music is due.
+      const int lagMs = leads ? m_options.musicStartLagMs : 0;
+      const PlaySchedule::Start start = PlanStart(NowNs(), lineNs, leads ? m_options.musicOffsetMs - lagMs : 0);
       due = start.dueNs;
       write = start.writeNs;
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_musicDueNs = start.musicNs;
+      m_musicToggleNs = start.musicNs;
+      m_musicDueNs = start.musicNs + qint64(lagMs) * kNsPerMs;
     } else {
       // With music leading, rows whose time has passed are skipped until the row due now.
       while (leads && RowPassed(due, lineNs, row.stepTimeMs, NowNs(), lineFree, longest)) {
@@ -224,7 +227,7 @@ void CPlaybackEngine::Run() {
       // The rows wrapped: music that has ended meanwhile starts again with the first line.
       std::lock_guard<std::mutex> lock(m_mutex);
       m_musicPending = m_musicWrapped = true;
-      m_musicDueNs = due + qint64(m_options.musicOffsetMs) * kNsPerMs;
+      m_musicDueNs = m_musicToggleNs = due + qint64(m_options.musicOffsetMs) * kNsPerMs;
     }
     qint64 shift = 0;
     if (WaitUntil(write, &shift) == Wake::Stopped) return;

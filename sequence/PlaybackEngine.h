@@ -48,6 +48,7 @@ struct PlaybackOptions {
   bool musicLeads = false;    // that toggle starts the music: rows keep its grid and follow its clock
   int musicOffsetMs = 0;      // the music that much after the first move (negative: before)
   qint64 musicFromMs = 0;     // where the music starts from (its position at the toggle)
+  int musicStartLagMs = 0;    // the medium moves that long after it is told to: the toggle goes out as early
   qint32 baud = 9600;         // the line's rate; 0: written when due, as if the line took no time
 };
 
@@ -116,7 +117,8 @@ class CPlaybackEngine : public QObject {
   qint64 m_startNs = 0;  // steady clock at Start
   // Music: the toggle still due, and the watch of its position.
   bool m_musicPending = false;
-  qint64 m_musicDueNs = -1;
+  qint64 m_musicDueNs = -1;     // when the music should be moving
+  qint64 m_musicToggleNs = -1;  // when MusicDue is emitted for it
   bool m_musicWrapped = false;  // the toggle due is for a wrap to the first line
   bool m_musicWatch = false;
   qint64 m_musicWatchUntilNs = 0;

@@ -8,6 +8,7 @@
 #include "media/MediaService.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
+#include "sequence/MusicPrepare.h"
 #include "sequence/PlaySchedule.h"
 #include "sequence/RecordList.h"
 
@@ -25,8 +26,6 @@ constexpr int kMediaTimer = 4;
 constexpr int kMediaTickMs = 20;
 constexpr int kAutoPlayButton = 1041;
 constexpr int kEnableSlidersButton = 1003;
-constexpr int kPrepareTickMs = 5;
-constexpr int kPrepareTries = 300;  // a medium not ready after 1.5 s is started as it is
 constexpr int kMusicWatchTickMs = 5;
 constexpr qint64 kMusicWatchMs = PlaySchedule::kMaxMusicShiftNs / PlaySchedule::kNsPerMs + 500;
 // The medium counts as at its end this close to its length.
@@ -34,17 +33,11 @@ constexpr qint64 kEndMarginMs = 60;
 }  // namespace
 
 CPlayback::CPlayback(CPelmoraDlg& dlg, CBoardWriter* writer)
-    : QObject(&dlg), m_dlg(dlg), m_engine(writer), m_prepare(new QTimer(this)), m_musicWatch(new QTimer(this)) {
-  m_prepare->setInterval(kPrepareTickMs);
-  m_prepare->setTimerType(Qt::PreciseTimer);
-  connect(m_prepare, &QTimer::timeout, this, [this] {
-    const quint32 length = m_dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_LENGTH);
-    const qint64 at = m_dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION);
-    if ((length > 0 && qAbs(at - m_musicFromMs) <= 20) || ++m_prepareTries >= kPrepareTries) {
-      m_prepare->stop();
-      Run(m_startLine);
-    }
-  });
+    : QObject(&dlg),
+      m_dlg(dlg),
+      m_engine(writer),
+      m_prepare(new CMusicPrepare(this)),
+      m_musicWatch(new QTimer(this)) {
   m_musicWatch->setInterval(kMusicWatchTickMs);
   m_musicWatch->setTimerType(Qt::PreciseTimer);
   connect(m_musicWatch, &QTimer::timeout, this, &CPlayback::WatchMusic);
@@ -135,7 +128,6 @@ void CPlayback::Begin(int line) {
   d.m_listRecords->setFocus(Qt::OtherFocusReason);
   m_playing = true;
   m_lineSent = -1;
-  m_startLine = line;
   m_musicFromMs = PlaceOf(line);
   if (d.m_bMediaOpened && d.m_bMediaStopped) {
     // The medium is opened, prerolled and held at the line's place before the
@@ -151,8 +143,7 @@ void CPlayback::Begin(int line) {
     d.m_bMediaPaused = true;
     d.m_sliderMedia->setRange(0, int(d.m_nMediaLength / 20));
     d.m_timers->SetTimer(kMediaTimer, kMediaTickMs);
-    m_prepareTries = 0;
-    m_prepare->start();
+    m_prepare->Start(*d.m_media, d.m_wMediaDevice, m_musicFromMs, d.m_nMediaTo, [this, line] { Run(line); });
     return;
   }
   if (d.m_bMediaOpened && d.m_bMediaPaused) {
@@ -174,6 +165,7 @@ void CPlayback::Run(int line) {
   o.musicToggle = d.m_bMediaOpened;
   o.musicLeads = d.m_bMediaOpened && (d.m_bMediaStopped || d.m_bMediaPaused);
   o.musicOffsetMs = o.musicLeads ? m_latencyMs : 0;
+  o.musicStartLagMs = o.musicLeads ? m_prepare->LagMs() : 0;
   o.musicFromMs = m_musicFromMs;
   o.baud = compensateLine ? d.m_comm->BaudRate() : 0;
   m_engine.onRowWritten = onRowWritten;
@@ -200,7 +192,7 @@ void CPlayback::StopUnder() {
 
 void CPlayback::End() {
   CPelmoraDlg& d = m_dlg;
-  m_prepare->stop();
+  m_prepare->Cancel();
   m_musicWatch->stop();
   m_engine.Stop();  // a row not yet written is dropped: the tables never took it
   d.SetDlgItemCaption(kAutoPlayButton, Str::kAutoPlay);

@@ -13,6 +13,7 @@
 #include <functional>
 
 class CBoardWriter;
+class CMusicPrepare;
 class CPelmoraDlg;
 class QTimer;
 
@@ -73,8 +74,6 @@ class CPlayback : public QObject {
   int m_latencyMs = 0;
   bool m_once = false;
   qint64 m_musicFromMs = 0;
-  QTimer* m_prepare;  // waits for a medium being prepared
-  int m_prepareTries = 0;
-  int m_startLine = 0;
+  CMusicPrepare* m_prepare;  // readies a stopped medium before the first row
   QTimer* m_musicWatch;  // samples the medium's position for the engine
 };

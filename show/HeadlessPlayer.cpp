@@ -12,6 +12,7 @@
 #include "res/StringsPort.h"
 #include "res/StringsRobust.h"
 #include "res/StringsShow.h"
+#include "sequence/MusicPrepare.h"
 #include "sequence/PlaySchedule.h"
 #include "sequence/SequenceDb.h"
 #include "show/PortWatch.h"
@@ -26,8 +27,6 @@
 #include <limits>
 
 namespace {
-constexpr int kPrepareTickMs = 5;
-constexpr int kPrepareTries = 300;  // a medium not ready after 1.5 s is started as it is
 constexpr int kMusicWatchTickMs = 5;
 constexpr qint64 kMusicWatchMs = PlaySchedule::kMaxMusicShiftNs / PlaySchedule::kNsPerMs + 500;
 constexpr qint64 kEndMarginMs = 60;  // the medium counts as at its end this close to its length
@@ -41,7 +40,7 @@ CHeadlessPlayer::CHeadlessPlayer(HeadlessSetup setup, QObject* parent)
       m_setup(std::move(setup)),
       m_comm(new CMSComm(this)),
       m_watch(new CPortWatch(*m_comm, this)),
-      m_prepare(new QTimer(this)),
+      m_prepare(new CMusicPrepare(this)),
       m_musicWatch(new QTimer(this)),
       m_drain(new QTimer(this)) {
   m_writer = std::make_unique<CBoardWriter>([comm = m_comm](const QByteArray& bytes) { comm->SetOutput(bytes); });
@@ -52,16 +51,6 @@ CHeadlessPlayer::CHeadlessPlayer(HeadlessSetup setup, QObject* parent)
     if (!m_playing) return;
     End();
     if (!m_remote) Quit(0);
-  });
-  m_prepare->setInterval(kPrepareTickMs);
-  m_prepare->setTimerType(Qt::PreciseTimer);
-  connect(m_prepare, &QTimer::timeout, this, [this] {
-    const quint32 length = m_media->StatusLength(m_mediaDevice);
-    const qint64 at = m_media->StatusPosition(m_mediaDevice);
-    if ((length > 0 && qAbs(at - m_musicFromMs) <= 20) || ++m_prepareTries >= kPrepareTries) {
-      m_prepare->stop();
-      Run(m_startLine);
-    }
   });
   m_musicWatch->setInterval(kMusicWatchTickMs);
   m_musicWatch->setTimerType(Qt::PreciseTimer);
@@ -202,15 +191,13 @@ qint64 CHeadlessPlayer::PlaceOf(int line) const {
 
 void CHeadlessPlayer::Begin(int line) {
   m_playing = true;
-  m_startLine = line;
   m_musicFromMs = PlaceOf(line);
   if (m_media) {
     // The medium is prerolled and held at the line's place before the first
     // row, so that the toggle at the board's first move starts it at once.
     m_media->Play(m_mediaDevice, m_musicFromMs, kToTheEnd);
     m_media->Pause(m_mediaDevice);
-    m_prepareTries = 0;
-    m_prepare->start();
+    m_prepare->Start(*m_media, m_mediaDevice, m_musicFromMs, kToTheEnd, [this, line] { Run(line); });
     return;
   }
   Run(line);
@@ -226,13 +213,14 @@ void CHeadlessPlayer::Run(int line) {
   o.musicToggle = m_media != nullptr;
   o.musicLeads = m_media != nullptr;
   o.musicOffsetMs = m_media ? m_latencyMs : 0;
+  o.musicStartLagMs = m_media ? m_prepare->LagMs() : 0;
   o.musicFromMs = m_musicFromMs;
   o.baud = m_comm->BaudRate();
   m_engine->Start(line, o);
 }
 
 void CHeadlessPlayer::End() {
-  m_prepare->stop();
+  m_prepare->Cancel();
   m_musicWatch->stop();
   m_engine->Stop();  // a row not yet written is dropped: the tables never took it
   if (m_media) m_media->Pause(m_mediaDevice);

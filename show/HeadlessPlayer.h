@@ -27,6 +27,7 @@
 
 class CBoardWriter;
 class CMediaService;
+class CMusicPrepare;
 class CMSComm;
 class CPortWatch;
 class CRemoteControl;
@@ -86,9 +87,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget {
   bool m_musicPlaying = false;  // started by a playback and not paused since
   int m_latencyMs = 0;
   qint64 m_musicFromMs = 0;
-  QTimer* m_prepare;
-  int m_prepareTries = 0;
-  int m_startLine = 0;
+  CMusicPrepare* m_prepare;  // readies the medium before the first row
   QTimer* m_musicWatch;
   qint64 m_musicWatchUntil = 0;
   QTimer* m_drain;

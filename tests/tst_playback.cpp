@@ -28,6 +28,8 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <QElapsedTimer>
+#include <QThread>
 #include <thread>
 
 namespace {
@@ -464,6 +466,46 @@ class TestPlayback : public QObject {
     QCOMPARE(w.Engine().MusicShiftNs(), qint64(0));  // a medium that never moved: nothing to follow
   }
 
+  // A medium that moves 30 ms after it is told to: before the first row it is
+  // resumed once with its sound off to learn that, put back at its place and
+  // heard again; the toggle then goes out 30 ms before the music is due, so
+  // that it moves at the board's first move (plus the latency) and the rows
+  // have nothing to follow.
+  void theToggleLeadsByTheMediumsStartUpLag_data() {
+    QTest::addColumn<int>("offset");
+    QTest::newRow("together") << 0;
+    QTest::newRow("music 100 ms later") << 100;
+  }
+  void theToggleLeadsByTheMediumsStartUpLag() {
+    QFETCH(int, offset);
+    PlayWindow w;
+    QVERIFY(w.Start());
+    w.fake->startLagMs = 30;
+    w.AddRows({120, 120, 120, 120});
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.ChooseMedia();
+    w.dlg->m_playback->SetMediaLatency(offset);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    // The event loop runs about every millisecond, as the window's does
+    // (QTRY_ sleeps 10 ms between its looks, which would delay the toggle).
+    QElapsedTimer waited;
+    waited.start();
+    while (w.WrittenCount() < 4 && waited.elapsed() < 5000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      QThread::usleep(500);
+    }
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QVERIFY(w.musicAtNs >= 0);
+    QCOMPARE(w.fake->log.mid(0, 10).join(u'|'),
+             QStringLiteral("open /m/a.mp3 1|play 1 0 600000|pause 1|mute 1 1|resume 1|pause 1|play 1 0 600000|"
+                            "pause 1|mute 1 0|resume 1"));
+    QVERIFY(!w.fake->devices.at(1).muted);
+    const WrittenRow first = w.Written().first();
+    const double early = (first.dueNs + offset * kMs - w.musicAtNs) / double(kMs);
+    QVERIFY2(early >= 29 && early <= 31, qPrintable(QStringLiteral("toggled %1 ms early").arg(early)));
+    QVERIFY2(qAbs(w.Engine().MusicShiftNs()) <= 3 * kMs, qPrintable(QString::number(w.Engine().MusicShiftNs())));
+  }
+
   // A medium that starts late (its position shows it started 40 ms after it
   // was due): the rows still to come move with it, on the grid of the
   // music's real start.
@@ -645,8 +687,9 @@ class TestPlayback : public QObject {
   // Playing from line 4 of rows 1000, 530, 2000 and 400 ms with a real medium
   // (made with ffmpeg): the music is at line 4's place, 1000 + 520 + 2000 ms
   // (each row as long as playback holds it), when the row's end byte reaches
-  // the board, shifted by the latency; measured from the medium's own
-  // position against the pseudo-terminal read at the line's rate.
+  // the board, shifted by the latency, within 5 ms; measured from the
+  // medium's own position against the pseudo-terminal read at the line's
+  // rate. (Toggled when due, the player here moves about 20 ms late.)
   void playsFromAMiddleLineWithARealMedium_data() {
     QTest::addColumn<int>("latency");
     QTest::newRow("no latency") << 0;
@@ -675,11 +718,13 @@ class TestPlayback : public QObject {
     music.Sample(MediaPosition(w), [&] { return !line.EndsNs().empty() && music.LastPosition() > place + 400; });
     w.dlg->OnCommand(1041, Cmd::Button);
     QVERIFY(!line.EndsNs().empty());
-    const qint64 atPlace = music.StartNs(place);
+    // (From just before the first row: the medium moved a little before it,
+    // silenced, to learn how long it takes to start.)
+    const qint64 atPlace = music.StartNs(place, 400, line.EndsNs().front() - 5 * kMs);
     QVERIFY2(atPlace > 0, "the medium never moved from the line's place");
     const double ms = (atPlace - line.EndsNs().front()) / double(kMs);
     qInfo("music at the line's place %.1f ms after the first row's end byte", ms);
-    QVERIFY2(qAbs(ms - latency) <= 40, qPrintable(QStringLiteral("at %1 ms after the first row's end byte").arg(ms)));
+    QVERIFY2(qAbs(ms - latency) <= 5, qPrintable(QStringLiteral("at %1 ms after the first row's end byte").arg(ms)));
   }
 
   // Two rows of 200 ms over a real medium of 1 s: the wraps to line 1 while
@@ -715,8 +760,11 @@ class TestPlayback : public QObject {
     line.Stop();
     QVERIFY2(again, "the music did not start again after its end");
     // Up to its end the music went on through the wraps: it never went back.
+    // (Before the first row the medium is moved a little with its sound off
+    // to learn its start-up time: from the board's first move on.)
     const auto& samples = music.Samples();
     size_t top = 0;
+    while (top + 1 < samples.size() && samples[top].first < line.EndsNs().front()) ++top;
     while (top + 1 < samples.size() && samples[top + 1].second >= samples[top].second) ++top;
     QVERIFY2(samples[top].second >= 900, qPrintable(QString::number(samples[top].second)));
     const qint64 restart = music.StartNs(0, 300, samples[top].first);

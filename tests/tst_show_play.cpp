@@ -345,8 +345,7 @@ class TestShowPlay : public QObject {
   // board's first move (plus the latency in config.ini) and leading, the rows
   // after the first following its clock. The music's position the run
   // reports, against the last row's end byte and that row's place in the
-  // music. Measured here: the media layer starts the music about 20 ms after
-  // the first move, and from the second row on the rows sit within 2 ms of
+  // music. Measured here: from the second row on the rows sit within 2 ms of
   // the music; 10 ms (half a step of the schedule) is the bound for the
   // median, which a status read on a busy machine stays well inside.
   void mediaPlaysWithTheRows() {

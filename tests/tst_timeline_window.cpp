@@ -472,11 +472,13 @@ class TestTimelineWindow : public QObject {
     music.Sample(position, [&] { return !line.EndsNs().empty() && music.LastPosition() > 400; });
     again.dlg->OnCommand(1041, Cmd::Button);
     QVERIFY(!line.EndsNs().empty());
-    const qint64 started = music.StartNs(0);
+    // (From the first row on: before it the medium moved a little, silenced,
+    // to learn how long it takes to start.)
+    const qint64 started = music.StartNs(0, 400, line.EndsNs().front());
     QVERIFY2(started > 0, "the medium never moved");
     const double ms = (started - line.EndsNs().front()) / 1e6;
     qInfo("the medium started %.1f ms after the first row's end byte", ms);
-    QVERIFY2(qAbs(ms - 150) <= 40, qPrintable(QStringLiteral("started %1 ms after the first row").arg(ms)));
+    QVERIFY2(qAbs(ms - 150) <= 5, qPrintable(QStringLiteral("started %1 ms after the first row").arg(ms)));
   }
 
   // The right edge of a block is a handle 9 px wide: over it the pointer

@@ -1,5 +1,14 @@
 #include "support/FakeMedia.h"
 
+#include <chrono>
+
+namespace {
+qint64 SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
 std::function<std::unique_ptr<CMediaService>()> CFakeMedia::Factory(CFakeMedia** made) {
   return [made] {
     auto fake = std::make_unique<CFakeMedia>();
@@ -27,6 +36,7 @@ quint32 CFakeMedia::StatusLength(MCIDEVICEID id) {
 
 quint32 CFakeMedia::StatusPosition(MCIDEVICEID id) {
   Device* d = Find(id);
+  if (d) Settle(*d);
   return d ? quint32(d->position) : 0;
 }
 
@@ -42,19 +52,40 @@ void CFakeMedia::Play(MCIDEVICEID id, qint64 fromMs, qint64 toMs) {
   d->end = toMs >= length ? -1 : toMs;
   d->position = fromMs;
   d->mode = Mode::Playing;
+  d->toldNs = SteadyNs();
   if (broken.contains(d->path)) ReportError(id, broken.value(d->path));
 }
 
 void CFakeMedia::Pause(MCIDEVICEID id) {
   log << QStringLiteral("pause %1").arg(id);
   Device* d = Find(id);
+  if (d) Settle(*d);
   if (d && d->mode == Mode::Playing) d->mode = Mode::Paused;
 }
 
 void CFakeMedia::Resume(MCIDEVICEID id) {
   log << QStringLiteral("resume %1").arg(id);
   Device* d = Find(id);
-  if (d && d->mode == Mode::Paused) d->mode = Mode::Playing;
+  if (d && d->mode == Mode::Paused) {
+    d->mode = Mode::Playing;
+    d->toldNs = SteadyNs();
+  }
+}
+
+bool CFakeMedia::SetMuted(MCIDEVICEID id, bool muted) {
+  if (startLagMs < 0) return false;
+  log << QStringLiteral("mute %1 %2").arg(id).arg(muted ? 1 : 0);
+  if (Device* d = Find(id)) d->muted = muted;
+  return true;
+}
+
+void CFakeMedia::Settle(Device& d) {
+  if (startLagMs < 0 || d.mode != Mode::Playing) return;
+  const qint64 now = SteadyNs();
+  const qint64 movingSince = d.toldNs + qint64(startLagMs) * 1000000;
+  if (now <= movingSince) return;
+  d.position += (now - movingSince) / 1000000;
+  d.toldNs = now - (now - movingSince) % 1000000 - qint64(startLagMs) * 1000000;
 }
 
 void CFakeMedia::Close(MCIDEVICEID id) {

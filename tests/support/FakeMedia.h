@@ -3,7 +3,9 @@
 // a length in `lengths` opens knowing it; any other path opens with length 0
 // until AnnounceLength; a path in `missing` fails to open (device 0); a path
 // in `broken` opens, and its first play reports the error given there at once
-// (from inside the command, as a player may).
+// (from inside the command, as a player may). With `startLagMs` set, a device
+// can be silenced ("mute <id> 1|0" in the log) and, once playing, moves on its
+// own with the clock, starting that long after it was told to.
 #pragma once
 
 #include "media/MediaService.h"
@@ -23,6 +25,8 @@ class CFakeMedia : public CMediaService {
     qint64 position = 0;
     qint64 end = -1;  // end of the play range; -1: the end of the medium
     Mode mode = Mode::Stopped;
+    qint64 toldNs = 0;  // when it was told to play (with startLagMs)
+    bool muted = false;
   };
 
   QHash<QString, quint32> lengths;
@@ -31,6 +35,7 @@ class CFakeMedia : public CMediaService {
   // "open <path> <id>", "play <id> <from> <to>", "pause <id>", "resume <id>", "close <id>".
   QStringList log;
   std::map<MCIDEVICEID, Device> devices;  // the open ones
+  int startLagMs = -1;  // -1: positions move only by Advance, and no silencing
 
   // A factory for StartupOptions::mediaFactory that tells the test its fake.
   static std::function<std::unique_ptr<CMediaService>()> Factory(CFakeMedia** made);
@@ -51,8 +56,11 @@ class CFakeMedia : public CMediaService {
   void Play(MCIDEVICEID id, qint64 fromMs, qint64 toMs) override;
   void Pause(MCIDEVICEID id) override;
   void Resume(MCIDEVICEID id) override;
+  bool SetMuted(MCIDEVICEID id, bool muted) override;
   void Close(MCIDEVICEID id) override;
 
  private:
+  // With startLagMs: the position a playing device has moved to by now, kept.
+  void Settle(Device& d);
   MCIDEVICEID m_nextId = 1;
 };

@@ -76,15 +76,6 @@ bool CLineWatch::WaitForEnds(int n, int ms) const {
   return true;
 }
 
-qint64 CMediaStartWatch::StartNs(qint64 heldMs, qint64 spanMs, qint64 afterNs) const {
-  std::vector<qint64> starts;
-  for (const auto& [at, pos] : m_samples)
-    if (at >= afterNs && pos > heldMs && pos <= heldMs + spanMs) starts.push_back(at - (pos - heldMs) * 1000000);
-  if (starts.size() < 5) return -1;
-  std::nth_element(starts.begin(), starts.begin() + starts.size() / 2, starts.end());
-  return starts[starts.size() / 2];
-}
-
 void CMediaStartWatch::Sample(const std::function<qint64()>& position, const std::function<bool()>& done, int ms) {
   const qint64 until = CLineWatch::NowNs() + qint64(ms) * 1000000;
   while (CLineWatch::NowNs() < until && !done()) {

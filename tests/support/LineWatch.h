@@ -7,6 +7,8 @@
 // the clock the playback engine runs on.
 #pragma once
 
+#include "sequence/MusicStart.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <atomic>
@@ -48,24 +50,12 @@ class CLineWatch {
 };
 
 // A medium's position sampled against the same clock while it plays, to tell
-// when it really started moving: each sample taken while the position moves
-// away from `heldMs` gives a start (the moment minus the distance played);
-// their median is the start, robust to a position reported a little late.
-class CMediaStartWatch {
+// when it really started moving (the program's own estimate of a start).
+class CMediaStartWatch : public CMusicStartEstimate {
  public:
-  void Add(qint64 atNs, qint64 positionMs) { m_samples.push_back({atNs, positionMs}); }
-  // When the medium was at `heldMs` and moving: the median over the samples
-  // taken from `afterNs` on with positions in (heldMs, heldMs + spanMs]; -1
-  // with fewer than 5 of them.
-  qint64 StartNs(qint64 heldMs, qint64 spanMs = 400, qint64 afterNs = 0) const;
-  const std::vector<std::pair<qint64, qint64>>& Samples() const { return m_samples; }
-  qint64 LastPosition() const { return m_samples.empty() ? 0 : m_samples.back().second; }
   // Samples `position` (ms; negative: no medium yet) about every millisecond,
   // running the event loop meanwhile, until `done` says so or `ms` passed.
   void Sample(const std::function<qint64()>& position, const std::function<bool()>& done, int ms = 5000);
-
- private:
-  std::vector<std::pair<qint64, qint64>> m_samples;
 };
 
 // Runs ffmpeg with `args` (quiet, overwriting); false when it failed or is missing.
