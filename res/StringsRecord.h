@@ -83,5 +83,7 @@ inline constexpr char kRecordTooMany[] =
 inline constexpr char kRecordPreview[] = QT_TRANSLATE_NOOP("Pelmora", "%1 行，最大误差 %2 步");
 inline constexpr char kRecordNothing[] = QT_TRANSLATE_NOOP("Pelmora", "没有录下动作。");
 inline constexpr char kRecordWritten[] = QT_TRANSLATE_NOOP("Pelmora", "已写入 %1 行（撤销可整遍取消）。");
+inline constexpr char kRecordHoldsPlayback[] =
+    QT_TRANSLATE_NOOP("Pelmora", "正在录制，录制时不能自动播放。请先停止录制。");
 
 }  // namespace Str

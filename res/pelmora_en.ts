@@ -1986,5 +1986,9 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
         <translation>%1
 Line %2: position %3</translation>
     </message>
+    <message>
+        <source>正在录制，录制时不能自动播放。请先停止录制。</source>
+        <translation>A recording is running; automatic playback cannot start during it. Stop the recording first.</translation>
+    </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "link/MSComm.h"
 #include "media/MediaService.h"
 #include "res/Strings.h"
+#include "res/StringsRecord.h"
 #include "res/Templates.h"
 #include "sequence/MusicPrepare.h"
 #include "sequence/PlaySchedule.h"
@@ -98,6 +99,11 @@ void CPlayback::SetPlaysOnce(bool once) {
 void CPlayback::Toggle() {
   if (m_playing) {
     End();
+    return;
+  }
+  if (m_engine.IsPlaying()) {
+    // A recording pass plays the rows under the hand; it ends by its own dialog.
+    Ui().MessageBox(&m_dlg, Str::T(Str::kRecordHoldsPlayback), MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
   const int line = m_dlg.m_listRecords->GetSelectionMark();

@@ -8,6 +8,7 @@
 #include "link/DialogTimers.h"
 #include "link/LineTime.h"
 #include "res/Strings.h"
+#include "res/StringsRecord.h"
 #include "res/Templates.h"
 #include "sequence/PlaySchedule.h"
 #include "sequence/RecordList.h"
@@ -331,6 +332,31 @@ class TestPlayback : public QObject {
     QCOMPARE(w.pty.Read(100), QByteArray());
     QVERIFY(!w.Playing());
     QCOMPARE(w.dlg->GetDlgItemText(1041), Str::T(Str::kAutoPlay));
+  }
+
+  // While a recording pass plays the rows (armed channels masked), 自动播放
+  // says so and leaves the pass alone: the same rows go on, masked as before.
+  void autoPlayWaitsForARecordingPass() {
+    PlayWindow w;
+    QVERIFY(w.Start());
+    w.AddRows(QList<int>(30, 120));  // a pass plays them once: 3.6 s
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    ChannelFlags armed{};
+    armed[0] = true;
+    w.dlg->m_playback->PlayUnder(0, armed);
+    QTRY_VERIFY(w.WrittenCount() >= 1);
+    w.dlg->OnCommand(1041, Cmd::Button);
+    QCOMPARE(w.ui.Texts(), QStringList{Str::T(Str::kRecordHoldsPlayback)});
+    QVERIFY(!w.Playing());
+    QCOMPARE(w.dlg->GetDlgItemText(1041), Str::T(Str::kAutoPlay));
+    QVERIFY(w.Engine().IsPlaying());
+    w.pty.Drain();
+    // Every row still leaves channel 1 to the hand.
+    const QList<Move> moves = Moves(w.ReadMessages(2));
+    QVERIFY(!moves.isEmpty());
+    for (const Move& m : moves) QVERIFY(!m.items.count(0));
+    w.dlg->m_playback->StopUnder();
+    QVERIFY(!w.Engine().IsPlaying());
   }
 
   // Previous and next send the selected row and move the mark, wrapping at the
