@@ -15,6 +15,7 @@
 #include "sequence/RecordList.h"
 #include "sequence/RowClipboard.h"
 #include "sequence/SequenceDb.h"
+#include "timeline/TimelineLanes.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineWindow.h"
 #include "support/FakeMedia.h"
@@ -311,6 +312,19 @@ class TestEditor : public QObject {
     QCOMPARE(t->BpmBox()->value(), bpm);
     QCOMPARE(t->InfoLabel()->text(), Str::T(Str::kTapIgnored));
     QVERIFY(w.ui.messages.isEmpty());
+  }
+
+  // T with a modifier (the Ctrl+T that opened the window) is no tap; T alone is.
+  void onlyAPlainTTaps() {
+    CMediaWindow w;
+    CTimelineWindow* t = w.dlg->m_timeline;
+    QWidget* lane = t->View()->findChild<CTimelineLane*>();
+    QVERIFY(lane);
+    const QString before = t->InfoLabel()->text();
+    QTest::keyClick(lane, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(t->InfoLabel()->text(), before);
+    QTest::keyClick(lane, Qt::Key_T);
+    QCOMPARE(t->InfoLabel()->text(), Str::T(Str::kTapIgnored));
   }
 
   // After "断开" the device stays in the menu to be chosen again, and the

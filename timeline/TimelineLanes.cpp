@@ -103,7 +103,10 @@ bool CTimelineLane::SharedKey(QKeyEvent* e) {
     case Qt::Key_Equal: m_view->ZoomBy(1); return true;
     case Qt::Key_Minus:
     case Qt::Key_Underscore: m_view->ZoomBy(-1); return true;
-    case Qt::Key_T: emit m_view->TapKey(); return true;
+    case Qt::Key_T:
+      if (e->modifiers() != Qt::NoModifier) return false;  // Ctrl+T and the like are shortcuts
+      emit m_view->TapKey();
+      return true;
     case Qt::Key_PageUp: m_view->ScrollByOperator(-width() * 0.9); return true;
     case Qt::Key_PageDown: m_view->ScrollByOperator(width() * 0.9); return true;
     default: return false;
