@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,8 +50,13 @@ CPelmoraDlg::CPelmoraDlg(const StartupOptions& options, QWidget* parent)
             [this](MCIDEVICEID d, const QString& why) { OnMediaError(d, why); }, Qt::QueuedConnection);
 }
 
-// Playback ends before the writer it writes through.
+// The windows of its own go first (a recording pass ends through the window
+// while it is whole), then playback before the writer it writes through.
 CPelmoraDlg::~CPelmoraDlg() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (w->isWindow()) windows << w;
+  for (const QPointer<QWidget>& w : windows) delete w.data();
   delete m_playback;
   delete m_writer;
   delete m_edits;

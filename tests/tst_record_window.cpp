@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -100,6 +101,7 @@ class TestRecordWindow : public QObject {
  private slots:
   void rowsPlayTheUnarmedChannelsLiveSendsTheArmed();
   void wholePassOverMusicUndoneAndRedone();
+  void closingTheWindowEndsAPass();
 };
 
 // Three rows move channels 1 and 2 (and 3, which is armed); during the pass
@@ -121,6 +123,10 @@ void TestRecordWindow::rowsPlayTheUnarmedChannelsLiveSendsTheArmed() {
   rec->findChildren<QComboBox*>()[0]->setCurrentIndex(1);  // from 0
   QVERIFY(!d.m_bSlidersEnabled && !d.m_sliderCh[2]->isEnabled());  // live control off
   rec->StartPass();
+  // A check failing during the pass ends it, so that the failure shows at once.
+  const auto endPass = qScopeGuard([rec] {
+    if (rec->Recording()) rec->StopPass();
+  });
   QVERIFY(rec->Recording());
   // The armed channel's slider is the operator's during the pass; the others stay locked.
   QTRY_VERIFY(d.m_sliderCh[2]->isEnabled());
@@ -195,6 +201,9 @@ void TestRecordWindow::wholePassOverMusicUndoneAndRedone() {
   rec->SetArmed(0b10);  // channel 2
   rec->findChildren<QComboBox*>()[0]->setCurrentIndex(1);
   rec->StartPass();
+  const auto endPass = qScopeGuard([rec] {
+    if (rec->Recording()) rec->StopPass();
+  });
   // The hand: channel 2 rises from 125 to 225 over the first 2 s of the music, then holds.
   auto hand = [](qint64 ms) { return int(125 + 100 * std::clamp<qint64>(ms, 0, 2000) / 2000); };
   QTimer script;
@@ -232,6 +241,31 @@ void TestRecordWindow::wholePassOverMusicUndoneAndRedone() {
   QCOMPARE(SequenceFileRows(d.m_strDbPath), before);
   d.OnCommand(ID_EDIT_REDO);
   QCOMPARE(SequenceFileRows(d.m_strDbPath), after);
+}
+
+// The window closed (and destroyed, as at the program's end) during a pass:
+// the pass ends before the window's parts go, and the board got whole
+// messages only.
+void TestRecordWindow::closingTheWindowEndsAPass() {
+  CTestWindow w;
+  QVERIFY(w.Start());
+  AddRows(*w.dlg, {{400, 60, 200, 30}, {400, 190, 40, 220}, {400, 80, 160, 10}});
+  w.dlg->m_listRecords->SetSelectionMark(0);
+  w.pty.Drain();
+  CRecordDlg* rec = OpenRecordDlg(*w.dlg);
+  QVERIFY(rec);
+  rec->SetArmed(0b100);
+  rec->findChildren<QComboBox*>()[0]->setCurrentIndex(1);
+  rec->StartPass();
+  QVERIFY(rec->Recording());
+  QByteArray got = w.pty.ReadN(1 << 20, 300);
+  QVERIFY(!got.isEmpty());
+  w.dlg.reset();
+  got += w.pty.Read(200);
+  QVERIFY2(got.endsWith(char(0xFF)), qPrintable(QString::fromLatin1(got.toHex(' '))));
+  std::vector<Message> messages;
+  QString why;
+  QVERIFY2(Parse(got, messages, why), qPrintable(why));
 }
 
 QTEST_MAIN(TestRecordWindow)
