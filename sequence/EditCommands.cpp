@@ -119,12 +119,7 @@ void CEditGlue::FollowRowChange(const RowChange& change) {
 // end when no line is marked.
 void CPelmoraDlg::OnInsertRecord() {
   if (!SequenceOpenOrTell(this) || !CheckInterval()) return;
-  UpdateData(true);
-  MotionRecord r;
-  r.stepTime = m_nInterval;
-  r.totalTime = MediaTimeMs(m_nMediaPos);
-  r.positions = m_nPosCh;
-  ApplyLinks(r.positions, ChannelPairsOf(*this));
+  const MotionRecord r = WindowPoseRow(*this);
   const int mark = m_listRecords->GetSelectionMark();
   const int count = g_recordset.GetRecordCount();
   m_edits->FollowRowChange(m_edits->History().Insert(mark < 0 || mark >= count ? count : mark, r));

@@ -61,12 +61,7 @@ bool CPelmoraDlg::CheckInterval() {
 // appears once the row is in the file. The history can take it back.
 void CPelmoraDlg::OnAddRecord() {
   if (!SequenceOpenOrTell(this) || !CheckInterval()) return;
-  UpdateData(true);
-  MotionRecord r;
-  r.stepTime = m_nInterval;
-  r.totalTime = MediaTimeMs(m_nMediaPos);
-  r.positions = m_nPosCh;
-  ApplyLinks(r.positions, ChannelPairsOf(*this));
+  const MotionRecord r = WindowPoseRow(*this);
   m_edits->History().Add(r);
   m_listRecords->AppendLine(LineOf(m_nInterval, r.positions));
   m_edits->UpdateActions();

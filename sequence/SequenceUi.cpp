@@ -1,6 +1,9 @@
 #include "sequence/SequenceUi.h"
 
+#include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
+#include "config/ChannelPairs.h"
+#include "config/ChannelPairsUi.h"
 #include "res/Strings.h"
 #include "sequence/SequenceDb.h"
 #include "sequence/SequenceSql.h"
@@ -25,6 +28,16 @@ int MediaTimeMs(int mediaPos) {
   const qint64 ms = qint64(mediaPos) * 20;
   SqliteDb::CheckFits(kColTotalTime, ms);
   return int(ms);
+}
+
+MotionRecord WindowPoseRow(CPelmoraDlg& dlg) {
+  dlg.UpdateData(true);
+  MotionRecord r;
+  r.stepTime = dlg.m_nInterval;
+  r.totalTime = MediaTimeMs(dlg.m_nMediaPos);
+  r.positions = dlg.m_nPosCh;
+  ApplyLinks(r.positions, ChannelPairsOf(dlg));
+  return r;
 }
 
 bool SequenceOpenOrTell(QWidget* parent) {

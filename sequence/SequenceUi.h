@@ -3,6 +3,7 @@
 
 #include "link/RateCode.h"
 #include "sequence/RecordList.h"
+#include "sequence/SequenceDb.h"
 
 #include <QString>
 
@@ -20,6 +21,11 @@ RecordLine LineOfRow(int n);
 // position (20 ms steps) in ms. Throws CEngineError when it does not fit
 // "总时间".
 int MediaTimeMs(int mediaPos);
+
+class CPelmoraDlg;
+// The row add and insert make: the window's pose (linked channels derived) and
+// interval, at the media slider's time. The window's fields are read first.
+MotionRecord WindowPoseRow(CPelmoraDlg& dlg);
 
 // Shows the sequence file dialog (save or open, "mdb", starting at `current`).
 // Returns the chosen absolute path, or an empty text when cancelled. The
