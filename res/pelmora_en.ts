@@ -1986,5 +1986,61 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
         <translation>%1
 Line %2: position %3</translation>
     </message>
+    <message>
+        <source>选中了 %1 行（第%2行到第%3行）。Ctrl+单击加上或去掉一行，Shift+单击或 Shift+左右键从起点选到这一行，在空白处或未选中的块上拖动框选；拖动选中的块或按 Alt+左右键把这组行提前、推后（前一行的步进时间随之变化）；拖动这组的右边或按 Alt+Shift+左右键伸缩；Delete 删除，Ctrl+C 复制，Ctrl+V 粘贴。</source>
+        <translation>%1 lines selected (lines %2 to %3). Ctrl+click adds or removes a line, Shift+click or Shift+Left/Right selects from the anchor to that line, a drag across empty space or an unselected block selects the blocks it covers; drag the selected blocks or press Alt+Left/Right to move the group earlier or later (the line before it takes up the difference); drag the group&apos;s right edge or press Alt+Shift+Left/Right to stretch or squeeze it; Delete deletes, Ctrl+C copies, Ctrl+V pastes.</translation>
+    </message>
+    <message>
+        <source>%1 行移到 %2 秒开始。</source>
+        <translation>%1 lines moved to start at %2 s.</translation>
+    </message>
+    <message>
+        <source>%1 行伸缩到 %2 秒结束。</source>
+        <translation>%1 lines stretched to end at %2 s.</translation>
+    </message>
+    <message>
+        <source>第一行前面没有行，不能再提前或推后。</source>
+        <translation>There is no line before the first line to take up a move.</translation>
+    </message>
+    <message>
+        <source>只能移到这里：前一行（第%1行）的步进时间已是最短的 120 毫秒。</source>
+        <translation>Moved only this far: the line before (line %1) is at the shortest step time, 120 ms.</translation>
+    </message>
+    <message>
+        <source>只能移到这里：前一行（第%1行）的步进时间已是最长的 5000 毫秒。</source>
+        <translation>Moved only this far: the line before (line %1) is at the longest step time, 5000 ms.</translation>
+    </message>
+    <message>
+        <source>只能伸缩到这里：有的行已是最短的 120 毫秒。</source>
+        <translation>Stretched only this far: some lines are at the shortest step time, 120 ms.</translation>
+    </message>
+    <message>
+        <source>只能伸缩到这里：有的行已是最长的 5000 毫秒。</source>
+        <translation>Stretched only this far: some lines are at the longest step time, 5000 ms.</translation>
+    </message>
+    <message>
+        <source>请先在动作道上选中一行或几行。</source>
+        <translation>Select one or more lines on the motion lane first.</translation>
+    </message>
+    <message>
+        <source>伸缩(&amp;Z)...</source>
+        <translation>Stretch or squee&amp;ze...</translation>
+    </message>
+    <message>
+        <source>把选中各行的步进时间按百分比放大或缩小（20 毫秒一档，120 到 5000；吸附时这组的结尾落在最近的节拍上）。一步撤销。</source>
+        <translation>Scales the step time of each selected line by a percentage (in 20 ms steps, 120 to 5000; while snapping, the group ends on the nearest beat). One undo step.</translation>
+    </message>
+    <message>
+        <source>伸缩选中的行</source>
+        <translation>Stretch the selected lines</translation>
+    </message>
+    <message>
+        <source>步进时间的百分比(&amp;P):</source>
+        <translation>&amp;Percentage of the step times:</translation>
+    </message>
+    <message>
+        <source>伸缩的百分比</source>
+        <translation>Stretch percentage</translation>
+    </message>
 </context>
 </TS>
