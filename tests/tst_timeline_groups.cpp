@@ -147,6 +147,17 @@ class TestTimelineGroups : public QObject {
     QCOMPARE(w.StepTimes(), (QList<int>{500, 800, 500, 500, 500}));
     w.Undo();
 
+    // Escape drops a drag: nothing changes.
+    w.List()->SelectLines({2, 3}, 2);
+    QTest::mousePress(w.Lane(), Qt::LeftButton, Qt::NoModifier, w.At(1250));
+    QTest::mouseMove(w.Lane(), w.At(1600));
+    QTest::mouseMove(w.Lane(), w.At(1900));
+    QCOMPARE(w.View()->Blocks().Start(2), qint64(1660));  // the preview, on the 20 ms grid
+    QTest::keyClick(w.Lane(), Qt::Key_Escape);
+    QTest::mouseRelease(w.Lane(), Qt::LeftButton, Qt::NoModifier, w.At(1900));
+    QCOMPARE(StoredRows(w.DbPath()), before);
+    QCOMPARE(w.View()->Blocks().Start(2), qint64(1000));
+
     // Far earlier: the row before stops at 120 and the bar says why.
     w.List()->SelectLines({2, 3}, 2);
     w.Drag(1250, 100);
