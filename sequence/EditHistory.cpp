@@ -263,6 +263,18 @@ RowChange CEditHistory::SetStepTime(int index, int stepTime) {
   return Run(std::make_unique<CWriteCells>(index, std::move(cells)));
 }
 
+RowChange CEditHistory::SetStepTimes(const std::vector<std::pair<int, int>>& stepTimes) {
+  if (stepTimes.empty()) return {};
+  std::vector<CWriteCells> writes;
+  for (const auto& [index, stepTime] : stepTimes) {
+    if (index < 0 || index >= m_rows.GetRecordCount()) FailRow();
+    StoredRow cells;
+    cells.cells.emplace_back(SequenceColumns()[kColStepTime], StoredCell::Int(stepTime));
+    writes.emplace_back(index, std::move(cells));
+  }
+  return Run(std::make_unique<CWriteRows>(std::move(writes)));
+}
+
 RowChange CEditHistory::Delete(int index) {
   if (index < 0 || index >= m_rows.GetRecordCount()) FailRow();
   return Run(std::make_unique<CRemoveRow>(index));

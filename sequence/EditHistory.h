@@ -65,6 +65,10 @@ class CEditHistory {
   RowChange ModifyPoses(const std::vector<std::pair<int, Pose>>& poses);
   // Writes "时间" of row `index` alone, as Modify writes it. Selects it.
   RowChange SetStepTime(int index, int stepTime);
+  // Writes "时间" alone of each row given, (row, step time), as one command
+  // (a group of rows moved or stretched). Selects the first; the change spans
+  // the first to the last.
+  RowChange SetStepTimes(const std::vector<std::pair<int, int>>& stepTimes);
   // Takes row `index` out; the rows after it move up. Selects the row now at
   // its place (the new last row when it was the last; none when none is left).
   RowChange Delete(int index);

@@ -123,7 +123,7 @@ class TestRowEdits : public QObject {
 
   void everyCommandUndoesAndRedoesToTheExactRows_data() {
     QTest::addColumn<QString>("command");
-    for (const char* c : {"add", "insert", "paste", "modify", "step time", "delete first", "delete last",
+    for (const char* c : {"add", "insert", "paste", "modify", "step time", "step times", "delete first", "delete last",
                           "move up", "move down"})
       QTest::newRow(c) << QString(c);
   }
@@ -142,6 +142,7 @@ class TestRowEdits : public QObject {
     else if (command == "paste") done = history.Paste(2, {New(300, 1), New(400, 2), New(500, 3)});
     else if (command == "modify") done = history.Modify(2, 4000, Pose{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
     else if (command == "step time") done = history.SetStepTime(4, 150);
+    else if (command == "step times") done = history.SetStepTimes({{0, 140}, {2, 4980}, {4, 120}});
     else if (command == "delete first") done = history.Delete(0);
     else if (command == "delete last") done = history.Delete(4);
     else if (command == "move up") done = history.Move(4, 3);

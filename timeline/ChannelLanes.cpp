@@ -1,4 +1,5 @@
 #include "timeline/ChannelLanes.h"
+#include "timeline/ColumnStrokes.h"
 
 #include "app/UiSeam.h"
 #include "res/StringsCurves.h"
@@ -313,11 +314,9 @@ void CChannelLanes::DrawLane(QPainter& p, int k, int top) const {
   p.drawLines(plain.data(), int(plain.size()));
   p.setPen(QPen(kTooFast, 2.5));
   p.drawLines(fast.data(), int(fast.size()));
-  // Pixel columns of many segments: thin strokes, the cheapest the painter draws.
-  p.setPen(QPen(kCurve, 0));
-  p.drawLines(columns.data(), int(columns.size()));
-  p.setPen(QPen(kTooFast, 0));
-  p.drawLines(fastColumns.data(), int(fastColumns.size()));
+  // Pixel columns of many segments: runs of pixels, the cheapest the painter draws.
+  FillColumns(p, columns, kCurve);
+  FillColumns(p, fastColumns, kTooFast);
   p.setPen(Qt::NoPen);
   p.setBrush(kPoint);
   for (const QPointF& pt : points) p.drawRect(QRectF(pt.x() - 2, pt.y() - 2, 4, 4));

@@ -3,6 +3,7 @@
 #include "sequence/PlaySchedule.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 int BlockLengthMs(int stepTime) { return int(PlaySchedule::RowSpacingNs(stepTime) / PlaySchedule::kNsPerMs); }
@@ -10,6 +11,7 @@ int BlockLengthMs(int stepTime) { return int(PlaySchedule::RowSpacingNs(stepTime
 void CTimelineBlocks::SetRows(std::vector<TimelineRow> rows) {
   m_rows = std::move(rows);
   if (m_overrideLine >= Count()) m_overrideLine = -1;
+  m_overrides.clear();
   LayOut();
   m_tooFastBefore.resize(m_rows.size() + 1);
   m_tooFastBefore[0] = 0;
@@ -23,11 +25,24 @@ void CTimelineBlocks::SetRows(std::vector<TimelineRow> rows) {
 void CTimelineBlocks::SetOverride(int overrideLine, int overrideStepTime) {
   m_overrideLine = overrideLine >= 0 && overrideLine < Count() ? overrideLine : -1;
   m_overrideStepTime = overrideStepTime;
+  m_overrides.clear();
+  LayOut();
+}
+
+void CTimelineBlocks::SetOverrides(std::vector<std::pair<int, int>> overrides) {
+  m_overrideLine = -1;
+  m_overrides = std::move(overrides);
+  std::sort(m_overrides.begin(), m_overrides.end());
   LayOut();
 }
 
 int CTimelineBlocks::StepTime(int i) const {
-  return i == m_overrideLine ? m_overrideStepTime : m_rows[size_t(i)].stepTime;
+  if (i == m_overrideLine) return m_overrideStepTime;
+  if (!m_overrides.empty()) {
+    const auto it = std::lower_bound(m_overrides.begin(), m_overrides.end(), std::pair<int, int>{i, INT_MIN});
+    if (it != m_overrides.end() && it->first == i) return it->second;
+  }
+  return m_rows[size_t(i)].stepTime;
 }
 
 // Each start is the sum of the lengths before it: multiples of 20 ms.

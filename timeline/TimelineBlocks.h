@@ -9,6 +9,7 @@
 #include "timeline/BeatGrid.h"
 
 #include <QtGlobal>
+#include <utility>
 #include <vector>
 
 // One row as the timeline shows it.
@@ -34,6 +35,9 @@ class CTimelineBlocks {
   // `overrideStepTime` instead of its own (the preview of a drag).
   void SetRows(std::vector<TimelineRow> rows);
   void SetOverride(int overrideLine, int overrideStepTime);
+  // Several lines at once (a group being moved or stretched), (line, step
+  // time) in line order; the lines not given show their own.
+  void SetOverrides(std::vector<std::pair<int, int>> overrides);
   void ClearOverride() { SetOverride(-1, 0); }
 
   int Count() const { return int(m_rows.size()); }
@@ -66,6 +70,7 @@ class CTimelineBlocks {
   std::vector<int> m_tooFastBefore{0};  // Count() + 1 entries: too-fast rows before each block
   int m_overrideLine = -1;
   int m_overrideStepTime = 0;
+  std::vector<std::pair<int, int>> m_overrides;  // sorted by line
 };
 
 // The step time that a drag of a block's right edge to `edgeMs` gives, for a

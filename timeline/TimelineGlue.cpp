@@ -19,6 +19,7 @@
 #include "sequence/SequenceDb.h"
 #include "sequence/SequenceUi.h"
 #include "timeline/BeatGridStore.h"
+#include "timeline/GroupGlue.h"
 #include "timeline/TimelineHost.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineSettings.h"
@@ -44,6 +45,12 @@ class CDialogTimelineHost : public CTimelineHost {
     m_dlg.m_listRecords->SetSelectionMark(line);
     m_dlg.Dispatch([this] { m_dlg.OnRecordListClick(); }, CPelmoraDlg::CmdSource::Other);
   }
+
+  void SelectLines(const std::vector<int>& lines, int mark) override { SelectGroupLines(m_dlg, lines, mark); }
+  bool ChangeStepTimes(const std::vector<std::pair<int, int>>& stepTimes) override {
+    return WriteGroupStepTimes(m_dlg, stepTimes);
+  }
+  void DeleteSelected() override { DeleteGroupLines(m_dlg); }
 
   // After the write the line's step time comes into the interval field as a
   // click loads it, so that "修改" does not write the old one back.
@@ -162,6 +169,7 @@ void CPelmoraDlg::OnTimeline() {
   if (!m_timeline) {
     m_timeline = new CTimelineWindow(std::make_unique<CDialogTimelineHost>(*this), this);
     AttachSoundTools(*this);
+    AttachGroupTools(*this);
     // Undo and redo, copy and paste of the selected lines work from the timeline's window too.
     for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_COPY_ROW, ID_EDIT_PASTE_ROWS})
       if (QAction* a = MenuAction(id)) m_timeline->addAction(a);

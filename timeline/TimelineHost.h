@@ -28,9 +28,18 @@ class CTimelineHost {
   }
   // Selects line n as a click on it in the record list does.
   virtual void SelectLine(int line) = 0;
+  // Selects `lines` in the record list (any other line goes out) with `mark`
+  // as its mark, loaded as a click loads it.
+  virtual void SelectLines(const std::vector<int>& /*lines*/, int mark) { SelectLine(mark); }
   // Writes line n's step time as "修改" writes it (undoable, the interval rule
   // with its message). Returns whether it was written.
   virtual bool ChangeStepTime(int line, int stepTime) = 0;
+  // Writes "时间" of several lines, (line, step time), as one step of the edit
+  // history (a group moved or stretched); the selection stays. Returns
+  // whether they were written.
+  virtual bool ChangeStepTimes(const std::vector<std::pair<int, int>>& /*stepTimes*/) { return false; }
+  // Deletes the lines selected as "删除" deletes them (after its question).
+  virtual void DeleteSelected() {}
   // Adds the window's pose (its 16 slider values, linked channels derived as
   // "添加" derives them) as a new row with step time `stepTime` and media
   // time `totalTime` before line `line`, which then takes `restStepTime`; at

@@ -1,6 +1,7 @@
 #include "timeline/TimelineLanes.h"
 
 #include "res/StringsTimeline.h"
+#include "timeline/GroupGestures.h"
 #include "timeline/TimelineView.h"
 #include "timeline/WavePeaks.h"
 
@@ -230,6 +231,7 @@ void CBlockLane::paintEvent(QPaintEvent*) {
   DrawMarks(p);
   DrawBlocks(p);
   DrawEdgeHandle(p);
+  m_view->Groups()->Draw(*this, p);
   DrawPlayhead(p);
   DrawFocus(p);
 }
@@ -372,6 +374,7 @@ int CBlockLane::DraggedStepTimeAt(double x, Qt::KeyboardModifiers mods) const {
 void CBlockLane::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
+  if (m_view->Groups()->Press(*this, e)) return;
   const double x = e->position().x();
   const CTimelineBlocks& b = m_view->Blocks();
   if (e->position().y() >= kMarkStrip) {
@@ -405,6 +408,7 @@ void CBlockLane::mousePressEvent(QMouseEvent* e) {
 }
 
 void CBlockLane::mouseMoveEvent(QMouseEvent* e) {
+  if (m_view->Groups()->Move(*this, e)) return;
   if (m_drag >= 0) {
     m_view->PreviewStepTime(m_drag, DraggedStepTimeAt(e->position().x(), e->modifiers()));
     return;
@@ -413,6 +417,7 @@ void CBlockLane::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void CBlockLane::mouseReleaseEvent(QMouseEvent* e) {
+  if (m_view->Groups()->Release(*this, e)) return;
   if (m_drag < 0 || e->button() != Qt::LeftButton) return;
   const int line = m_drag;
   const int t = DraggedStepTimeAt(e->position().x(), e->modifiers());
@@ -434,6 +439,7 @@ void CBlockLane::keyPressEvent(QKeyEvent* e) {
     }
     return;
   }
+  if (m_view->Groups()->Key(e)) return;
   if (SharedKey(e)) return;
   const int n = m_view->Blocks().Count();
   const int sel = m_view->Selected();

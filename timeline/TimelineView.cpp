@@ -2,6 +2,7 @@
 
 #include "res/StringsTimeline.h"
 #include "timeline/ChannelLanes.h"
+#include "timeline/GroupGestures.h"
 #include "timeline/TimelineHost.h"
 #include "timeline/TimelineLanes.h"
 #include "timeline/WavePeaks.h"
@@ -25,6 +26,7 @@ constexpr qint64 kContentTailMs = 1000;
 CTimelineView::CTimelineView(CTimelineHost* host, QWidget* parent) : QWidget(parent), m_host(host) {
   m_ruler = new CRulerLane(this, this);
   m_wave = new CWaveLane(this, this);
+  m_groups = new CGroupGestures(this, host);
   m_lane = new CBlockLane(this, this);
   m_scroll = new QScrollBar(Qt::Horizontal, this);
   m_rulerCaption = new QLabel(this);
@@ -61,6 +63,7 @@ void CTimelineView::RetranslateUi() {
   m_lane->setAccessibleDescription(Str::T(Str::kBlocksMeaning));
   SetMediaName(m_host ? m_host->MediaPath() : QString());
   m_channels->RetranslateUi();
+  m_groups->RetranslateUi();
   UpdateAccessible();
 }
 
@@ -97,6 +100,7 @@ void CTimelineView::SetSelectedLines(std::vector<int> lines) {
   std::sort(lines.begin(), lines.end());
   if (lines == m_selectedLines) return;
   m_selectedLines = std::move(lines);
+  m_groups->SelectionChanged();
   m_lane->update();
 }
 
@@ -294,6 +298,12 @@ void CTimelineView::EndDrag(int line, int stepTime, bool commit) {
   if (commit && m_host && line >= 0 && line < m_blocks.Count() && stepTime != m_blocks.Row(line).stepTime)
     m_host->ChangeStepTime(line, stepTime);
   UpdateAccessible();
+}
+
+void CTimelineView::PreviewGroup(std::vector<std::pair<int, int>> stepTimes) {
+  m_blocks.SetOverrides(std::move(stepTimes));
+  m_channels->RowsChanged();
+  Changed();
 }
 
 RowEndingAt CTimelineView::AddAtPlayhead() {

@@ -17,6 +17,7 @@
 class CTimelineHost;
 class CBlockLane;
 class CChannelLanes;
+class CGroupGestures;
 class CRulerLane;
 class CWaveLane;
 class QLabel;
@@ -81,6 +82,11 @@ class CTimelineView : public QWidget {
   // A drag of line's right edge: the preview, then the change (or nothing).
   void PreviewStepTime(int line, int stepTime);
   void EndDrag(int line, int stepTime, bool commit);
+  // A group being moved or stretched: its rows shown at these step times,
+  // (line, step time); none: as stored.
+  void PreviewGroup(std::vector<std::pair<int, int>> stepTimes);
+  // Several rows at once: selecting, moving, stretching, deleting them.
+  CGroupGestures* Groups() const { return m_groups; }
   int DraggedLine() const { return m_dragLine; }
   // "在播放头添加": the window's pose as a row whose move ends at the playhead
   // (on the nearest beat while snapping), splitting the row there
@@ -131,6 +137,7 @@ class CTimelineView : public QWidget {
   CWaveLane* m_wave = nullptr;
   CBlockLane* m_lane = nullptr;
   CChannelLanes* m_channels = nullptr;  // one lane per channel, under the blocks
+  CGroupGestures* m_groups = nullptr;
   QScrollBar* m_scroll = nullptr;
   QLabel* m_waveCaption = nullptr;
   QLabel* m_blocksCaption = nullptr;
