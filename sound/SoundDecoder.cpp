@@ -1,11 +1,13 @@
 #include "sound/SoundDecoder.h"
 
 #include "res/StringsSound.h"
+#include "sound/Mp3Gap.h"
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
 #include <QAudioFormat>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
@@ -36,6 +38,20 @@ void TakeBuffer(const QAudioBuffer& b, int rate, std::vector<float>& out) {
     }
     out[size_t(at + i)] = v;
   }
+}
+
+// An mp3's encoder and decoder delays taken out when the decoder left them
+// in, so that sample 0 is the music's first (sound/Mp3Gap.h).
+void TrimGap(const QString& path, DecodedSound& sound) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return;
+  const qint64 bytes = Mp3HeadBytes(f.peek(10));
+  const std::optional<Mp3Gap> gap = ReadMp3Gap(f.read(bytes));
+  if (!gap) return;
+  const Mp3Trim trim = TrimOf(*gap, qint64(sound.samples.size()), sound.rate);
+  const auto front = size_t(std::min<qint64>(trim.front, qint64(sound.samples.size())));
+  sound.samples.erase(sound.samples.begin(), sound.samples.begin() + qint64(front));
+  if (trim.keep >= 0 && size_t(trim.keep) < sound.samples.size()) sound.samples.resize(size_t(trim.keep));
 }
 
 }  // namespace
@@ -110,6 +126,7 @@ void CSoundDecoding::Done() {
     while (m_decoder->bufferAvailable()) TakeBuffer(m_decoder->read(), m_sound.rate, m_sound.samples);
     m_decoder->disconnect(this);
   }
+  if (m_sound.Ok()) TrimGap(m_path, m_sound);
   if (m_sound.Ok() && m_sound.samples.empty()) m_sound.error = Str::T(Str::kSoundSilentFile).arg(m_path);
   if (!m_sound.Ok()) m_sound.samples.clear();
   const quint64 serial = m_serial;
