@@ -31,3 +31,22 @@ WindowPlan PlanWindows(const QRect& avail, const QRect& main, const QSize& board
     plan.timeline = OnScreen(QRect(avail.left(), avail.bottom() + 1 - 300, avail.width(), 300), avail);
   return plan;
 }
+
+QRect PlaceOff(const QRect& avoid, const QSize& size, const QRect& avail) {
+  const QPoint candidates[] = {{avoid.left() - size.width(), avoid.top()},
+                               {avoid.right() + 1, avoid.top()},
+                               {avoid.left(), avoid.top() - size.height()},
+                               {avoid.left(), avoid.bottom() + 1}};
+  QRect best;
+  qint64 least = -1;
+  for (const QPoint& at : candidates) {
+    const QRect r = OnScreen(QRect(at, size), avail);
+    const QRect common = r.intersected(avoid);
+    const qint64 covered = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+    if (least < 0 || covered < least) {
+      best = r;
+      least = covered;
+    }
+  }
+  return best;
+}

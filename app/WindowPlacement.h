@@ -31,3 +31,9 @@ WindowPlan PlanWindows(const QRect& avail, const QRect& main, const QSize& board
 
 // `wanted` moved, and shrunk where it is larger, to lie wholly within `avail`.
 QRect OnScreen(const QRect& wanted, const QRect& avail);
+
+// Where a window of `size` goes to cover as little of `avoid` as it can:
+// beside it on the left, the right, above or below (the first that covers
+// least), moved onto the screen. A dialog that shows its result in another
+// window leaves that window in sight.
+QRect PlaceOff(const QRect& avoid, const QSize& size, const QRect& avail);

@@ -1,7 +1,7 @@
 // Prints what motion from the sound costs: the mouth channel of a 3-minute
 // voice (espeak-ng, mp3 at 128 kb/s: decode, analyse, reduce) and the beats of
-// a 5-minute song (sox: clicks at 120 BPM over a chord, mp3: decode at 44100 Hz,
-// aubio). Targets: the mouth within 2 s, the beats within 3 s.
+// a 5-minute song (sox: clicks at 120 BPM over a chord, mp3: decode at
+// BeatFinder::kRate, aubio). Targets: the mouth within 2 s, the beats within 3 s.
 // The machine is shared: besides wall time each whole is given in CPU time of
 // the process (every thread, the media framework's decoding ones included).
 // Run: build/bench/bench_sound

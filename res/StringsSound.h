@@ -101,6 +101,15 @@ inline constexpr char kMouthPreviewSays[] =
 inline constexpr char kMouthPreviewEmpty[] = QT_TRANSLATE_NOOP("Pelmora", "按“预览”查看结果");
 inline constexpr char kMouthPreviewNote[] =
     QT_TRANSLATE_NOOP("Pelmora", "比声音提前 %1 ms（舵机行程）加上额外提前时间。按“应用”写入动作记录。");
+// While the sound decodes, and the proposal on the timeline.
+inline constexpr char kMouthDecoding[] = QT_TRANSLATE_NOOP("Pelmora", "正在解码声音，解码完成后显示结果…");
+inline constexpr char kMouthProgressName[] = QT_TRANSLATE_NOOP("Pelmora", "声音的解码进度");
+inline constexpr char kMouthStopDecoding[] = QT_TRANSLATE_NOOP("Pelmora", "停止解码(&T)");
+inline constexpr char kMouthStopDecodingTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "停止解码这个声音；不生成结果，也不写入任何行");
+inline constexpr char kMouthDecodingStopped[] = QT_TRANSLATE_NOOP("Pelmora", "解码已停止，没有结果。");
+inline constexpr char kMouthOnTimeline[] =
+    QT_TRANSLATE_NOOP("Pelmora", "时间线上这个通道的橙色虚线是应用后的路径；按“应用”之前不写入任何行。");
 inline constexpr char kMouthNoMedium[] = QT_TRANSLATE_NOOP("Pelmora", "请先用“打开...”选择媒体文件。");
 inline constexpr char kMouthNoFile[] = QT_TRANSLATE_NOOP("Pelmora", "请选择文件。");
 inline constexpr char kMouthNothing[] = QT_TRANSLATE_NOOP("Pelmora", "这一段太短，生成不了动作。");

@@ -2046,5 +2046,29 @@ Line %2: position %3</translation>
         <source>伸缩的百分比</source>
         <translation>Stretch percentage</translation>
     </message>
+<message>
+        <source>正在解码声音，解码完成后显示结果…</source>
+        <translation>Decoding the sound; the result shows when it is decoded…</translation>
+    </message>
+    <message>
+        <source>声音的解码进度</source>
+        <translation>Progress of decoding the sound</translation>
+    </message>
+    <message>
+        <source>停止解码(&amp;T)</source>
+        <translation>S&amp;top decoding</translation>
+    </message>
+    <message>
+        <source>停止解码这个声音；不生成结果，也不写入任何行</source>
+        <translation>Stops decoding this sound; no result is made and no row is written</translation>
+    </message>
+    <message>
+        <source>解码已停止，没有结果。</source>
+        <translation>Decoding stopped; there is no result.</translation>
+    </message>
+    <message>
+        <source>时间线上这个通道的橙色虚线是应用后的路径；按“应用”之前不写入任何行。</source>
+        <translation>The dashed orange line in this channel's lane on the timeline is its path once applied; no row is written before “Apply”.</translation>
+    </message>
 </context>
 </TS>

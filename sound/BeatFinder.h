@@ -1,7 +1,8 @@
 // The tempo and the first beat of music, found with aubio's beat tracker
-// (aubio_tempo, method "default", 1024-sample window, 256-sample hop: short
-// clicks are missed at the 512-sample hop or at 22050 Hz) on mono samples
-// (-1..1) at kRate Hz.
+// (aubio_tempo, method "default") on mono samples (-1..1) at kRate Hz, with a
+// window of about 23 ms and a hop of about 5.8 ms (256 and 64 samples: short
+// clicks are missed at a coarser hop). Beats need no more than 11025 Hz: at
+// 44100 the same tracking cost four times the FFT work.
 //
 // A tempo is given only for a steady beat. Steady means:
 //   - aubio reports at least kMinBeats beats, and
@@ -19,18 +20,22 @@
 // this and is refused with the reason, instead of a grid being invented.
 //
 // The period is the least-squares line through the beats, each numbered by
-// the whole number of median intervals it lies after the one before: more exact
-// than any one interval (aubio's beats fall on its 256-sample hops). The
-// first beat is the line's beat nearest the music's first onset (the first
-// sample at a tenth of the loudest), so that beats aubio needed to lock on
-// are not lost.
+// the whole number of median intervals it lies after the one before. aubio's
+// beats fall on its hops and lean by a hop or more, so the line is then
+// fitted again through the sound itself: at each beat, the strongest rise of
+// the energy (2 ms frames) within 60 ms (a quarter beat at most); beats
+// whose rise is under 30 % of the median rise are left out of it. The first
+// beat is the first strong one, taken back along the line for as long as the
+// sound rises at each earlier beat (within 15 ms): beats aubio needed to lock
+// on are kept, and music before the first beat (a chord held from the start)
+// does not move it.
 #pragma once
 
 #include <vector>
 
 namespace BeatFinder {
 
-inline constexpr int kRate = 44100;
+inline constexpr int kRate = 11025;
 inline constexpr int kMinBeats = 8;
 inline constexpr double kMinSteadyShare = 0.8;
 inline constexpr double kMaxDeviation = 0.06;

@@ -9,6 +9,8 @@
 #pragma once
 
 #include "sequence/MotionReducer.h"
+#include "sequence/SequenceDb.h"
+#include "timeline/ChannelPath.h"
 #include "sound/VoiceMouth.h"
 
 #include <QtGlobal>
@@ -25,3 +27,10 @@ MouthPass PassOf(const VoiceMouth::Curve& curve, int channel);
 // The pass as the reducer's sampled path of one channel; the board stands at
 // the first sample at its start.
 SampledPath PathOf(const MouthPass& pass);
+
+// The path the pass's channel would take through `rows` once the pass is
+// merged into them (MergePass), in the board model the channel lanes draw
+// (timeline/ChannelPath.h, the board at 125 before the first row): what the
+// timeline shows before the pass is applied. `rows` are not changed. Empty
+// when the pass changes nothing.
+std::vector<PathSegment> ProposedPath(const std::vector<MotionRecord>& rows, const MouthPass& pass);

@@ -19,9 +19,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,6 +85,16 @@ CSoundDialog::CSoundDialog(CSoundHost& host, QWidget* parent) : QDialog(parent),
   m_preview->setAccessibleName(Str::T(Str::kMouthPreviewName));
   m_note = new QLabel(this);
   m_note->setWordWrap(true);
+  m_progress = new QProgressBar(this);
+  m_progress->setRange(0, 100);
+  m_progress->setAccessibleName(Str::T(Str::kMouthProgressName));
+  m_stopDecoding = new QPushButton(Str::T(Str::kMouthStopDecoding), this);
+  m_stopDecoding->setToolTip(Str::T(Str::kMouthStopDecodingTip));
+  m_stopDecoding->setAccessibleDescription(Str::T(Str::kMouthStopDecodingTip));
+  m_decoding = new CSoundDecoding(this);
+  m_refresh = new QTimer(this);
+  m_refresh->setSingleShot(true);
+  m_refresh->setInterval(250);
 
   auto* form = new QFormLayout;
   auto row = [&](const char* label, QWidget* w) {
@@ -118,6 +130,10 @@ CSoundDialog::CSoundDialog(CSoundHost& host, QWidget* parent) : QDialog(parent),
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(m_preview, 1);
+  auto* decoding = new QHBoxLayout;
+  decoding->addWidget(m_progress, 1);
+  decoding->addWidget(m_stopDecoding);
+  layout->addLayout(decoding);
   layout->addWidget(m_note);
   layout->addWidget(buttons);
 
@@ -127,8 +143,37 @@ CSoundDialog::CSoundDialog(CSoundHost& host, QWidget* parent) : QDialog(parent),
   connect(preview, &QPushButton::clicked, this, [this] { Preview(); });
   connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(m_stopDecoding, &QPushButton::clicked, this, [this] { StopDecoding(); });
+  connect(m_decoding, &CSoundDecoding::Progress, m_progress, &QProgressBar::setValue);
+  connect(m_decoding, &CSoundDecoding::Finished, this, [this] { Decoded(); });
+  connect(m_refresh, &QTimer::timeout, this, [this] { Refresh(false); });
+  // Any setting changed: the result anew once 预览 has been pressed.
+  for (QSpinBox* b : {m_closed, m_open, m_offset, m_sensitivity, m_floor, m_hold, m_lead})
+    connect(b, &QSpinBox::valueChanged, this, [this] { SettingChanged(); });
+  connect(m_fps, &QDoubleSpinBox::valueChanged, this, [this] { SettingChanged(); });
+  connect(m_channel, &QComboBox::currentIndexChanged, this, [this] { SettingChanged(); });
+  connect(sources, &QButtonGroup::buttonToggled, this, [this] { SettingChanged(); });
+  connect(spans, &QButtonGroup::buttonToggled, this, [this] { SettingChanged(); });
+  connect(m_file, &QLineEdit::editingFinished, this, [this] { SettingChanged(); });
   ChannelChosen();
   SourceChosen();
+  m_progress->setVisible(false);
+  m_stopDecoding->setVisible(false);
+}
+
+CSoundDialog::~CSoundDialog() { m_host.ShowProposal(nullptr); }
+
+void CSoundDialog::done(int r) {
+  m_refresh->stop();
+  m_decoding->Cancel();
+  m_applyWhenDecoded = false;
+  m_shown = false;
+  m_host.ShowProposal(nullptr);
+  QDialog::done(r);
+}
+
+void CSoundDialog::SettingChanged() {
+  if (m_live) m_refresh->start();
 }
 
 // A channel's closed and open positions start at its centre and upper limit.
@@ -156,17 +201,45 @@ void CSoundDialog::ChooseFile() {
   if (!paths.isEmpty()) m_file->setText(paths.first());
 }
 
-const DecodedSound& CSoundDialog::Decoded(const QString& path) {
-  if (path != m_decodedPath || !m_decoded.Ok()) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_decoded = DecodeMono(path, VoiceMouth::kSampleRate);
-    QApplication::restoreOverrideCursor();
-    m_decodedPath = path;
-  }
-  return m_decoded;
+const DecodedSound* CSoundDialog::Decoded(const QString& path, bool retry) {
+  if (path == m_decodedPath && (m_decoded.Ok() || !retry)) return &m_decoded;
+  if (m_decoding->Busy() && m_decoding->Path() == path) return nullptr;
+  m_decoding->Start(path, VoiceMouth::kSampleRate);
+  m_progress->setValue(0);
+  m_progress->setVisible(true);
+  m_stopDecoding->setVisible(true);
+  return nullptr;
 }
 
-bool CSoundDialog::Compute(MouthPass* pass, QString* why) {
+bool CSoundDialog::Decoding() const { return m_decoding->Busy(); }
+
+void CSoundDialog::Decoded() {
+  m_progress->setVisible(false);
+  m_stopDecoding->setVisible(false);
+  m_decodedPath = m_decoding->Path();
+  m_decoded = m_decoding->Take();
+  const bool apply = m_applyWhenDecoded;
+  m_applyWhenDecoded = false;
+  if (apply) Apply();
+  else Refresh(true);
+}
+
+void CSoundDialog::StopDecoding() {
+  m_decoding->Cancel();
+  m_applyWhenDecoded = false;
+  m_progress->setVisible(false);
+  m_stopDecoding->setVisible(false);
+  ShowNothing(Str::T(Str::kMouthDecodingStopped));
+}
+
+void CSoundDialog::ShowNothing(const QString& note) {
+  m_shown = false;
+  m_preview->SetPass(MouthPass(), m_closed->value(), m_open->value());
+  m_host.ShowProposal(nullptr);
+  m_note->setText(note);
+}
+
+CSoundDialog::Outcome CSoundDialog::Compute(MouthPass* pass, QString* why, bool retry) {
   VoiceMouth::Options o;
   o.closed = m_closed->value();
   o.open = m_open->value();
@@ -178,7 +251,7 @@ bool CSoundDialog::Compute(MouthPass* pass, QString* why) {
   const QString path = separate ? m_file->text().trimmed() : m_host.MediaPath();
   if (path.isEmpty()) {
     *why = Str::T(separate ? Str::kMouthNoFile : Str::kMouthNoMedium);
-    return false;
+    return Outcome::Failed;
   }
   const int offset = separate ? m_offset->value() : 0;  // media time of the sound's start
   VoiceMouth::Curve curve;
@@ -186,21 +259,23 @@ bool CSoundDialog::Compute(MouthPass* pass, QString* why) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
       *why = Str::T(Str::kSoundUnreadable).arg(path);
-      return false;
+      return Outcome::Failed;
     }
     const MouthCues::Format format = MouthCues::FormatOf(path);
     const MouthCues::Cues cues = MouthCues::Parse(format, f.readAll(), m_fps->value());
     if (!cues.Ok()) {
       *why = Str::T(Str::kCueLine).arg(cues.errorLine).arg(cues.error);
-      return false;
+      return Outcome::Failed;
     }
     const auto targets = MouthCues::Targets(cues, format, MouthCues::ReadTable(m_host.ConfigPath()));
     curve = VoiceMouth::CurveOf(VoiceMouth::Smooth(targets, o), offset, o);
   } else {
-    const DecodedSound& s = Decoded(path);
+    const DecodedSound* decoded = Decoded(path, retry);
+    if (!decoded) return Outcome::Decoding;
+    const DecodedSound& s = *decoded;
     if (!s.Ok()) {
       *why = s.error;
-      return false;
+      return Outcome::Failed;
     }
     // The span on the media's clock, taken from the sound on its own.
     qint64 from = offset, to = -1;
@@ -215,24 +290,39 @@ bool CSoundDialog::Compute(MouthPass* pass, QString* why) {
   *pass = PassOf(curve, m_channel->currentIndex());
   if (pass->samples.size() < 2) {
     *why = Str::T(Str::kMouthNothing);
-    return false;
+    return Outcome::Failed;
   }
-  return true;
+  return Outcome::Ready;
+}
+
+CSoundDialog::Outcome CSoundDialog::Refresh(bool loud) {
+  m_refresh->stop();
+  MouthPass pass;
+  QString why;
+  const Outcome outcome = Compute(&pass, &why, loud);
+  if (outcome == Outcome::Ready) {
+    m_shown = true;
+    m_preview->SetPass(pass, m_closed->value(), m_open->value());
+    m_host.ShowProposal(&m_preview->Pass());
+    m_note->setText(Str::T(Str::kMouthPreviewNote).arg(VoiceMouth::TravelTimeMs(m_closed->value(), m_open->value())) +
+                    ' ' + Str::T(Str::kMouthOnTimeline));
+    return outcome;
+  }
+  ShowNothing(outcome == Outcome::Decoding ? Str::T(Str::kMouthDecoding) : why);
+  if (outcome == Outcome::Failed && loud) Ui().MessageBox(this, why, MsgButtons::Ok, MsgIcon::Warning);
+  return outcome;
 }
 
 bool CSoundDialog::Preview() {
-  MouthPass pass;
-  QString why;
-  const bool ok = Compute(&pass, &why);
-  m_preview->SetPass(ok ? pass : MouthPass(), m_closed->value(), m_open->value());
-  m_note->setText(ok ? Str::T(Str::kMouthPreviewNote).arg(VoiceMouth::TravelTimeMs(m_closed->value(), m_open->value()))
-                     : why);
-  if (!ok) Ui().MessageBox(this, why, MsgButtons::Ok, MsgIcon::Warning);
-  return ok;
+  m_live = true;
+  return Refresh(true) == Outcome::Ready;
 }
 
 bool CSoundDialog::Apply() {
-  if (!Preview()) return false;
+  m_live = true;
+  const Outcome outcome = Refresh(true);
+  m_applyWhenDecoded = outcome == Outcome::Decoding;
+  if (outcome != Outcome::Ready) return false;
   const QString why = m_host.ApplyPass(m_preview->Pass());
   if (!why.isEmpty()) {
     Ui().MessageBox(this, why, MsgButtons::Ok, MsgIcon::Warning);

@@ -3,7 +3,11 @@
 // the sound (the open medium, a separate voice file placed at a media time,
 // or a lip-sync file), the span (the whole or the timeline's selected block),
 // the sensitivity, the noise floor, the hold and the lead. 预览 shows the
-// curve before anything is written; 应用 hands it to the host as one pass.
+// curve, and the path it would give the channel on the timeline, before
+// anything is written; from then on every change of a setting shows it
+// anew. 应用 hands it to the host as one pass; closing takes the proposal
+// off the timeline. A sound is decoded in the background, with its progress
+// and a button that stops it; the dialog answers meanwhile.
 #pragma once
 
 #include "sound/MouthPass.h"
@@ -17,20 +21,31 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class QSpinBox;
 
 class CSoundDialog : public QDialog {
   Q_OBJECT
  public:
   CSoundDialog(CSoundHost& host, QWidget* parent);
+  ~CSoundDialog() override;
 
-  // The curve of the options as they stand; false (and a message) when it
-  // cannot be made.
+  // The curve of the options as they stand, shown here and on the timeline;
+  // false (and a message) when it cannot be made, false with no message
+  // while the sound decodes (the result follows, ResultShown tells).
   bool Preview();
-  // Preview, then the host's merge; closes on success.
+  // Preview, then the host's merge; closes on success. While the sound
+  // decodes, false: it applies when the sound is decoded.
   bool Apply();
+  // A result is shown for the settings as they stand.
+  bool ResultShown() const { return m_shown; }
+  bool Decoding() const;
+  // Stops decoding: no result, nothing applied.
+  void StopDecoding();
+  void done(int r) override;  // the proposal leaves the timeline
 
   QComboBox* ChannelBox() const { return m_channel; }
   QSpinBox* ClosedBox() const { return m_closed; }
@@ -43,13 +58,22 @@ class CSoundDialog : public QDialog {
   QSpinBox* LeadBox() const { return m_lead; }
   QSpinBox* HoldBox() const { return m_hold; }
   CMouthPreview* PreviewView() const { return m_preview; }
+  QProgressBar* ProgressBar() const { return m_progress; }
+  QPushButton* StopDecodingButton() const { return m_stopDecoding; }
 
  private:
   void ChannelChosen();
   void SourceChosen();
   void ChooseFile();
-  bool Compute(MouthPass* pass, QString* why);
-  const DecodedSound& Decoded(const QString& path);
+  enum class Outcome { Ready, Decoding, Failed };
+  Outcome Compute(MouthPass* pass, QString* why, bool retry);
+  // The decoded sound of `path`, or nullptr while it decodes.
+  const DecodedSound* Decoded(const QString& path, bool retry);
+  void Decoded();  // the decoding ended
+  // Computes and shows the result; `loud`: a message when it fails.
+  Outcome Refresh(bool loud);
+  void SettingChanged();
+  void ShowNothing(const QString& note);
 
   CSoundHost& m_host;
   QComboBox* m_channel = nullptr;
@@ -70,6 +94,13 @@ class CSoundDialog : public QDialog {
   QSpinBox* m_lead = nullptr;
   CMouthPreview* m_preview = nullptr;
   QLabel* m_note = nullptr;
+  QProgressBar* m_progress = nullptr;
+  QPushButton* m_stopDecoding = nullptr;
+  QTimer* m_refresh = nullptr;        // a setting changed: the result anew, shortly
+  CSoundDecoding* m_decoding = nullptr;
   DecodedSound m_decoded;  // the last sound decoded, kept for the next preview
   QString m_decodedPath;
+  bool m_live = false;          // 预览 pressed: changes show at once
+  bool m_shown = false;         // a result is shown, here and on the timeline
+  bool m_applyWhenDecoded = false;
 };

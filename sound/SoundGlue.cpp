@@ -14,7 +14,9 @@
 #include "sequence/SequenceDb.h"
 #include "sound/SoundHost.h"
 #include "sound/SoundTools.h"
+#include "timeline/ChannelLanes.h"
 #include "timeline/TimelineRows.h"
+#include "timeline/TimelineView.h"
 #include "timeline/TimelineWindow.h"
 
 #include <QPushButton>
@@ -59,6 +61,17 @@ class CDialogSoundHost : public CSoundHost {
     m_dlg.Dispatch([&] { m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().Replace(merge.first, merge.count, merge.rows)); },
                    CPelmoraDlg::CmdSource::Other);
     return {};
+  }
+  void ShowProposal(const MouthPass* pass) override {
+    CChannelLanes* lanes = m_dlg.m_timeline ? m_dlg.m_timeline->View()->ChannelLanes() : nullptr;
+    if (!lanes) return;
+    if (!pass) {
+      lanes->SetPreview(-1, {});
+      return;
+    }
+    std::vector<MotionRecord> rows;
+    for (const TimelineRow& r : ReadTimelineRows(g_recordset)) rows.push_back({r.stepTime, r.totalTime, r.pose});
+    lanes->SetPreview(pass->channel, ProposedPath(rows, *pass));
   }
 
  private:

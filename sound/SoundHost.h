@@ -26,4 +26,7 @@ class CSoundHost {
   // Merges the pass into the rows as one step of 撤销/重做; returns why it
   // could not, empty when it did.
   virtual QString ApplyPass(const MouthPass& pass) = 0;
+  // Shows on the timeline the path the pass would give its channel, over
+  // the rows as they are (nothing is written); nullptr takes it away.
+  virtual void ShowProposal(const MouthPass* pass) = 0;
 };

@@ -1,6 +1,7 @@
 #include "sound/SoundTools.h"
 
 #include "app/UiSeam.h"
+#include "app/WindowPlacement.h"
 #include "res/StringsSound.h"
 #include "sound/BeatFinder.h"
 #include "sound/SoundDecoder.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPushButton>
+#include <QScreen>
 
 CSoundTools::CSoundTools(std::unique_ptr<CSoundHost> host, QWidget* window)
     : QObject(window), m_host(std::move(host)), m_window(window) {
@@ -39,6 +41,11 @@ bool CSoundTools::eventFilter(QObject* watched, QEvent* e) {
 
 void CSoundTools::OpenMouthDialog() {
   CSoundDialog dialog(*m_host, m_window);
+  // Beside the timeline, not over it: the proposal shows in its lanes.
+  dialog.adjustSize();
+  const QScreen* screen = m_window->screen();
+  const QRect avail = screen ? screen->availableGeometry() : m_window->frameGeometry();
+  dialog.move(PlaceOff(m_window->frameGeometry(), dialog.frameGeometry().size(), avail).topLeft());
   Ui().RunModal(dialog);
 }
 

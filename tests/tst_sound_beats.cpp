@@ -1,11 +1,18 @@
 // The beats of music made at test time with sox: click tracks at 100, 120 and
-// 137 BPM give their tempo within 0.5 BPM and their first click within 10 ms;
-// white noise, silence and a lone click are refused as having no steady beat.
+// 137 BPM, as WAV and as mp3 (made from the WAV with ffmpeg), alone or over a
+// chord held from the start, give their tempo within 0.5 BPM and their first
+// click within 10 ms; white noise, silence and a lone click are refused as
+// having no steady beat. An mp3 decodes in step with the WAV it was made
+// from: the encoder's and decoder's delays are taken out.
 #include "sound/BeatFinder.h"
 #include "sound/SoundDecoder.h"
+#include "sound/Mp3Gap.h"
+#include "support/LineWatch.h"
 #include "support/Requirement.h"
 #include "support/SoundMedia.h"
 
+#include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,22 +31,72 @@ class TestSoundBeats : public QObject {
     PELMORA_REQUIRE(HaveSox(), "sox, which makes this test's sounds, is not installed: " + InstallTestPackagesHint());
   }
 
+  static bool HaveFfmpeg() { return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(); }
+  // Clicks, over a chord from 0 s when `chord`, as WAV or (with ffmpeg) mp3.
+  QString MakeMusic(const QString& name, double bpm, int firstMs, bool chord, bool mp3) {
+    const QString clicks = m_dir.filePath(name + ".clicks.wav"), music = m_dir.filePath(name + ".wav");
+    if (!MakeClicks(clicks, bpm, firstMs, 30000)) return {};
+    const QString chordWav = m_dir.filePath(name + ".chord.wav");
+    if (chord && !(Sox({"-n", "-r", "44100", "-c", "1", "-b", "16", chordWav, "synth", "30", "sine", "220", "sine", "277",
+                        "gain", "-20"}) &&
+                   Sox({"-m", clicks, chordWav, music})))
+      return {};
+    if (!chord && !QFile::copy(clicks, music)) return {};
+    if (!mp3) return music;
+    const QString out = m_dir.filePath(name + ".mp3");
+    return Ffmpeg({"-i", music, "-c:a", "libmp3lame", "-b:a", "128k", out}) ? out : QString();
+  }
+
   void clicksGiveTheirTempoAndFirstBeat_data() {
     QTest::addColumn<double>("bpm");
     QTest::addColumn<int>("firstMs");
-    QTest::newRow("100 BPM from 0.5 s") << 100.0 << 500;
-    QTest::newRow("120 BPM from 1.23 s") << 120.0 << 1230;
-    QTest::newRow("137 BPM from 0.077 s") << 137.0 << 77;
+    QTest::addColumn<bool>("chord");
+    QTest::addColumn<bool>("mp3");
+    QTest::newRow("100 BPM from 0.5 s") << 100.0 << 500 << false << false;
+    QTest::newRow("120 BPM from 1.23 s") << 120.0 << 1230 << false << false;
+    QTest::newRow("137 BPM from 0.077 s") << 137.0 << 77 << false << false;
+    QTest::newRow("120 BPM from 1.23 s, mp3") << 120.0 << 1230 << false << true;
+    QTest::newRow("120 BPM from 0.25 s over a chord, mp3") << 120.0 << 250 << true << true;
+    QTest::newRow("100 BPM from 0.7 s over a chord") << 100.0 << 700 << true << false;
   }
   void clicksGiveTheirTempoAndFirstBeat() {
     QFETCH(double, bpm);
     QFETCH(int, firstMs);
-    const QString path = m_dir.filePath(QStringLiteral("clicks%1.wav").arg(bpm));
-    QVERIFY(MakeClicks(path, bpm, firstMs, 30000));
+    QFETCH(bool, chord);
+    QFETCH(bool, mp3);
+    if (mp3) PELMORA_REQUIRE(HaveFfmpeg(), "ffmpeg, which makes this test's mp3, is not installed: " + InstallTestPackagesHint());
+    const QString path = MakeMusic(QString::fromUtf8(QTest::currentDataTag()), bpm, firstMs, chord, mp3);
+    QVERIFY(!path.isEmpty());
     const BeatFinder::Result r = BeatsOf(path);
     QVERIFY2(r.Steady(), qPrintable(QStringLiteral("beats %1, steady share %2").arg(r.beats).arg(r.steadyShare)));
     QVERIFY2(std::abs(r.bpm - bpm) <= 0.5, qPrintable(QString::number(r.bpm)));
     QVERIFY2(std::abs(r.firstBeatMs - firstMs) <= 10, qPrintable(QString::number(r.firstBeatMs)));
+  }
+
+  // Sample for sample: the first click's attack and the length come out as in the WAV.
+  void mp3DecodesInStepWithItsWav() {
+    PELMORA_REQUIRE(HaveFfmpeg(), "ffmpeg, which makes this test's mp3, is not installed: " + InstallTestPackagesHint());
+    const QString mp3 = MakeMusic("step", 120, 1230, false, true), wav = m_dir.filePath("step.wav");
+    QVERIFY(!wav.isEmpty() && !mp3.isEmpty());
+    QFile f(mp3);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const std::optional<Mp3Gap> gap = ReadMp3Gap(f.read(Mp3HeadBytes(f.peek(10))));
+    QVERIFY(gap);
+    QVERIFY(gap->encoderDelay > 0);
+    QCOMPARE(gap->sampleRate, 44100);
+    QFile w(wav);
+    QVERIFY(w.open(QIODevice::ReadOnly));
+    QVERIFY(!ReadMp3Gap(w.read(4096)));
+    for (int rate : {44100, BeatFinder::kRate}) {
+      const DecodedSound a = DecodeMono(wav, rate), b = DecodeMono(mp3, rate);
+      QVERIFY(a.Ok() && b.Ok());
+      auto attack = [](const std::vector<float>& v) {
+        return std::find_if(v.begin(), v.end(), [](float x) { return std::abs(x) > 0.25f; }) - v.begin();
+      };
+      QVERIFY2(std::abs(attack(a.samples) - attack(b.samples)) <= 1,
+               qPrintable(QStringLiteral("%1 / %2").arg(attack(a.samples)).arg(attack(b.samples))));
+      QVERIFY(std::abs(qint64(a.samples.size()) - qint64(b.samples.size())) <= 2);
+    }
   }
 
   void noSteadyBeatIsRefused_data() {

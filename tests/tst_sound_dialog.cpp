@@ -1,8 +1,10 @@
 // Motion from the sound in the window: the two buttons in the timeline's bar
 // and the menu item; the mouth dialog on a real medium made with sox (tone
 // bursts), its channel's closed and open positions from config.ini, its
-// preview, and its result written into the rows as one step of 撤销/重做,
-// the other channels keeping theirs; 检测节拍 on a click track offering its
+// preview, the path it proposes drawn on the timeline's channel lanes until
+// it is applied or dropped, and its result written into the rows as one step
+// of 撤销/重做, the other channels keeping theirs; a long sound decoded while
+// the dialog answers, and stopped; 检测节拍 on a click track offering its
 // tempo for the grid.
 #include "res/StringsSound.h"
 #include "res/Templates.h"
@@ -10,17 +12,23 @@
 #include "sound/SoundDialog.h"
 #include "sound/SoundTools.h"
 #include "support/FakeMedia.h"
+#include "support/LineWatch.h"
 #include "support/Requirement.h"
 #include "support/SequenceFile.h"
 #include "support/SoundMedia.h"
 #include "support/Window.h"
+#include "timeline/ChannelLanes.h"
+#include "timeline/TimelineView.h"
 #include "timeline/TimelineWindow.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -41,6 +49,30 @@ void MakeSequence(const QString& path, const QList<int>& stepTimes) {
   CloseSequenceDatabase();
 }
 
+// Pixels of the proposal's colour in channel k's lane as the lanes draw it.
+int ProposalPixels(CChannelLanes* lanes, int k) {
+  const int top = lanes->LaneTop(k);
+  if (top < 0) return 0;
+  const QImage image = lanes->grab().toImage();
+  int n = 0;
+  for (int y = std::max(0, top); y < std::min(image.height(), top + lanes->LaneHeight()); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += std::abs(c.red() - kLanePreviewColour.red()) + std::abs(c.green() - kLanePreviewColour.green()) +
+                       std::abs(c.blue() - kLanePreviewColour.blue()) <
+                   40
+               ? 1
+               : 0;
+    }
+  return n;
+}
+
+int HighestTarget(const std::vector<PathSegment>& path) {
+  int high = -1;
+  for (const PathSegment& s : path) high = std::max(high, s.target);
+  return high;
+}
+
 struct CSoundWindow : CTestWindow {
   CFakeMedia* fake = nullptr;
   CSoundWindow() {
@@ -50,6 +82,7 @@ struct CSoundWindow : CTestWindow {
   QString DbPath() const { return dir.filePath("data.mdb"); }
   CTimelineWindow* Timeline() const { return dlg->m_timeline; }
   CSoundTools* Tools() const { return Timeline()->findChild<CSoundTools*>(); }
+  CChannelLanes* Lanes() const { return Timeline()->View()->ChannelLanes(); }
   void ChooseMedium(const QString& path) {
     fake->lengths[path] = 5000;
     ui.fileAnswers.push_back({path});
@@ -90,6 +123,8 @@ class TestSoundDialog : public QObject {
     QVERIFY(w.Start());
     w.ChooseMedium(medium);
     const QList<int> before3 = ColumnValues(w.DbPath(), U("通道3"));
+    QList<int> rowsWhileShown;
+    std::vector<PathSegment> proposed;
     bool shown = false;
     w.ui.onModal = [&](QDialog& d) {
       auto* dialog = qobject_cast<CSoundDialog*>(&d);
@@ -97,14 +132,27 @@ class TestSoundDialog : public QObject {
       dialog->ChannelBox()->setCurrentIndex(2);
       // Channel 3's 中位 and 最大极限 from config.ini's defaults.
       if (dialog->ClosedBox()->value() != 125 || dialog->OpenBox()->value() != 250) return 0;
-      if (!dialog->Preview()) return 0;
+      dialog->Preview();  // the sound decodes first
+      if (!QTest::qWaitFor([&] { return dialog->ResultShown(); }, 20000)) return 0;
       const MouthPass& pass = dialog->PreviewView()->Pass();
       shown = pass.channel == 2 && !pass.samples.empty() &&
               *std::max_element(pass.samples.begin(), pass.samples.end()) == 250.0;
+      proposed = w.Lanes()->Preview().path;
+      rowsWhileShown = ColumnValues(w.DbPath(), U("通道3"));
       return dialog->Apply() ? 1 : 0;
     };
     w.dlg->MenuAction(ID_SOUND_MOUTH)->trigger();
     QVERIFY(shown);
+    // Nothing was written while the proposal showed; applied, the lane draws
+    // the path that was proposed, and the proposal is gone.
+    QCOMPARE(rowsWhileShown, before3);
+    QVERIFY(!w.Lanes()->Preview().Shown());
+    w.Timeline()->Poll();
+    QCOMPARE(w.Lanes()->Path(2).size(), proposed.size());
+    for (size_t i = 0; i < proposed.size(); ++i) {
+      QCOMPARE(w.Lanes()->Path(2)[i].endMs, proposed[i].endMs);
+      QCOMPARE(w.Lanes()->Path(2)[i].target, proposed[i].target);
+    }
     const QList<int> after3 = ColumnValues(w.DbPath(), U("通道3"));
     QVERIFY(after3 != before3);
     QVERIFY(after3.contains(250));
@@ -113,6 +161,96 @@ class TestSoundDialog : public QObject {
     for (int t : ColumnValues(w.DbPath(), U("时间"))) QVERIFY(t >= 120 && t <= 5000);
     w.dlg->OnCommand(ID_EDIT_UNDO, Cmd::Button);
     QCOMPARE(ColumnValues(w.DbPath(), U("通道3")), before3);
+  }
+
+  // The proposal shows in channel 3's lane, shown for it though the operator
+  // hid it, follows a changed setting, and leaves (the lane hidden again, the
+  // kept settings as they were) when the dialog closes without applying.
+  void proposalOnTheLaneUntilClosed() {
+    CSoundWindow w;
+    const QString medium = w.dir.filePath("voice.wav");
+    QVERIFY(MakeBursts(medium, 5000, {{1000, 1500}, {2500, 3000}}, 0));
+    QVERIFY(w.Start());
+    w.ChooseMedium(medium);
+    w.dlg->MenuAction(ID_TIMELINE)->trigger();
+    LaneSettings hidden = w.Lanes()->Settings();
+    hidden.shown[2] = false;
+    w.Lanes()->SetSettings(hidden);
+    QCOMPARE(w.Lanes()->LaneTop(2), -1);
+    const QList<int> before = ColumnValues(w.DbPath(), U("通道3"));
+    int pixels = 0, openFirst = 0, openAfter = 0;
+    bool laneShown = false;
+    QList<int> rowsWhileShown;
+    w.ui.onModal = [&](QDialog& d) {
+      auto* dialog = qobject_cast<CSoundDialog*>(&d);
+      if (!dialog) return 0;
+      dialog->ChannelBox()->setCurrentIndex(2);
+      dialog->Preview();
+      if (!QTest::qWaitFor([&] { return dialog->ResultShown(); }, 20000)) return 0;
+      laneShown = w.Lanes()->Preview().channel == 2 && w.Lanes()->LaneTop(2) >= 0;
+      openFirst = HighestTarget(w.Lanes()->Preview().path);
+      pixels = ProposalPixels(w.Lanes(), 2);
+      dialog->OpenBox()->setValue(200);
+      QTest::qWaitFor([&] { return HighestTarget(w.Lanes()->Preview().path) == 200; }, 5000);
+      openAfter = HighestTarget(w.Lanes()->Preview().path);
+      rowsWhileShown = ColumnValues(w.DbPath(), U("通道3"));
+      dialog->reject();
+      return 0;
+    };
+    w.dlg->MenuAction(ID_SOUND_MOUTH)->trigger();
+    QVERIFY(laneShown);
+    QCOMPARE(openFirst, 250);
+    QVERIFY(pixels > 20);
+    QCOMPARE(openAfter, 200);
+    QCOMPARE(rowsWhileShown, before);
+    QVERIFY(!w.Lanes()->Preview().Shown());
+    QCOMPARE(w.Lanes()->LaneTop(2), -1);
+    QVERIFY(!w.Lanes()->Settings().shown[2]);
+    QCOMPARE(ColumnValues(w.DbPath(), U("通道3")), before);
+  }
+
+  // A long sound decodes while the dialog answers, its progress shown;
+  // stopped, nothing is left: no result, no proposal, no rows, no message.
+  void decodingAnswersAndStops() {
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    "ffmpeg, which makes this test's long sound, is not installed: " + InstallTestPackagesHint());
+    CSoundWindow w;
+    const QString medium = w.dir.filePath("long.mp3");
+    QVERIFY(Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=300:sample_rate=22050", "-t", "900", "-ac", "1", "-c:a",
+                    "libmp3lame", "-b:a", "32k", medium}));
+    QVERIFY(w.Start());
+    w.ChooseMedium(medium);
+    const QList<int> before = ColumnValues(w.DbPath(), U("通道3"));
+    const qsizetype messages = w.ui.messages.size();
+    bool answered = false, busy = false, progressShown = false, stopped = false, nothingLeft = false;
+    w.ui.onModal = [&](QDialog& d) {
+      auto* dialog = qobject_cast<CSoundDialog*>(&d);
+      if (!dialog) return 0;
+      int ticks = 0;
+      QTimer tick;
+      connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+      tick.start(10);
+      dialog->Apply();  // applies once decoded, unless stopped first
+      QTest::qWait(100);
+      busy = dialog->Decoding();
+      answered = ticks >= 3;
+      progressShown = dialog->ProgressBar()->isVisibleTo(dialog) && dialog->StopDecodingButton()->isVisibleTo(dialog);
+      dialog->StopDecodingButton()->click();
+      stopped = !dialog->Decoding() && !dialog->ProgressBar()->isVisibleTo(dialog);
+      QTest::qWait(300);
+      nothingLeft = !dialog->ResultShown() && dialog->PreviewView()->Pass().samples.empty() &&
+                    !w.Lanes()->Preview().Shown() && dialog->result() == 0;
+      dialog->reject();
+      return 0;
+    };
+    w.dlg->MenuAction(ID_SOUND_MOUTH)->trigger();
+    QVERIFY(busy);
+    QVERIFY(answered);
+    QVERIFY(progressShown);
+    QVERIFY(stopped);
+    QVERIFY(nothingLeft);
+    QCOMPARE(w.ui.messages.size(), messages);
+    QCOMPARE(ColumnValues(w.DbPath(), U("通道3")), before);
   }
 
   // The tempo found is offered; accepted, it is the grid.

@@ -54,6 +54,30 @@ class TestWindowPlacement : public QObject {
     QVERIFY(plan.timeline.height() >= avail.height() / 2);  // room for an axis
   }
 
+  // A dialog beside the window it shows its result in: on the screen, and
+  // covering none of that window where the screen has room for both.
+  void dialogPlacedOffTheWindow_data() {
+    QTest::addColumn<QRect>("avail");
+    QTest::addColumn<QRect>("avoid");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("room");
+    QTest::newRow("1366x768, timeline at the right") << QRect(0, 0, 1366, 768) << QRect(777, 345, 589, 400) << QSize(545, 520) << true;
+    QTest::newRow("1366x768, timeline at the left") << QRect(0, 0, 1366, 768) << QRect(0, 300, 600, 468) << QSize(545, 520) << true;
+    QTest::newRow("1366x768, timeline along the bottom") << QRect(0, 0, 1366, 768) << QRect(0, 500, 1366, 268) << QSize(545, 480) << true;
+    QTest::newRow("1024x600, timeline over most of it") << QRect(0, 0, 1024, 600) << QRect(100, 50, 900, 500) << QSize(545, 520) << false;
+  }
+  void dialogPlacedOffTheWindow() {
+    QFETCH(QRect, avail);
+    QFETCH(QRect, avoid);
+    QFETCH(QSize, size);
+    QFETCH(bool, room);
+    const QRect r = PlaceOff(avoid, size, avail);
+    QVERIFY(avail.contains(r));
+    QCOMPARE(r.size(), size);
+    if (room) QVERIFY2(!r.intersects(avoid), qPrintable(QStringLiteral("%1,%2").arg(r.x()).arg(r.y())));
+    else QVERIFY(r.intersected(avoid).width() * r.intersected(avoid).height() < size.width() * size.height());
+  }
+
   void placesOffTheScreenComeBackOnIt_data() {
     QTest::addColumn<QRect>("wanted");
     QTest::addColumn<QRect>("placed");

@@ -172,7 +172,8 @@ void CChannelLanes::SaveSettings() {
 void CChannelLanes::Relayout() {
   m_shown.clear();
   for (int k = 0; k < 16; ++k)
-    if (m_settings.shown[size_t(k)] && (!m_settings.onlyInUse || m_moves[size_t(k)])) m_shown.push_back(k);
+    if ((m_settings.shown[size_t(k)] && (!m_settings.onlyInUse || m_moves[size_t(k)])) || k == m_preview.channel)
+      m_shown.push_back(k);
   if (m_current >= 0 && std::find(m_shown.begin(), m_shown.end(), m_current) == m_shown.end()) m_current = -1;
   if (m_current < 0 && !m_shown.empty()) m_current = m_shown.front();
   const int content = int(m_shown.size()) * m_settings.laneHeight;
@@ -325,6 +326,7 @@ void CChannelLanes::DrawLane(QPainter& p, int k, int top) const {
     const QPointF pt(s.X(double(path[size_t(m_dragLine)].endMs)), Y(k, m_dragValue));
     p.drawEllipse(pt, 4, 4);
   }
+  if (k == m_preview.channel) DrawLanePreview(p, m_preview, s, w, [&](double pos) { return Y(k, pos); });
   const QFontMetrics fm = fontMetrics();
   if (h >= fm.height()) {
     const QString name = m_host ? m_host->ChannelName(k) : QString::number(k + 1);

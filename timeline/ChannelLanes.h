@@ -12,6 +12,7 @@
 #pragma once
 
 #include "timeline/ChannelPath.h"
+#include "timeline/LanePreview.h"
 #include "timeline/LaneSettings.h"
 #include "timeline/TimelineLanes.h"
 
@@ -54,6 +55,13 @@ class CChannelLanes : public CTimelineLane {
   // The row whose point in channel k's lane lies near lane pixel (x, y), -1 for none.
   int PointAt(int k, double x, double y) const;
   int CurrentChannel() const { return m_current; }
+  // A path proposed for channel k, drawn over its lane (timeline/LanePreview.h);
+  // k < 0 takes it away.
+  void SetPreview(int k, std::vector<PathSegment> path) {
+    m_preview = {k, std::move(path)};
+    Relayout();
+  }
+  const LanePreview& Preview() const { return m_preview; }
   int DraggedLine() const { return m_dragLine; }
 
   QSize sizeHint() const override;
@@ -85,6 +93,7 @@ class CChannelLanes : public CTimelineLane {
   std::array<bool, 16> m_moves{};
   std::array<std::pair<int, int>, 16> m_ranges{};
   std::vector<int> m_shown;
+  LanePreview m_preview;
   int m_offset = 0;
   int m_current = -1;  // the channel the keys act on
   // A drag of a point: the line and channel, where it started, the value now.
