@@ -20,8 +20,8 @@ inline constexpr char kLoopClearTip[] =
 inline constexpr char kLoopBandName[] = QT_TRANSLATE_NOOP("Pelmora", "循环区间");
 inline constexpr char kLoopBandText[] = QT_TRANSLATE_NOOP(
     "Pelmora",
-    "循环区间 %1 到 %2 秒：播放第%3行到第%4行。从区间开头处或之后开始的第一行播起，"
-    "在最后一个在区间内结束的行的终点（%5 秒）和音乐一起回到第%3行（%6 秒）。");
+    "循环区间 %1 到 %2 秒：播放第%3行到第%4行。\n从区间开头处或之后开始的第一行播起，"
+    "在最后一个在区间内结束的行的终点（%5 秒）\n和音乐一起回到第%3行（%6 秒）。");
 inline constexpr char kLoopBandEmpty[] = QT_TRANSLATE_NOOP(
     "Pelmora", "循环区间 %1 到 %2 秒里没有一整行：播放照常，不循环。");
 

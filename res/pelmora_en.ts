@@ -2003,8 +2003,12 @@ Line %2: position %3</translation>
         <translation>Clears the loop range; playback then goes from the selected row to the last as usual (key: Esc)</translation>
     </message>
     <message>
-        <source>循环区间 %1 到 %2 秒：播放第%3行到第%4行。从区间开头处或之后开始的第一行播起，在最后一个在区间内结束的行的终点（%5 秒）和音乐一起回到第%3行（%6 秒）。</source>
-        <translation>Loop range %1 to %2 s: plays rows %3 to %4. It starts with the first row that begins at or after the range&apos;s start, and at the end of the last row that ends within the range (%5 s) goes back to row %3 (%6 s) together with the music.</translation>
+        <source>循环区间 %1 到 %2 秒：播放第%3行到第%4行。
+从区间开头处或之后开始的第一行播起，在最后一个在区间内结束的行的终点（%5 秒）
+和音乐一起回到第%3行（%6 秒）。</source>
+        <translation>Loop range %1 to %2 s: plays rows %3 to %4.
+It starts with the first row that begins at or after the range&apos;s start, and at the end
+of the last row that ends within the range (%5 s) goes back to row %3 (%6 s) together with the music.</translation>
     </message>
     <message>
         <source>循环区间 %1 到 %2 秒里没有一整行：播放照常，不循环。</source>

@@ -20,6 +20,9 @@
 #include "timeline/TimelineWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QFile>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -159,6 +162,11 @@ class TestLoopRange : public QObject {
     const QString words = w.Loop()->Band()->accessibleDescription();
     QVERIFY2(words.contains(QStringLiteral("第2行到第3行")) && words.contains(QStringLiteral("1.20")), qPrintable(words));
     QCOMPARE(w.Loop()->Band()->toolTip(), words);
+    // Pointing at the band on the ruler shows the same words.
+    const QPoint at(w.X(1000), 2);
+    QHelpEvent help(QEvent::ToolTip, at, w.Ruler()->mapToGlobal(at));
+    QApplication::sendEvent(w.Ruler(), &help);
+    QCOMPARE(QToolTip::text(), words);
     QVERIFY(w.Loop()->ClearButton()->isEnabled());
 
     // The band is drawn over the rows it plays, not beside them.

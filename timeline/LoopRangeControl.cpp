@@ -21,7 +21,7 @@ namespace {
 
 const QColor kLoopFill(0x2E, 0x9E, 0x44, 80);  // the rows that loop
 const QColor kLoopEdge(0x2E, 0x9E, 0x44);
-const QColor kLoopChosen(0x2E, 0x9E, 0x44, 160);  // the range as chosen
+const QColor kLoopChosen(0x2E, 0x9E, 0x44, 35);  // the range as chosen, around the rows
 const QColor kLoopEmpty(0xB7, 0x1C, 0x1C, 120);  // a range without a whole row
 // A drag shorter than this (px) chooses nothing.
 constexpr double kMinDragPx = 3;
@@ -56,12 +56,11 @@ class CLoopBand : public QWidget {
       return;
     }
     const double x0 = std::round(s.X(double(lines.startMs))), x1 = std::round(s.X(double(lines.endMs)));
+    p.fillRect(chosen, kLoopChosen);
     p.fillRect(QRectF(x0, 0, std::max(1.0, x1 - x0), height()), kLoopFill);
     p.setPen(QPen(kLoopEdge, 2));
     p.drawLine(QPointF(x0 + 1, 0), QPointF(x0 + 1, height()));
     p.drawLine(QPointF(x1 - 1, 0), QPointF(x1 - 1, height()));
-    p.setPen(QPen(kLoopChosen, 1, Qt::DashLine));
-    p.drawLine(chosen.bottomLeft(), chosen.bottomRight());
   }
 
  private:

@@ -2,7 +2,7 @@
 // held, or any drag while "循环区间" is on), or set to the selected rows with
 // the L key; cleared with Escape or "清除循环", and when the window is closed.
 // It shows on the ruler as a band over the rows it plays (the range as
-// chosen outlined around it), and reaches the program through the host:
+// chosen shaded lighter around it), and reaches the program through the host:
 // automatic playback then loops over those rows with the music. It is kept
 // nowhere, neither in config.ini nor in the sequence file. The lines of a
 // range are sequence/LoopRange.h's arithmetic.
