@@ -1,8 +1,9 @@
 // A loop range: the lines a range plays for a table of ranges; the range
 // chosen on the timeline's ruler (a Shift drag, the L key), shown as a band,
-// cleared with Escape and kept nowhere; and automatic playback looping over
-// it in a whole window, the board on a pseudo-terminal and a real medium
-// made with ffmpeg going back with the rows at each wrap.
+// cleared with Escape or by closing the window, and kept nowhere; and
+// automatic playback looping over it in a whole window, the board on a
+// pseudo-terminal and a real medium made with ffmpeg going back with the rows
+// at each wrap.
 #include "app/PelmoraDlg.h"
 #include "res/Templates.h"
 #include "sequence/LoopRange.h"
@@ -144,7 +145,8 @@ class TestLoopRange : public QObject {
   // A Shift drag on the ruler chooses the range (right to left as well); a
   // plain click moves the media as before. The band names the rows it plays
   // and says where it ends; Escape clears it, the L key sets it to the
-  // selected row; neither config.ini nor the sequence file changes.
+  // selected row; closing the window clears it; neither config.ini nor the
+  // sequence file changes.
   void chosenOnTheRulerShownAndClearedKeptNowhere() {
     LoopWindow w({400, 400, 400, 400});
     QVERIFY(w.OpenTimeline());
@@ -192,6 +194,14 @@ class TestLoopRange : public QObject {
     QVERIFY(!w.dlg->m_playback->LoopRangeSet());
     QCOMPARE(FileBytes(w.dlg->m_strConfigPath), config);
     QCOMPARE(StoredRows(w.Path("data.mdb")), rows);
+
+    // Closing the window clears the range; one set when the program ends goes with it.
+    w.Loop()->Set(LoopRange{0, 800});
+    QVERIFY(w.dlg->m_playback->LoopRangeSet());
+    w.Timeline()->close();
+    QVERIFY(!w.dlg->m_playback->LoopRangeSet());
+    w.Timeline()->ShowBeside();
+    w.Loop()->Set(LoopRange{0, 800});
   }
 
   // Five rows of 400 ms over an 8 s tone; the range 300..1250 plays rows 2

@@ -175,8 +175,9 @@ bool CLoopRangeControl::eventFilter(QObject* watched, QEvent* e) {
       return WindowKey(k->key(), k->modifiers());
     }
     if (e->type() == QEvent::LanguageChange) RetranslateUi();
-    // A closed window shows no range, so none is left to play.
-    if (e->type() == QEvent::Hide && !e->spontaneous() && m_range) Set(std::nullopt);
+    // A closed window shows no range, so none is left to play. (Closing,
+    // not hiding: a window that goes with the program hides without closing.)
+    if (e->type() == QEvent::Close && m_range) Set(std::nullopt);
   }
   return false;
 }
