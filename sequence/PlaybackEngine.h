@@ -17,7 +17,9 @@
 //     must start before it), each later row (T div 20) x 20 ms after the row
 //     before it, T its step time, from when that row was due;
 //   - with music leading, rows whose time has passed are skipped, never sent
-//     in a burst; alone, after a stall the schedule restarts from the row sent.
+//     in a burst; alone, after a stall the schedule restarts from the row sent;
+//   - while a loop holds (SetLoop), no line outside it is sent, and the music
+//     goes back with each wrap at the loop's first row's time.
 #pragma once
 
 #include "link/NotYetSent.h"
