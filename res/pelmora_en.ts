@@ -2070,5 +2070,33 @@ Line %2: position %3</translation>
         <source>时间线上这个通道的橙色虚线是应用后的路径；按“应用”之前不写入任何行。</source>
         <translation>The dashed orange line in this channel's lane on the timeline is its path once applied; no row is written before “Apply”.</translation>
     </message>
+<message>
+        <source>循环区间</source>
+        <translation>Loop range</translation>
+    </message>
+    <message>
+        <source>打开时在时间尺上拖动选一个循环区间（不打开时按住 Shift 拖动）；按 L 把选中的行设为循环区间。有循环区间时，自动播放只播放区间里的行，一遍又一遍，音乐跟着回到区间的开头，直到停止。按 Esc 清除。</source>
+        <translation>While on, a drag on the ruler chooses a loop range (while off, drag with Shift held); L makes the selected rows the loop range. With a loop range, automatic playback plays only the rows in it, again and again, the music going back to its start with them, until stopped. Esc clears it.</translation>
+    </message>
+    <message>
+        <source>清除循环</source>
+        <translation>Clear loop</translation>
+    </message>
+    <message>
+        <source>清除循环区间，播放照常从选中的行播到最后一行（按键：Esc）</source>
+        <translation>Clears the loop range; playback then goes from the selected row to the last as usual (key: Esc)</translation>
+    </message>
+    <message>
+        <source>循环区间 %1 到 %2 秒：播放第%3行到第%4行。
+从区间开头处或之后开始的第一行播起，在最后一个在区间内结束的行的终点（%5 秒）
+和音乐一起回到第%3行（%6 秒）。</source>
+        <translation>Loop range %1 to %2 s: plays rows %3 to %4.
+It starts with the first row that begins at or after the range's start, and at the end
+of the last row that ends within the range (%5 s) goes back to row %3 (%6 s) together with the music.</translation>
+    </message>
+    <message>
+        <source>循环区间 %1 到 %2 秒里没有一整行：播放照常，不循环。</source>
+        <translation>The loop range %1 to %2 s holds no whole row: playback goes on as usual, without a loop.</translation>
+    </message>
 </context>
 </TS>

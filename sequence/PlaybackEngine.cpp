@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <utility>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -71,6 +72,11 @@ void CPlaybackEngine::SetChannelMask(const ChannelFlags& skip) {
   m_skip = skip;
 }
 
+void CPlaybackEngine::SetLoop(const PlayLoop& loop) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_loop = loop;
+}
+
 qint64 CPlaybackEngine::NowNs() const { return SteadyNs() - m_startNs; }
 
 bool CPlaybackEngine::Start(int line, const PlaybackOptions& options) {
@@ -83,6 +89,7 @@ bool CPlaybackEngine::Start(int line, const PlaybackOptions& options) {
     m_musicPending = options.musicToggle;
     m_musicDueNs = m_musicToggleNs = -1;
     m_musicWrapped = false;
+    m_musicLoopFrom = -1;
     m_musicWatch = false;
     m_pendingShift = 0;
     m_musicShift = 0;
@@ -121,6 +128,7 @@ void CPlaybackEngine::MusicPosition(qint64 positionMs, qint64 atNs) {
 void CPlaybackEngine::MusicNowIfDue() {
   qint64 from = 0;
   bool wrapped = false;
+  qint64 loopFrom = -1;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_musicPending || m_musicToggleNs < 0 || NowNs() < m_musicToggleNs) return;
@@ -129,7 +137,9 @@ void CPlaybackEngine::MusicNowIfDue() {
     m_musicWatchUntilNs = NowNs() + kMusicWatchNs;
     wrapped = m_musicWrapped;
     from = wrapped ? 0 : m_options.musicFromMs;
+    loopFrom = std::exchange(m_musicLoopFrom, -1);
   }
+  if (loopFrom >= 0) return void(emit MusicLoops(loopFrom));
   emit MusicDue(from, wrapped);
 }
 
@@ -168,11 +178,40 @@ CPlaybackEngine::Wake CPlaybackEngine::WaitUntil(qint64 targetNs, qint64* shiftI
 bool CPlaybackEngine::TakeRow(int& line, PlayRow& row, bool& last) {
   std::lock_guard<std::mutex> lock(m_mutex);
   const int count = int(m_rows.size());
+  const bool looping = Looping(count);
+  if (looping && (m_next < m_loop.first || m_next > m_loop.last)) m_next = m_loop.first;
   if (m_next < 0 || m_next >= count) return false;
   line = m_next;
   row = m_rows[size_t(line)];
+  if (looping) {
+    last = false;  // a loop plays until stopped
+    m_next = line == m_loop.last ? m_loop.first : line + 1;
+    return true;
+  }
   last = line == count - 1;
   m_next = last ? (m_options.once ? -1 : 0) : line + 1;
+  return true;
+}
+
+bool CPlaybackEngine::Looping(int count) const {
+  return m_loop.first >= 0 && m_loop.first <= m_loop.last && m_loop.last < count;
+}
+
+// Whether `line` begins the loop again after `previousLine`; the music
+// alongside then goes back to the loop's place, due as the row is (plus the
+// latency), once its first start is past.
+bool CPlaybackEngine::LoopedBack(int line, int previousLine, qint64 dueNs) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!Looping(int(m_rows.size())) || line != m_loop.first || previousLine < 0) return false;
+  if (m_options.musicToggle && !m_musicPending) {
+    m_musicPending = m_musicWrapped = true;
+    m_musicLoopFrom = m_loop.musicFromMs;
+    m_musicDueNs = dueNs + qint64(m_options.musicOffsetMs) * kNsPerMs;
+    // Set back while it plays, the medium takes about as long to move from
+    // its new place as to start: told that much earlier.
+    const int lagMs = m_options.musicLeads ? m_options.musicStartLagMs : 0;
+    m_musicToggleNs = m_musicDueNs - qint64(lagMs) * kNsPerMs;
+  }
   return true;
 }
 
@@ -223,7 +262,9 @@ void CPlaybackEngine::Run() {
       }
       write = WriteTimeNs(due, lineNs, lineFree);
     }
-    if (line == 0 && previousLine >= 0 && m_options.musicToggle) {
+    if (LoopedBack(line, previousLine, due)) {
+      // The loop went back: LoopedBack set the music back with it.
+    } else if (line == 0 && previousLine >= 0 && m_options.musicToggle) {
       // The rows wrapped: music that has ended meanwhile starts again with the first line.
       std::lock_guard<std::mutex> lock(m_mutex);
       m_musicPending = m_musicWrapped = true;

@@ -17,7 +17,9 @@
 //     must start before it), each later row (T div 20) x 20 ms after the row
 //     before it, T its step time, from when that row was due;
 //   - with music leading, rows whose time has passed are skipped, never sent
-//     in a burst; alone, after a stall the schedule restarts from the row sent.
+//     in a burst; alone, after a stall the schedule restarts from the row sent;
+//   - while a loop holds (SetLoop), no line outside it is sent, and the music
+//     goes back with each wrap at the loop's first row's time.
 #pragma once
 
 #include "link/NotYetSent.h"
@@ -52,6 +54,17 @@ struct PlaybackOptions {
   qint32 baud = 9600;         // the line's rate; 0: written when due, as if the line took no time
 };
 
+// A loop over lines first..last of the snapshot (a range chosen on the
+// timeline): after line last the engine goes on with line first, a line
+// chosen outside the loop is not sent (line first goes instead), and music
+// alongside is set back to `musicFromMs` when line first is due again.
+// first < 0, or lines the snapshot does not hold: no loop.
+struct PlayLoop {
+  int first = -1;
+  int last = -1;
+  qint64 musicFromMs = 0;
+};
+
 // What the system granted the playback thread.
 struct PlaybackPriority {
   enum Kind { RealTime, Raised, Normal } kind = Normal;
@@ -70,6 +83,9 @@ class CPlaybackEngine : public QObject {
   int NextLine() const;
   // Channels playback must leave alone (true: not sent); all sent by default.
   void SetChannelMask(const ChannelFlags& skip);
+  // Loops from the next row on (kept across starts until set again); while
+  // it holds, playing once does not end playback.
+  void SetLoop(const PlayLoop& loop);
 
   // Starts from `line`; false when already playing.
   bool Start(int line, const PlaybackOptions& options);
@@ -95,6 +111,8 @@ class CPlaybackEngine : public QObject {
   void RowSent(int line, Pose pose, int stepTimeMs, int next);
   // The media toggle is due now: music from `fromMs` (a wrap to the first line: 0).
   void MusicDue(qint64 fromMs, bool wrapped);
+  // The rows went back to the loop's first line: the music is due at `fromMs` now.
+  void MusicLoops(qint64 fromMs);
   void Finished();  // played once to the end; the thread has stopped
   void PriorityGranted(PlaybackPriority granted);  // once per process, at the first start
 
@@ -104,6 +122,8 @@ class CPlaybackEngine : public QObject {
   Wake WaitUntil(qint64 targetNs, qint64* shiftInto = nullptr);
   void MusicNowIfDue();
   bool TakeRow(int& line, PlayRow& row, bool& last);
+  bool Looping(int count) const;  // with the lock held
+  bool LoopedBack(int line, int previousLine, qint64 dueNs);
 
   CBoardWriter* m_writer;
   std::thread m_thread;
@@ -120,6 +140,8 @@ class CPlaybackEngine : public QObject {
   qint64 m_musicDueNs = -1;     // when the music should be moving
   qint64 m_musicToggleNs = -1;  // when MusicDue is emitted for it
   bool m_musicWrapped = false;  // the toggle due is for a wrap to the first line
+  PlayLoop m_loop;
+  qint64 m_musicLoopFrom = -1;  // the toggle due is a loop's: the music goes back to this
   bool m_musicWatch = false;
   qint64 m_musicWatchUntilNs = 0;
   qint64 m_pendingShift = 0;

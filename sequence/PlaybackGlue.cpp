@@ -44,6 +44,7 @@ CPlayback::CPlayback(CPelmoraDlg& dlg, CBoardWriter* writer)
   connect(m_musicWatch, &QTimer::timeout, this, &CPlayback::WatchMusic);
   connect(&m_engine, &CPlaybackEngine::RowSent, this, &CPlayback::ShowRow);
   connect(&m_engine, &CPlaybackEngine::MusicDue, this, &CPlayback::OnMusicDue);
+  connect(&m_engine, &CPlaybackEngine::MusicLoops, this, &CPlayback::OnMusicLoops);
   connect(&m_engine, &CPlaybackEngine::Finished, this, [this] {
     if (m_playing) m_dlg.Dispatch([this] { m_dlg.OnAutoPlay(); }, CPelmoraDlg::CmdSource::Other);
   });
@@ -106,7 +107,8 @@ void CPlayback::Toggle() {
     Ui().MessageBox(&m_dlg, Str::T(Str::kRecordHoldsPlayback), MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
-  const int line = m_dlg.m_listRecords->GetSelectionMark();
+  const PlayLoop loop = LoopNow();
+  const int line = loop.first >= 0 ? loop.first : m_dlg.m_listRecords->GetSelectionMark();
   if (line < 0) {
     Ui().MessageBox(&m_dlg, Str::T(Str::kSelectStart), MsgButtons::Ok, MsgIcon::None);
     return;
@@ -219,6 +221,7 @@ void CPlayback::PushRows() {
     std::copy(l.begin() + 1, l.end(), rows[i].pose.begin());
   }
   m_engine.SetRows(std::move(rows));
+  m_engine.SetLoop(m_playing ? LoopNow() : PlayLoop{});  // a recording pass never loops
 }
 
 // A line the operator (or an edit) selects during playback is the next row sent.
@@ -274,4 +277,29 @@ void CPlayback::WatchMusic() {
     return;
   }
   m_engine.MusicPosition(m_dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION), m_engine.NowNs());
+}
+
+// ---- A loop over a range ------------------------------------------------------
+
+void CPlayback::SetLoopRange(std::optional<LoopRange> range) {
+  m_loopRange = range;
+  if (m_playing) m_engine.SetLoop(LoopNow());
+}
+
+PlayLoop CPlayback::LoopNow() const {
+  if (!m_loopRange) return {};
+  const CRecordList* list = m_dlg.m_listRecords;
+  std::vector<int> stepTimes(size_t(list->GetItemCount()));
+  for (size_t i = 0; i < stepTimes.size(); ++i) stepTimes[i] = list->Line(int(i))[0];
+  const LoopLines lines = LinesInRange(stepTimes, *m_loopRange);
+  return lines.IsSet() ? PlayLoop{lines.first, lines.last, lines.startMs} : PlayLoop{};
+}
+
+// The rows went back to the loop's first line: the music playing goes back
+// to that line's place, at the engine's time, as the toggle is made.
+void CPlayback::OnMusicLoops(qint64 fromMs) {
+  CPelmoraDlg& d = m_dlg;
+  if (!m_playing || !d.m_bMediaOpened || d.m_bMediaStopped || d.m_bMediaPaused) return;
+  d.m_nMediaFrom = quint32(fromMs);
+  d.m_media->Play(d.m_wMediaDevice, fromMs, d.m_nMediaTo);
 }

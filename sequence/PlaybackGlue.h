@@ -7,10 +7,12 @@
 // the window's thread; nothing the engine does waits for it.
 #pragma once
 
+#include "sequence/LoopRange.h"
 #include "sequence/PlaybackEngine.h"
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class CBoardWriter;
 class CMusicPrepare;
@@ -47,6 +49,14 @@ class CPlayback : public QObject {
   void PlayUnder(int line, const ChannelFlags& skip);
   void StopUnder();
 
+  // A range chosen on the timeline (none: no loop), kept only while the
+  // program runs. While it holds whole rows, automatic playback starts from
+  // its first line with the music from that line's place, and at the end of
+  // its last line goes back to its first, the music with it, until stopped;
+  // a change takes effect while playing.
+  void SetLoopRange(std::optional<LoopRange> range);
+  std::optional<LoopRange> LoopRangeSet() const { return m_loopRange; }
+
   CPlaybackEngine& Engine() { return m_engine; }
   // Rows go out early by their line time; off, they are written when due
   // (kept for comparison in the benchmark).
@@ -64,6 +74,8 @@ class CPlayback : public QObject {
   void OnMusicDue(qint64 fromMs, bool wrapped);
   void WatchMusic();
   qint64 PlaceOf(int line) const;
+  PlayLoop LoopNow() const;
+  void OnMusicLoops(qint64 fromMs);
 
   CPelmoraDlg& m_dlg;
   CPlaybackEngine m_engine;
@@ -76,4 +88,5 @@ class CPlayback : public QObject {
   qint64 m_musicFromMs = 0;
   CMusicPrepare* m_prepare;  // readies a stopped medium before the first row
   QTimer* m_musicWatch;  // samples the medium's position for the engine
+  std::optional<LoopRange> m_loopRange;
 };

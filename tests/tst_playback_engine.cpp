@@ -303,6 +303,62 @@ class TestPlaybackEngine : public QObject {
     QCOMPARE(int(quint8(m[1].back())), 40);
     QCOMPARE(int(quint8(m[2].back())), 10);
   }
+  // A loop over lines 2..4 of five: the rows go out 2, 3, 4, 2, 3, 4, ...
+  // whether playback starts before the loop or plays once; a line chosen
+  // outside it sends line 2 instead. Each time line 2 comes again, the music
+  // is due back at the loop's place when its end byte reaches the board.
+  void loopsOverLinesOfTheSnapshot_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("once");
+    QTest::addColumn<int>("chosen");  // a line chosen after the first row (-1: none)
+    QTest::addColumn<QList<int>>("order");  // the lines sent, from 0
+    const QList<int> loop{1, 2, 3, 1, 2, 3, 1, 2};
+    QTest::newRow("from the loop's first line") << 1 << false << -1 << loop;
+    QTest::newRow("from a line before it") << 0 << false << -1 << loop;
+    QTest::newRow("playing once") << 1 << true << -1 << loop;
+    QTest::newRow("a line outside it chosen") << 1 << false << 4 << QList<int>{1, 1, 2, 3, 1, 2, 3, 1};
+  }
+  void loopsOverLinesOfTheSnapshot() {
+    QFETCH(int, start);
+    QFETCH(bool, once);
+    QFETCH(int, chosen);
+    QFETCH(QList<int>, order);
+    Board b;
+    const std::vector<PlayRow> rows =
+        Rows({Changed(1, 10), Changed(1, 20), Changed(1, 30), Changed(1, 40), Changed(1, 50)}, {120, 120, 140, 120, 120});
+    b.engine.SetRows(rows);
+    b.engine.SetLoop(PlayLoop{1, 3, 240});
+    std::mutex m;
+    QList<std::pair<qint64, qint64>> loops;  // (when, from)
+    QObject::connect(&b.engine, &CPlaybackEngine::MusicLoops, &b.engine, [&](qint64 from) {
+      std::lock_guard<std::mutex> lock(m);
+      loops << std::pair<qint64, qint64>{b.engine.NowNs(), from};
+    }, Qt::DirectConnection);
+    PlaybackOptions o;
+    o.once = once;
+    o.musicToggle = true;
+    QVERIFY(b.engine.Start(start, o));
+    QVERIFY(b.WaitForMessages(1));
+    if (chosen >= 0) b.engine.SelectNext(chosen);
+    QVERIFY(b.WaitForMessages(order.size() + 1));  // the last row's music due by then
+    b.engine.Stop();
+    std::vector<PlayRow> sent;
+    for (int line : order) sent.push_back(rows[size_t(line)]);
+    const QByteArray expected = Expected(sent, 0, order.size());
+    QCOMPARE(b.Bytes().left(expected.size()).toHex(' '), expected.toHex(' '));
+    // Line 2 again after the first: each such row has its music due.
+    QList<int> again;
+    for (int i = 1; i < order.size(); ++i)
+      if (order[i] == 1) again << i;
+    std::lock_guard<std::mutex> lock(m);
+    std::lock_guard<std::mutex> l(b.mutex);
+    QVERIFY2(loops.size() >= again.size(), qPrintable(QString::number(loops.size())));
+    for (int k = 0; k < again.size(); ++k) {
+      QCOMPARE(loops[k].second, qint64(240));
+      const double ms = (loops[k].first - b.endBytesNs[again[k]]) / double(kMs);
+      QVERIFY2(qAbs(ms) <= 10, qPrintable(QStringLiteral("wrap %1: %2 ms from line 2's end byte").arg(k).arg(ms)));
+    }
+  }
 };
 
 QTEST_MAIN(TestPlaybackEngine)

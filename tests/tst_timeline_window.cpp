@@ -424,8 +424,8 @@ class TestTimelineWindow : public QObject {
     w.List()->SetSelectionMark(1);
     w.dlg->OnCommand(1041, Cmd::Button);
     QTRY_VERIFY(!sent.isEmpty());
-    w.Window()->Poll();
-    QCOMPARE(w.View()->SendingRow(), 1);
+    // The window hears of the row through its event loop, a moment after the engine sent it.
+    QTRY_VERIFY((w.Window()->Poll(), w.View()->SendingRow() == 1));
     QCOMPARE(w.View()->Selected(), 2);
     QVERIFY(w.Window()->InfoLabel()->text().contains(U("正在发送第2行")));
     w.dlg->OnCommand(1041, Cmd::Button);

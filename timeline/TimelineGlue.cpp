@@ -151,6 +151,7 @@ class CDialogTimelineHost : public CTimelineHost {
     m_dlg.m_playback->SetMediaLatency(std::clamp(ms, kMinMediaLatencyMs, kMaxMediaLatencyMs));
     return WriteMediaLatency(m_dlg.m_strConfigPath, m_dlg.m_playback->MediaLatency());
   }
+  void SetLoopRange(std::optional<LoopRange> range) override { m_dlg.m_playback->SetLoopRange(range); }
   QString ConfigPath() override { return m_dlg.m_strConfigPath; }
   void Record() override { OpenRecording(m_dlg); }
 

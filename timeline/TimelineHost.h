@@ -3,6 +3,7 @@
 // (timeline/TimelineGlue.cpp); the timeline itself knows nothing of it.
 #pragma once
 
+#include "sequence/LoopRange.h"
 #include "timeline/BeatGrid.h"
 #include "timeline/TimelineBlocks.h"
 
@@ -82,6 +83,9 @@ class CTimelineHost {
   // Sets the latency for the next start and keeps it in config.ini; returns
   // why it could not be kept, empty when it was.
   virtual QString SetMediaLatency(int ms) = 0;
+  // The range chosen on the ruler that automatic playback loops over (none:
+  // no loop); the program keeps it only while it runs.
+  virtual void SetLoopRange(std::optional<LoopRange> /*range*/) {}
 
   // ---- The window ----
   virtual QString ConfigPath() = 0;

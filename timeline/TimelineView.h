@@ -93,6 +93,7 @@ class CTimelineView : public QWidget {
   // (PlanRowEndingAt). Returns the plan; `why` says why nothing was added.
   RowEndingAt AddAtPlayhead();
 
+  CRulerLane* RulerLane() const { return m_ruler; }
   CWaveLane* WaveLane() const { return m_wave; }
   CBlockLane* BlockLane() const { return m_lane; }
   CChannelLanes* ChannelLanes() const { return m_channels; }

@@ -6,6 +6,7 @@
 #include "res/StringsEditor.h"
 #include "res/StringsTimeline.h"
 #include "timeline/FlowLayout.h"
+#include "timeline/LoopRangeControl.h"
 #include "timeline/TimelineHost.h"
 #include "timeline/TimelineLanes.h"
 #include "timeline/TimelineSettings.h"
@@ -102,6 +103,9 @@ CTimelineWindow::CTimelineWindow(std::unique_ptr<CTimelineHost> host, QWidget* p
   bar->addWidget(pair(m_latencyLabel, m_latency));
   bar->addWidget(m_record);
   bar->addWidget(m_addAtPlayhead);
+  m_loop = new CLoopRangeControl(this, m_view, m_host.get());
+  m_loop->Bar()->setParent(barWidget);
+  bar->addWidget(m_loop->Bar());
   for (QWidget* w : std::initializer_list<QWidget*>{m_zoomAll, m_snapBox, m_record, m_addAtPlayhead})
     w->setParent(barWidget);
   auto* foot = new QHBoxLayout;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class CLoopRangeControl;
 class CTimelineHost;
 class CTimelineView;
 class CWaveformDecoder;
@@ -45,6 +46,8 @@ class CTimelineWindow : public QWidget {
   void RetranslateUi();
 
   CTimelineView* View() const { return m_view; }
+  // The loop range chosen on the ruler, and its buttons on the bar.
+  CLoopRangeControl* LoopControl() const { return m_loop; }
   CWaveformDecoder* Decoder() const { return m_decoder; }
   QDoubleSpinBox* BpmBox() const { return m_bpm; }
   QSpinBox* FirstBeatBox() const { return m_firstBeat; }
@@ -86,6 +89,7 @@ class CTimelineWindow : public QWidget {
   QElapsedTimer m_clock;  // the taps' wall clock
   CTimelineView* m_view = nullptr;
   CWaveformDecoder* m_decoder = nullptr;
+  CLoopRangeControl* m_loop = nullptr;
   QTimer* m_poll = nullptr;
   QTimer* m_sizeSave = nullptr;
 
