@@ -31,6 +31,9 @@ class CTimelineHost {
   // Writes line n's step time as "修改" writes it (undoable, the interval rule
   // with its message). Returns whether it was written.
   virtual bool ChangeStepTime(int line, int stepTime) = 0;
+  // Gives the lines the ease (sequence/EasedRows.h), as one undoable change
+  // of the rows' eases. Returns whether it was written.
+  virtual bool SetEase(const std::vector<int>& /*lines*/, Ease /*ease*/) { return false; }
   // Adds the window's pose (its 16 slider values, linked channels derived as
   // "添加" derives them) as a new row with step time `stepTime` and media
   // time `totalTime` before line `line`, which then takes `restStepTime`; at
