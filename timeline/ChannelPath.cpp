@@ -5,6 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 
+double PathSegment::At(double ms) const {
+  for (const PathSegment& s : sub)
+    if (ms < double(s.endMs)) return s.At(ms);
+  if (!sub.empty()) return sub.back().At(ms);
+  return BoardPath::PositionAt(from, target, rateClass, ms - double(startMs));
+}
+
 std::vector<PathSegment> ChannelPath(const Pose& before, const std::vector<BoardPath::Row>& rows, int index) {
   std::vector<PathSegment> out;
   out.reserve(rows.size());
