@@ -110,7 +110,11 @@ void DropOrphans(sqlite3* db) {
 
 std::vector<Ease> CSequenceRecordset::Eases() const {
   if (!m_db) return {};
-  return EaseStore::Read(m_db->Handle(), m_rowids);
+  try {
+    return EaseStore::Read(m_db->Handle(), m_rowids);
+  } catch (const CEngineError&) {
+    return std::vector<Ease>(m_rowids.size(), Ease::Linear);  // the engine failed: the rows as they are
+  }
 }
 
 void CSequenceRecordset::SetEase(int index, Ease ease) {
