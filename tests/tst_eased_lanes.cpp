@@ -83,13 +83,15 @@ void TestEasedLanes::pathIsTheBakedSubMovesOnTheBoard() {
     eased.push_back(r);
   }
   const BakeResult baked = Bake(Before(), eased);
+  std::vector<BoardPath::Row> plain;
+  for (const EasedRow& r : eased) plain.push_back({r.stepTime, r.pose});
   std::vector<BoardPath::Row> sent;
   for (const BakedRow& b : baked.rows) sent.push_back({b.stepTime, b.pose});
   int total = 0;
   for (const BoardPath::Row& r : sent) total += BoardPath::RowSpanMs(r.stepTime);
   bool cut = false;
   for (int k : {0, 1}) {
-    const std::vector<PathSegment> path = BakedChannelPath(Before(), baked, int(eased.size()), k);
+    const std::vector<PathSegment> path = BakedChannelPath(Before(), plain, baked, k);
     QCOMPARE(path.size(), eased.size());  // one segment per row
     qint64 start = 0;
     for (size_t i = 0; i < eased.size(); ++i) {

@@ -140,7 +140,7 @@ void CChannelLanes::RowsChanged() {
   before.fill(125);  // the board at start-up, as the marks and the data file take it
   const BakeResult baked = BakeBlocks(before, rows, m_view->Blocks());  // eased rows as the board gets them
   for (int k = 0; k < 16; ++k) {
-    m_paths[size_t(k)] = BakedChannelPath(before, baked, int(rows.size()), k);
+    m_paths[size_t(k)] = BakedChannelPath(before, rows, baked, k);
     m_moves[size_t(k)] = ChannelMoves(rows, k);
     m_ranges[size_t(k)] = m_host ? m_host->ChannelRange(k) : std::pair<int, int>{0, 250};
   }
@@ -356,7 +356,7 @@ void CChannelLanes::PreviewDrag(int value) {
   Pose before;
   before.fill(125);
   m_paths[size_t(m_dragChannel)] =
-      BakedChannelPath(before, BakeBlocks(before, rows, m_view->Blocks()), int(rows.size()), m_dragChannel);
+      BakedChannelPath(before, rows, BakeBlocks(before, rows, m_view->Blocks()), m_dragChannel);
   if (m_host) m_host->FollowPosition(m_dragChannel, value);
   UpdateAccessible();
   update();

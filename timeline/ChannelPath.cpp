@@ -30,10 +30,10 @@ std::vector<PathSegment> ChannelPath(const Pose& before, const std::vector<Board
     const int speed = BoardPath::ClassSpeed(s.rateClass);
     s.arriveMs = speed == 0 ? double(start) : double(start) + std::abs(s.target - from) * 1000.0 / speed;
     s.endAt = s.At(double(s.endMs));
-    out.push_back(s);
     from = s.endAt;
     last = s.target;
     start = s.endMs;
+    out.push_back(std::move(s));
   }
   return out;
 }

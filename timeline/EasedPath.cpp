@@ -4,12 +4,18 @@
 
 BakeResult BakeBlocks(const Pose& before, const std::vector<BoardPath::Row>& rows, const CTimelineBlocks& blocks) {
   std::vector<EasedRow> eased(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i)
+  bool any = false;
+  for (size_t i = 0; i < rows.size(); ++i) {
     eased[i] = {rows[i].stepTime, rows[i].pose, int(i) < blocks.Count() ? blocks.Row(int(i)).ease : Ease::Linear};
-  return Bake(before, eased);
+    any = any || eased[i].ease != Ease::Linear;
+  }
+  return any ? Bake(before, eased) : BakeResult{};
 }
 
-std::vector<PathSegment> BakedChannelPath(const Pose& before, const BakeResult& baked, int rowCount, int index) {
+std::vector<PathSegment> BakedChannelPath(const Pose& before, const std::vector<BoardPath::Row>& rows,
+                                          const BakeResult& baked, int index) {
+  if (baked.rows.empty()) return ChannelPath(before, rows, index);
+  const int rowCount = int(rows.size());
   std::vector<BoardPath::Row> sent(baked.rows.size());
   for (size_t j = 0; j < baked.rows.size(); ++j) sent[j] = {baked.rows[j].stepTime, baked.rows[j].pose};
   std::vector<PathSegment> moves = ChannelPath(before, sent, index);

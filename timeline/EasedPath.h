@@ -19,8 +19,10 @@
 #include <vector>
 
 // The rows (their step times and poses, a drag's preview among them) with
-// the blocks' eases, baked from `before`.
+// the blocks' eases, baked from `before`; nothing (no rows) when no block is eased.
 BakeResult BakeBlocks(const Pose& before, const std::vector<BoardPath::Row>& rows, const CTimelineBlocks& blocks);
 
-// The segments of channel `index`, one per row of the `rowCount` rows baked.
-std::vector<PathSegment> BakedChannelPath(const Pose& before, const BakeResult& baked, int rowCount, int index);
+// The segments of channel `index`, one per row of `rows`, from their bake
+// (BakeBlocks: without baked rows, the rows' own ChannelPath).
+std::vector<PathSegment> BakedChannelPath(const Pose& before, const std::vector<BoardPath::Row>& rows,
+                                          const BakeResult& baked, int index);
