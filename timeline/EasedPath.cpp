@@ -3,13 +3,13 @@
 #include <algorithm>
 
 BakeResult BakeBlocks(const Pose& before, const std::vector<BoardPath::Row>& rows, const CTimelineBlocks& blocks) {
-  std::vector<EasedRow> eased(rows.size());
   bool any = false;
-  for (size_t i = 0; i < rows.size(); ++i) {
+  for (int i = 0; i < blocks.Count() && !any; ++i) any = blocks.Row(i).ease != Ease::Linear;
+  if (!any) return {};
+  std::vector<EasedRow> eased(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i)
     eased[i] = {rows[i].stepTime, rows[i].pose, int(i) < blocks.Count() ? blocks.Row(int(i)).ease : Ease::Linear};
-    any = any || eased[i].ease != Ease::Linear;
-  }
-  return any ? Bake(before, eased) : BakeResult{};
+  return Bake(before, eased);
 }
 
 std::vector<PathSegment> BakedChannelPath(const Pose& before, const std::vector<BoardPath::Row>& rows,

@@ -1,12 +1,6 @@
 #include "timeline/TimelineEase.h"
 
-#include <algorithm>
-
-Pose BakeStartPose() {
-  Pose p;
-  p.fill(125);
-  return p;
-}
+#include "sequence/EasedExport.h"
 
 std::vector<EasedRow> EasedRowsOf(const std::vector<TimelineRow>& rows) {
   std::vector<EasedRow> out;
@@ -24,7 +18,7 @@ void MarkEases(std::vector<TimelineRow>& rows, const std::vector<Ease>& eases) {
     any = any || rows[i].ease != Ease::Linear;
   }
   if (!any) return;
-  const BakeResult baked = Bake(BakeStartPose(), EasedRowsOf(rows));
+  const BakeResult baked = Bake(DataFileStartPose(), EasedRowsOf(rows));
   for (size_t i = 0; i < rows.size(); ++i) {
     rows[i].coarse = baked.coarse[i];
     rows[i].largestError = baked.largestError[i];

@@ -1,7 +1,7 @@
 // What the timeline shows of the rows' eases: each row's ease, and whether
 // the line's budget could carry it (a row baked coarser says so, with its
 // largest error). The rows are baked as the data file bakes them, from 125 on
-// every channel (sequence/EasedRows.h). No widgets.
+// every channel (sequence/EasedExport.h). No widgets.
 #pragma once
 
 #include "sequence/EasedRows.h"
@@ -15,7 +15,3 @@ void MarkEases(std::vector<TimelineRow>& rows, const std::vector<Ease>& eases);
 
 // The rows as Bake() takes them.
 std::vector<EasedRow> EasedRowsOf(const std::vector<TimelineRow>& rows);
-
-// Where the board stands when the first row is sent, in the data file and in
-// what the timeline draws: 125 on every channel.
-Pose BakeStartPose();
