@@ -2098,5 +2098,61 @@ of the last row that ends within the range (%5 s) goes back to row %3 (%6 s) tog
         <source>循环区间 %1 到 %2 秒里没有一整行：播放照常，不循环。</source>
         <translation>The loop range %1 to %2 s holds no whole row: playback goes on as usual, without a loop.</translation>
     </message>
+<message>
+        <source>线性（舵机板自己的匀速）</source>
+        <translation>Linear (the board's own ramp)</translation>
+    </message>
+    <message>
+        <source>缓入（先慢后快）</source>
+        <translation>Ease in (slow, then fast)</translation>
+    </message>
+    <message>
+        <source>缓出（先快后慢）</source>
+        <translation>Ease out (fast, then slow)</translation>
+    </message>
+    <message>
+        <source>缓入缓出（两头慢）</source>
+        <translation>Ease in-out (slow at both ends)</translation>
+    </message>
+    <message>
+        <source>保持后跳变</source>
+        <translation>Hold, then jump</translation>
+    </message>
+    <message>
+        <source>E 键或右键单击块打开缓动菜单，给选中的行选缓动方式。</source>
+        <translation> E or a right click on a block opens the eases menu, to choose the ease of the selected lines.</translation>
+    </message>
+    <message>
+        <source>缓动</source>
+        <translation>Ease</translation>
+    </message>
+    <message>
+        <source>选中行的缓动方式（E）</source>
+        <translation>Ease of the selected lines (E)</translation>
+    </message>
+    <message>
+        <source>
+缓动：%1</source>
+        <translation>
+Ease: %1</translation>
+    </message>
+    <message>
+        <source>
+串口带宽不够，缓动较粗糙：最大误差 %1 步</source>
+        <translation>
+The serial line cannot carry this ease in full: eased coarser, largest error %1 steps</translation>
+    </message>
+    <message>
+        <source>，缓动：%1</source>
+        <translation>, ease: %1</translation>
+    </message>
+    <message>
+        <source>（较粗糙，最大误差 %1 步）</source>
+        <translation> (coarser, largest error %1 steps)</translation>
+    </message>
+    <message>
+        <source>数据文件已生成：%1 条记录（%2 行，其中缓动行分成了多段动作）</source>
+        <translation>Data files written: %1 records (%2 lines; eased lines were cut into several moves)</translation>
+    </message>
 </context>
 </TS>

@@ -180,6 +180,28 @@ class CEditHistory::CCompound : public CCommand {
   int m_first, m_count, m_undoSelect;
 };
 
+// Eases given to rows; undo gives them back the ones they had.
+class CEditHistory::CSetEases : public CCommand {
+ public:
+  CSetEases(std::vector<std::pair<int, Ease>> old, Ease ease) : m_old(std::move(old)), m_ease(ease) {}
+  RowChange Do(CSequenceRecordset& rows) override {
+    for (const auto& [index, was] : m_old) rows.SetEase(index, m_ease);
+    return Span();
+  }
+  RowChange Undo(CSequenceRecordset& rows) override {
+    for (const auto& [index, was] : m_old) rows.SetEase(index, was);
+    return Span();
+  }
+
+ private:
+  RowChange Span() const {
+    const int first = m_old.front().first, last = m_old.back().first;
+    return {RowChange::Kind::Rewritten, first, last - first + 1, -1, first};
+  }
+  std::vector<std::pair<int, Ease>> m_old;  // sorted by row
+  Ease m_ease;
+};
+
 namespace {
 // Sorted, each once; throws when one is not a row.
 std::vector<int> RowsOf(std::vector<int> indexes, int count) {
@@ -336,6 +358,16 @@ RowChange CEditHistory::MoveRows(std::vector<int> indexes, int by) {
   auto compound = std::make_unique<CCompound>(std::move(parts), indexes.front(), int(indexes.size()), indexes.front());
   compound->doSelect = indexes.front() + by;
   return Run(std::move(compound));
+}
+
+RowChange CEditHistory::SetEases(std::vector<int> indexes, Ease ease) {
+  indexes = RowsOf(std::move(indexes), m_rows.GetRecordCount());
+  const std::vector<Ease> eases = m_rows.Eases();
+  std::vector<std::pair<int, Ease>> old;
+  for (int i : indexes)
+    if (eases[size_t(i)] != ease) old.emplace_back(i, eases[size_t(i)]);
+  if (old.empty()) return {};
+  return Run(std::make_unique<CSetEases>(std::move(old), ease));
 }
 
 bool CEditHistory::CanUndo() {

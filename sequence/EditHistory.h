@@ -16,6 +16,7 @@
 #pragma once
 
 #include "link/RateCode.h"
+#include "sequence/EasedRows.h"
 #include "sequence/SequenceDb.h"
 
 #include <memory>
@@ -90,6 +91,10 @@ class CEditHistory {
   // first row at its new place; the undo selects it at its old one.
   RowChange DeleteRows(std::vector<int> indexes);
   RowChange MoveRows(std::vector<int> indexes, int by);
+  // Gives each of the rows the ease (sequence/EaseStore.h), as one command;
+  // "DataTable" stays as it is. Rows that have it already change nothing;
+  // when none changes, nothing is added (Kind::None). Selects the first.
+  RowChange SetEases(std::vector<int> indexes, Ease ease);
 
   bool CanUndo();
   bool CanRedo();
@@ -111,6 +116,7 @@ class CEditHistory {
   class CWriteRows;
   class CReplaceRows;
   class CCompound;
+  class CSetEases;
   RowChange Run(std::unique_ptr<CCommand> command);
   void ForgetIfAnotherFile();
 

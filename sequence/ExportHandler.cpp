@@ -2,8 +2,10 @@
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
 #include "res/Strings.h"
+#include "res/StringsEase.h"
 #include "res/Templates.h"
 #include "sequence/BoardData.h"
+#include "sequence/EasedExport.h"
 #include "sequence/SequenceDb.h"
 #include "sequence/SequenceUi.h"
 
@@ -17,17 +19,20 @@ void CPelmoraDlg::OnGenerateFile() {
   // is touched, naming the sequence file); the files then replace the old
   // ones only when complete.
   CBoardDataEncoder encoder;
+  std::vector<EasedRow> rows;  // an eased row becomes its sub-moves (sequence/EasedExport.h)
   try {
+    const std::vector<Ease> eases = g_recordset.Eases();
     for (g_recordset.MoveFirst(); !g_recordset.IsEOF(); g_recordset.MoveNext()) {
       const MotionRecord r = ReadRecord();
       m_nRecordTime = r.stepTime;
-      encoder.AddRow(r.stepTime, r.positions);
+      rows.push_back({r.stepTime, r.positions, eases[size_t(g_recordset.CurrentIndex())]});
     }
   } catch (const CEngineError& e) {
     Ui().MessageBox(this, Str::T(Str::kExportFailed).arg(m_strDbPath, e.description), MsgButtons::Ok,
                     MsgIcon::Stop);
     return;
   }
+  const int records = AddEasedRows(encoder, rows);
   encoder.Finish();
   const BoardDataWriteResult result = WriteBoardDataFiles(QDir::currentPath(), encoder);
   if (!result.Ok()) {
@@ -35,5 +40,7 @@ void CPelmoraDlg::OnGenerateFile() {
                     MsgIcon::Stop);
     return;
   }
-  Ui().MessageBox(this, Str::T(Str::kExportDone), MsgButtons::Ok, MsgIcon::None);
+  const QString done = AnyEased(rows) ? Str::T(Str::kExportDoneRecords).arg(records).arg(rows.size())
+                                      : Str::T(Str::kExportDone);
+  Ui().MessageBox(this, done, MsgButtons::Ok, MsgIcon::None);
 }

@@ -14,6 +14,59 @@ struct SegmentError {
   Pose end{};  // the row's pose
 };
 
+// The board's speed for a move from `from` to `to` (wire positions) over
+// `units` x 20 ms: BoardPath::ClassSpeed(BoardPath::MoveClass(...)), from a
+// table worked out once for every travel and step time of up to 5000 ms.
+int SpeedFor(int from, int to, int units) {
+  constexpr int kUnits = 250, kTravel = kMaxWirePosition;
+  static const std::vector<int> table = [] {
+    std::vector<int> t(size_t(kUnits + 1) * (kTravel + 1));
+    for (int u = 1; u <= kUnits; ++u)
+      for (int d = 0; d <= kTravel; ++d)
+        t[size_t(u) * (kTravel + 1) + size_t(d)] = BoardPath::ClassSpeed(BoardPath::MoveClass(0, d, u * kSampleMs));
+    return t;
+  }();
+  const int travel = std::abs(to - from);
+  if (units < 1 || units > kUnits || travel > kTravel)
+    return BoardPath::ClassSpeed(BoardPath::MoveClass(from, to, units * kSampleMs));
+  return table[size_t(units) * (kTravel + 1) + size_t(travel)];
+}
+
+// The largest distance between samples s[1..count] and the board ramping
+// from `from` toward `to` at `speed` (BoardPath::PositionAt, inlined: the
+// same arithmetic, so the same values), sample i being i x 20 ms after the
+// start. Stops once above `enough`.
+double RampError(double from, int to, int speed, const double* s, int count, double enough, int* pastAt = nullptr) {
+  double worst = 0;
+  const double d = to - from;
+  const double distance = std::abs(d);
+  int i = 1;
+  if (speed != 0) {
+    for (; i <= count && worst <= enough; ++i) {
+      const double travel = speed * (double(i) * kSampleMs) / 1000.0;
+      if (travel >= distance) break;  // arrived: at the target from here on
+      const double e = std::abs((d > 0 ? from + travel : from - travel) - s[i]);
+      if (e > worst) worst = e;
+    }
+  }
+  for (; i <= count && worst <= enough; ++i) {
+    const double e = std::abs(to - s[i]);
+    if (e > worst) worst = e;
+  }
+  if (pastAt && worst > enough) *pastAt = i - 1;
+  return worst;
+}
+
+// The distance at sample i alone (i >= 1), as RampError measures it.
+double RampErrorAt(double from, int to, int speed, double sample, int i) {
+  if (speed != 0) {
+    const double travel = speed * (double(i) * kSampleMs) / 1000.0;
+    const double d = to - from;
+    if (travel < std::abs(d)) return std::abs((d > 0 ? from + travel : from - travel) - sample);
+  }
+  return std::abs(to - sample);
+}
+
 // The reduced channels' samples, and the board between two breakpoints.
 class CSegments {
  public:
@@ -26,10 +79,31 @@ class CSegments {
   // the rate into the next class and the board along too fast.
   // With a `cap`, the search stops as soon as the error is above it (the
   // error returned is then above the cap, not the largest).
+  //
+  // A capped search first tries the sample where the last capped search
+  // went past its cap (the witness): the ends of one start fail on the same
+  // turn of the curve. When both roundings of that channel are past the cap
+  // there, so is the row, whatever the other samples: the answer (above the
+  // cap) is the one the whole search gives, found at one sample.
   SegmentError Error(int a, int b, const Pose& from, double cap = 1e9) const {
     SegmentError e;
     e.end = from;
-    const int stepTime = (b - a) * kSampleMs;
+    if (cap < 1e9 && m_witnessK >= 0 && m_witnessAt > a && m_witnessAt <= b) {
+      const size_t k = size_t(m_witnessK);
+      const size_t ch = size_t(m_p.channels[k]);
+      const std::vector<double>& s = m_p.samples[k];
+      const double sb = s[size_t(b)], sw = s[size_t(m_witnessAt)];
+      const int down = WirePosition(int(std::floor(sb))), up = WirePosition(int(std::ceil(sb)));
+      const int nearest = WirePosition(int(std::lround(sb)));
+      bool past = true;
+      for (int to : {nearest, nearest == down ? up : down}) {
+        past = past && RampErrorAt(double(from[ch]), to, SpeedFor(from[ch], to, b - a), sw, m_witnessAt - a) > cap;
+      }
+      if (past) {
+        e.error = cap + 1;
+        return e;
+      }
+    }
     for (size_t k = 0; k < m_p.channels.size(); ++k) {
       const std::vector<double>& s = m_p.samples[k];
       const size_t ch = size_t(m_p.channels[k]);
@@ -39,13 +113,14 @@ class CSegments {
       double best = -1;
       for (int to : {nearest, nearest == down ? up : down}) {
         if (best >= 0 && to == e.end[ch]) break;  // one whole step: no second choice
-        const int rateClass = BoardPath::MoveClass(from[ch], to, stepTime);
+        const int speed = SpeedFor(from[ch], to, b - a);
         // No use going on past the cap, nor past the other rounding's error.
         const double enough = best >= 0 ? std::min(cap, best) : cap;
-        double worst = 0;
-        for (int i = a + 1; i <= b && worst <= enough; ++i) {
-          const double d = std::abs(BoardPath::PositionAt(from[ch], to, rateClass, double(i - a) * kSampleMs) - s[size_t(i)]);
-          if (d > worst) worst = d;
+        int pastAt = -1;
+        const double worst = RampError(double(from[ch]), to, speed, s.data() + a, b - a, enough, &pastAt);
+        if (best < 0 && worst > cap && cap < 1e9) {  // the nearest rounding past the cap: a witness
+          m_witnessK = int(k);
+          m_witnessAt = a + pastAt;
         }
         if (best < 0 || worst < best) {
           best = worst;
@@ -60,6 +135,8 @@ class CSegments {
 
  private:
   const SampledPath& m_p;
+  mutable int m_witnessK = -1;  // channel index, and the sample where a capped search went past its cap
+  mutable int m_witnessAt = -1;
 };
 
 // How many failing row ends in a row stop the search for a longer row.

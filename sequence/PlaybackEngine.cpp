@@ -4,6 +4,7 @@
 #include "link/LineTime.h"
 #include "sequence/PlaySchedule.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <utility>
@@ -59,6 +60,7 @@ void CPlaybackEngine::SetRows(std::vector<PlayRow> rows) {
 
 void CPlaybackEngine::SelectNext(int line) {
   std::lock_guard<std::mutex> lock(m_mutex);
+  if (line != m_next) m_nextSub = 0;
   m_next = line;
 }
 
@@ -85,6 +87,7 @@ bool CPlaybackEngine::Start(int line, const PlaybackOptions& options) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = false;
     m_next = line;
+    m_nextSub = 0;
     m_options = options;
     m_musicPending = options.musicToggle;
     m_musicDueNs = m_musicToggleNs = -1;
@@ -175,14 +178,32 @@ CPlaybackEngine::Wake CPlaybackEngine::WaitUntil(qint64 targetNs, qint64* shiftI
 
 // The line due next, and the one after it becomes the next (the first after
 // the last; none when playing once). False when there is nothing to send.
-bool CPlaybackEngine::TakeRow(int& line, PlayRow& row, bool& last) {
+bool CPlaybackEngine::TakeRow(int& line, PlayRow& row, bool& last, bool* rowStart, int* rowStepTimeMs) {
   std::lock_guard<std::mutex> lock(m_mutex);
   const int count = int(m_rows.size());
   const bool looping = Looping(count);
-  if (looping && (m_next < m_loop.first || m_next > m_loop.last)) m_next = m_loop.first;
+  if (looping && (m_next < m_loop.first || m_next > m_loop.last)) {
+    m_next = m_loop.first;
+    m_nextSub = 0;
+  }
   if (m_next < 0 || m_next >= count) return false;
   line = m_next;
-  row = m_rows[size_t(line)];
+  const PlayRow& r = m_rows[size_t(line)];
+  if (rowStepTimeMs) *rowStepTimeMs = r.stepTimeMs;
+  const int subs = int(r.subMoves.size());
+  const int sub = subs == 0 ? 0 : std::min(m_nextSub, subs - 1);
+  if (rowStart) *rowStart = sub == 0;
+  if (subs == 0) {
+    row = PlayRow{r.stepTimeMs, r.pose, {}};
+  } else {
+    row = PlayRow{r.subMoves[size_t(sub)].stepTimeMs, r.subMoves[size_t(sub)].pose, {}};
+    if (sub + 1 < subs) {  // the line goes on with its next sub-move
+      m_nextSub = sub + 1;
+      last = false;
+      return true;
+    }
+  }
+  m_nextSub = 0;
   if (looping) {
     last = false;  // a loop plays until stopped
     m_next = line == m_loop.last ? m_loop.first : line + 1;
@@ -228,9 +249,10 @@ void CPlaybackEngine::Run() {
   for (;;) {
     if (WaitUntil(first ? due - kLeadNs : ReadDueNs(due, longest), &due) == Wake::Stopped) return;
     int line = -1;
-    bool last = false;
+    bool last = false, rowStart = true;
+    int rowStepTimeMs = 0;
     PlayRow row;
-    if (!TakeRow(line, row, last)) {
+    if (!TakeRow(line, row, last, &rowStart, &rowStepTimeMs)) {
       if (!first) due = std::max(due, NowNs() + longest + kLeadNs + kIdleRetryNs);
       else due = NowNs() + kLeadNs + kIdleRetryNs;
       continue;
@@ -257,14 +279,14 @@ void CPlaybackEngine::Run() {
         ++m_skipped;
         due += RowSpacingNs(row.stepTimeMs);
         if (last && m_options.once) return void(emit Finished());
-        if (!TakeRow(line, row, last)) break;
+        if (!TakeRow(line, row, last, &rowStart, &rowStepTimeMs)) break;
         lineNs = LineTimeNs(m_writer->PeekPoseWithRamp(row.pose, row.stepTimeMs, skip).size(), baud);
       }
       write = WriteTimeNs(due, lineNs, lineFree);
     }
-    if (LoopedBack(line, previousLine, due)) {
+    if (rowStart && LoopedBack(line, previousLine, due)) {
       // The loop went back: LoopedBack set the music back with it.
-    } else if (line == 0 && previousLine >= 0 && m_options.musicToggle) {
+    } else if (line == 0 && rowStart && previousLine >= 0 && m_options.musicToggle) {
       // The rows wrapped: music that has ended meanwhile starts again with the first line.
       std::lock_guard<std::mutex> lock(m_mutex);
       m_musicPending = m_musicWrapped = true;
@@ -278,7 +300,7 @@ void CPlaybackEngine::Run() {
     const qint64 endNs = EndByteNs(writeNs, LineTimeNs(bytes.size(), baud), lineFree);
     lineFree = endNs;
     if (onRowWritten) onRowWritten(WrittenRow{due, write + shift, writeNs, endNs, int(bytes.size()), m_skipped});
-    emit RowSent(line, row.pose, row.stepTimeMs, last && m_options.once ? -1 : NextLine());
+    emit RowSent(line, row.pose, rowStepTimeMs, last && m_options.once ? -1 : NextLine());
     const PlaySchedule::Step step = PlanStep(due, writeNs, endNs, row.stepTimeMs, longest, leads);
     due = step.nextRowDueNs;
     first = false;

@@ -38,10 +38,17 @@
 
 class CBoardWriter;
 
-// One row of the snapshot: its step time and pose.
+// One row of the snapshot: its step time and pose. An eased row carries the
+// sub-moves it is sent as (sequence/EasedPlayRows.h): they go out in order,
+// each a timed move spaced by its own step time, while the row stays the
+// line being sent (until its last sub-move the line sent next is the row
+// itself); each is reported as the row's line with the row's own step time
+// and the sub-move's pose. A new snapshot in the middle of a row goes on with the same
+// sub-move; a line chosen anew starts at its first.
 struct PlayRow {
   int stepTimeMs = 0;
   Pose pose{};
+  std::vector<PlayRow> subMoves;
 };
 
 struct PlaybackOptions {
@@ -121,7 +128,8 @@ class CPlaybackEngine : public QObject {
   void Run();
   Wake WaitUntil(qint64 targetNs, qint64* shiftInto = nullptr);
   void MusicNowIfDue();
-  bool TakeRow(int& line, PlayRow& row, bool& last);
+  // `rowStart`: the first (or only) message of the line; `rowStepTimeMs` the line's own.
+  bool TakeRow(int& line, PlayRow& row, bool& last, bool* rowStart = nullptr, int* rowStepTimeMs = nullptr);
   bool Looping(int count) const;  // with the lock held
   bool LoopedBack(int line, int previousLine, qint64 dueNs);
 
@@ -132,6 +140,7 @@ class CPlaybackEngine : public QObject {
   bool m_stop = false;
   std::vector<PlayRow> m_rows;
   int m_next = -1;
+  int m_nextSub = 0;  // the sub-move of line m_next sent next
   ChannelFlags m_skip{};
   PlaybackOptions m_options;
   qint64 m_startNs = 0;  // steady clock at Start

@@ -9,9 +9,11 @@
 #include "res/Strings.h"
 #include "res/StringsRecord.h"
 #include "res/Templates.h"
+#include "sequence/EasedPlayRows.h"
 #include "sequence/MusicPrepare.h"
 #include "sequence/PlaySchedule.h"
 #include "sequence/RecordList.h"
+#include "sequence/SequenceDb.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -220,6 +222,7 @@ void CPlayback::PushRows() {
     rows[i].stepTimeMs = l[0];
     std::copy(l.begin() + 1, l.end(), rows[i].pose.begin());
   }
+  AttachSubMoves(rows, g_recordset.Eases());  // eased rows as the data file has them
   m_engine.SetRows(std::move(rows));
   m_engine.SetLoop(m_playing ? LoopNow() : PlayLoop{});  // a recording pass never loops
 }

@@ -17,6 +17,7 @@
 // program changed under us fails the transaction instead of mixing rows.
 #include "sequence/SequenceDb.h"
 
+#include "sequence/EaseStore.h"
 #include "sequence/SequenceSql.h"
 
 #include <QStringList>
@@ -161,6 +162,7 @@ void CSequenceRecordset::ShiftRowids(int first, int last, qint64 delta) {
   const qint64 lift = Plus(std::max(m_rowids.back(), Plus(hi, delta)), 1);
   Plus(lift, hi - lo);
   const int count = last - first;
+  EaseStore::DropOrphans(m_db->Handle());
   {
     CStatement up(m_db->Handle(),
                   QStringLiteral("UPDATE DataTable SET rowid=rowid-?1+?2 WHERE rowid BETWEEN ?1 AND ?3"));
@@ -169,6 +171,7 @@ void CSequenceRecordset::ShiftRowids(int first, int last, qint64 delta) {
     up.Bind(3, hi);
     up.Step();
     if (up.Changes() != count) FailChanged();
+    EaseStore::Shift(m_db->Handle(), lo, hi, lift - lo);
   }
   {
     CStatement down(m_db->Handle(),
@@ -178,6 +181,7 @@ void CSequenceRecordset::ShiftRowids(int first, int last, qint64 delta) {
     down.Bind(3, lift + (hi - lo));
     down.Step();
     if (down.Changes() != count) FailChanged();
+    EaseStore::Shift(m_db->Handle(), lift, lift + (hi - lo), lo + delta - lift);
   }
   for (int i = first; i < last; ++i) m_rowids[size_t(i)] += delta;
 }
@@ -209,6 +213,7 @@ qint64 CSequenceRecordset::InsertRows(int index, const std::vector<StoredRow>& r
   RunInTransaction([&] {
     const int n = int(m_rows.size());
     const qint64 k = qint64(rows.size());
+    EaseStore::DropOrphans(m_db->Handle());  // no entry passes to a new row
     constexpr qint64 kNone = std::numeric_limits<qint64>::min();
     const bool hasBefore = index > 0, hasAfter = index < n;
     const qint64 before = hasBefore ? m_rowids[size_t(index - 1)] : kNone;
@@ -272,6 +277,7 @@ qint64 CSequenceRecordset::InsertRows(int index, const std::vector<StoredRow>& r
       int param = 2;
       for (const auto& cell : rows[i].cells) BindCell(*insert, param++, cell.second);
       insert->Step();
+      if (rows[i].ease != Ease::Linear) EaseStore::Write(m_db->Handle(), ids[i], rows[i].ease);
     }
     m_rowids.insert(m_rowids.begin() + index, ids.begin(), ids.end());
     m_rows.insert(m_rows.begin() + index, rows.size(), Values{});
@@ -306,6 +312,9 @@ std::vector<StoredRow> CSequenceRecordset::RemoveRows(int index, int count, qint
       }
       if (int(removed.size()) != count) FailChanged();
     }
+    for (const auto& [rowid, ease] : EaseStore::Take(m_db->Handle(), first, last))
+      for (StoredRow& row : removed)
+        if (row.rowid == rowid) row.ease = ease;
     CStatement del(m_db->Handle(), QStringLiteral("DELETE FROM DataTable WHERE rowid BETWEEN ? AND ?"));
     del.Bind(1, first);
     del.Bind(2, last);
@@ -331,12 +340,14 @@ void CSequenceRecordset::SwapRows(int a, int b) {
     const qint64 spare = Plus(m_rowids.back(), 1);  // above every rowid in use
     CStatement move(m_db->Handle(), QStringLiteral("UPDATE DataTable SET rowid=? WHERE rowid=?"));
     const qint64 steps[3][2] = {{spare, ra}, {ra, rb}, {rb, spare}};
+    EaseStore::DropOrphans(m_db->Handle());
     for (const auto& step : steps) {
       move.Reset();
       move.Bind(1, step[0]);
       move.Bind(2, step[1]);
       move.Step();
       if (move.Changes() != 1) FailChanged();
+      EaseStore::Rename(m_db->Handle(), step[1], step[0]);
     }
     std::swap(m_rows[size_t(a)], m_rows[size_t(b)]);
   });

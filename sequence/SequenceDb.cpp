@@ -2,6 +2,7 @@
 
 #include "res/Strings.h"
 #include "sequence/CellCheck.h"
+#include "sequence/EaseStore.h"
 #include "sequence/SequenceSql.h"
 
 #include <QFile>
@@ -297,6 +298,7 @@ void CSequenceRecordset::Update() {
       if (m_set[size_t(c)]) insert.Bind(param++, m_buffer[size_t(c)]);
     insert.Step();
     const qint64 rowid = sqlite3_last_insert_rowid(db);
+    EaseStore::Write(db, rowid, Ease::Linear);  // a new row starts Linear
     // Rowids normally grow, so the row joins the end; keep rowid order anyway.
     const auto at = std::upper_bound(m_rowids.begin(), m_rowids.end(), rowid);
     const int index = int(at - m_rowids.begin());
@@ -330,6 +332,7 @@ void CSequenceRecordset::Delete() {
   CStatement del(m_db->Handle(), QStringLiteral("DELETE FROM DataTable WHERE rowid=?"));
   del.Bind(1, m_rowids[size_t(m_pos)]);
   del.Step();
+  EaseStore::Write(m_db->Handle(), m_rowids[size_t(m_pos)], Ease::Linear);  // its ease goes with it
   m_rowids.erase(m_rowids.begin() + m_pos);
   m_rows.erase(m_rows.begin() + m_pos);
 }

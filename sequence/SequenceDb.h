@@ -19,6 +19,7 @@
 #include <vector>
 
 struct sqlite3;
+enum class Ease;  // sequence/EasedRows.h
 
 struct MotionRecord {
   int stepTime = 0;                 // "时间", ms
@@ -86,6 +87,7 @@ struct StoredCell {
 struct StoredRow {
   std::vector<std::pair<QString, StoredCell>> cells;
   std::optional<qint64> rowid;
+  Ease ease{};  // its entry in the table of eases (sequence/EaseStore.h), Linear for none
   QStringList ColumnNames() const;  // of the cells, in their order
 };
 
@@ -171,6 +173,10 @@ class CSequenceRecordset {
   void WriteCells(int index, const StoredRow& row);
   // The serial of the open file (CSequenceDatabase::Serial), 0 when closed.
   quint64 FileSerial() const;
+
+  // ---- The rows' eases (sequence/EaseStore.cpp) -------------------------------
+  std::vector<Ease> Eases() const;  // per row, Linear for rows without one
+  void SetEase(int index, Ease ease);  // one transaction (or inside the caller's)
 
  private:
   using Values = std::array<int, kSequenceColumnCount>;

@@ -12,6 +12,7 @@
 #include "res/StringsPort.h"
 #include "res/StringsRobust.h"
 #include "res/StringsShow.h"
+#include "sequence/EasedPlayRows.h"
 #include "sequence/MusicPrepare.h"
 #include "sequence/PlaySchedule.h"
 #include "sequence/SequenceDb.h"
@@ -144,6 +145,7 @@ int CHeadlessPlayer::OpenSequence() {
       m_rows[i].stepTimeMs = r.stepTime;
       std::copy(r.positions.begin(), r.positions.end(), m_rows[i].pose.begin());
     }
+    AttachSubMoves(m_rows, g_recordset.Eases());  // eased rows as the data file has them
   } catch (const CEngineError& e) {
     Say(FileName() + QStringLiteral(": ") +
         (e.description.isEmpty() ? Str::T(Str::kCommandFailed) : e.description));

@@ -4,6 +4,7 @@
 #include "app/UiSeam.h"
 #include "res/StringsCurves.h"
 #include "res/StringsTimeline.h"
+#include "timeline/EasedPath.h"
 #include "timeline/TimelineHost.h"
 #include "timeline/TimelineView.h"
 
@@ -138,8 +139,9 @@ void CChannelLanes::RowsChanged() {
   const std::vector<BoardPath::Row> rows = BoardRows();
   Pose before;
   before.fill(125);  // the board at start-up, as the marks and the data file take it
+  const BakeResult baked = BakeBlocks(before, rows, m_view->Blocks());  // eased rows as the board gets them
   for (int k = 0; k < 16; ++k) {
-    m_paths[size_t(k)] = ChannelPath(before, rows, k);
+    m_paths[size_t(k)] = BakedChannelPath(before, rows, baked, k);
     m_moves[size_t(k)] = ChannelMoves(rows, k);
     m_ranges[size_t(k)] = m_host ? m_host->ChannelRange(k) : std::pair<int, int>{0, 250};
   }
@@ -287,12 +289,15 @@ void CChannelLanes::DrawLane(QPainter& p, int k, int top) const {
     const double x0 = s.X(double(it->startMs)), x1 = s.X(double(it->endMs));
     if (x0 >= w) break;
     if (x1 - x0 >= kMinSegmentPx) {
-      // The move, then level: from where it stands toward the target until it arrives.
-      const double xa = s.X(std::min(it->arriveMs, double(it->endMs)));
-      const double ya = Y(k, it->arriveMs <= double(it->endMs) ? double(it->target) : it->endAt);
-      std::vector<QLineF>& moving = it->tooFast ? fast : plain;
-      moving.emplace_back(x0, Y(k, it->from), xa, ya);
-      plain.emplace_back(xa, ya, x1, Y(k, it->endAt));
+      // The move, then level: from where it stands toward the target until it
+      // arrives; an eased row so for each of its sub-moves.
+      const PathSegment* m0 = it->sub.empty() ? &*it : it->sub.data();
+      for (const PathSegment* m = m0; m != m0 + std::max<size_t>(1, it->sub.size()); ++m) {
+        const double xa = s.X(std::min(m->arriveMs, double(m->endMs)));
+        const double ya = Y(k, m->arriveMs <= double(m->endMs) ? double(m->target) : m->endAt);
+        (m->tooFast ? fast : plain).emplace_back(s.X(double(m->startMs)), Y(k, m->from), xa, ya);
+        plain.emplace_back(xa, ya, s.X(double(m->endMs)), Y(k, m->endAt));
+      }
       if (x1 - x0 >= kMinPointPx && h >= 8) points.emplace_back(x1, Y(k, it->target));
       ++it;
       continue;
@@ -351,7 +356,8 @@ void CChannelLanes::PreviewDrag(int value) {
   const std::vector<BoardPath::Row> rows = BoardRows();
   Pose before;
   before.fill(125);
-  m_paths[size_t(m_dragChannel)] = ChannelPath(before, rows, m_dragChannel);
+  m_paths[size_t(m_dragChannel)] =
+      BakedChannelPath(before, rows, BakeBlocks(before, rows, m_view->Blocks()), m_dragChannel);
   if (m_host) m_host->FollowPosition(m_dragChannel, value);
   UpdateAccessible();
   update();

@@ -5,6 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 
+double PathSegment::At(double ms) const {
+  for (const PathSegment& s : sub)
+    if (ms < double(s.endMs)) return s.At(ms);
+  if (!sub.empty()) return sub.back().At(ms);
+  return BoardPath::PositionAt(from, target, rateClass, ms - double(startMs));
+}
+
 std::vector<PathSegment> ChannelPath(const Pose& before, const std::vector<BoardPath::Row>& rows, int index) {
   std::vector<PathSegment> out;
   out.reserve(rows.size());
@@ -23,10 +30,10 @@ std::vector<PathSegment> ChannelPath(const Pose& before, const std::vector<Board
     const int speed = BoardPath::ClassSpeed(s.rateClass);
     s.arriveMs = speed == 0 ? double(start) : double(start) + std::abs(s.target - from) * 1000.0 / speed;
     s.endAt = s.At(double(s.endMs));
-    out.push_back(s);
     from = s.endAt;
     last = s.target;
     start = s.endMs;
+    out.push_back(std::move(s));
   }
   return out;
 }

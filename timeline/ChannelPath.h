@@ -30,8 +30,11 @@ struct PathSegment {
   double arriveMs = 0;  // when it stands at the target (may lie after endMs: it does not get there)
   double endAt = 0;     // where it stands at endMs
   bool tooFast = false;  // the row moves the channel at a rate above 400
+  // An eased row: the sub-moves it is sent as (timeline/EasedPath.h), each a
+  // segment of its own spanning the row's block; empty for a plain row.
+  std::vector<PathSegment> sub;
 
-  double At(double ms) const { return BoardPath::PositionAt(from, target, rateClass, ms - double(startMs)); }
+  double At(double ms) const;
 };
 
 // The segments of channel `index` (0..15) for `rows`, the board standing at

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "link/RateCode.h"
+#include "sequence/EasedRows.h"
 #include "timeline/BeatGrid.h"
 
 #include <QtGlobal>
@@ -18,6 +19,9 @@ struct TimelineRow {
   int totalTime = 0;     // "总时间": the media time (ms) when the row was added
   bool tooFast = false;  // a move the board cannot make (a rate above 400)
   Pose pose{};           // "通道1" .. "通道16", as stored
+  Ease ease = Ease::Linear;  // timeline/TimelineEase.h
+  bool coarse = false;       // the line's budget cannot carry its ease
+  double largestError = 0;   // position steps, for a coarse row
 };
 
 // The step times the editing commands accept, and their unit on the wire.

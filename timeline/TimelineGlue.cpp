@@ -65,6 +65,18 @@ class CDialogTimelineHost : public CTimelineHost {
     return written;
   }
 
+  bool SetEase(const std::vector<int>& lines, Ease ease) override {
+    bool written = false;
+    m_dlg.Dispatch(
+        [&] {
+          if (!SequenceOpenOrTell(&m_dlg)) return;
+          m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().SetEases(lines, ease));
+          written = true;
+        },
+        CPelmoraDlg::CmdSource::Other);
+    return written;
+  }
+
   // The pose "添加" would add; the new line is then loaded as a click loads it.
   bool AddPoseRow(int line, int stepTime, int restStepTime, int totalTime) override {
     bool written = false;

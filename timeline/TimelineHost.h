@@ -41,6 +41,9 @@ class CTimelineHost {
   virtual bool ChangeStepTimes(const std::vector<std::pair<int, int>>& /*stepTimes*/) { return false; }
   // Deletes the lines selected as "删除" deletes them (after its question).
   virtual void DeleteSelected() {}
+  // Gives the lines the ease (sequence/EasedRows.h), as one undoable change
+  // of the rows' eases. Returns whether it was written.
+  virtual bool SetEase(const std::vector<int>& /*lines*/, Ease /*ease*/) { return false; }
   // Adds the window's pose (its 16 slider values, linked channels derived as
   // "添加" derives them) as a new row with step time `stepTime` and media
   // time `totalTime` before line `line`, which then takes `restStepTime`; at

@@ -2,9 +2,11 @@
 
 #include "res/StringsTimeline.h"
 #include "timeline/GroupGestures.h"
+#include "timeline/EaseMenu.h"
 #include "timeline/TimelineView.h"
 #include "timeline/WavePeaks.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -317,6 +319,7 @@ void CBlockLane::DrawBlocks(QPainter& p) const {
       if (b.Row(i).tooFast && fill != kTooFast) {
         p.fillRect(r.adjusted(1, r.height() - 5, -1, -1), kTooFast);  // the mark stays on the selected block
       }
+      DrawEaseMark(p, r, b.Row(i));
       const QString number = QString::number(i + 1);
       if (fm.horizontalAdvance(number) + 4 <= r.width()) {
         p.setPen(fill == kSelected || fill == kAlsoSelected ? Qt::black : Qt::white);
@@ -450,6 +453,13 @@ void CBlockLane::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_End: m_view->SelectBlock(n - 1); break;
     case Qt::Key_BracketLeft: m_view->NudgeSelected(-1); break;
     case Qt::Key_BracketRight: m_view->NudgeSelected(+1); break;
+    case Qt::Key_E: {  // the eases of the selected block, at the block
+      if (sel < 0 || sel >= n) return;
+      const TimelineScale& s = m_view->Scale();
+      const QPoint at(int(std::clamp(s.X(double(m_view->Blocks().Start(sel))), 0.0, double(width()))), height() / 2);
+      ShowEaseMenu(this, m_view, sel, mapToGlobal(at));
+      break;
+    }
     default: QWidget::keyPressEvent(e); return;
   }
 }
@@ -471,6 +481,13 @@ bool CBlockLane::event(QEvent* e) {
                     .arg(BlockLengthMs(b.StepTime(i)))
                     .arg(b.Row(i).totalTime);
   if (b.Row(i).tooFast) tip += Str::T(Str::kBlockTipTooFast);
+  tip += EaseTip(b.Row(i));
   QToolTip::showText(help->globalPos(), tip, this);
   return true;
+}
+
+void CBlockLane::contextMenuEvent(QContextMenuEvent* e) {
+  const int i = m_view->Blocks().BlockAt(qint64(std::floor(m_view->Scale().Ms(e->pos().x()))));
+  if (i < 0 || e->pos().y() < kMarkStrip) return;
+  ShowEaseMenu(this, m_view, i, e->globalPos());
 }

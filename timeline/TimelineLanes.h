@@ -77,6 +77,7 @@ class CBlockLane : public CTimelineLane {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;  // tooltips
+  void contextMenuEvent(QContextMenuEvent* e) override;  // the eases (timeline/EaseMenu.h)
   void leaveEvent(QEvent* e) override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include "sequence/MoveMarks.h"
 #include "sequence/SequenceDb.h"
+#include "timeline/TimelineEase.h"
 
 std::vector<TimelineRow> ReadTimelineRows(CSequenceRecordset& rows) {
   std::vector<TimelineRow> out;
@@ -24,5 +25,6 @@ std::vector<TimelineRow> ReadTimelineRows(CSequenceRecordset& rows) {
   // Back to the row that was current (MoveFirst then Move, which stops at either end).
   rows.MoveFirst();
   rows.Move(current);
+  MarkEases(out, rows.Eases());
   return out;
 }

@@ -1,8 +1,10 @@
 #include "timeline/TimelineView.h"
 
+#include "res/StringsEase.h"
 #include "res/StringsTimeline.h"
 #include "timeline/ChannelLanes.h"
 #include "timeline/GroupGestures.h"
+#include "timeline/EaseMenu.h"
 #include "timeline/TimelineHost.h"
 #include "timeline/TimelineLanes.h"
 #include "timeline/WavePeaks.h"
@@ -60,7 +62,7 @@ void CTimelineView::RetranslateUi() {
   m_blocksCaption->setText(Str::T(Str::kBlocksCaption));
   m_ruler->setAccessibleName(Str::T(Str::kRulerName));
   m_wave->setAccessibleDescription(Str::T(Str::kWaveMeaning));
-  m_lane->setAccessibleDescription(Str::T(Str::kBlocksMeaning));
+  m_lane->setAccessibleDescription(Str::T(Str::kBlocksMeaning) + Str::T(Str::kEaseKeyMeaning));
   SetMediaName(m_host ? m_host->MediaPath() : QString());
   m_channels->RetranslateUi();
   m_groups->RetranslateUi();
@@ -268,6 +270,10 @@ void CTimelineView::SelectBlock(int line) {
   SetSelected(m_host->SelectedLine());
 }
 
+void CTimelineView::SetEase(const std::vector<int>& lines, Ease ease) {
+  if (m_host && !lines.empty()) m_host->SetEase(lines, ease);
+}
+
 void CTimelineView::JumpTo(qint64 ms) {
   if (!m_host) return;
   m_follow = true;
@@ -327,7 +333,8 @@ QString CTimelineView::SelectionText() const {
                .arg(line + 1)
                .arg(SecondsText(m_blocks.Start(line)))
                .arg(m_blocks.StepTime(line))
-               .arg(m_blocks.Row(line).totalTime);
+               .arg(m_blocks.Row(line).totalTime) +
+           EaseInfo(m_blocks.Row(line));
   if (m_sending >= 0) text += Str::T(Str::kSendingInfo).arg(m_sending + 1);
   return text;
 }
@@ -340,7 +347,8 @@ void CTimelineView::UpdateAccessible() {
                            ? Str::T(Str::kBlocksName)
                                  .arg(line + 1)
                                  .arg(SecondsText(m_blocks.Start(line)))
-                                 .arg(m_blocks.StepTime(line))
+                                     .arg(m_blocks.StepTime(line)) +
+                                 EaseInfo(m_blocks.Row(line))
                            : Str::T(Str::kBlocksNoneSelected);
   if (m_lane->accessibleName() != name) m_lane->setAccessibleName(name);
   emit SelectionTextChanged(SelectionText());

@@ -79,6 +79,8 @@ class CTimelineView : public QWidget {
   void SelectBlock(int line);
   void JumpTo(qint64 ms);
   void NudgeSelected(int units);
+  // Gives the lines the ease, as one step of the edit history.
+  void SetEase(const std::vector<int>& lines, Ease ease);
   // A drag of line's right edge: the preview, then the change (or nothing).
   void PreviewStepTime(int line, int stepTime);
   void EndDrag(int line, int stepTime, bool commit);

@@ -1,0 +1,14 @@
+// Playback's snapshot where rows are eased: each eased row carries the
+// sub-moves the data file writes for it (sequence/EasedExport.h: Bake from
+// 125 on every channel), so that the board is sent the same timed moves
+// whether it plays the data file or is played to. Re-run on every new
+// snapshot: an edited row is baked afresh.
+#pragma once
+
+#include "sequence/EasedRows.h"
+#include "sequence/PlaybackEngine.h"
+
+#include <vector>
+
+// `eases` per row (missing ones Linear); rows without an ease carry none.
+void AttachSubMoves(std::vector<PlayRow>& rows, const std::vector<Ease>& eases);

@@ -1,0 +1,129 @@
+// "生成文件" for a sequence with eased rows: the files on disk hold the baked
+// sub-moves as records (equal to Bake from 125 on every channel), with 254
+// only at the end and 255 only ending each record, and the message says how
+// many records were written; a sequence without eases (also one whose eases
+// were all cleared) writes the very bytes and says what it always said.
+#include "app/PelmoraDlg.h"
+#include "res/Strings.h"
+#include "res/StringsEase.h"
+#include "sequence/BoardData.h"
+#include "sequence/EditHistory.h"
+#include "sequence/SequenceDb.h"
+#include "support/Window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+constexpr int kGenerateFile = 1099;
+
+Pose P(int ch1, int ch2) {
+  Pose p;
+  p.fill(125);
+  p[0] = ch1;
+  p[1] = ch2;
+  return p;
+}
+
+// Plain, slow and fast rows: one the budget carries, one it cannot.
+std::vector<EasedRow> Rows() {
+  return {{500, P(150, 125), Ease::Linear},
+          {1000, P(240, 60), Ease::InOut},
+          {600, P(240, 60), Ease::Linear},
+          {800, P(20, 200), Ease::In},
+          {120, P(200, 20), Ease::Out}};
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct CWindow : CTestWindow {
+  CWindow() {
+    CreateSequenceDatabase(dir.filePath("data.mdb"));
+    for (const EasedRow& r : Rows()) {
+      g_recordset.AddNew();
+      g_recordset.SetFieldValue(kColStepTime, r.stepTime);
+      g_recordset.SetFieldValue(kColTotalTime, 0);
+      for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, r.pose[size_t(k)]);
+      g_recordset.Update();
+    }
+    CloseSequenceDatabase();
+    QVERIFY(Start());
+    QDir(dir.path()).mkdir("out");
+    QDir::setCurrent(dir.filePath("out"));
+  }
+  void SetEases(const std::vector<EasedRow>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].ease != Ease::Linear) dlg->m_edits->History().SetEases({int(i)}, rows[i].ease);
+  }
+  QByteArray Bin() const { return ReadAll(dir.filePath("out/data_H.bin")); }
+  QByteArray Text() const { return ReadAll(dir.filePath("out/data_D.txt")); }
+};
+
+}  // namespace
+
+class TestEasedExport : public QObject {
+  Q_OBJECT
+ private slots:
+  void easedRowsAreWrittenAsTheirSubMoves();
+  void withoutEasesTheFilesAndMessageAreAsBefore();
+};
+
+void TestEasedExport::easedRowsAreWrittenAsTheirSubMoves() {
+  CWindow w;
+  w.SetEases(Rows());
+  w.dlg->OnCommand(kGenerateFile);
+  Pose start;
+  start.fill(125);
+  const BakeResult baked = Bake(start, Rows());
+  QVERIFY(baked.rows.size() > Rows().size() + 2);
+  CBoardDataEncoder expected;
+  for (const BakedRow& b : baked.rows) expected.AddRow(b.stepTime, b.pose);
+  expected.Finish();
+  QCOMPARE(w.Bin().toHex(), expected.Bin().toHex());
+  QCOMPARE(w.Text(), expected.Text());
+  QCOMPARE(w.ui.Texts(), (QStringList{Str::T(Str::kExportWarning),
+                                      Str::T(Str::kExportDoneRecords).arg(baked.rows.size()).arg(Rows().size())}));
+  // The byte rules: 0, records each ended by 255 (and no 255 inside), one 254 at the very end.
+  const QByteArray bin = w.Bin();
+  QCOMPARE(quint8(bin.front()), quint8(0));
+  QCOMPARE(quint8(bin.back()), quint8(254));
+  QCOMPARE(bin.count(char(254)), 1);
+  QCOMPARE(bin.count(char(255)), qsizetype(baked.rows.size()));
+  // Each record's duration byte is its sub-move's step time in 20 ms units.
+  int at = 1;
+  for (const BakedRow& b : baked.rows) {
+    QCOMPARE(int(quint8(bin[at])), b.stepTime / 20);
+    at = int(bin.indexOf(char(255), at)) + 1;
+  }
+  QCOMPARE(at, int(bin.size()) - 1);
+}
+
+void TestEasedExport::withoutEasesTheFilesAndMessageAreAsBefore() {
+  std::vector<EasedRow> plain = Rows();
+  CBoardDataEncoder expected;
+  for (EasedRow& r : plain) {
+    r.ease = Ease::Linear;
+    expected.AddRow(r.stepTime, r.pose);
+  }
+  expected.Finish();
+  CWindow w;
+  w.dlg->OnCommand(kGenerateFile);
+  QCOMPARE(w.Bin(), expected.Bin());
+  QCOMPARE(w.Text(), expected.Text());
+  QCOMPARE(w.ui.Texts(), (QStringList{Str::T(Str::kExportWarning), Str::T(Str::kExportDone)}));
+  // Eases set, then taken back: the same again.
+  w.SetEases(Rows());
+  w.dlg->m_edits->History().SetEases({0, 1, 2, 3, 4}, Ease::Linear);
+  QFile::remove(w.dir.filePath("out/data_H.bin"));
+  w.dlg->OnCommand(kGenerateFile);
+  QCOMPARE(w.Bin(), expected.Bin());
+  QCOMPARE(w.ui.Texts().last(), Str::T(Str::kExportDone));
+}
+
+QTEST_MAIN(TestEasedExport)
+#include "tst_eased_export.moc"

@@ -1,0 +1,134 @@
+// pelmora --play of a sequence file with eased rows, with no display, to a
+// pseudo-terminal: the board gets the data file's sub-moves (Bake from 125
+// on every channel) as timed moves, in order, each end byte the sum of the
+// sub-moves before it after the first (within what the pseudo-terminal's
+// delivery adds on a busy machine).
+#include "link/LineTime.h"
+#include "sequence/EasedExport.h"
+#include "sequence/EditHistory.h"
+#include "sequence/SequenceDb.h"
+#include "support/Pty.h"
+#include "support/Requirement.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kMs = 1000000;
+
+qint64 SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The board's side: every byte, and when each message's end byte reaches a
+// board on a 9600 baud line.
+struct BoardTap {
+  CPty pty;
+  std::thread reader;
+  std::atomic<bool> reading{true};
+  std::mutex mutex;
+  QByteArray bytes;
+  QList<qint64> endNs;
+  qint64 messageStart = 0;
+  BoardTap() {
+    reader = std::thread([this] {
+      while (reading) {
+        pollfd p{pty.MasterFd(), POLLIN, 0};
+        if (::poll(&p, 1, 5) <= 0) continue;
+        char buf[256];
+        const ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
+        const qint64 now = SteadyNs();
+        std::lock_guard<std::mutex> lock(mutex);
+        for (ssize_t i = 0; i < n; ++i) {
+          bytes.append(buf[i]);
+          if (quint8(buf[i]) != 0xFF) continue;
+          endNs << now + LineTimeNs(bytes.size() - messageStart, 9600);
+          messageStart = bytes.size();
+        }
+      }
+    });
+  }
+  ~BoardTap() {
+    reading = false;
+    reader.join();
+  }
+};
+
+QString Program() { return qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/pelmora"); }
+
+Pose P(int ch1, int ch2, int ch3) {
+  Pose p;
+  p.fill(125);
+  p[0] = ch1;
+  p[1] = ch2;
+  p[2] = ch3;
+  return p;
+}
+
+std::vector<EasedRow> Rows() {
+  return {{300, P(140, 125, 125), Ease::Linear},
+          {1000, P(230, 40, 180), Ease::InOut},
+          {400, P(230, 40, 180), Ease::Linear},
+          {700, P(50, 210, 100), Ease::Out}};
+}
+
+}  // namespace
+
+class TestShowEased : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    PELMORA_REQUIRE(QFileInfo(Program()).isExecutable(), QStringLiteral("build the program: cmake --build build --target pelmora"));
+  }
+  void playSendsTheDataFilesSubMoves();
+};
+
+void TestShowEased::playSendsTheDataFilesSubMoves() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("eased.db"));
+  CreateSequenceDatabase(file);
+  {
+    CEditHistory history(g_recordset);
+    for (const EasedRow& r : Rows()) history.Add(MotionRecord{r.stepTime, 0, r.pose});
+    for (int i = 0; i < int(Rows().size()); ++i) history.SetEases({i}, Rows()[size_t(i)].ease);
+  }
+  CloseSequenceDatabase();
+  const BakeResult baked = Bake(DataFileStartPose(), Rows());
+
+  BoardTap tap;
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(v));
+  p.setProcessEnvironment(env);
+  p.start(Program(), {"--play", file, "--port", tap.pty.SlavePath()});
+  QVERIFY(p.waitForFinished(20000));
+  QCOMPARE(p.exitCode(), 0);
+  QTest::qWait(50);
+
+  QByteArray expected;
+  Pose last;
+  last.fill(125);
+  for (const BakedRow& b : baked.rows) expected += BuildTimedMove(b.pose, last, b.stepTime);
+  std::lock_guard<std::mutex> lock(tap.mutex);
+  QCOMPARE(tap.bytes.toHex(' '), expected.toHex(' '));
+  QCOMPARE(tap.endNs.size(), qsizetype(baked.rows.size()));
+  qint64 due = 0;
+  for (int j = 0; j < tap.endNs.size(); ++j) {
+    const qint64 at = tap.endNs[j] - tap.endNs[0];
+    QVERIFY2(qAbs(at - due) <= 10 * kMs,
+             qPrintable(QStringLiteral("message %1: %2 ms against %3 ms").arg(j).arg(at / 1e6).arg(due / 1e6)));
+    due += qint64(baked.rows[size_t(j)].stepTime) * kMs;
+  }
+}
+
+QTEST_GUILESS_MAIN(TestShowEased)
+#include "tst_show_eased.moc"
