@@ -99,6 +99,7 @@ void CChannelLanes::AddTo(QGridLayout* grid, int row) {
     box->addWidget(w);
   }
   box->addStretch(1);
+  side->setMinimumHeight(side->sizeHint().height());  // squeezed, the lanes give way, not their controls
   grid->addWidget(side, row, 0);
   grid->addWidget(this, row, 1);
   grid->addWidget(m_scroll, row, 2);
@@ -444,10 +445,7 @@ void CChannelLanes::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Right: m_view->SelectBlock(sel < 0 ? 0 : std::min(n - 1, sel + 1)); break;
     default: QWidget::keyPressEvent(e); return;
   }
-  // Keep the current lane in sight.
-  const int top = LaneTop(m_current);
-  if (top < 0) SetOffset(m_offset + top);
-  else if (top + m_settings.laneHeight > height()) SetOffset(m_offset + top + m_settings.laneHeight - height());
+  ShowLane(m_current);
   UpdateAccessible();
   update();
 }

@@ -55,11 +55,18 @@ class CChannelLanes : public CTimelineLane {
   // The row whose point in channel k's lane lies near lane pixel (x, y), -1 for none.
   int PointAt(int k, double x, double y) const;
   int CurrentChannel() const { return m_current; }
-  // A path proposed for channel k, drawn over its lane (timeline/LanePreview.h);
-  // k < 0 takes it away.
+  // A path proposed for channel k, drawn over its lane (timeline/LanePreview.h)
+  // and scrolled into sight; k < 0 takes it away.
   void SetPreview(int k, std::vector<PathSegment> path) {
     m_preview = {k, std::move(path)};
     Relayout();
+    if (k >= 0) ShowLane(k);
+  }
+  // Scrolls channel k's lane into sight.
+  void ShowLane(int k) {
+    const int top = LaneTop(k);
+    if (top < 0) SetOffset(m_offset + top);
+    else if (top + m_settings.laneHeight > height()) SetOffset(m_offset + top + m_settings.laneHeight - height());
   }
   const LanePreview& Preview() const { return m_preview; }
   int DraggedLine() const { return m_dragLine; }
