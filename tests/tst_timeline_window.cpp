@@ -284,6 +284,27 @@ class TestTimelineWindow : public QObject {
 
   // With a 120 BPM grid an edge lands on the nearest beat; Shift holds the
   // snapping off. The grid is kept in the file, in a table of its own.
+  // Zoomed out (about 15 ms a pixel, the widest this window allows), a click
+  // on an edge's handle beside the edge itself leaves the row as it was;
+  // taken there and moved, the edge moves as far as the pointer did.
+  void theEdgeFollowsThePointersMovement() {
+    CTimeline w({500, 500, 500});
+    QVERIFY(w.Open());
+    w.Window()->SnapBox()->setChecked(false);
+    w.Axis(20);
+    const QPoint beside(w.X(500) + 3, w.BlockY());
+    QTest::mouseClick(w.Lane(), Qt::LeftButton, Qt::NoModifier, beside);
+    QCOMPARE(w.StepTimes(), (QList<int>{500, 500, 500}));
+    QVERIFY(!w.dlg->MenuAction(ID_EDIT_UNDO)->isEnabled());
+    QTest::mousePress(w.Lane(), Qt::LeftButton, Qt::NoModifier, beside);
+    QTest::mouseMove(w.Lane(), beside + QPoint(2, 0));
+    QTest::mouseMove(w.Lane(), beside + QPoint(5, 0));
+    QTest::mouseRelease(w.Lane(), Qt::LeftButton, Qt::NoModifier, beside + QPoint(5, 0));
+    const double moved = 5 * w.View()->Scale().msPerPx;
+    QVERIFY(moved >= 50);
+    QCOMPARE(w.StepTimes(), (QList<int>{int(std::lround((500 + moved) / 20)) * 20, 500, 500}));
+  }
+
   void edgesSnapToA120BpmGrid() {
     CTimeline w({500, 500, 500});
     QVERIFY(w.Open());

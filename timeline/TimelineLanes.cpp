@@ -370,7 +370,9 @@ int CBlockLane::DraggedStepTimeAt(double x, Qt::KeyboardModifiers mods) const {
   // Shift holds the snapping off for as long as it is down.
   const bool snap = m_view->Snap() && !(mods & Qt::ShiftModifier);
   const auto& grid = m_view->Grid();
-  return DraggedStepTime(m_view->Blocks().Start(m_drag), s.Ms(x), snap && grid ? &*grid : nullptr,
+  // The edge moves as far as the pointer has; a click (a hand's pixel) leaves it.
+  if (std::abs(x - m_pressX) < 2) return m_dragOriginal;
+  return DraggedStepTime(m_view->Blocks().Start(m_drag), s.Ms(x) + m_grabMs, snap && grid ? &*grid : nullptr,
                          kSnapPx * s.msPerPx);
 }
 
@@ -385,6 +387,8 @@ void CBlockLane::mousePressEvent(QMouseEvent* e) {
     if (edge >= 0) {
       m_drag = edge;
       m_dragOriginal = b.Row(edge).stepTime;
+      m_pressX = x;
+      m_grabMs = double(b.Start(edge) + BlockLengthMs(m_dragOriginal)) - m_view->Scale().Ms(x);
       m_view->SelectBlock(edge);
       m_view->PreviewStepTime(edge, m_dragOriginal);
       return;

@@ -88,5 +88,7 @@ class CBlockLane : public CTimelineLane {
   int DraggedStepTimeAt(double x, Qt::KeyboardModifiers mods) const;
   int m_drag = -1;  // the line whose edge is dragged
   int m_dragOriginal = 0;
+  double m_pressX = 0;  // where the edge was taken
+  double m_grabMs = 0;  // the edge's time less the pointer's there
   int m_hover = -1;  // the line whose edge handle the pointer is over
 };
