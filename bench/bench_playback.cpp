@@ -150,7 +150,8 @@ class BusyProcesses {
 double Run(QApplication& app, CTestWindow& w, Reader& reader, int rows, bool compensate, Load load = Load::None) {
   CPelmoraDlg& dlg = *w.dlg;
   CPlaybackEngine& engine = dlg.m_playback->Engine();
-  const qint64 musicFromMs = dlg.m_bMediaStopped ? 0 : dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION);
+  // Playback from row 1 holds the medium, stopped or paused, at row 1's place: 0.
+  const qint64 musicFromMs = 0;
   std::mutex writtenMutex;
   QList<WrittenRow> written;
   dlg.m_playback->compensateLine = compensate;
