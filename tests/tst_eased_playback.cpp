@@ -3,23 +3,17 @@
 // order, each message's end byte on the grid of the sub-moves' times), the
 // window is told the row's line and own step time for each of them, and a
 // row edited while playing is baked afresh and goes out at its turn.
-#include "link/BoardConnection.h"
 #include "link/BoardWriter.h"
 #include "link/LineTime.h"
-#include "link/MSComm.h"
 #include "sequence/BoardData.h"
 #include "sequence/EasedExport.h"
 #include "sequence/EasedPlayRows.h"
 #include "sequence/PlaybackEngine.h"
-#include "support/Pty.h"
+#include "support/EngineBoard.h"
 
 #include <QSignalSpy>
 #include <QtTest>
-#include <atomic>
 #include <mutex>
-#include <poll.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -32,43 +26,6 @@ Pose P(int ch1, int ch2) {
   p[1] = ch2;
   return p;
 }
-
-// The board: a thread reads the master side of the pseudo-terminal.
-struct Board {
-  CPty pty;
-  CMSComm comm;
-  CBoardWriter writer{[this](const QByteArray& b) { comm.SetOutput(b); }};
-  CPlaybackEngine engine{&writer};
-  std::thread reader;
-  std::atomic<bool> reading{true};
-  std::mutex mutex;
-  QByteArray bytes;
-
-  Board() {
-    comm.SetDeviceNames(pty.SlavePath(), QString());
-    comm.SetPortOpen(true);
-    ConfigureBoardLine(comm);
-    reader = std::thread([this] {
-      while (reading) {
-        pollfd p{pty.MasterFd(), POLLIN, 0};
-        if (::poll(&p, 1, 5) <= 0) continue;
-        char buf[256];
-        const ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
-        std::lock_guard<std::mutex> lock(mutex);
-        if (n > 0) bytes.append(buf, int(n));
-      }
-    });
-  }
-  ~Board() {
-    engine.Stop();
-    reading = false;
-    reader.join();
-  }
-  QByteArray Bytes() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return bytes;
-  }
-};
 
 std::vector<EasedRow> Eased() {
   return {{400, P(150, 125), Ease::Linear},
@@ -107,8 +64,8 @@ class TestEasedPlayback : public QObject {
 };
 
 void TestEasedPlayback::playbackSendsTheDataFilesSubMovesOnTime() {
-  Board b;
-  QVERIFY(!b.pty.SlavePath().isEmpty());
+  CEngineBoard b;
+  QVERIFY(!b.tap.pty.SlavePath().isEmpty());
   const std::vector<EasedRow> rows = Eased();
   const BakeResult baked = Bake(DataFileStartPose(), rows);
   QVERIFY(baked.rows.size() > rows.size() + 2);
@@ -130,11 +87,11 @@ void TestEasedPlayback::playbackSendsTheDataFilesSubMovesOnTime() {
 
   // The bytes: the data file's records as timed moves, in order, one message each.
   const QByteArray expected = Messages(baked);
-  QCOMPARE(b.Bytes().toHex(' '), expected.toHex(' '));
+  QCOMPARE(b.tap.Bytes().toHex(' '), expected.toHex(' '));
   CBoardDataEncoder file;
   QCOMPARE(AddEasedRows(file, rows), int(baked.rows.size()));
   file.Finish();
-  QCOMPARE(b.Bytes().count(char(0xFF)), file.Bin().count(char(0xFF)));
+  QCOMPARE(b.tap.Bytes().count(char(0xFF)), file.Bin().count(char(0xFF)));
 
   // The window hears each message as its row's line with the row's own step time.
   QCOMPARE(sent.size(), int(baked.rows.size()));
@@ -159,14 +116,14 @@ void TestEasedPlayback::playbackSendsTheDataFilesSubMovesOnTime() {
 }
 
 void TestEasedPlayback::anEditedRowIsBakedAfresh() {
-  Board b;
+  CEngineBoard b;
   std::vector<EasedRow> rows = Eased();
   b.engine.SetRows(Snapshot(rows));
   QSignalSpy finished(&b.engine, &CPlaybackEngine::Finished);
   PlaybackOptions once;
   once.once = true;
   QVERIFY(b.engine.Start(0, once));
-  QTRY_VERIFY_WITH_TIMEOUT(b.Bytes().count(char(0xFF)) >= 1, 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(b.tap.Bytes().count(char(0xFF)) >= 1, 2000);
   // While the first row plays, the last eased row gets another pose and ease.
   rows[3].pose = P(20, 240);
   rows[3].ease = Ease::Out;
@@ -174,7 +131,7 @@ void TestEasedPlayback::anEditedRowIsBakedAfresh() {
   QVERIFY(finished.wait(10000));
   b.engine.Stop();
   QTest::qWait(100);
-  QCOMPARE(b.Bytes().toHex(' '), Messages(Bake(DataFileStartPose(), rows)).toHex(' '));
+  QCOMPARE(b.tap.Bytes().toHex(' '), Messages(Bake(DataFileStartPose(), rows)).toHex(' '));
 }
 
 QTEST_MAIN(TestEasedPlayback)

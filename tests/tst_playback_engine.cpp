@@ -4,22 +4,15 @@
 // effect at their turn, a stop that never leaves half a message, playing
 // once, and channels left to someone else.
 #include "link/BoardWriter.h"
-#include "link/BoardConnection.h"
 #include "link/LineTime.h"
-#include "link/MSComm.h"
 #include "sequence/PlaySchedule.h"
 #include "sequence/PlaybackEngine.h"
-#include "support/Pty.h"
+#include "support/EngineBoard.h"
 
 #include <QtTest>
-#include <atomic>
 #include <chrono>
 #include <mutex>
-#include <poll.h>
-#include <pthread.h>
-#include <sched.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -37,64 +30,6 @@ Pose Changed(int changed, int v) {
   for (int i = 0; i < changed; ++i) p[size_t(i)] = v;
   return p;
 }
-
-// The board: the engine writes to a serial component on the slave side; a
-// thread reads the master side and notes when each end byte arrived, on the
-// engine's clock.
-struct Board {
-  CPty pty;
-  CMSComm comm;
-  CBoardWriter writer{[this](const QByteArray& b) { comm.SetOutput(b); }};
-  CPlaybackEngine engine{&writer};
-  std::thread reader;
-  std::atomic<bool> reading{true};
-  std::mutex mutex;
-  QByteArray bytes;
-  QList<qint64> endBytesNs;
-
-  Board() {
-    comm.SetDeviceNames(pty.SlavePath(), QString());
-    comm.SetPortOpen(true);
-    ConfigureBoardLine(comm);
-    reader = std::thread([this] {
-      // The reader notes arrivals on time even on a busy machine, where the system allows it.
-      sched_param p{};
-      p.sched_priority = 30;
-      ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &p);
-      while (reading) {
-        pollfd p{pty.MasterFd(), POLLIN, 0};
-        if (::poll(&p, 1, 5) <= 0) continue;
-        char buf[256];
-        const ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
-        const qint64 now = engine.NowNs();
-        std::lock_guard<std::mutex> lock(mutex);
-        for (ssize_t i = 0; i < n; ++i) {
-          bytes.append(buf[i]);
-          if (quint8(buf[i]) == 0xFF) endBytesNs << now;
-        }
-      }
-    });
-  }
-  ~Board() {
-    engine.Stop();
-    reading = false;
-    reader.join();
-  }
-  int Messages() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return int(endBytesNs.size());
-  }
-  bool WaitForMessages(int n, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (Messages() < n && t.elapsed() < ms) QTest::qWait(2);
-    return Messages() >= n;
-  }
-  QByteArray Bytes() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return bytes;
-  }
-};
 
 std::vector<PlayRow> Rows(const QList<Pose>& poses, const QList<int>& times) {
   std::vector<PlayRow> rows;
@@ -139,15 +74,15 @@ class TestPlaybackEngine : public QObject {
     QFETCH(QList<int>, times);
     QFETCH(int, from);
     QFETCH(int, count);
-    Board b;
-    QVERIFY(!b.pty.SlavePath().isEmpty());
+    CEngineBoard b(CBoardTap::Reader::RealTime);
+    QVERIFY(!b.tap.pty.SlavePath().isEmpty());
     const std::vector<PlayRow> rows = Rows(poses, times);
     b.engine.SetRows(rows);
     QVERIFY(b.engine.Start(from, PlaybackOptions{}));
-    QVERIFY(b.WaitForMessages(count));
+    QVERIFY(b.tap.WaitForMessages(count, 5000));
     b.engine.Stop();
     const QByteArray expected = Expected(rows, from, count);
-    QCOMPARE(b.Bytes().left(expected.size()).toHex(' '), expected.toHex(' '));
+    QCOMPARE(b.tap.Bytes().left(expected.size()).toHex(' '), expected.toHex(' '));
   }
 
   // The thread that drives the engine is held for 500 ms, twice: every row
@@ -159,7 +94,7 @@ class TestPlaybackEngine : public QObject {
   }
   void rowsOnTimeWhileTheDrivingThreadIsBlocked() {
     QFETCH(bool, music);
-    Board b;
+    CEngineBoard b(CBoardTap::Reader::RealTime);
     QList<Pose> poses;
     QList<int> times;
     for (int i = 0; i < 8; ++i) {
@@ -186,10 +121,7 @@ class TestPlaybackEngine : public QObject {
     std::lock_guard<std::mutex> lock(m);
     QVERIFY2(written.size() >= 9, qPrintable(QString::number(written.size())));
     QList<qint64> ends;
-    {
-      std::lock_guard<std::mutex> l(b.mutex);
-      ends = b.endBytesNs;
-    }
+    ends = b.tap.EndsReadNs();
     QVERIFY(ends.size() >= written.size());
     // The grid: the first row's end byte, then 120 ms apart. Each row is
     // written one line time before its end byte is due (within 3 ms), and
@@ -220,24 +152,24 @@ class TestPlaybackEngine : public QObject {
   void editsTakeEffectAtTheirTurn() {
     QFETCH(int, edit);
     QFETCH(QList<int>, channel1);
-    Board b;
+    CEngineBoard b(CBoardTap::Reader::RealTime);
     std::vector<PlayRow> rows = Rows({Changed(1, 10), Changed(1, 20), Changed(1, 30)}, {400, 400, 400});
     b.engine.SetRows(rows);
     QVERIFY(b.engine.Start(0, PlaybackOptions{}));
-    QVERIFY(b.WaitForMessages(1));
+    QVERIFY(b.tap.WaitForMessages(1, 5000));
     if (edit == 0) rows[1].pose = Changed(1, 99);
     if (edit == 1) rows.erase(rows.begin() + 1);
     if (edit == 2) rows.insert(rows.begin() + 1, PlayRow{400, Changed(1, 77)});
     b.engine.SetRows(rows);
-    QVERIFY(b.WaitForMessages(3));
+    QVERIFY(b.tap.WaitForMessages(3, 5000));
     b.engine.Stop();
-    const QList<QByteArray> messages = b.Bytes().split(char(0xFF));
+    const QList<QByteArray> messages = b.tap.Bytes().split(char(0xFF));
     for (int i = 0; i < 3; ++i) QCOMPARE(int(quint8(messages[i].back())), channel1[i]);
   }
 
   // Stopping at any moment leaves whole messages only.
   void stopNeverLeavesHalfAMessage() {
-    Board b;
+    CEngineBoard b(CBoardTap::Reader::RealTime);
     // Moves slow enough to carry rate codes: every item is three bytes.
     b.engine.SetRows(Rows({Uniform(0), Uniform(250), Uniform(100)}, {1000, 1000, 1000}));
     for (int i = 0; i < 20; ++i) {
@@ -246,7 +178,7 @@ class TestPlaybackEngine : public QObject {
       b.engine.Stop();
     }
     QTest::qWait(100);
-    const QByteArray all = b.Bytes();
+    const QByteArray all = b.tap.Bytes();
     QVERIFY(!all.isEmpty());
     QCOMPARE(int(quint8(all.back())), 0xFF);
     for (const QByteArray& m : all.split(char(0xFF))) {
@@ -258,7 +190,7 @@ class TestPlaybackEngine : public QObject {
 
   // Played once: each line from the chosen one to the last, then it ends by itself.
   void playsOnceAndEnds() {
-    Board b;
+    CEngineBoard b(CBoardTap::Reader::RealTime);
     b.engine.SetRows(Rows({Changed(1, 10), Changed(1, 20), Changed(1, 30)}, {120, 120, 120}));
     QSignalSpy finished(&b.engine, &CPlaybackEngine::Finished);
     QSignalSpy sent(&b.engine, &CPlaybackEngine::RowSent);
@@ -271,20 +203,20 @@ class TestPlaybackEngine : public QObject {
     QCOMPARE(sent[0][0].toInt(), 1);
     QCOMPARE(sent[1][0].toInt(), 2);
     QCOMPARE(sent[1][3].toInt(), -1);
-    QCOMPARE(b.Messages(), 2);
+    QCOMPARE(b.tap.Messages(), 2);
   }
 
   // Channels marked to be left alone are never sent; the rest are.
   void maskedChannelsAreLeftAlone() {
-    Board b;
+    CEngineBoard b(CBoardTap::Reader::RealTime);
     ChannelFlags skip{};
     skip[1] = skip[3] = true;
     b.engine.SetChannelMask(skip);
     b.engine.SetRows(Rows({Uniform(50)}, {200}));
     QVERIFY(b.engine.Start(0, PlaybackOptions{}));
-    QVERIFY(b.WaitForMessages(1));
+    QVERIFY(b.tap.WaitForMessages(1, 5000));
     b.engine.Stop();
-    const QList<int> channels = ChannelsOf(b.Bytes().left(b.Bytes().indexOf(char(0xFF)) + 1));
+    const QList<int> channels = ChannelsOf(b.tap.Bytes().left(b.tap.Bytes().indexOf(char(0xFF)) + 1));
     QCOMPARE(channels.size(), 14);
     QVERIFY(!channels.contains(1) && !channels.contains(3));
     QCOMPARE(b.writer.LastSent()[1], 125);
@@ -292,14 +224,14 @@ class TestPlaybackEngine : public QObject {
 
   // The line chosen during playback is the next row sent.
   void aChosenLineIsSentNext() {
-    Board b;
+    CEngineBoard b(CBoardTap::Reader::RealTime);
     b.engine.SetRows(Rows({Changed(1, 10), Changed(1, 20), Changed(1, 30), Changed(1, 40)}, {300, 300, 300, 300}));
     QVERIFY(b.engine.Start(0, PlaybackOptions{}));
-    QVERIFY(b.WaitForMessages(1));
+    QVERIFY(b.tap.WaitForMessages(1, 5000));
     b.engine.SelectNext(3);
-    QVERIFY(b.WaitForMessages(3));
+    QVERIFY(b.tap.WaitForMessages(3, 5000));
     b.engine.Stop();
-    const QList<QByteArray> m = b.Bytes().split(char(0xFF));
+    const QList<QByteArray> m = b.tap.Bytes().split(char(0xFF));
     QCOMPARE(int(quint8(m[1].back())), 40);
     QCOMPARE(int(quint8(m[2].back())), 10);
   }
@@ -323,7 +255,7 @@ class TestPlaybackEngine : public QObject {
     QFETCH(bool, once);
     QFETCH(int, chosen);
     QFETCH(QList<int>, order);
-    Board b;
+    CEngineBoard b(CBoardTap::Reader::RealTime);
     const std::vector<PlayRow> rows =
         Rows({Changed(1, 10), Changed(1, 20), Changed(1, 30), Changed(1, 40), Changed(1, 50)}, {120, 120, 140, 120, 120});
     b.engine.SetRows(rows);
@@ -338,24 +270,24 @@ class TestPlaybackEngine : public QObject {
     o.once = once;
     o.musicToggle = true;
     QVERIFY(b.engine.Start(start, o));
-    QVERIFY(b.WaitForMessages(1));
+    QVERIFY(b.tap.WaitForMessages(1, 5000));
     if (chosen >= 0) b.engine.SelectNext(chosen);
-    QVERIFY(b.WaitForMessages(order.size() + 1));  // the last row's music due by then
+    QVERIFY(b.tap.WaitForMessages(order.size() + 1, 5000));  // the last row's music due by then
     b.engine.Stop();
     std::vector<PlayRow> sent;
     for (int line : order) sent.push_back(rows[size_t(line)]);
     const QByteArray expected = Expected(sent, 0, order.size());
-    QCOMPARE(b.Bytes().left(expected.size()).toHex(' '), expected.toHex(' '));
+    QCOMPARE(b.tap.Bytes().left(expected.size()).toHex(' '), expected.toHex(' '));
     // Line 2 again after the first: each such row has its music due.
     QList<int> again;
     for (int i = 1; i < order.size(); ++i)
       if (order[i] == 1) again << i;
     std::lock_guard<std::mutex> lock(m);
-    std::lock_guard<std::mutex> l(b.mutex);
+    const QList<qint64> endBytesNs = b.tap.EndsReadNs();
     QVERIFY2(loops.size() >= again.size(), qPrintable(QString::number(loops.size())));
     for (int k = 0; k < again.size(); ++k) {
       QCOMPARE(loops[k].second, qint64(240));
-      const double ms = (loops[k].first - b.endBytesNs[again[k]]) / double(kMs);
+      const double ms = (loops[k].first - endBytesNs[again[k]]) / double(kMs);
       QVERIFY2(qAbs(ms) <= 10, qPrintable(QStringLiteral("wrap %1: %2 ms from line 2's end byte").arg(k).arg(ms)));
     }
   }

@@ -3,65 +3,19 @@
 // on every channel) as timed moves, in order, each end byte the sum of the
 // sub-moves before it after the first (within what the pseudo-terminal's
 // delivery adds on a busy machine).
-#include "link/LineTime.h"
 #include "sequence/EasedExport.h"
 #include "sequence/EditHistory.h"
 #include "sequence/SequenceDb.h"
-#include "support/Pty.h"
+#include "support/BoardTap.h"
 #include "support/Requirement.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <atomic>
-#include <chrono>
-#include <mutex>
-#include <poll.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
 constexpr qint64 kMs = 1000000;
-
-qint64 SteadyNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// The board's side: every byte, and when each message's end byte reaches a
-// board on a 9600 baud line.
-struct BoardTap {
-  CPty pty;
-  std::thread reader;
-  std::atomic<bool> reading{true};
-  std::mutex mutex;
-  QByteArray bytes;
-  QList<qint64> endNs;
-  qint64 messageStart = 0;
-  BoardTap() {
-    reader = std::thread([this] {
-      while (reading) {
-        pollfd p{pty.MasterFd(), POLLIN, 0};
-        if (::poll(&p, 1, 5) <= 0) continue;
-        char buf[256];
-        const ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
-        const qint64 now = SteadyNs();
-        std::lock_guard<std::mutex> lock(mutex);
-        for (ssize_t i = 0; i < n; ++i) {
-          bytes.append(buf[i]);
-          if (quint8(buf[i]) != 0xFF) continue;
-          endNs << now + LineTimeNs(bytes.size() - messageStart, 9600);
-          messageStart = bytes.size();
-        }
-      }
-    });
-  }
-  ~BoardTap() {
-    reading = false;
-    reader.join();
-  }
-};
 
 QString Program() { return qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/pelmora"); }
 
@@ -104,7 +58,7 @@ void TestShowEased::playSendsTheDataFilesSubMoves() {
   CloseSequenceDatabase();
   const BakeResult baked = Bake(DataFileStartPose(), Rows());
 
-  BoardTap tap;
+  CBoardTap tap;
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(v));
@@ -118,12 +72,12 @@ void TestShowEased::playSendsTheDataFilesSubMoves() {
   Pose last;
   last.fill(125);
   for (const BakedRow& b : baked.rows) expected += BuildTimedMove(b.pose, last, b.stepTime);
-  std::lock_guard<std::mutex> lock(tap.mutex);
-  QCOMPARE(tap.bytes.toHex(' '), expected.toHex(' '));
-  QCOMPARE(tap.endNs.size(), qsizetype(baked.rows.size()));
+  const QList<qint64> ends = tap.EndsNs();
+  QCOMPARE(tap.Bytes().toHex(' '), expected.toHex(' '));
+  QCOMPARE(ends.size(), qsizetype(baked.rows.size()));
   qint64 due = 0;
-  for (int j = 0; j < tap.endNs.size(); ++j) {
-    const qint64 at = tap.endNs[j] - tap.endNs[0];
+  for (int j = 0; j < ends.size(); ++j) {
+    const qint64 at = ends[j] - ends[0];
     QVERIFY2(qAbs(at - due) <= 10 * kMs,
              qPrintable(QStringLiteral("message %1: %2 ms against %3 ms").arg(j).arg(at / 1e6).arg(due / 1e6)));
     due += qint64(baked.rows[size_t(j)].stepTime) * kMs;

@@ -8,14 +8,13 @@
 #include "legacy/JetConvert.h"
 #include "link/BoardConnection.h"
 #include "link/BoardWriter.h"
-#include "link/LineTime.h"
 #include "link/MSComm.h"
 #include "sequence/PlaybackEngine.h"
 #include "sequence/PlaySchedule.h"
 #include "timeline/TimelineSettings.h"
 #include "support/Child.h"
 #include "support/Clients.h"
-#include "support/Pty.h"
+#include "support/BoardTap.h"
 #include "support/Requirement.h"
 
 #include <QJsonDocument>
@@ -27,79 +26,11 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
-#include <atomic>
-#include <chrono>
 #include <csignal>
-#include <mutex>
-#include <poll.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
 constexpr qint64 kMs = 1000000;
-
-qint64 SteadyNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// The board's side of a pseudo-terminal: every byte, and when each message's
-// end byte reaches a board on a 9600 baud line (its arrival here, where the
-// pseudo-terminal delivers at once, plus the line time of its message).
-struct BoardTap {
-  CPty pty;
-  std::thread reader;
-  std::atomic<bool> reading{true};
-  std::mutex mutex;
-  QByteArray bytes;
-  QList<qint64> endNs;
-  qint64 messageStart = 0;  // bytes before the message being read
-
-  BoardTap() {
-    reader = std::thread([this] {
-      while (reading) {
-        pollfd p{pty.MasterFd(), POLLIN, 0};
-        if (::poll(&p, 1, 5) <= 0) continue;
-        char buf[256];
-        const ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
-        const qint64 now = SteadyNs();
-        std::lock_guard<std::mutex> lock(mutex);
-        for (ssize_t i = 0; i < n; ++i) {
-          bytes.append(buf[i]);
-          if (quint8(buf[i]) != 0xFF) continue;
-          const qint64 size = bytes.size() - messageStart;
-          endNs << now + LineTimeNs(size, 9600);
-          messageStart = bytes.size();
-        }
-      }
-    });
-  }
-  ~BoardTap() {
-    reading = false;
-    reader.join();
-  }
-  int Messages() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return int(endNs.size());
-  }
-  QByteArray Bytes() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return bytes;
-  }
-  QList<qint64> EndsFromFirst() {
-    std::lock_guard<std::mutex> lock(mutex);
-    QList<qint64> out;
-    for (qint64 e : endNs) out << e - endNs.first();
-    return out;
-  }
-  bool WaitForMessages(int n, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (Messages() < n && t.elapsed() < ms) QTest::qWait(5);
-    return Messages() >= n;
-  }
-};
 
 struct Seq {
   std::vector<MotionRecord> records;
@@ -129,7 +60,7 @@ Seq MakeSeq(int n, const QList<int>& times, int channels) {
 }
 
 // 自动播放 from `line`, played once, as the window starts the engine (no music).
-void PlayAsTheWindowDoes(const Seq& seq, int line, BoardTap& tap) {
+void PlayAsTheWindowDoes(const Seq& seq, int line, CBoardTap& tap) {
   CMSComm comm;
   comm.SetDeviceNames(tap.pty.SlavePath(), QString());
   comm.SetPortOpen(true);
@@ -178,11 +109,11 @@ QByteArray StatusAt(quint16 port, qint64* atNs) {
   QTcpSocket s;
   s.connectToHost(QHostAddress::LocalHost, port);
   if (!s.waitForConnected(1000)) return {};
-  const qint64 sent = SteadyNs();
+  const qint64 sent = CBoardTap::SteadyNs();
   s.write("GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   QByteArray answer;
   while (!answer.contains('}') && s.waitForReadyRead(1000)) answer += s.readAll();
-  *atNs = (sent + SteadyNs()) / 2;
+  *atNs = (sent + CBoardTap::SteadyNs()) / 2;
   return answer.mid(answer.indexOf("\r\n\r\n") + 4);
 }
 
@@ -232,12 +163,12 @@ class TestShowPlay : public QObject {
     const Seq seq = MakeSeq(rows, times, channels);
     const QString file = Write(QStringLiteral("show.db"), seq);
 
-    BoardTap window;
+    CBoardTap window;
     PlayAsTheWindowDoes(seq, from - 1, window);
     const int messages = rows - (from - 1);
     QCOMPARE(window.Messages(), messages);
 
-    BoardTap show;
+    CBoardTap show;
     QProcess p;
     StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--from", QString::number(from)});
     QVERIFY(p.waitForFinished(20000));
@@ -277,7 +208,7 @@ class TestShowPlay : public QObject {
     QFETCH(int, signal);
     const Seq seq = MakeSeq(3, {120}, 16);  // 51-byte messages: 53 ms of line in a 120 ms row
     const QString file = Write(QStringLiteral("loop.db"), seq);
-    BoardTap show;
+    CBoardTap show;
     QProcess p;
     StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--loop"});
     QVERIFY(show.WaitForMessages(5));  // wrapped to line 1 and beyond
@@ -329,7 +260,7 @@ class TestShowPlay : public QObject {
     } else if (what == "good") {
       file = Write(QStringLiteral("good.db"), MakeSeq(2, {120}, 1));
     }
-    BoardTap board;
+    CBoardTap board;
     QProcess p;
     StartPlayer(p, QStringList{"--play", file, "--port", board.pty.SlavePath()} + extra);
     QVERIFY(p.waitForFinished(10000));
@@ -362,7 +293,7 @@ class TestShowPlay : public QObject {
     const int latencyMs = ReadMediaLatency(qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/config.ini"));
     const qint64 spacingMs = PlaySchedule::RowSpacingNs(120) / kMs;
     const quint16 http = FreePort(false);
-    BoardTap show;
+    CBoardTap show;
     QProcess p;
     StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--media", mp3, "--http", QString::number(http)});
     QVERIFY(show.WaitForMessages(1));
@@ -373,9 +304,9 @@ class TestShowPlay : public QObject {
       const QJsonObject status = QJsonDocument::fromJson(body).object();
       QVERIFY2(status.contains(QStringLiteral("mediaMs")), body.constData());
       const qint64 mediaMs = status.value(QStringLiteral("mediaMs")).toInteger();
-      std::lock_guard<std::mutex> lock(show.mutex);
-      const int row = int(show.endNs.size()) - 1;  // the row the board moves to now, 0-based
-      const qint64 rowsSayMs = row * spacingMs + (at - show.endNs.last()) / kMs - latencyMs;
+      const QList<qint64> ends = show.EndsNs();
+      const int row = int(ends.size()) - 1;  // the row the board moves to now, 0-based
+      const qint64 rowsSayMs = row * spacingMs + (at - ends.last()) / kMs - latencyMs;
       if (row >= 1 && mediaMs > 0) offMs << mediaMs - rowsSayMs;
       QTest::qWait(40);
     }
@@ -398,7 +329,7 @@ class TestShowPlay : public QObject {
     const Seq seq = MakeSeq(4, {120}, 2);
     const QString file = Write(QStringLiteral("remote.db"), seq);
     const quint16 osc = FreePort(true), http = FreePort(false);
-    BoardTap show;
+    CBoardTap show;
     QProcess p;
     StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--osc", QString::number(osc), "--http",
                     QString::number(http)});
