@@ -9,12 +9,12 @@
 #include "config/ChannelConfig.h"
 #include "res/Templates.h"
 #include "sequence/SequenceDb.h"
+#include "support/FakeTimelineHost.h"
 #include "support/SequenceFile.h"
 #include "support/Window.h"
 #include "timeline/ChannelLanes.h"
 #include "timeline/ChannelPath.h"
 #include "timeline/LaneSettings.h"
-#include "timeline/TimelineHost.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineWindow.h"
 
@@ -41,36 +41,6 @@ Pose Before() {
   p.fill(125);
   return p;
 }
-
-// A host that keeps what the lanes ask of it.
-struct CFakeHost : CTimelineHost {
-  QString config;
-  std::vector<TimelineRow> rows;
-  int selected = -1;
-  std::vector<std::array<int, 3>> changes;  // line, channel, position
-  std::vector<std::pair<int, int>> follows;
-  quint64 FileSerial() override { return 1; }
-  std::vector<TimelineRow> Rows() override { return rows; }
-  int SelectedLine() override { return selected; }
-  void SelectLine(int line) override { selected = line; }
-  bool ChangeStepTime(int, int) override { return false; }
-  std::optional<BeatGrid> ReadGrid() override { return std::nullopt; }
-  QString WriteGrid(const std::optional<BeatGrid>&) override { return {}; }
-  QString MediaPath() override { return {}; }
-  std::optional<qint64> MediaPosition() override { return std::nullopt; }
-  bool MediaPlaying() override { return false; }
-  qint64 MediaLength() override { return 0; }
-  void JumpTo(qint64) override {}
-  int RowBeingSent() override { return -1; }
-  int MediaLatency() override { return 0; }
-  QString SetMediaLatency(int) override { return {}; }
-  QString ConfigPath() override { return config; }
-  bool ChangePosition(int line, int k, int position) override {
-    changes.push_back({line, k, position});
-    return true;
-  }
-  void FollowPosition(int k, int position) override { follows.emplace_back(k, position); }
-};
 
 TimelineRow TR(int stepTime, std::initializer_list<std::pair<int, int>> channels) {
   TimelineRow r;
@@ -168,7 +138,7 @@ void TestChannelLanes::pathFollowsTheBoardModel() {
 
 void TestChannelLanes::lanesDrawThePath() {
   QTemporaryDir dir;
-  CFakeHost host;
+  CFakeTimelineHost host;
   host.config = dir.filePath("config.ini");
   CTimelineView view(&host);
   view.resize(900, 500);
@@ -207,7 +177,7 @@ void TestChannelLanes::lanesDrawThePath() {
 
 void TestChannelLanes::lanesFoldShrinkAndScroll() {
   QTemporaryDir dir;
-  CFakeHost host;
+  CFakeTimelineHost host;
   host.config = dir.filePath("config.ini");
   CTimelineView view(&host);
   view.resize(900, 400);
@@ -272,7 +242,7 @@ void TestChannelLanes::settingsKeptInTheirOwnSection() {
   QCOMPARE(WriteLaneSettings(path, s), QString());
   QCOMPARE(ReadLaneSettings(path).laneHeight, kMaxLaneHeight);
   // Through the widget: a change of the fold is kept.
-  CFakeHost host;
+  CFakeTimelineHost host;
   host.config = path;
   CTimelineView view(&host);
   QCOMPARE(view.ChannelLanes()->Settings().onlyInUse, true);
@@ -282,7 +252,7 @@ void TestChannelLanes::settingsKeptInTheirOwnSection() {
 
 void TestChannelLanes::dragSetsOnePositionPerDrag() {
   QTemporaryDir dir;
-  CFakeHost host;
+  CFakeTimelineHost host;
   host.config = dir.filePath("config.ini");
   CTimelineView view(&host);
   view.resize(900, 600);

@@ -4,10 +4,10 @@
 // where the plain ramp would not be.
 #include "sequence/BoardPath.h"
 #include "sequence/EasedRows.h"
+#include "support/FakeTimelineHost.h"
 #include "timeline/ChannelLanes.h"
 #include "timeline/EasedPath.h"
 #include "timeline/LaneSettings.h"
-#include "timeline/TimelineHost.h"
 #include "timeline/TimelineView.h"
 
 #include <QTemporaryDir>
@@ -20,26 +20,6 @@ Pose Before() {
   p.fill(125);
   return p;
 }
-
-struct CHost : CTimelineHost {
-  QString config;
-  quint64 FileSerial() override { return 1; }
-  std::vector<TimelineRow> Rows() override { return {}; }
-  int SelectedLine() override { return -1; }
-  void SelectLine(int) override {}
-  bool ChangeStepTime(int, int) override { return false; }
-  std::optional<BeatGrid> ReadGrid() override { return std::nullopt; }
-  QString WriteGrid(const std::optional<BeatGrid>&) override { return {}; }
-  QString MediaPath() override { return {}; }
-  std::optional<qint64> MediaPosition() override { return std::nullopt; }
-  bool MediaPlaying() override { return false; }
-  qint64 MediaLength() override { return 0; }
-  void JumpTo(qint64) override {}
-  int RowBeingSent() override { return -1; }
-  int MediaLatency() override { return 0; }
-  QString SetMediaLatency(int) override { return {}; }
-  QString ConfigPath() override { return config; }
-};
 
 bool CurveNear(const QImage& img, double x, double y) {
   for (int dy = -2; dy <= 2; ++dy)
@@ -114,7 +94,7 @@ void TestEasedLanes::pathIsTheBakedSubMovesOnTheBoard() {
 
 void TestEasedLanes::laneDrawsTheEasedPath() {
   QTemporaryDir dir;
-  CHost host;
+  CFakeTimelineHost host;
   host.config = dir.filePath("config.ini");
   CTimelineView view(&host);
   view.resize(900, 500);
