@@ -14,7 +14,7 @@
 #include "support/LineWatch.h"
 #include "support/Requirement.h"
 #include "support/SequenceFile.h"
-#include "support/Window.h"
+#include "support/TimelineWindow.h"
 #include "timeline/LoopRangeControl.h"
 #include "timeline/TimelineLanes.h"
 #include "timeline/TimelineView.h"
@@ -33,21 +33,6 @@ namespace {
 
 using Cmd = CPelmoraDlg::CmdSource;
 constexpr qint64 kMs = 1000000;
-
-// Row i: the given step time, channel 1 at 10 (i + 1), the others at 125.
-void MakeSequence(const QString& path, const QList<int>& stepTimes) {
-  CreateSequenceDatabase(path);
-  int i = 0;
-  for (int t : stepTimes) {
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, t);
-    g_recordset.SetFieldValue(kColTotalTime, 0);
-    for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, k == 0 ? 10 * (i + 1) : 125);
-    g_recordset.Update();
-    ++i;
-  }
-  CloseSequenceDatabase();
-}
 
 // Channel 1's position in each message, in order (-1: not a timed move, or
 // channel 1 not in it); message k ends with the k-th end byte.
@@ -69,21 +54,14 @@ QList<int> Channel1Moves(const QByteArray& bytes) {
   return out;
 }
 
-struct LoopWindow : CTestWindow {
-  CFakeMedia* fake = nullptr;
+// Row i: the given step time, channel 1 at 10 (i + 1), the others at 125.
+struct LoopWindow : CTimelineTestWindow {
   explicit LoopWindow(const QList<int>& stepTimes) {
-    options.mediaFactory = CFakeMedia::Factory(&fake);
-    MakeSequence(dir.filePath("data.mdb"), stepTimes);
+    MakeSequenceOf(
+        DbPath(), stepTimes, [](int) { return 0; }, [](int i, int k) { return k == 0 ? 10 * (i + 1) : 125; });
   }
-  bool OpenTimeline() {
-    if (!Start()) return false;
-    dlg->MenuAction(ID_TIMELINE)->trigger();
-    return Timeline() && QTest::qWaitForWindowExposed(Timeline());
-  }
-  CTimelineWindow* Timeline() const { return dlg->m_timeline; }
   CLoopRangeControl* Loop() const { return Timeline()->LoopControl(); }
-  QWidget* Ruler() const { return Timeline()->View()->RulerLane(); }
-  int X(double ms) const { return int(std::lround(Timeline()->View()->Scale().X(ms))); }
+  QWidget* Ruler() const { return View()->RulerLane(); }
   void DragOnRuler(double fromMs, double toMs, Qt::KeyboardModifiers mods) {
     const int y = Ruler()->height() / 2;
     QTest::mousePress(Ruler(), Qt::LeftButton, mods, QPoint(X(fromMs), y));

@@ -16,7 +16,7 @@
 #include "support/Requirement.h"
 #include "support/SequenceFile.h"
 #include "support/SoundMedia.h"
-#include "support/Window.h"
+#include "support/TimelineWindow.h"
 #include "timeline/ChannelLanes.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineWindow.h"
@@ -34,20 +34,6 @@
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 using Cmd = CPelmoraDlg::CmdSource;
-
-// Rows of the given step times; channel 1 moving by 10 a row, every other at 125.
-void MakeSequence(const QString& path, const QList<int>& stepTimes) {
-  CreateSequenceDatabase(path);
-  int i = 0;
-  for (int t : stepTimes) {
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, t);
-    g_recordset.SetFieldValue(kColTotalTime, 1000 * ++i);
-    for (int k = 1; k <= 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k - 1, k == 1 ? 100 + 10 * i : 125);
-    g_recordset.Update();
-  }
-  CloseSequenceDatabase();
-}
 
 // Pixels of the proposal's colour in channel k's lane as the lanes draw it.
 int ProposalPixels(CChannelLanes* lanes, int k) {
@@ -73,16 +59,15 @@ int HighestTarget(const std::vector<PathSegment>& path) {
   return high;
 }
 
-struct CSoundWindow : CTestWindow {
-  CFakeMedia* fake = nullptr;
+// Five rows of 1 s; channel 1 moving by 10 a row, every other at 125.
+struct CSoundWindow : CTimelineTestWindow {
   CSoundWindow() {
-    options.mediaFactory = CFakeMedia::Factory(&fake);
-    MakeSequence(DbPath(), {1000, 1000, 1000, 1000, 1000});
+    MakeSequenceOf(
+        DbPath(), {1000, 1000, 1000, 1000, 1000}, [](int i) { return 1000 * (i + 1); },
+        [](int i, int k) { return k == 0 ? 100 + 10 * (i + 1) : 125; });
   }
-  QString DbPath() const { return dir.filePath("data.mdb"); }
-  CTimelineWindow* Timeline() const { return dlg->m_timeline; }
   CSoundTools* Tools() const { return Timeline()->findChild<CSoundTools*>(); }
-  CChannelLanes* Lanes() const { return Timeline()->View()->ChannelLanes(); }
+  CChannelLanes* Lanes() const { return View()->ChannelLanes(); }
   void ChooseMedium(const QString& path) {
     fake->lengths[path] = 5000;
     ui.fileAnswers.push_back({path});

@@ -12,7 +12,7 @@
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 #include "support/SequenceFile.h"
-#include "support/Window.h"
+#include "support/TimelineWindow.h"
 #include "timeline/EaseMenu.h"
 #include "timeline/TimelineLanes.h"
 #include "timeline/TimelineView.h"
@@ -26,34 +26,16 @@
 
 namespace {
 
-// Row i: step time 500 (120 for the last of `fast`), channel 1 at 120 + 30 i
-// (every channel moving for the fast one).
-void MakeSequence(const QString& path, int rows, bool fastLast) {
-  CreateSequenceDatabase(path);
-  for (int i = 0; i < rows; ++i) {
-    const bool fast = fastLast && i == rows - 1;
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, fast ? 120 : 500);
-    g_recordset.SetFieldValue(kColTotalTime, 1000 * (i + 1));
-    for (int k = 1; k <= 16; ++k)
-      g_recordset.SetFieldValue(kColChannel1 + k - 1, k == 1 || fast ? 120 + 30 * i : 125);
-    g_recordset.Update();
+// Row i: step time 500 (120 for the last when `fastLast`), "总时间"
+// 1000 x (i + 1), channel 1 at 120 + 30 i (every channel moving for the fast one).
+struct CEaseWindow : CTimelineTestWindow {
+  explicit CEaseWindow(int rows = 3, bool fastLast = false) : CTimelineTestWindow(Medium::Real) {
+    QList<int> stepTimes(rows, 500);
+    if (fastLast && rows > 0) stepTimes.last() = 120;
+    MakeSequenceOf(
+        DbPath(), stepTimes, [](int i) { return 1000 * (i + 1); },
+        [rows, fastLast](int i, int k) { return k == 0 || (fastLast && i == rows - 1) ? 120 + 30 * i : 125; });
   }
-  CloseSequenceDatabase();
-}
-
-struct CEaseWindow : CTestWindow {
-  explicit CEaseWindow(int rows = 3, bool fastLast = false) { MakeSequence(dir.filePath("data.mdb"), rows, fastLast); }
-  bool Open() {
-    if (!Start()) return false;
-    dlg->MenuAction(ID_TIMELINE)->trigger();
-    return Window() && QTest::qWaitForWindowExposed(Window());
-  }
-  CTimelineWindow* Window() const { return dlg->m_timeline; }
-  CTimelineView* View() const { return Window()->View(); }
-  CBlockLane* Lane() const { return View()->BlockLane(); }
-  int BlockY() const { return CBlockLane::kMarkStrip + (Lane()->height() - CBlockLane::kMarkStrip) / 2; }
-  int X(double ms) const { return int(std::lround(View()->Scale().X(ms))); }
   QList<int> Eases() const {
     QList<int> out;
     for (Ease e : g_recordset.Eases()) out << int(e);
@@ -93,7 +75,7 @@ class TestTimelineEase : public QObject {
 
 void TestTimelineEase::theKeyOpensTheEasesOfTheSelectedBlock() {
   CEaseWindow w;
-  QVERIFY(w.Open());
+  QVERIFY(w.OpenTimeline());
   w.View()->SelectBlock(1);
   CMenuChoice choice;
   choice.Arm(EaseName(Ease::InOut));
@@ -119,7 +101,7 @@ void TestTimelineEase::theKeyOpensTheEasesOfTheSelectedBlock() {
 
 void TestTimelineEase::theContextMenuActsOnEverySelectedLine() {
   CEaseWindow w(4);
-  QVERIFY(w.Open());
+  QVERIFY(w.OpenTimeline());
   w.View()->SetScale(TimelineScale{5, 0});
   w.dlg->m_listRecords->SelectLines({0, 2}, 2);
   w.View()->SetSelectedLines(w.dlg->m_listRecords->SelectedLines());
@@ -145,7 +127,7 @@ void TestTimelineEase::theContextMenuActsOnEverySelectedLine() {
 
 void TestTimelineEase::aBlockSaysItsEaseAndACoarseOneIsMarked() {
   CEaseWindow w(3, true);  // the last row moves 16 channels in 120 ms: no sub-move fits the line
-  QVERIFY(w.Open());
+  QVERIFY(w.OpenTimeline());
   w.View()->SetScale(TimelineScale{2, 0});
   w.dlg->m_edits->FollowRowChange(w.dlg->m_edits->History().SetEases({1, 2}, Ease::In));
   QTRY_COMPARE(w.View()->Blocks().Row(2).ease, Ease::In);

@@ -13,7 +13,7 @@
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 #include "support/SequenceFile.h"
-#include "support/Window.h"
+#include "support/TimelineWindow.h"
 #include "timeline/GroupGestures.h"
 #include "timeline/TimelineLanes.h"
 #include "timeline/TimelineView.h"
@@ -33,36 +33,15 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 // Row i: the given step time, "总时间" 1000 x (i + 1), channel 1 at 120 + i.
-void MakeSequence(const QString& path, const QList<int>& stepTimes) {
-  CreateSequenceDatabase(path);
-  int i = 0;
-  for (int t : stepTimes) {
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, t);
-    g_recordset.SetFieldValue(kColTotalTime, 1000 * (i + 1));
-    for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, k == 0 ? 120 + i : 101 + k);
-    g_recordset.Update();
-    ++i;
+struct CGroupWindow : CTimelineTestWindow {
+  explicit CGroupWindow(const QList<int>& stepTimes) : CTimelineTestWindow(Medium::Real) {
+    MakeStepSequence(DbPath(), stepTimes);
   }
-  CloseSequenceDatabase();
-}
-
-struct CGroupWindow : CTestWindow {
-  explicit CGroupWindow(const QList<int>& stepTimes) { MakeSequence(DbPath(), stepTimes); }
   bool Open() {
-    if (!Start()) return false;
-    dlg->MenuAction(ID_TIMELINE)->trigger();
-    if (!Window() || !QTest::qWaitForWindowExposed(Window())) return false;
+    if (!OpenTimeline()) return false;
     View()->SetScale(TimelineScale{5, 0});  // 5 ms a pixel from 0
     return true;
   }
-  QString DbPath() const { return dir.filePath("data.mdb"); }
-  CTimelineWindow* Window() const { return dlg->m_timeline; }
-  CTimelineView* View() const { return Window()->View(); }
-  CBlockLane* Lane() const { return View()->BlockLane(); }
-  CRecordList* List() const { return dlg->m_listRecords; }
-  int X(double ms) const { return int(std::lround(View()->Scale().X(ms))); }
-  int BlockY() const { return CBlockLane::kMarkStrip + (Lane()->height() - CBlockLane::kMarkStrip) / 2; }
   QPoint At(double ms) const { return {X(ms), BlockY()}; }
   QList<int> StepTimes() const { return ColumnValues(DbPath(), U("时间")); }
   void Click(double ms, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -76,7 +55,7 @@ struct CGroupWindow : CTestWindow {
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(Lane(), Qt::Key(key), mods); }
   void Undo() { dlg->MenuAction(ID_EDIT_UNDO)->trigger(); }
   void Redo() { dlg->MenuAction(ID_EDIT_REDO)->trigger(); }
-  QString Bar() const { return Window()->InfoLabel()->text(); }
+  QString Bar() const { return Timeline()->InfoLabel()->text(); }
 };
 }  // namespace
 
@@ -165,7 +144,7 @@ class TestTimelineGroups : public QObject {
     QCOMPARE(w.Bar(), Str::T(Str::kGroupMoveShortest).arg(2));
     w.Undo();
     // On a 120 BPM grid a key moves the group to the next beat.
-    w.Window()->BpmBox()->setValue(120);
+    w.Timeline()->BpmBox()->setValue(120);
     w.List()->SelectLines({2, 3}, 2);
     w.Key(Qt::Key_Right, Qt::AltModifier);
     QCOMPARE(w.StepTimes(), (QList<int>{500, 1000, 500, 500, 500}));
@@ -190,7 +169,7 @@ class TestTimelineGroups : public QObject {
       d.findChild<QSpinBox*>(QStringLiteral("stretchPercent"))->setValue(percent);
       return int(QDialog::Accepted);
     };
-    QPushButton* stretch = w.Window()->findChild<QPushButton*>(QStringLiteral("stretchGroup"));
+    QPushButton* stretch = w.Timeline()->findChild<QPushButton*>(QStringLiteral("stretchGroup"));
     QVERIFY(stretch);
     QVERIFY(!stretch->accessibleDescription().isEmpty());
     stretch->click();

@@ -18,7 +18,7 @@
 #include "support/LineWatch.h"
 #include "support/Requirement.h"
 #include "support/SequenceFile.h"
-#include "support/Window.h"
+#include "support/TimelineWindow.h"
 #include "timeline/TimelineLanes.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineWindow.h"
@@ -47,22 +47,6 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 using Cmd = CPelmoraDlg::CmdSource;
 
-// Row i: the given step time, channel 1 at 10 + 10 i (moves the board can
-// make), "总时间" 1000 x (i + 1).
-void MakeSequence(const QString& path, const QList<int>& stepTimes) {
-  CreateSequenceDatabase(path);
-  int i = 0;
-  for (int t : stepTimes) {
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, t);
-    g_recordset.SetFieldValue(kColTotalTime, 1000 * (i + 1));
-    for (int k = 1; k <= 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k - 1, k == 1 ? 120 + i : 100 + k);
-    g_recordset.Update();
-    ++i;
-  }
-  CloseSequenceDatabase();
-}
-
 // The beat grid as another program reads it from the file.
 QString StoredGrid(const QString& path) {
   sqlite3* db = nullptr;
@@ -79,26 +63,14 @@ QString StoredGrid(const QString& path) {
   return out.join(u'|');
 }
 
-struct CTimeline : CTestWindow {
-  CFakeMedia* fake = nullptr;
+// Rows of the given step times (none: no file): row i has "总时间"
+// 1000 x (i + 1), channel 1 at 120 + i.
+struct CTimeline : CTimelineTestWindow {
   explicit CTimeline(const QList<int>& stepTimes = {500, 500, 500}) {
-    options.mediaFactory = CFakeMedia::Factory(&fake);
-    if (!stepTimes.isEmpty()) MakeSequence(DbPath(), stepTimes);
+    if (!stepTimes.isEmpty()) MakeStepSequence(DbPath(), stepTimes);
   }
-  bool Open() {
-    if (!Start()) return false;
-    dlg->MenuAction(ID_TIMELINE)->trigger();
-    return Window() && QTest::qWaitForWindowExposed(Window());
-  }
-  QString DbPath() const { return dir.filePath("data.mdb"); }
-  CTimelineWindow* Window() const { return dlg->m_timeline; }
-  CTimelineView* View() const { return Window()->View(); }
-  CBlockLane* Lane() const { return View()->BlockLane(); }
-  CRecordList* List() const { return dlg->m_listRecords; }
   // A known axis: `msPerPx` from 0.
   void Axis(double msPerPx) { View()->SetScale(TimelineScale{msPerPx, 0}); }
-  int X(double ms) const { return int(std::lround(View()->Scale().X(ms))); }
-  int BlockY() const { return CBlockLane::kMarkStrip + (Lane()->height() - CBlockLane::kMarkStrip) / 2; }
   QList<int> StepTimes() const { return ColumnValues(DbPath(), U("时间")); }
   void Drag(double fromMs, double toMs, Qt::KeyboardModifiers release = Qt::NoModifier) {
     QTest::mousePress(Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(X(fromMs), BlockY()));
@@ -127,7 +99,7 @@ struct CTimeline : CTestWindow {
   void PlayheadAt(qint64 ms) {
     if (!dlg->m_bMediaOpened) PlayMedia();
     fake->SetPosition(1, ms);
-    Window()->Poll();
+    Timeline()->Poll();
   }
 };
 }  // namespace
@@ -140,7 +112,7 @@ class TestTimelineWindow : public QObject {
   // window is a window of its own, not modal, beside the main window.
   void opensFromTheMenu() {
     CTimeline w;
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     QAction* a = w.dlg->MenuAction(ID_TIMELINE);
     QCOMPARE(a->text(), U("时间线..."));
     QCOMPARE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -152,16 +124,16 @@ class TestTimelineWindow : public QObject {
           QVERIFY2(!seen.contains(k), qPrintable(k.toString()));
           seen << k;
         }
-    QVERIFY(w.Window()->isWindow());
-    QVERIFY(w.Window()->isVisible());
-    QCOMPARE(w.Window()->windowModality(), Qt::NonModal);
-    QCOMPARE(w.Window()->windowTitle(), U("时间线"));
-    QCOMPARE(w.Window()->parentWidget(), static_cast<QWidget*>(w.dlg.get()));
+    QVERIFY(w.Timeline()->isWindow());
+    QVERIFY(w.Timeline()->isVisible());
+    QCOMPARE(w.Timeline()->windowModality(), Qt::NonModal);
+    QCOMPARE(w.Timeline()->windowTitle(), U("时间线"));
+    QCOMPARE(w.Timeline()->parentWidget(), static_cast<QWidget*>(w.dlg.get()));
     // A second time the same window comes back.
-    CTimelineWindow* first = w.Window();
-    w.Window()->close();
+    CTimelineWindow* first = w.Timeline();
+    w.Timeline()->close();
     a->trigger();
-    QCOMPARE(w.Window(), first);
+    QCOMPARE(w.Timeline(), first);
     QVERIFY(first->isVisible());
     QVERIFY(w.ui.messages.isEmpty());
   }
@@ -170,7 +142,7 @@ class TestTimelineWindow : public QObject {
   // the main window appears; each row's stored media time is there.
   void blocksFollowTheRows() {
     CTimeline w({500, 130, 1000});
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     const CTimelineBlocks& b = w.View()->Blocks();
     QCOMPARE(b.Count(), 3);
     QCOMPARE(b.Start(1), qint64(500));
@@ -189,7 +161,7 @@ class TestTimelineWindow : public QObject {
   // does: the same line selected, the same pose and step time in the window.
   void clickOnABlockSelectsAsTheList() {
     CTimeline w({500, 300, 700});
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     w.Axis(2);
     QTest::mouseClick(w.Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(w.X(650), w.BlockY()));
     QCOMPARE(w.List()->GetSelectionMark(), 1);
@@ -214,7 +186,7 @@ class TestTimelineWindow : public QObject {
   // the same commands to the media, the target in the jump edit.
   void clickOnTheWaveformJumps() {
     CTimeline w;
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     w.PlayMedia();
     w.Axis(10);
     const int mark = w.fake->log.size();
@@ -235,7 +207,7 @@ class TestTimelineWindow : public QObject {
     QCOMPARE(w.fake->log.mid(mark2), byTimeline);
 
     // The keyboard on the waveform: a second on, from where the medium stands.
-    w.Window()->Poll();
+    w.Timeline()->Poll();
     w.View()->WaveLane()->setFocus();
     QTest::keyClick(w.View()->WaveLane(), Qt::Key_Right);
     QCOMPARE(w.fake->log.mid(w.fake->log.size() - 2), (QStringList{"play 1 6000 600000", "pause 1"}));
@@ -245,7 +217,7 @@ class TestTimelineWindow : public QObject {
   // when the mouse is let go, in 20 ms steps, as one step of the history.
   void edgeDragWritesTheFileAndUndoes() {
     CTimeline w({500, 500, 500});
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     w.Axis(2);
     QTest::mousePress(w.Lane(), Qt::LeftButton, Qt::NoModifier, QPoint(w.X(500), w.BlockY()));
     QCOMPARE(w.List()->GetSelectionMark(), 0);
@@ -260,7 +232,7 @@ class TestTimelineWindow : public QObject {
 
     QAction* undo = w.dlg->MenuAction(ID_EDIT_UNDO);
     QVERIFY(undo->isEnabled());
-    QVERIFY(w.Window()->actions().contains(undo));  // Ctrl+Z works in the timeline too
+    QVERIFY(w.Timeline()->actions().contains(undo));  // Ctrl+Z works in the timeline too
     undo->trigger();
     QCOMPARE(w.StepTimes(), (QList<int>{500, 500, 500}));
     QVERIFY(!undo->isEnabled());  // one drag, one step
@@ -289,8 +261,8 @@ class TestTimelineWindow : public QObject {
   // taken there and moved, the edge moves as far as the pointer did.
   void theEdgeFollowsThePointersMovement() {
     CTimeline w({500, 500, 500});
-    QVERIFY(w.Open());
-    w.Window()->SnapBox()->setChecked(false);
+    QVERIFY(w.OpenTimeline());
+    w.Timeline()->SnapBox()->setChecked(false);
     w.Axis(20);
     const QPoint beside(w.X(500) + 3, w.BlockY());
     QTest::mouseClick(w.Lane(), Qt::LeftButton, Qt::NoModifier, beside);
@@ -307,22 +279,22 @@ class TestTimelineWindow : public QObject {
 
   void edgesSnapToA120BpmGrid() {
     CTimeline w({500, 500, 500});
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     w.Axis(2);
-    w.Window()->BpmBox()->setValue(120);
+    w.Timeline()->BpmBox()->setValue(120);
     QCOMPARE(StoredGrid(w.DbPath()), QStringLiteral("120,0"));
-    w.Window()->FirstBeatBox()->setValue(250);
+    w.Timeline()->FirstBeatBox()->setValue(250);
     QCOMPARE(StoredGrid(w.DbPath()), QStringLiteral("120,250"));
-    w.Window()->FirstBeatBox()->setValue(0);
+    w.Timeline()->FirstBeatBox()->setValue(0);
 
     w.Drag(500, 1011);  // beat at 1000
     QCOMPARE(w.StepTimes(), (QList<int>{1000, 500, 500}));
     w.Drag(1000, 1063, Qt::ShiftModifier);  // no snapping: 20 ms steps
     QCOMPARE(w.StepTimes(), (QList<int>{1060, 500, 500}));
-    w.Window()->SnapBox()->setChecked(false);
+    w.Timeline()->SnapBox()->setChecked(false);
     w.Drag(1060, 1487);
     QCOMPARE(w.StepTimes(), (QList<int>{1480, 500, 500}));
-    w.Window()->SnapBox()->setChecked(true);
+    w.Timeline()->SnapBox()->setChecked(true);
     w.Drag(1480, 1487);
     QCOMPARE(w.StepTimes(), (QList<int>{1500, 500, 500}));
 
@@ -330,17 +302,17 @@ class TestTimelineWindow : public QObject {
     const QString other = w.dir.filePath("other.mdb");
     w.ui.fileAnswers.push_back({other});
     w.dlg->OnCommand(1040, Cmd::Button);  // 新建
-    w.Window()->Poll();
-    QCOMPARE(w.Window()->BpmBox()->text(), U("无"));
+    w.Timeline()->Poll();
+    QCOMPARE(w.Timeline()->BpmBox()->text(), U("无"));
     QVERIFY(!w.View()->Grid());
     QCOMPARE(StoredGrid(other), QStringLiteral("<none>"));
     w.ui.fileAnswers.push_back({w.DbPath()});
     w.dlg->OnCommand(1038, Cmd::Button);  // 载入
-    w.Window()->Poll();
-    QCOMPARE(w.Window()->BpmBox()->value(), 120.0);
+    w.Timeline()->Poll();
+    QCOMPARE(w.Timeline()->BpmBox()->value(), 120.0);
     QVERIFY(w.View()->Grid());
     // Cleared: the file keeps no grid.
-    QTest::mouseClick(w.Window()->ClearGridButton(), Qt::LeftButton);
+    QTest::mouseClick(w.Timeline()->ClearGridButton(), Qt::LeftButton);
     QCOMPARE(StoredGrid(w.DbPath()), QString());
     QVERIFY(!w.View()->Grid());
     QVERIFY(w.ui.messages.isEmpty());
@@ -350,14 +322,14 @@ class TestTimelineWindow : public QObject {
   // first beat where the taps fall.
   void tapsSetTheGrid() {
     CTimeline w;
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     w.PlayMedia();
     for (int i = 0; i < 4; ++i) {
       w.fake->SetPosition(1, 10130 + 600 * i);
-      w.Window()->Tap(1000 + 600 * i);
+      w.Timeline()->Tap(1000 + 600 * i);
     }
-    QCOMPARE(w.Window()->BpmBox()->value(), 100.0);
-    QCOMPARE(w.Window()->FirstBeatBox()->value(), 530);  // 10130 mod 600
+    QCOMPARE(w.Timeline()->BpmBox()->value(), 100.0);
+    QCOMPARE(w.Timeline()->FirstBeatBox()->value(), 530);  // 10130 mod 600
     QCOMPARE(StoredGrid(w.DbPath()), QStringLiteral("100,530"));
   }
 
@@ -365,7 +337,7 @@ class TestTimelineWindow : public QObject {
   // technology hears the selected block's line, start and step time.
   void keyboardAndAccessibility() {
     CTimeline w({500, 130, 1000});
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     CBlockLane* lane = w.Lane();
     QVERIFY(lane->focusPolicy() & Qt::TabFocus);
     QVERIFY(w.View()->WaveLane()->focusPolicy() & Qt::TabFocus);
@@ -389,7 +361,7 @@ class TestTimelineWindow : public QObject {
     QTest::keyClick(lane, Qt::Key_End);
     QCOMPARE(w.List()->GetSelectionMark(), 2);
     QTRY_COMPARE(a->text(QAccessible::Name), U("动作块：第3行，开始 0.62 秒，步进时间 1000 毫秒"));
-    QCOMPARE(w.Window()->InfoLabel()->text(), U("第3行：开始 0.62 秒，步进时间 1000 ms，总时间 3000 ms"));
+    QCOMPARE(w.Timeline()->InfoLabel()->text(), U("第3行：开始 0.62 秒，步进时间 1000 ms，总时间 3000 ms"));
 
     const double before = w.View()->Scale().msPerPx;
     QTest::keyClick(lane, Qt::Key_Plus);
@@ -414,25 +386,25 @@ class TestTimelineWindow : public QObject {
   // follows it unless the operator scrolled away.
   void playheadFollowsTheMedia() {
     CTimeline w;
-    QVERIFY(w.Open());
-    w.Window()->Poll();
+    QVERIFY(w.OpenTimeline());
+    w.Timeline()->Poll();
     QCOMPARE(w.View()->Playhead(), std::optional<qint64>());
     QVERIFY(w.View()->WaveNote().contains(U("没有打开媒体文件")));
     w.PlayMedia();
     w.Axis(10);
     w.fake->Advance(3000);
-    w.Window()->Poll();
+    w.Timeline()->Poll();
     QCOMPARE(w.View()->Playhead(), std::optional<qint64>(3000));
     const int width = w.View()->LaneWidth();
     w.fake->Advance(width * 10);  // past the right edge
-    w.Window()->Poll();
+    w.Timeline()->Poll();
     const double x = w.View()->Scale().X(double(*w.View()->Playhead()));
     QVERIFY(x >= 0 && x <= width);
     w.View()->ScrollByOperator(-width * 3);  // the operator looks elsewhere
     QVERIFY(!w.View()->Following());
     const double left = w.View()->Scale().leftMs;
     w.fake->Advance(2000);
-    w.Window()->Poll();
+    w.Timeline()->Poll();
     QCOMPARE(w.View()->Scale().leftMs, left);
   }
 
@@ -440,17 +412,17 @@ class TestTimelineWindow : public QObject {
   // last, while the list already highlights the next.
   void rowBeingSentIsMarked() {
     CTimeline w({2000, 2000, 2000});
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     QSignalSpy sent(&w.dlg->m_playback->Engine(), &CPlaybackEngine::RowSent);
     w.List()->SetSelectionMark(1);
     w.dlg->OnCommand(1041, Cmd::Button);
     QTRY_VERIFY(!sent.isEmpty());
     // The window hears of the row through its event loop, a moment after the engine sent it.
-    QTRY_VERIFY((w.Window()->Poll(), w.View()->SendingRow() == 1));
+    QTRY_VERIFY((w.Timeline()->Poll(), w.View()->SendingRow() == 1));
     QCOMPARE(w.View()->Selected(), 2);
-    QVERIFY(w.Window()->InfoLabel()->text().contains(U("正在发送第2行")));
+    QVERIFY(w.Timeline()->InfoLabel()->text().contains(U("正在发送第2行")));
     w.dlg->OnCommand(1041, Cmd::Button);
-    w.Window()->Poll();
+    w.Timeline()->Poll();
     QCOMPARE(w.View()->SendingRow(), -1);
   }
 
@@ -460,9 +432,9 @@ class TestTimelineWindow : public QObject {
   // byte reaches the board (the pseudo-terminal read at the line's rate).
   void latencyDelaysTheMusic() {
     CTimeline w({120, 120});
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     const QByteArray configBefore = ReadRaw(w.Path("config.ini"));
-    w.Window()->LatencyBox()->setValue(150);
+    w.Timeline()->LatencyBox()->setValue(150);
     QCOMPARE(w.dlg->m_playback->MediaLatency(), 150);
     CIniFile ini;
     ini.SetFileName(w.Path("config.ini"));
@@ -514,7 +486,7 @@ class TestTimelineWindow : public QObject {
     QFETCH(int, offset);
     QFETCH(bool, onHandle);
     CTimeline w({500, 500, 500});
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     w.Axis(2);
     const int edge = w.X(500), y = w.BlockY();
     const QPoint probe(edge - 2, CBlockLane::kMarkStrip + 6);  // inside the handle, clear of the number
@@ -555,7 +527,7 @@ class TestTimelineWindow : public QObject {
     QFETCH(double, atFraction);
     QFETCH(int, notches);
     CTimeline w(QList<int>(40, 1000));
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     QWidget* lane = onWave ? static_cast<QWidget*>(w.View()->WaveLane()) : w.Lane();
     w.View()->SetScale(TimelineScale{10, 12000});
     const QPointF at(std::round(w.View()->LaneWidth() * atFraction), 10);
@@ -572,10 +544,10 @@ class TestTimelineWindow : public QObject {
   // a selected block out of sight is brought into sight.
   void keysZoomAroundTheSelectedBlock() {
     CTimeline w(QList<int>(40, 1000));
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     w.PlayheadAt(7000);  // in sight, left of the block
     w.List()->SetSelectionMark(10);  // 10 000 .. 11 000
-    w.Window()->SelectionChanged();
+    w.Timeline()->SelectionChanged();
     w.View()->SetScale(TimelineScale{10, 6000});
     const double x = w.View()->Scale().X(10500);
     w.Lane()->setFocus();
@@ -596,7 +568,7 @@ class TestTimelineWindow : public QObject {
   // (the line clicked last) in its own colour.
   void everySelectedLineIsLit() {
     CTimeline w({500, 500, 500, 500});
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     w.Axis(4);
     w.List()->SelectLines({0, 2, 3}, 2);
     QTRY_COMPARE(w.View()->SelectedLines(), (std::vector<int>{0, 2, 3}));
@@ -651,15 +623,15 @@ class TestTimelineWindow : public QObject {
     QFETCH(int, endMs);
     QFETCH(QString, words);
     CTimeline w({500, 500, 500});
-    QVERIFY(w.Open());
-    if (bpm > 0) w.Window()->BpmBox()->setValue(bpm);
-    w.Window()->SnapBox()->setChecked(snap);
+    QVERIFY(w.OpenTimeline());
+    if (bpm > 0) w.Timeline()->BpmBox()->setValue(bpm);
+    w.Timeline()->SnapBox()->setChecked(snap);
     const QStringList before = StoredRows(w.DbPath());
     const QList<QList<int>> posesBefore = PoseRows(w.DbPath());
     w.PlayheadAt(playhead);
     for (int k = 0; k < 16; ++k) w.dlg->m_sliderCh[size_t(k)]->setValue(30 + 10 * k);
-    QTest::mouseClick(w.Window()->AddAtPlayheadButton(), Qt::LeftButton);
-    if (!words.isEmpty()) QCOMPARE(w.Window()->InfoLabel()->text(), words);
+    QTest::mouseClick(w.Timeline()->AddAtPlayheadButton(), Qt::LeftButton);
+    if (!words.isEmpty()) QCOMPARE(w.Timeline()->InfoLabel()->text(), words);
     if (stepTimes.isEmpty()) {
       QCOMPARE(StoredRows(w.DbPath()), before);
       QVERIFY(w.ui.messages.isEmpty());
@@ -695,34 +667,34 @@ class TestTimelineWindow : public QObject {
   // no playhead, and the bar says so.
   void addAtPlayheadByKeyAndWithoutMedium() {
     CTimeline w({500, 500, 500});
-    QVERIFY(w.Open());
+    QVERIFY(w.OpenTimeline());
     const QStringList before = StoredRows(w.DbPath());
     w.Lane()->setFocus();
     QTest::keyClick(w.Lane(), Qt::Key_A);
-    QCOMPARE(w.Window()->InfoLabel()->text(), U("没有播放头：请先播放音乐，或在波形上单击选一个位置。"));
+    QCOMPARE(w.Timeline()->InfoLabel()->text(), U("没有播放头：请先播放音乐，或在波形上单击选一个位置。"));
     QCOMPARE(StoredRows(w.DbPath()), before);
     w.PlayheadAt(1250);
     w.Lane()->setFocus();
     QTest::keyClick(w.Lane(), Qt::Key_A);
     QCOMPARE(w.StepTimes(), (QList<int>{500, 500, 260, 240}));
-    QVERIFY(!w.Window()->AddAtPlayheadButton()->accessibleDescription().isEmpty());
-    QVERIFY(w.Window()->AddAtPlayheadButton()->focusPolicy() & Qt::TabFocus);
+    QVERIFY(!w.Timeline()->AddAtPlayheadButton()->accessibleDescription().isEmpty());
+    QVERIFY(w.Timeline()->AddAtPlayheadButton()->focusPolicy() & Qt::TabFocus);
   }
 
   // The window keeps its size in config.ini and comes back with it.
   void sizeIsRemembered() {
     CTimeline w;
-    QVERIFY(w.Open());
-    w.Window()->resize(700, 280);
+    QVERIFY(w.OpenTimeline());
+    w.Timeline()->resize(700, 280);
     QStringEncoder gbk("GBK");
     const QByteArray width = gbk.encode(U("宽度=700"));
     QTRY_VERIFY(ReadRaw(w.Path("config.ini")).contains(width));
-    w.Window()->close();
+    w.Timeline()->close();
 
     CTimeline again;
     again.options.configDir = w.dir.path();
-    QVERIFY(again.Open());
-    QCOMPARE(again.Window()->size(), QSize(700, 280));
+    QVERIFY(again.OpenTimeline());
+    QCOMPARE(again.Timeline()->size(), QSize(700, 280));
   }
 };
 

@@ -74,13 +74,26 @@ void ExecOnFile(const QString& path, const QString& sql) {
 }
 
 void MakeNumberedSequence(const QString& path, int rows) {
+  QList<int> stepTimes;
+  for (int i = 0; i < rows; ++i) stepTimes << 200 + 10 * i;
+  MakeSequenceOf(
+      path, stepTimes, [](int i) { return 1000 + i; }, [](int i, int k) { return k == 0 ? 10 + i : 101 + k; });
+}
+
+void MakeSequenceOf(const QString& path, const QList<int>& stepTimes, const std::function<int(int)>& totalTime,
+                    const std::function<int(int, int)>& position) {
   CreateSequenceDatabase(path);
-  for (int i = 0; i < rows; ++i) {
+  for (int i = 0; i < stepTimes.size(); ++i) {
     g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, 200 + 10 * i);
-    g_recordset.SetFieldValue(kColTotalTime, 1000 + i);
-    for (int k = 1; k <= 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k - 1, k == 1 ? 10 + i : 100 + k);
+    g_recordset.SetFieldValue(kColStepTime, stepTimes[i]);
+    g_recordset.SetFieldValue(kColTotalTime, totalTime(i));
+    for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, position(i, k));
     g_recordset.Update();
   }
   CloseSequenceDatabase();
+}
+
+void MakeStepSequence(const QString& path, const QList<int>& stepTimes) {
+  MakeSequenceOf(
+      path, stepTimes, [](int i) { return 1000 * (i + 1); }, [](int i, int k) { return k == 0 ? 120 + i : 101 + k; });
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Every row exactly: its rowid and every column as "type:value", in rowid order.
 QStringList StoredRows(const QString& path);
@@ -18,3 +19,12 @@ void ExecOnFile(const QString& path, const QString& sql);
 // step time 200 + 10 i, "总时间" 1000 + i, channel 1 at 10 + i and channel k
 // at 100 + k. The file is closed afterwards.
 void MakeNumberedSequence(const QString& path, int rows);
+// A new sequence file of a row for each of `stepTimes`: row i has "总时间"
+// totalTime(i) and channel k (0..15) at position(i, k). The file is closed
+// afterwards.
+void MakeSequenceOf(const QString& path, const QList<int>& stepTimes, const std::function<int(int)>& totalTime,
+                    const std::function<int(int, int)>& position);
+// A new sequence file of a row for each of `stepTimes`: row i has "总时间"
+// 1000 (i + 1), channel 1 at 120 + i and channel k at 100 + k. The file is
+// closed afterwards.
+void MakeStepSequence(const QString& path, const QList<int>& stepTimes);
