@@ -9,6 +9,7 @@
 #include "config/ChannelConfig.h"
 #include "res/Templates.h"
 #include "sequence/SequenceDb.h"
+#include "support/BakedRows.h"
 #include "support/FakeTimelineHost.h"
 #include "support/SequenceFile.h"
 #include "support/Window.h"
@@ -34,12 +35,6 @@ BoardPath::Row R(int stepTime, int ch1) {
   r.pose.fill(125);
   r.pose[0] = ch1;
   return r;
-}
-
-Pose Before() {
-  Pose p;
-  p.fill(125);
-  return p;
 }
 
 TimelineRow TR(int stepTime, std::initializer_list<std::pair<int, int>> channels) {
@@ -104,7 +99,7 @@ void TestChannelLanes::pathFollowsTheBoardModel() {
   QFETCH(QList<int>, tooFast);
   Rows rows;
   for (int i = 0; i + 1 < steps.size(); i += 2) rows.push_back(R(steps[i], steps[i + 1]));
-  const std::vector<PathSegment> path = ChannelPath(Before(), rows, 0);
+  const std::vector<PathSegment> path = ChannelPath(CentredPose(), rows, 0);
   QCOMPARE(int(path.size()), int(rows.size()));
   qint64 total = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -126,7 +121,7 @@ void TestChannelLanes::pathFollowsTheBoardModel() {
   // Sample for sample, the board model's trace of the same rows (and the
   // channel standing still after the last one).
   const int count = int(total / 20) + 10;
-  const std::vector<double> trace = BoardPath::Trace(Before(), rows, 0, count);
+  const std::vector<double> trace = BoardPath::Trace(CentredPose(), rows, 0, count);
   for (int n = 0; n < count; ++n) {
     const qint64 t = qint64(n) * 20;
     const auto seg = std::find_if(path.begin(), path.end(), [t](const PathSegment& s) { return t < s.endMs; });

@@ -9,6 +9,7 @@
 #include "sequence/BoardData.h"
 #include "sequence/EditHistory.h"
 #include "sequence/SequenceDb.h"
+#include "support/BakedRows.h"
 #include "support/Window.h"
 
 #include <QDir>
@@ -19,21 +20,13 @@ namespace {
 
 constexpr int kGenerateFile = 1099;
 
-Pose P(int ch1, int ch2) {
-  Pose p;
-  p.fill(125);
-  p[0] = ch1;
-  p[1] = ch2;
-  return p;
-}
-
 // Plain, slow and fast rows: one the budget carries, one it cannot.
 std::vector<EasedRow> Rows() {
-  return {{500, P(150, 125), Ease::Linear},
-          {1000, P(240, 60), Ease::InOut},
-          {600, P(240, 60), Ease::Linear},
-          {800, P(20, 200), Ease::In},
-          {120, P(200, 20), Ease::Out}};
+  return {{500, CentredPose({150, 125}), Ease::Linear},
+          {1000, CentredPose({240, 60}), Ease::InOut},
+          {600, CentredPose({240, 60}), Ease::Linear},
+          {800, CentredPose({20, 200}), Ease::In},
+          {120, CentredPose({200, 20}), Ease::Out}};
 }
 
 QByteArray ReadAll(const QString& path) {

@@ -4,6 +4,7 @@
 // where the plain ramp would not be.
 #include "sequence/BoardPath.h"
 #include "sequence/EasedRows.h"
+#include "support/BakedRows.h"
 #include "support/FakeTimelineHost.h"
 #include "timeline/ChannelLanes.h"
 #include "timeline/EasedPath.h"
@@ -14,12 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-Pose Before() {
-  Pose p;
-  p.fill(125);
-  return p;
-}
 
 bool CurveNear(const QImage& img, double x, double y) {
   for (int dy = -2; dy <= 2; ++dy)
@@ -57,12 +52,12 @@ void TestEasedLanes::pathIsTheBakedSubMovesOnTheBoard() {
   QFETCH(QList<int>, rows);
   std::vector<EasedRow> eased;
   for (int i = 0; i + 3 < rows.size(); i += 4) {
-    EasedRow r{rows[i + 1], Before(), Ease(rows[i])};
+    EasedRow r{rows[i + 1], CentredPose(), Ease(rows[i])};
     r.pose[0] = rows[i + 2];
     r.pose[1] = rows[i + 3];
     eased.push_back(r);
   }
-  const BakeResult baked = Bake(Before(), eased);
+  const BakeResult baked = Bake(CentredPose(), eased);
   std::vector<BoardPath::Row> plain;
   for (const EasedRow& r : eased) plain.push_back({r.stepTime, r.pose});
   std::vector<BoardPath::Row> sent;
@@ -71,7 +66,7 @@ void TestEasedLanes::pathIsTheBakedSubMovesOnTheBoard() {
   for (const BoardPath::Row& r : sent) total += BoardPath::RowSpanMs(r.stepTime);
   bool cut = false;
   for (int k : {0, 1}) {
-    const std::vector<PathSegment> path = BakedChannelPath(Before(), plain, baked, k);
+    const std::vector<PathSegment> path = BakedChannelPath(CentredPose(), plain, baked, k);
     QCOMPARE(path.size(), eased.size());  // one segment per row
     qint64 start = 0;
     for (size_t i = 0; i < eased.size(); ++i) {
@@ -80,7 +75,7 @@ void TestEasedLanes::pathIsTheBakedSubMovesOnTheBoard() {
       QCOMPARE(path[i].endMs, start);
       cut = cut || !path[i].sub.empty();
     }
-    const std::vector<double> trace = BoardPath::Trace(Before(), sent, k, total / 20);
+    const std::vector<double> trace = BoardPath::Trace(CentredPose(), sent, k, total / 20);
     for (int n = 0; n < total / 20; ++n) {
       const double t = 20.0 * n;
       const auto seg = std::find_if(path.begin(), path.end(), [t](const PathSegment& s) { return t < s.endMs; });
@@ -103,7 +98,7 @@ void TestEasedLanes::laneDrawsTheEasedPath() {
   // Channel 1 eased in from 125 to 225 over 1 s.
   TimelineRow row;
   row.stepTime = 1000;
-  row.pose = Before();
+  row.pose = CentredPose();
   row.pose[0] = 225;
   row.ease = Ease::In;
   view.SetRows({row});

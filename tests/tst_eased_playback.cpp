@@ -9,6 +9,7 @@
 #include "sequence/EasedExport.h"
 #include "sequence/EasedPlayRows.h"
 #include "sequence/PlaybackEngine.h"
+#include "support/BakedRows.h"
 #include "support/EngineBoard.h"
 
 #include <QSignalSpy>
@@ -19,19 +20,11 @@ namespace {
 
 constexpr qint64 kMs = 1000000;
 
-Pose P(int ch1, int ch2) {
-  Pose p;
-  p.fill(125);
-  p[0] = ch1;
-  p[1] = ch2;
-  return p;
-}
-
 std::vector<EasedRow> Eased() {
-  return {{400, P(150, 125), Ease::Linear},
-          {1000, P(240, 60), Ease::In},
-          {300, P(240, 80), Ease::Linear},
-          {800, P(60, 200), Ease::InOut}};
+  return {{400, CentredPose({150, 125}), Ease::Linear},
+          {1000, CentredPose({240, 60}), Ease::In},
+          {300, CentredPose({240, 80}), Ease::Linear},
+          {800, CentredPose({60, 200}), Ease::InOut}};
 }
 
 std::vector<PlayRow> Snapshot(const std::vector<EasedRow>& rows) {
@@ -42,15 +35,6 @@ std::vector<PlayRow> Snapshot(const std::vector<EasedRow>& rows) {
     eases.push_back(r.ease);
   }
   AttachSubMoves(out, eases);
-  return out;
-}
-
-// The timed moves of the data file's records, as the window's senders build them.
-QByteArray Messages(const BakeResult& baked) {
-  Pose last;
-  last.fill(125);
-  QByteArray out;
-  for (const BakedRow& b : baked.rows) out += BuildTimedMove(b.pose, last, b.stepTime);
   return out;
 }
 
@@ -86,7 +70,7 @@ void TestEasedPlayback::playbackSendsTheDataFilesSubMovesOnTime() {
   QTest::qWait(100);  // the last bytes through the pseudo-terminal
 
   // The bytes: the data file's records as timed moves, in order, one message each.
-  const QByteArray expected = Messages(baked);
+  const QByteArray expected = BakedMessages(baked);
   QCOMPARE(b.tap.Bytes().toHex(' '), expected.toHex(' '));
   CBoardDataEncoder file;
   QCOMPARE(AddEasedRows(file, rows), int(baked.rows.size()));
@@ -125,13 +109,13 @@ void TestEasedPlayback::anEditedRowIsBakedAfresh() {
   QVERIFY(b.engine.Start(0, once));
   QTRY_VERIFY_WITH_TIMEOUT(b.tap.Bytes().count(char(0xFF)) >= 1, 2000);
   // While the first row plays, the last eased row gets another pose and ease.
-  rows[3].pose = P(20, 240);
+  rows[3].pose = CentredPose({20, 240});
   rows[3].ease = Ease::Out;
   b.engine.SetRows(Snapshot(rows));
   QVERIFY(finished.wait(10000));
   b.engine.Stop();
   QTest::qWait(100);
-  QCOMPARE(b.tap.Bytes().toHex(' '), Messages(Bake(DataFileStartPose(), rows)).toHex(' '));
+  QCOMPARE(b.tap.Bytes().toHex(' '), BakedMessages(Bake(DataFileStartPose(), rows)).toHex(' '));
 }
 
 QTEST_MAIN(TestEasedPlayback)

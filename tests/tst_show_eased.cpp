@@ -6,6 +6,7 @@
 #include "sequence/EasedExport.h"
 #include "sequence/EditHistory.h"
 #include "sequence/SequenceDb.h"
+#include "support/BakedRows.h"
 #include "support/BoardTap.h"
 #include "support/Requirement.h"
 
@@ -19,20 +20,11 @@ constexpr qint64 kMs = 1000000;
 
 QString Program() { return qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/pelmora"); }
 
-Pose P(int ch1, int ch2, int ch3) {
-  Pose p;
-  p.fill(125);
-  p[0] = ch1;
-  p[1] = ch2;
-  p[2] = ch3;
-  return p;
-}
-
 std::vector<EasedRow> Rows() {
-  return {{300, P(140, 125, 125), Ease::Linear},
-          {1000, P(230, 40, 180), Ease::InOut},
-          {400, P(230, 40, 180), Ease::Linear},
-          {700, P(50, 210, 100), Ease::Out}};
+  return {{300, CentredPose({140, 125, 125}), Ease::Linear},
+          {1000, CentredPose({230, 40, 180}), Ease::InOut},
+          {400, CentredPose({230, 40, 180}), Ease::Linear},
+          {700, CentredPose({50, 210, 100}), Ease::Out}};
 }
 
 }  // namespace
@@ -68,10 +60,7 @@ void TestShowEased::playSendsTheDataFilesSubMoves() {
   QCOMPARE(p.exitCode(), 0);
   QTest::qWait(50);
 
-  QByteArray expected;
-  Pose last;
-  last.fill(125);
-  for (const BakedRow& b : baked.rows) expected += BuildTimedMove(b.pose, last, b.stepTime);
+  const QByteArray expected = BakedMessages(baked);
   const QList<qint64> ends = tap.EndsNs();
   QCOMPARE(tap.Bytes().toHex(' '), expected.toHex(' '));
   QCOMPARE(ends.size(), qsizetype(baked.rows.size()));
