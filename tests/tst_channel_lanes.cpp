@@ -132,13 +132,9 @@ void TestChannelLanes::pathFollowsTheBoardModel() {
 }
 
 void TestChannelLanes::lanesDrawThePath() {
-  QTemporaryDir dir;
-  CFakeTimelineHost host;
-  host.config = dir.filePath("config.ini");
-  CTimelineView view(&host);
-  view.resize(900, 500);
-  view.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  CHostedTimelineView hosted;
+  QVERIFY(hosted.Show(900, 500));
+  CTimelineView& view = hosted.view;
   // Channel 1: up at 101 per s over 1 s, then down at once (too fast).
   view.SetRows({TR(1000, {{0, 225}}), TR(120, {{0, 25}}), TR(500, {{0, 25}})});
   view.SetScale(TimelineScale{4, 0});
@@ -171,13 +167,9 @@ void TestChannelLanes::lanesDrawThePath() {
 }
 
 void TestChannelLanes::lanesFoldShrinkAndScroll() {
-  QTemporaryDir dir;
-  CFakeTimelineHost host;
-  host.config = dir.filePath("config.ini");
-  CTimelineView view(&host);
-  view.resize(900, 400);
-  view.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  CHostedTimelineView hosted;
+  QVERIFY(hosted.Show(900, 400));
+  CTimelineView& view = hosted.view;
   view.SetRows({TR(500, {{2, 100}, {9, 200}}), TR(500, {{2, 150}, {9, 200}})});
   CChannelLanes* lanes = view.ChannelLanes();
   LaneSettings s;
@@ -246,13 +238,10 @@ void TestChannelLanes::settingsKeptInTheirOwnSection() {
 }
 
 void TestChannelLanes::dragSetsOnePositionPerDrag() {
-  QTemporaryDir dir;
-  CFakeTimelineHost host;
-  host.config = dir.filePath("config.ini");
-  CTimelineView view(&host);
-  view.resize(900, 600);
-  view.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  CHostedTimelineView hosted;
+  QVERIFY(hosted.Show(900, 600));
+  CTimelineView& view = hosted.view;
+  CFakeTimelineHost& host = hosted.host;
   view.SetRows({TR(500, {{0, 100}}), TR(500, {{0, 120}})});
   view.SetScale(TimelineScale{5, 0});
   CChannelLanes* lanes = view.ChannelLanes();

@@ -88,13 +88,9 @@ void TestEasedLanes::pathIsTheBakedSubMovesOnTheBoard() {
 }
 
 void TestEasedLanes::laneDrawsTheEasedPath() {
-  QTemporaryDir dir;
-  CFakeTimelineHost host;
-  host.config = dir.filePath("config.ini");
-  CTimelineView view(&host);
-  view.resize(900, 500);
-  view.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  CHostedTimelineView hosted;
+  QVERIFY(hosted.Show(900, 500));
+  CTimelineView& view = hosted.view;
   // Channel 1 eased in from 125 to 225 over 1 s.
   TimelineRow row;
   row.stepTime = 1000;

@@ -5,12 +5,16 @@
 #pragma once
 
 #include "timeline/TimelineHost.h"
+#include "timeline/TimelineView.h"
 
+#include <QTemporaryDir>
+#include <QTest>
 #include <array>
 #include <utility>
 #include <vector>
 
 struct CFakeTimelineHost : CTimelineHost {
+  explicit CFakeTimelineHost(const QString& configPath = {}) : config(configPath) {}
   QString config;
   std::vector<TimelineRow> rows;
   int selected = -1;
@@ -37,4 +41,18 @@ struct CFakeTimelineHost : CTimelineHost {
     return true;
   }
   void FollowPosition(int k, int position) override { follows.emplace_back(k, position); }
+};
+
+// A timeline view on a CFakeTimelineHost whose config.ini is in a folder of
+// its own.
+struct CHostedTimelineView {
+  QTemporaryDir dir;
+  CFakeTimelineHost host{dir.filePath("config.ini")};
+  CTimelineView view{&host};
+  // Shows the view at `width` x `height`; returns whether it is exposed.
+  bool Show(int width, int height) {
+    view.resize(width, height);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+  }
 };
