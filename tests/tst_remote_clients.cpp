@@ -8,6 +8,7 @@
 #include "remote/RemoteTarget.h"
 #include "support/Clients.h"
 #include "support/Requirement.h"
+#include "support/StubRemoteTarget.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -25,29 +26,6 @@
 #include <QtTest>
 
 namespace {
-
-class CStubTarget : public CRemoteTarget {
- public:
-  int plays = 0, stops = 0;
-  bool playing = false;
-  int line = 0, rows = 5;
-  bool Play() override {
-    if (rows == 0) return false;
-    ++plays;
-    playing = true;
-    return true;
-  }
-  void Stop() override {
-    ++stops;
-    playing = false;
-  }
-  bool SelectLine(int l) override {
-    if (l < 1 || l > rows) return false;
-    line = l;
-    return true;
-  }
-  RemoteStatus Status() override { return {playing, line, rows, 1500, QStringLiteral("show.db")}; }
-};
 
 // This machine's first address beyond loopback (empty: it has none).
 QHostAddress OutsideAddress() {
@@ -80,7 +58,7 @@ class TestRemoteClients : public QObject {
  private slots:
   void oscsendDrivesTheTarget() {
     REQUIRE_TOOL("oscsend", "liblo-tools");
-    CStubTarget target;
+    CStubRemoteTarget target;
     COscListener osc(target);
     QVERIFY(osc.Listen(QHostAddress::LocalHost, 0, {}).isEmpty());
     const QString port = QString::number(osc.Port());
@@ -137,7 +115,7 @@ class TestRemoteClients : public QObject {
     QFETCH(int, plays);
     QFETCH(int, stops);
     QFETCH(int, line);
-    CStubTarget target;
+    CStubRemoteTarget target;
     CHttpListener http(target);
     QVERIFY(http.Listen(QHostAddress::LocalHost, 0, {}).isEmpty());
     const HttpAnswer a = Curl(QStringLiteral("http://127.0.0.1:%1%2").arg(http.Port()).arg(path), args);
@@ -161,7 +139,7 @@ class TestRemoteClients : public QObject {
   void badInputLeavesItListening() {
     REQUIRE_TOOL("curl", "curl");
     REQUIRE_TOOL("oscsend", "liblo-tools");
-    CStubTarget target;
+    CStubRemoteTarget target;
     COscListener osc(target);
     CHttpListener http(target);
     QVERIFY(osc.Listen(QHostAddress::LocalHost, 0, {}).isEmpty());
@@ -215,7 +193,7 @@ class TestRemoteClients : public QObject {
   void loopbackOnlyByDefault() {
     const QHostAddress outside = OutsideAddress();
     if (outside.isNull()) QSKIP("this machine has no address beyond loopback");
-    CStubTarget target;
+    CStubRemoteTarget target;
     CRemoteControl remote(target);
     RemoteOptions o;
     o.oscPort = 39127;
@@ -236,7 +214,7 @@ class TestRemoteClients : public QObject {
     REQUIRE_TOOL("curl", "curl");
     const QHostAddress outside = OutsideAddress();
     if (outside.isNull()) QSKIP("this machine has no address beyond loopback");
-    CStubTarget target;
+    CStubRemoteTarget target;
     CHttpListener http(target);
     QVERIFY(http.Listen(outside, 0, "s3cret").isEmpty());
     const QString url = QStringLiteral("http://%1:%2/api/play").arg(outside.toString()).arg(http.Port());

@@ -7,6 +7,7 @@
 #include "res/StringsRemote.h"
 #include "support/Clients.h"
 #include "support/Requirement.h"
+#include "support/StubRemoteTarget.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,23 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-class CStubTarget : public CRemoteTarget {
- public:
-  int plays = 0, stops = 0;
-  bool playing = true;
-  bool Play() override {
-    ++plays;
-    playing = true;
-    return true;
-  }
-  void Stop() override {
-    ++stops;
-    playing = false;
-  }
-  bool SelectLine(int) override { return true; }
-  RemoteStatus Status() override { return {playing, 2, 7, 0, QStringLiteral("show.db")}; }
-};
 
 // The value at a path of keys.
 QJsonValue At(QJsonValue v, std::initializer_list<const char*> keys) {
@@ -120,7 +104,7 @@ class TestRemotePage : public QObject {
   void pageShowsStatusAndPressesStopAndPlay() {
     REQUIRE_TOOL("chromium", "chromium");
     InstallLanguage(UiLanguage::Chinese);
-    CStubTarget target;
+    CStubRemoteTarget target({true, 2, 7, 0, QStringLiteral("show.db")});  // playing line 2 of 7
     CHttpListener http(target);
     QVERIFY(http.Listen(QHostAddress::LocalHost, 0, {}).isEmpty());
     CBrowser browser;
@@ -154,7 +138,7 @@ class TestRemotePage : public QObject {
     QFETCH(QString, lang);
     QFETCH(QString, play);
     QVERIFY(InstallLanguage(UiLanguage(language)));
-    CStubTarget target;
+    CStubRemoteTarget target({true, 2, 7, 0, QStringLiteral("show.db")});  // playing line 2 of 7
     CHttpListener http(target);
     QVERIFY(http.Listen(QHostAddress::LocalHost, 0, {}).isEmpty());
     const QString html = QString::fromUtf8(Curl(QStringLiteral("http://127.0.0.1:%1/").arg(http.Port())).body);
