@@ -8,13 +8,12 @@
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 #include "support/Files.h"
+#include "support/SequenceFile.h"
 #include "support/Window.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -28,16 +27,9 @@ SequenceCell Null() { return {}; }
 // A sequence file written as another program may have left it: rows of SQL
 // value lists for the 18 columns in their declared order.
 void MakeRawSequence(const QString& path, const QStringList& rows) {
-  sqlite3* db = nullptr;
-  QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
   QString sql = SequenceTableStatement();
   for (const QString& r : rows) sql += QStringLiteral("INSERT INTO DataTable VALUES(%1);").arg(r);
-  char* err = nullptr;
-  const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-  const QString why = err ? QString::fromUtf8(err) : QString();
-  sqlite3_free(err);
-  sqlite3_close(db);
-  QVERIFY2(rc == SQLITE_OK, qPrintable(why));
+  ExecOnFile(path, sql);
 }
 
 // A row of 18 values: step time 120, total time 0, channels at 125, with

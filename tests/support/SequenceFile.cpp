@@ -64,7 +64,12 @@ QList<int> ColumnValues(const QString& path, const QString& column) {
 
 void ExecOnFile(const QString& path, const QString& sql) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    QFAIL(qPrintable(why));
+  }
   char* err = nullptr;
   const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
   const QString why = err ? QString::fromUtf8(err) : QString();

@@ -13,7 +13,8 @@ QStringList StoredRows(const QString& path);
 QList<QList<int>> PoseRows(const QString& path);
 // One column of every row as integers, in rowid order.
 QList<int> ColumnValues(const QString& path, const QString& column);
-// Runs SQL on the file through a connection of its own (fails the test on error).
+// Runs SQL on the file (made when missing) through a connection of its own
+// (fails the test when it cannot open the file or the SQL fails).
 void ExecOnFile(const QString& path, const QString& sql);
 // A new sequence file of `rows` rows that tell themselves apart: row i has
 // step time 200 + 10 i, "总时间" 1000 + i, channel 1 at 10 + i and channel k
