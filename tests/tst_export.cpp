@@ -6,6 +6,7 @@
 #include "res/Templates.h"
 #include "sequence/BoardData.h"
 #include "sequence/SequenceDb.h"
+#include "support/SequenceFile.h"
 #include "support/Window.h"
 
 #include <QDir>
@@ -52,16 +53,12 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+// "总时间" 0: every column holds a number, as "添加" writes.
 void MakeSequence(const QString& path, const Rows& rows) {
-  CreateSequenceDatabase(path);
-  for (const Row& r : rows) {
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, r.stepTime);
-    g_recordset.SetFieldValue(kColTotalTime, 0);  // every column holds a number, as "添加" writes
-    for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, r.pose[size_t(k)]);
-    g_recordset.Update();
-  }
-  CloseSequenceDatabase();
+  QList<int> stepTimes;
+  for (const Row& r : rows) stepTimes << r.stepTime;
+  MakeSequenceOf(
+      path, stepTimes, [](int) { return 0; }, [&rows](int i, int k) { return rows[i].pose[size_t(k)]; });
 }
 
 struct CWindow : CTestWindow {

@@ -10,6 +10,7 @@
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 #include "support/Files.h"
+#include "support/SequenceFile.h"
 #include "support/Window.h"
 
 #include <QFile>
@@ -48,17 +49,8 @@ QList<QList<int>> RowsInFile(const QString& path) {
 // A sequence file with rows (step time, channel 1, the rest at 100 + k) made
 // before the window starts.
 void MakeSequence(const QString& path, const QList<int>& stepTimes) {
-  CreateSequenceDatabase(path);
-  int n = 0;
-  for (int t : stepTimes) {
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(U("时间"), t);
-    g_recordset.SetFieldValue(U("总时间"), 1000 + n);
-    for (int k = 1; k <= 16; ++k) g_recordset.SetFieldValue(U("通道%1").arg(k), k == 1 ? 10 + n : 100 + k);
-    g_recordset.Update();
-    ++n;
-  }
-  CloseSequenceDatabase();
+  MakeSequenceOf(
+      path, stepTimes, [](int n) { return 1000 + n; }, [](int n, int k) { return k == 0 ? 10 + n : 101 + k; });
 }
 
 struct CWindow : CTestWindow {

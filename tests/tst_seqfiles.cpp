@@ -5,6 +5,7 @@
 #include "res/Strings.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "support/SequenceFile.h"
 #include "support/Window.h"
 
 #include <QDir>
@@ -43,16 +44,9 @@ bool HasEmptySequenceTable(const QString& path) {
   return ok;
 }
 
+// Every column holds a number, as "添加" writes: "总时间" 0, the channels at 125.
 void MakeSequence(const QString& path, const QList<int>& stepTimes) {
-  CreateSequenceDatabase(path);
-  for (int t : stepTimes) {
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(U("时间"), t);
-    g_recordset.SetFieldValue(U("总时间"), 0);  // every column holds a number, as "添加" writes
-    for (int k = 1; k <= 16; ++k) g_recordset.SetFieldValue(U("通道%1").arg(k), 125);
-    g_recordset.Update();
-  }
-  CloseSequenceDatabase();
+  MakeSequenceOf(path, stepTimes, [](int) { return 0; }, [](int, int) { return 125; });
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
