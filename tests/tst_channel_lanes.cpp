@@ -12,7 +12,7 @@
 #include "support/BakedRows.h"
 #include "support/FakeTimelineHost.h"
 #include "support/SequenceFile.h"
-#include "support/Window.h"
+#include "support/TimelineWindow.h"
 #include "timeline/ChannelLanes.h"
 #include "timeline/ChannelPath.h"
 #include "timeline/LaneSettings.h"
@@ -290,21 +290,11 @@ void TestChannelLanes::dragSetsOnePositionPerDrag() {
 }
 
 void TestChannelLanes::dragOnTheWindowWritesAndUndoes() {
-  CTestWindow w;
-  CreateSequenceDatabase(w.Path("data.mdb"));
-  for (int i = 0; i < 3; ++i) {
-    g_recordset.AddNew();
-    g_recordset.SetFieldValue(kColStepTime, 500);
-    g_recordset.SetFieldValue(kColTotalTime, 0);
-    for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, k == 0 ? 100 + 10 * i : 125);
-    g_recordset.Update();
-  }
-  CloseSequenceDatabase();
-  QVERIFY(w.Start());
-  w.dlg->MenuAction(ID_TIMELINE)->trigger();
-  CTimelineWindow* tw = w.dlg->m_timeline;
-  QVERIFY(tw && QTest::qWaitForWindowExposed(tw));
-  CTimelineView* view = tw->View();
+  CTimelineTestWindow w(CTimelineTestWindow::Medium::Real);
+  MakeSequenceOf(
+      w.DbPath(), {500, 500, 500}, [](int) { return 0; }, [](int i, int k) { return k == 0 ? 100 + 10 * i : 125; });
+  QVERIFY(w.OpenTimeline());
+  CTimelineView* view = w.View();
   view->SetScale(TimelineScale{5, 0});
   CChannelLanes* lanes = view->ChannelLanes();
   LaneSettings s;

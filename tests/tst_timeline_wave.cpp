@@ -7,7 +7,7 @@
 #include "res/StringsTimeline.h"
 #include "res/Templates.h"
 #include "support/Requirement.h"
-#include "support/Window.h"
+#include "support/TimelineWindow.h"
 #include "timeline/TimelineView.h"
 #include "timeline/TimelineWindow.h"
 #include "timeline/WaveformDecoder.h"
@@ -98,11 +98,9 @@ class TestTimelineWave : public QObject {
   // The medium chosen in the main window is shown in the timeline; the
   // decoder failing tells the lane and nobody else: the player plays on.
   void theWindowShowsTheChosenMedium() {
-    CTestWindow w;  // the real media player
-    QVERIFY(w.Start());
-    w.dlg->MenuAction(ID_TIMELINE)->trigger();
-    CTimelineWindow* tl = w.dlg->m_timeline;
-    QVERIFY(QTest::qWaitForWindowExposed(tl));
+    CTimelineTestWindow w(CTimelineTestWindow::Medium::Real);  // the real media player
+    QVERIFY(w.OpenTimeline());
+    CTimelineWindow* tl = w.Timeline();
     QVERIFY(tl->WaveNote().contains(QString::fromUtf8("没有打开媒体文件")));
     w.ui.fileAnswers.push_back({m_tone});
     w.dlg->OnCommand(1113, CPelmoraDlg::CmdSource::Button);
