@@ -176,7 +176,8 @@ class TestSoundDialog : public QObject {
       openFirst = HighestTarget(w.Lanes()->Preview().path);
       pixels = ProposalPixels(w.Lanes(), 2);
       dialog->OpenBox()->setValue(200);
-      QTest::qWaitFor([&] { return HighestTarget(w.Lanes()->Preview().path) == 200; }, 5000);
+      // (openAfter, checked below, tells whether it came in time.)
+      (void)QTest::qWaitFor([&] { return HighestTarget(w.Lanes()->Preview().path) == 200; }, 5000);
       openAfter = HighestTarget(w.Lanes()->Preview().path);
       rowsWhileShown = ColumnValues(w.DbPath(), U("通道3"));
       dialog->reject();
