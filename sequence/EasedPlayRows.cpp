@@ -4,13 +4,11 @@
 
 void AttachSubMoves(std::vector<PlayRow>& rows, const std::vector<Ease>& eases) {
   std::vector<EasedRow> eased(rows.size());
-  bool any = false;
   for (size_t i = 0; i < rows.size(); ++i) {
     rows[i].subMoves.clear();
     eased[i] = {rows[i].stepTimeMs, rows[i].pose, i < eases.size() ? eases[i] : Ease::Linear};
-    any = any || eased[i].ease != Ease::Linear;
   }
-  if (!any) return;
+  if (!AnyEased(eased)) return;
   const BakeResult baked = Bake(DataFileStartPose(), eased);
   for (const BakedRow& b : baked.rows)
     if (eased[size_t(b.line)].ease != Ease::Linear) rows[size_t(b.line)].subMoves.push_back({b.stepTime, b.pose, {}});

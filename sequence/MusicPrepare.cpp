@@ -40,8 +40,6 @@ void CMusicPrepare::Start(CMediaService& media, MCIDEVICEID device, qint64 fromM
   m_timer->start(kHeldTickMs);
 }
 
-bool CMusicPrepare::Preparing() const { return m_phase != Phase::Idle; }
-
 void CMusicPrepare::Cancel() {
   m_timer->stop();
   m_phase = Phase::Idle;

@@ -33,7 +33,6 @@ class CMusicPrepare : public QObject {
   void Start(CMediaService& media, MCIDEVICEID device, qint64 fromMs, qint64 toMs, std::function<void()> ready);
   // Playback ended while preparing: the sound is back on, nothing runs.
   void Cancel();
-  bool Preparing() const;
   // The start-up lag learned last, ms (0 before the first probe).
   int LagMs() const { return m_lagMs; }
 

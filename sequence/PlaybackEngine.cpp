@@ -284,9 +284,9 @@ void CPlaybackEngine::Run() {
       }
       write = WriteTimeNs(due, lineNs, lineFree);
     }
-    if (rowStart && LoopedBack(line, previousLine, due)) {
-      // The loop went back: LoopedBack set the music back with it.
-    } else if (line == 0 && rowStart && previousLine >= 0 && m_options.musicToggle) {
+    // A loop going back sets the music back with it (LoopedBack).
+    const bool loopedBack = rowStart && LoopedBack(line, previousLine, due);
+    if (!loopedBack && line == 0 && rowStart && previousLine >= 0 && m_options.musicToggle) {
       // The rows wrapped: music that has ended meanwhile starts again with the first line.
       std::lock_guard<std::mutex> lock(m_mutex);
       m_musicPending = m_musicWrapped = true;

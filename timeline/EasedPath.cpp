@@ -1,15 +1,14 @@
 #include "timeline/EasedPath.h"
 
+#include "sequence/EasedExport.h"
+
 #include <algorithm>
 
 BakeResult BakeBlocks(const Pose& before, const std::vector<BoardPath::Row>& rows, const CTimelineBlocks& blocks) {
-  bool any = false;
-  for (int i = 0; i < blocks.Count() && !any; ++i) any = blocks.Row(i).ease != Ease::Linear;
-  if (!any) return {};
   std::vector<EasedRow> eased(rows.size());
   for (size_t i = 0; i < rows.size(); ++i)
     eased[i] = {rows[i].stepTime, rows[i].pose, int(i) < blocks.Count() ? blocks.Row(int(i)).ease : Ease::Linear};
-  return Bake(before, eased);
+  return AnyEased(eased) ? Bake(before, eased) : BakeResult{};
 }
 
 std::vector<PathSegment> BakedChannelPath(const Pose& before, const std::vector<BoardPath::Row>& rows,

@@ -10,15 +10,14 @@ std::vector<EasedRow> EasedRowsOf(const std::vector<TimelineRow>& rows) {
 }
 
 void MarkEases(std::vector<TimelineRow>& rows, const std::vector<Ease>& eases) {
-  bool any = false;
   for (size_t i = 0; i < rows.size(); ++i) {
     rows[i].ease = i < eases.size() ? eases[i] : Ease::Linear;
     rows[i].coarse = false;
     rows[i].largestError = 0;
-    any = any || rows[i].ease != Ease::Linear;
   }
-  if (!any) return;
-  const BakeResult baked = Bake(DataFileStartPose(), EasedRowsOf(rows));
+  const std::vector<EasedRow> eased = EasedRowsOf(rows);
+  if (!AnyEased(eased)) return;
+  const BakeResult baked = Bake(DataFileStartPose(), eased);
   for (size_t i = 0; i < rows.size(); ++i) {
     rows[i].coarse = baked.coarse[i];
     rows[i].largestError = baked.largestError[i];
