@@ -312,6 +312,27 @@ class TestJetOpen : public QObject {
     QCOMPARE(SequenceFileRows(newPath), RowTexts(SampleRecords(3)));
   }
 
+  // 载入 reads the file through the helper: one of the test's own that notes
+  // the file it was given, then hands it to the real one.
+  void theWindowConvertsThroughTheHelper() {
+    CWindow w;
+    QVERIFY(w.Start());
+    QTemporaryDir tools;
+    const QString real = qEnvironmentVariable("PELMORA_TOOLS_DIR") + "/pelmora-jetread";
+    WriteHelperScript(tools.path(), "printf '%s' \"$1\" > \"$(dirname \"$0\")/given\"\nexec '" +
+                                        QFile::encodeName(real) + "' \"$@\"");
+    SetJetReaderFolder(tools.path());
+    const QString path = w.Path("dance.mdb");
+    WriteJetFile(path, SequenceFixture(JetFormat::Jet3, SampleRecords(4)));
+    w.ui.fileAnswers.push_back({path});
+    w.dlg->OnCommand(1038);
+    SetJetReaderFolder(qEnvironmentVariable("PELMORA_TOOLS_DIR"));
+    QCOMPARE(QString::fromUtf8(ReadRaw(tools.filePath("given"))), path);
+    QCOMPARE(w.ui.Texts(), QStringList{ConvertedText(path, 4)});
+    QCOMPARE(w.Column(1), StepTimes(SampleRecords(4)));
+    QCOMPARE(SequenceFileRows(path), RowTexts(SampleRecords(4)));
+  }
+
   // Without its helper the window converts nothing (never reading the file
   // in its own process) and says where the helper belongs.
   void aMissingHelperIsAMessage() {
