@@ -40,7 +40,8 @@ int main(int argc, char* argv[]) {
                     QStringLiteral("zh|en")});
   parser.addOption({QStringLiteral("import"),
                     QStringLiteral("Convert the legacy Access sequence file OLD.mdb into NEW.mdb (given after "
-                                   "it), then exit."),
+                                   "it), then exit; the exit code is 3 when lines hold values outside the "
+                                   "board's or the channels' ranges (named on standard error)."),
                     QStringLiteral("OLD.mdb")});
   AddShowOptions(parser);
   // A usage error ends the program with code 2, as --lang's does.

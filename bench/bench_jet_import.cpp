@@ -6,6 +6,7 @@
 // a whole conversion within 500 ms.
 #include "legacy/JetConvert.h"
 #include "legacy/JetReadProcess.h"
+#include "legacy/JetReader.h"
 #include "support/Files.h"
 #include "support/JetWriter.h"
 

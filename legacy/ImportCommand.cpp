@@ -37,7 +37,10 @@ int RunImportCommand(int argc, char** argv) {
   parser.addHelpOption();
   parser.addOption({QStringLiteral("import"),
                     QStringLiteral("Convert the legacy Access sequence file OLD.mdb into the new sequence "
-                                   "file NEW.mdb (which must not exist), then exit."),
+                                   "file NEW.mdb (which must not exist), then exit: 0 when converted; 3 when "
+                                   "converted with lines whose values lie outside 0..250, a channel's limits "
+                                   "or 120..5000 ms (named on standard error; NEW.mdb holds them as they "
+                                   "were); 1 when not converted (NEW.mdb not made); 2 for a usage error."),
                     QStringLiteral("OLD.mdb")});
   parser.addPositionalArgument(QStringLiteral("NEW.mdb"), QStringLiteral("The sequence file to make."));
   parser.addOption({QStringLiteral("lang"), QStringLiteral("The language of the messages: zh or en."),
@@ -65,12 +68,18 @@ int RunImportCommand(int argc, char** argv) {
   }
   const QString oldPath = QFileInfo(from).absoluteFilePath();
   const QString newPath = QFileInfo(rest.first()).absoluteFilePath();
+  std::vector<MotionRecord> rows;
   try {
-    const int rows = ImportJetFile(oldPath, newPath);
-    Line(stdout, T(Str::kImportDone).arg(oldPath, newPath).arg(rows));
-    return 0;
+    ImportJetFile(oldPath, newPath, &rows);
   } catch (const CEngineError& e) {
     Line(stderr, e.description);
     return 1;
   }
+  Line(stdout, T(Str::kImportDone).arg(oldPath, newPath).arg(rows.size()));
+  // The lines a damaged file may have changed, against the limits the
+  // window's sliders would take: every one named, and an exit code of its own.
+  const std::vector<int> outside = RowsOutsideLimits(rows, ConfiguredChannelLimits(ProgramConfigFile()));
+  if (outside.empty()) return 0;
+  Line(stderr, T(Str::kImportRowsOutside).arg(newPath, RowsOutsideText(outside, 0)));
+  return kImportRowsToCheck;
 }

@@ -2,7 +2,6 @@
 
 #include "legacy/JetReadProcess.h"
 #include "sequence/FileSteps.h"
-#include "timeline/TimelineBlocks.h"
 #include "sequence/SequenceSql.h"
 #include "res/Strings.h"
 #include "res/StringsJet.h"
@@ -189,19 +188,7 @@ JetConversion ConvertJetFileInPlace(const QString& path) {
   return done;
 }
 
-std::vector<int> RowsOutsideLimits(const std::vector<MotionRecord>& rows, const ChannelLimits& limits) {
-  std::vector<int> lines;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const MotionRecord& r = rows[i];
-    bool outside = r.stepTime < kMinStepTime || r.stepTime > kMaxStepTime;
-    for (size_t k = 0; k < 16 && !outside; ++k)
-      outside = r.positions[k] < limits[k].first || r.positions[k] > limits[k].second;
-    if (outside) lines.push_back(int(i) + 1);
-  }
-  return lines;
-}
-
-int ImportJetFile(const QString& from, const QString& to) {
+int ImportJetFile(const QString& from, const QString& to, std::vector<MotionRecord>* rows) {
   struct stat st {};
   if (::lstat(QFile::encodeName(to).constData(), &st) == 0) throw CEngineError{T(Str::kImportExists).arg(to)};
   const JetSequence seq = ReadJetSequence(from);
@@ -218,5 +205,6 @@ int ImportJetFile(const QString& from, const QString& to) {
     throw CEngineError{exists ? T(Str::kImportExists).arg(to) : T(Str::kImportCannotWrite).arg(to, why)};
   }
   SyncFolderOf(to);
+  if (rows) *rows = seq.rows;
   return int(seq.rows.size());
 }

@@ -4,11 +4,10 @@
 // the original, and every other file, as it was.
 #pragma once
 
+#include "legacy/JetRowCheck.h"
 #include "sequence/SequenceDb.h"
 
 #include <QString>
-#include <array>
-#include <utility>
 #include <vector>
 
 struct JetConversion {
@@ -18,15 +17,6 @@ struct JetConversion {
   int rows = 0;
   std::vector<MotionRecord> records;  // the rows converted, in order
 };
-
-// A channel's limits as the window holds them: lowest and highest position.
-using ChannelLimits = std::array<std::pair<int, int>, 16>;
-
-// Jet files carry no checksums, so a damaged one may convert with changed
-// values. The lines (1-based, as the record list numbers them) of `rows`
-// whose step time lies outside 120..5000 ms or whose position on any channel
-// lies outside that channel's limits.
-std::vector<int> RowsOutsideLimits(const std::vector<MotionRecord>& rows, const ChannelLimits& limits);
 
 // Converts the Jet file at `path` where it is: the original takes the name
 // "<path>.jet" (or ".jet.1", ".jet.2"..., never replacing anything) and a new
@@ -45,8 +35,8 @@ JetConversion ConvertJetFileInPlace(const QString& path);
 
 // Converts the Jet file `from` into a new sequence file `to`, which must not
 // exist; `from` is not touched. `to` appears whole or not at all. Returns the
-// number of rows.
-int ImportJetFile(const QString& from, const QString& to);
+// number of rows, and puts them in `rows` when given.
+int ImportJetFile(const QString& from, const QString& to, std::vector<MotionRecord>* rows = nullptr);
 
 // Writes a new sequence file holding `rows` in order at `path`, which must not
 // exist, and flushes it. On failure throws with the system's or the engine's

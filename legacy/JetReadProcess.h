@@ -5,7 +5,7 @@
 // to read one: without its helper the program converts nothing.
 #pragma once
 
-#include "legacy/JetReader.h"
+#include "legacy/JetFile.h"
 
 #include <QByteArray>
 #include <QObject>

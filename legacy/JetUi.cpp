@@ -67,12 +67,6 @@ void TellJetConversion(QWidget* window, const JetConversion& done) {
   if (!done.converted) return;
   QString text = T(Str::kJetConverted).arg(done.path).arg(done.rows).arg(done.backupPath);
   const std::vector<int> outside = RowsOutsideLimits(done.records, SliderLimits(window));
-  if (!outside.empty()) {
-    QStringList lines;
-    for (size_t i = 0; i < outside.size() && i < kLinesNamed; ++i) lines << QString::number(outside[i]);
-    QString named = lines.join(QStringLiteral(", "));
-    if (outside.size() > kLinesNamed) named = T(Str::kJetRowsOutsideMore).arg(named).arg(outside.size());
-    text += QStringLiteral("\n\n") + T(Str::kJetRowsOutside).arg(named);
-  }
+  if (!outside.empty()) text += QStringLiteral("\n\n") + RowsOutsideText(outside, kLinesNamed);
   Ui().MessageBox(window, text, MsgButtons::Ok, outside.empty() ? MsgIcon::None : MsgIcon::Warning);
 }

@@ -12,7 +12,9 @@ class QWidget;
 JetConversion OpenSequenceFileShowingProgress(QWidget* window, const QString& path);
 
 // After a converted file was opened: one message naming the file, its rows
-// and where the original is now, and the lines whose values lie outside the
-// channels' limits (the ranges of `window`'s channel sliders) or 120..5000 ms.
-// Nothing when nothing was converted.
+// and where the original is now, and the first lines whose values lie outside
+// the channels' limits (the ranges of `window`'s channel sliders), the
+// board's 0..250 or 120..5000 ms (RowsOutsideLimits), with a count of all.
+// The file stays converted and open, so that they can be mended. Nothing
+// when nothing was converted.
 void TellJetConversion(QWidget* window, const JetConversion& done);

@@ -1,6 +1,6 @@
 #include "legacy/SequenceOpen.h"
 
-#include "legacy/JetReader.h"
+#include "legacy/JetFile.h"
 
 JetConversion OpenSequenceFile(const QString& path) {
   JetConversion done;

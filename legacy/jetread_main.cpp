@@ -3,6 +3,7 @@
 // format of legacy/JetReadProcess.h). The program runs it so that a damaged
 // file that makes libmdb loop or crash ends only this process.
 #include "legacy/JetReadProcess.h"
+#include "legacy/JetReader.h"
 
 #include <QFile>
 

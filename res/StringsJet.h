@@ -20,7 +20,8 @@ inline constexpr char kJetReadingMeaning[] =
 // After a conversion, rows a damaged file may have changed: %1 their lines
 // (numbered as in the record list). Jet files have no checksums.
 inline constexpr char kJetRowsOutside[] = QT_TRANSLATE_NOOP(
-    "Pelmora", "第 %1 行的值超出通道的极限或 120 到 5000 毫秒的步进时间，文件可能已损坏，播放前请检查这些行。");
+    "Pelmora",
+    "第 %1 行的值超出通道的极限、舵机板的 0 到 250 或 120 到 5000 毫秒的步进时间，文件可能已损坏，播放前请检查这些行。");
 // The first lines of many, %1 those lines and %2 how many there are in all.
 inline constexpr char kJetRowsOutsideMore[] = QT_TRANSLATE_NOOP("Pelmora", "%1 等共 %2 行");
 
@@ -59,5 +60,8 @@ inline constexpr char kJetCannotWrite[] = QT_TRANSLATE_NOOP("Pelmora", "不能�
 inline constexpr char kImportUsage[] = QT_TRANSLATE_NOOP("Pelmora", "用法：pelmora --import 旧文件.mdb 新文件.mdb");
 inline constexpr char kImportDone[] = QT_TRANSLATE_NOOP("Pelmora", "已转换“%1”→“%2”，共 %3 条记录。");
 inline constexpr char kImportExists[] = QT_TRANSLATE_NOOP("Pelmora", "“%1”已经存在，不会覆盖。");
+// After a conversion with lines to check: %1 the new file, %2 the sentence
+// naming the lines (kJetRowsOutside).
+inline constexpr char kImportRowsOutside[] = QT_TRANSLATE_NOOP("Pelmora", "“%1”：%2");
 inline constexpr char kImportCannotWrite[] = QT_TRANSLATE_NOOP("Pelmora", "无法写入“%1”（%2）。");
 }  // namespace Str

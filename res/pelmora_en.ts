@@ -466,6 +466,10 @@ Please correct the file, or delete or rename it: at its next start the program m
         <translation>“%1” exists already and is not overwritten.</translation>
     </message>
     <message>
+        <source>“%1”：%2</source>
+        <translation>“%1”: %2</translation>
+    </message>
+    <message>
         <source>无法写入“%1”（%2）。</source>
         <translation>“%1” cannot be written (%2).</translation>
     </message>
@@ -1191,8 +1195,8 @@ This run plays with the new latency all the same.</translation>
         <translation>Progress of reading an old file; press Cancel to stop the conversion, leaving the file unchanged</translation>
     </message>
     <message>
-        <source>第 %1 行的值超出通道的极限或 120 到 5000 毫秒的步进时间，文件可能已损坏，播放前请检查这些行。</source>
-        <translation>Line(s) %1 hold values outside their channel's limits or the step time range of 120 to 5000 ms: the file may be damaged. Check these lines before playing.</translation>
+        <source>第 %1 行的值超出通道的极限、舵机板的 0 到 250 或 120 到 5000 毫秒的步进时间，文件可能已损坏，播放前请检查这些行。</source>
+        <translation>Line(s) %1 hold values outside their channel's limits, the board's 0 to 250 or the step time range of 120 to 5000 ms: the file may be damaged. Check these lines before playing.</translation>
     </message>
     <message>
         <source>%1 等共 %2 行</source>

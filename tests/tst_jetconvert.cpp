@@ -5,6 +5,7 @@
 #include "sequence/FileSteps.h"
 #include "legacy/JetConvert.h"
 #include "legacy/JetReadProcess.h"
+#include "legacy/JetReader.h"
 #include "sequence/SequenceDb.h"
 #include "support/Files.h"
 #include "support/JetWriter.h"

@@ -3,6 +3,8 @@
 // "pelmora --import OLD NEW" for many files. Each converts, keeps the
 // original and says so once; each failure says why and changes nothing.
 #include "app/PelmoraDlg.h"
+#include "config/ChannelConfig.h"
+#include "config/IniFile.h"
 #include "legacy/JetReadProcess.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -44,6 +48,12 @@ QStringList FolderState(const QString& dir) {
     }
   }
   return out;
+}
+
+// The sentence naming lines whose values a sequence never holds.
+QString OutsideText(const QString& lines) {
+  return U("第 %1 行的值超出通道的极限、舵机板的 0 到 250 或 120 到 5000 毫秒的步进时间，文件可能已损坏，播放前请检查这些行。")
+      .arg(lines);
 }
 
 QString Title(const QString& path) { return path + U("   ---Marovane--Quintarel"); }
@@ -133,13 +143,38 @@ void WriteHelperScript(const QString& dir, const QByteArray& script) {
   QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
-ImportRun Import(const QStringList& args, const QString& toolsDir = QString()) {
+// The default config.ini at `path`, with the limits {channel, lower, upper} given.
+void WriteChannelLimits(const QString& path, const QList<QList<int>>& limits) {
+  QVERIFY(WriteDefaultConfig(path));
+  CIniFile ini;
+  ini.SetFileName(path);
+  for (const QList<int>& l : limits) {
+    ChannelConfig c = DefaultChannelConfig(l[0]);
+    c.minLimit = l[1];
+    c.maxLimit = l[2];
+    QVERIFY(WriteChannelConfig(ini, ChannelSection(l[0]), c));
+  }
+}
+
+// The program and its helper in `dir` (hard links, else copies), so that a
+// run finds the config.ini put there beside it. Empty when they cannot be.
+QString ProgramIn(const QString& dir) {
+  for (const char* name : {"pelmora", "pelmora-jetread"}) {
+    const QString from = qEnvironmentVariable("PELMORA_TOOLS_DIR") + u'/' + name, to = dir + u'/' + name;
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0 &&
+        !QFile::copy(from, to))
+      return {};
+  }
+  return dir + QStringLiteral("/pelmora");
+}
+
+ImportRun Import(const QStringList& args, const QString& toolsDir = QString(), const QString& program = QString()) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   if (!toolsDir.isNull()) env.insert(QStringLiteral("PELMORA_TOOLS_DIR"), toolsDir);
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(v);
   p.setProcessEnvironment(env);
-  p.start(qEnvironmentVariable("PELMORA_TOOLS_DIR") + "/pelmora", args);
+  p.start(program.isEmpty() ? qEnvironmentVariable("PELMORA_TOOLS_DIR") + "/pelmora" : program, args);
   ImportRun r;
   if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return r;
   r.exitCode = p.exitCode();
@@ -312,6 +347,27 @@ class TestJetOpen : public QObject {
     QCOMPARE(SequenceFileRows(newPath), RowTexts(SampleRecords(3)));
   }
 
+  // 载入 reads the file through the helper: one of the test's own that notes
+  // the file it was given, then hands it to the real one.
+  void theWindowConvertsThroughTheHelper() {
+    CWindow w;
+    QVERIFY(w.Start());
+    QTemporaryDir tools;
+    const QString real = qEnvironmentVariable("PELMORA_TOOLS_DIR") + "/pelmora-jetread";
+    WriteHelperScript(tools.path(), "printf '%s' \"$1\" > \"$(dirname \"$0\")/given\"\nexec '" +
+                                        QFile::encodeName(real) + "' \"$@\"");
+    SetJetReaderFolder(tools.path());
+    const QString path = w.Path("dance.mdb");
+    WriteJetFile(path, SequenceFixture(JetFormat::Jet3, SampleRecords(4)));
+    w.ui.fileAnswers.push_back({path});
+    w.dlg->OnCommand(1038);
+    SetJetReaderFolder(qEnvironmentVariable("PELMORA_TOOLS_DIR"));
+    QCOMPARE(QString::fromUtf8(ReadRaw(tools.filePath("given"))), path);
+    QCOMPARE(w.ui.Texts(), QStringList{ConvertedText(path, 4)});
+    QCOMPARE(w.Column(1), StepTimes(SampleRecords(4)));
+    QCOMPARE(SequenceFileRows(path), RowTexts(SampleRecords(4)));
+  }
+
   // Without its helper the window converts nothing (never reading the file
   // in its own process) and says where the helper belongs.
   void aMissingHelperIsAMessage() {
@@ -394,19 +450,24 @@ class TestJetOpen : public QObject {
     QTest::addColumn<int>("line");              // a line whose 通道3 is set to `position`, 0 for none
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("named");         // the lines named; empty: none
-    QTest::newRow("all within") << QList<int>{120, 5000} << 0 << 0 << QString();
-    QTest::newRow("step times") << QList<int>{119, 5000, 5001, -20} << 0 << 0 << "1, 3, 4";
-    QTest::newRow("a position above") << QList<int>{} << 2 << 251 << "2";
-    QTest::newRow("a position below") << QList<int>{} << 3 << -27982 << "3";
+    QTest::addColumn<int>("upper");             // 通道3's upper limit in config.ini; 0: the default
+    QTest::newRow("all within") << QList<int>{120, 5000} << 0 << 0 << QString() << 0;
+    QTest::newRow("step times") << QList<int>{119, 5000, 5001, -20} << 0 << 0 << "1, 3, 4" << 0;
+    QTest::newRow("a position above") << QList<int>{} << 2 << 251 << "2" << 0;
+    QTest::newRow("a position below") << QList<int>{} << 3 << -27982 << "3" << 0;
+    QTest::newRow("above a channel's own limit") << QList<int>{} << 4 << 201 << "4" << 200;
+    QTest::newRow("within the channel, beyond the board") << QList<int>{} << 2 << 260 << "2" << 300;
     QTest::newRow("many") << QList<int>(25, 100) << 0 << 0
-                          << U("1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20 等共 25 行");
+                          << U("1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20 等共 25 行") << 0;
   }
   void theMessageNamesRowsOutsideTheLimits() {
     QFETCH(QList<int>, stepTimes);
     QFETCH(int, line);
     QFETCH(int, position);
     QFETCH(QString, named);
+    QFETCH(int, upper);
     CWindow w;
+    if (upper) WriteChannelLimits(w.Path("config.ini"), {{3, 0, upper}});
     QVERIFY(w.Start());
     std::vector<MotionRecord> rows = SampleRecords(qMax(5, int(stepTimes.size())));
     for (int i = 0; i < stepTimes.size(); ++i) rows[size_t(i)].stepTime = stepTimes[i];
@@ -418,11 +479,75 @@ class TestJetOpen : public QObject {
     QCOMPARE(w.ui.messages.size(), 1);
     QString expected = ConvertedText(path, int(rows.size()));
     if (!named.isEmpty())
-      expected += U("\n\n第 %1 行的值超出通道的极限或 120 到 5000 毫秒的步进时间，文件可能已损坏，播放前请检查这些行。")
-                      .arg(named);
+      expected += U("\n\n") + OutsideText(named);
     QCOMPARE(w.ui.messages[0].text, expected);
     QCOMPARE(w.ui.messages[0].icon, named.isEmpty() ? MsgIcon::None : MsgIcon::Warning);
     QCOMPARE(SequenceFileRows(path), RowTexts(rows));  // converted as they were, to be mended
+  }
+
+  // A damaged file whose values no sequence holds still converts (the rows as
+  // they were, to be mended in the window), and says so: every such line
+  // named on standard error, against the limits in the program's config.ini,
+  // and an exit code of its own.
+  void importNamesEveryLineOutsideTheLimits_data() {
+    QTest::addColumn<QList<QList<int>>>("edits");   // {line (0: every line), column (0: 时间, k: 通道k), value}
+    QTest::addColumn<QList<QList<int>>>("limits");  // {channel, lower, upper} in config.ini; none: no config.ini;
+                                                     // {-1}: a config.ini with no channel in it
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("named");  // empty: none, and exit 0
+    using L = QList<QList<int>>;
+    QTest::newRow("all within") << L{} << L{} << 10 << QString();
+    QTest::newRow("edges within") << L{{1, 0, 120}, {2, 0, 5000}, {3, 1, 0}, {4, 16, 250}} << L{} << 10 << QString();
+    QTest::newRow("positions no board takes")
+        << L{{2, 1, -199}, {5, 16, 255}, {7, 8, -1}, {9, 3, -137}} << L{} << 10 << "2, 5, 7, 9";
+    QTest::newRow("step times") << L{{1, 0, 119}, {4, 0, 5001}, {6, 0, 0}, {10, 0, -32768}} << L{} << 10
+                                << "1, 4, 6, 10";
+    QTest::newRow("a channel's limits") << L{{2, 3, 19}, {3, 3, 201}, {4, 3, 20}, {5, 3, 200}} << L{{3, 20, 200}}
+                                        << 10 << "2, 3";
+    QTest::newRow("within the channel, beyond the board") << L{{8, 5, 260}, {9, 5, -5}} << L{{5, -10, 300}} << 10
+                                                          << "8, 9";
+    QTest::newRow("lower limit above the upper") << L{{0, 2, 150}, {4, 2, 151}, {6, 2, 100}} << L{{2, 150, 100}}
+                                                 << 10 << "4, 6";
+    QTest::newRow("an unusable config.ini") << L{{3, 1, 251}, {5, 1, 250}} << L{{-1}} << 10 << "3";
+    QStringList all;
+    for (int i = 1; i <= 25; ++i) all << QString::number(i);
+    QTest::newRow("many, every one named") << L{{0, 0, 100}} << L{} << 25 << all.join(", ");
+  }
+  void importNamesEveryLineOutsideTheLimits() {
+    QFETCH(QList<QList<int>>, edits);
+    QFETCH(QList<QList<int>>, limits);
+    QFETCH(int, lines);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("program"));
+    const QString program = ProgramIn(dir.filePath("program"));
+    QVERIFY(!program.isEmpty());
+    if (limits == QList<QList<int>>{{-1}})
+      WriteRaw(dir.filePath("program/config.ini"), "[window]\r\nx=1\r\n");
+    else if (!limits.isEmpty())
+      WriteChannelLimits(dir.filePath("program/config.ini"), limits);
+    std::vector<MotionRecord> rows = SampleRecords(lines);
+    for (MotionRecord& r : rows) r.positions.fill(125);
+    for (const QList<int>& e : edits)
+      for (int line = e[0] ? e[0] : 1; line <= (e[0] ? e[0] : lines); ++line) {
+        MotionRecord& r = rows[size_t(line - 1)];
+        (e[1] == 0 ? r.stepTime : r.positions[size_t(e[1] - 1)]) = e[2];
+      }
+    const QString oldPath = dir.filePath("old.mdb"), newPath = dir.filePath("new.mdb");
+    WriteJetFile(oldPath, SequenceFixture(JetFormat::Jet4, rows));
+    const QByteArray original = ReadRaw(oldPath);
+
+    const ImportRun r = Import({"--import", oldPath, newPath}, QString(), program);
+    QCOMPARE(r.out, QStringList{U("已转换“%1”→“%2”，共 %3 条记录。").arg(oldPath, newPath).arg(lines)});
+    if (named.isEmpty()) {
+      QCOMPARE(r.err, QStringList{});
+      QCOMPARE(r.exitCode, 0);
+    } else {
+      QCOMPARE(r.err, QStringList{U("“%1”：").arg(newPath) + OutsideText(named)});
+      QCOMPARE(r.exitCode, 3);
+    }
+    QCOMPARE(SequenceFileRows(newPath), RowTexts(rows));  // converted as they were
+    QCOMPARE(ReadRaw(oldPath), original);
   }
 
   // Every failure: a non-zero exit, one line on standard error, the old file
