@@ -128,7 +128,7 @@ QByteArray StatusAt(quint16 port, qint64* atNs) {
   s.connectToHost(QHostAddress::LocalHost, port);
   if (!s.waitForConnected(1000)) return {};
   const qint64 sent = CBoardTap::SteadyNs();
-  s.write("GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  s.write("GET /api/status HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nConnection: close\r\n\r\n");
   QByteArray answer;
   while (!answer.contains('}') && s.waitForReadyRead(1000)) answer += s.readAll();
   *atNs = (sent + CBoardTap::SteadyNs()) / 2;
