@@ -45,6 +45,7 @@ void CPlaySession::SelectNext(int line) {
 }
 
 int CPlaySession::StartLine(int line) {
+  if (!m_loopRange) return line;
   m_rows = m_host.PlayRows();
   const PlayLoop loop = LoopNow();
   return loop.first >= 0 ? loop.first : line;
@@ -60,7 +61,9 @@ qint64 CPlaySession::PlaceOf(int line) const {
 
 bool CPlaySession::Start(int line) {
   if (m_playing || m_engine.IsPlaying()) return false;
-  line = StartLine(line);
+  m_rows = m_host.PlayRows();  // kept by RowsChanged from here on
+  const PlayLoop loop = LoopNow();
+  if (loop.first >= 0) line = loop.first;
   m_playing = true;
   m_lineSent = -1;
   m_musicFromMs = PlaceOf(line);
@@ -86,7 +89,7 @@ bool CPlaySession::Start(int line) {
 }
 
 void CPlaySession::Run(int line) {
-  PushRows();
+  ApplyRows();
   m_engine.SelectNext(line);
   const PlayerNow::State music = m_host.Player().state;
   PlaybackOptions o;
@@ -142,6 +145,10 @@ void CPlaySession::RowsChanged() {
 
 void CPlaySession::PushRows() {
   m_rows = m_host.PlayRows();
+  ApplyRows();
+}
+
+void CPlaySession::ApplyRows() {
   m_engine.SetRows(m_rows);
   m_engine.SetLoop(m_playing ? LoopNow() : PlayLoop{});  // a recording pass never loops
 }

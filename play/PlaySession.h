@@ -93,7 +93,8 @@ class CPlaySession : public QObject {
 
  private:
   void Run(int line);
-  void PushRows();
+  void PushRows();   // a snapshot of the host's rows to the engine
+  void ApplyRows();  // the snapshot held to the engine, with the loop that holds now
   qint64 PlaceOf(int line) const;
   PlayLoop LoopNow() const;
   void OnRowSent(int line, const Pose& pose, int stepTimeMs, int next);
