@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
