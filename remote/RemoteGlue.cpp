@@ -40,7 +40,9 @@ class CDialogRemoteTarget : public CRemoteTarget {
     RemoteStatus s;
     if (!m_dlg.m_listRecords) return s;  // the window is not built yet
     s.playing = m_dlg.m_playback->IsPlaying();
-    s.line = m_dlg.m_listRecords->GetSelectionMark() + 1;
+    // Playing: the row whose move the board is making (the selection is on the line sent next).
+    const int played = m_dlg.m_playback->RowBeingSent();
+    s.line = (played >= 0 ? played : m_dlg.m_listRecords->GetSelectionMark()) + 1;
     s.rows = m_dlg.m_listRecords->GetItemCount();
     s.mediaMs = m_dlg.m_bMediaStopped ? 0 : qint64(m_dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION));
     s.file = QFileInfo(m_dlg.m_strDbPath).fileName();

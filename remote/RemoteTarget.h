@@ -8,7 +8,7 @@
 
 struct RemoteStatus {
   bool playing = false;
-  int line = 0;        // the selected line, 1-based; 0 when none is
+  int line = 0;        // playing: the line being played, else the selected line; 1-based, 0: none
   int rows = 0;        // rows in the open sequence
   qint64 mediaMs = 0;  // the music's position, 0 when none plays
   QString file;        // the open sequence file's name (no folder)

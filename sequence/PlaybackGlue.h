@@ -1,12 +1,14 @@
-// Automatic playback as the main window shows it: starts and stops the
-// playback engine (sequence/PlaybackEngine.h), hands it the rows after every
-// change and the line the operator chooses, shows each row the engine reports
-// (the selection, the sliders and values, the interval field), prepares the
-// medium before the first row and toggles it when the engine says the music
-// is due, and feeds the engine the medium's position. Everything here runs on
-// the window's thread; nothing the engine does waits for it.
+// Automatic playback as the main window shows it: the play session
+// (play/PlaySession.h) plays, and this glue is its host: it hands the session
+// the record list's rows, works the window's media player for it, and shows
+// what it reports (the selection on the line sent next, the sliders and
+// values, the interval field); it starts and stops it with 自动播放, Space
+// and 只播放一遍. Everything here runs on the window's thread; nothing the
+// engine does waits for it.
 #pragma once
 
+#include "play/PlayHost.h"
+#include "play/PlaySession.h"
 #include "sequence/LoopRange.h"
 #include "sequence/PlaybackEngine.h"
 
@@ -15,11 +17,9 @@
 #include <optional>
 
 class CBoardWriter;
-class CMusicPrepare;
 class CPelmoraDlg;
-class QTimer;
 
-class CPlayback : public QObject {
+class CPlayback : public QObject, private CPlayHost {
   Q_OBJECT
  public:
   CPlayback(CPelmoraDlg& dlg, CBoardWriter* writer);
@@ -30,14 +30,14 @@ class CPlayback : public QObject {
   void Attach();
   // "自动播放"/"停止": start from the selected line, or stop.
   void Toggle();
-  bool IsPlaying() const { return m_playing; }
+  bool IsPlaying() const { return m_session.IsPlaying(); }
   // The line whose row went out last, -1 before the first of a playback.
-  int RowBeingSent() const { return m_playing ? m_lineSent : -1; }
+  int RowBeingSent() const { return m_session.RowBeingPlayed(); }
   // How much later than the board's first move the music starts, ms
   // (negative: earlier), to make up for the servos' and the output's delays.
-  int MediaLatency() const { return m_latencyMs; }
-  void SetMediaLatency(int ms) { m_latencyMs = ms; }
-  bool PlaysOnce() const { return m_once; }
+  int MediaLatency() const { return m_session.Latency(); }
+  void SetMediaLatency(int ms) { m_session.SetLatency(ms); }
+  bool PlaysOnce() const { return m_session.PlaysOnce(); }
   void SetPlaysOnce(bool once);
   // Space in a window that shows the rows (the timeline) toggles playback too.
   void AddToggleKeyTo(QWidget* widget);
@@ -50,14 +50,11 @@ class CPlayback : public QObject {
   void StopUnder();
 
   // A range chosen on the timeline (none: no loop), kept only while the
-  // program runs. While it holds whole rows, automatic playback starts from
-  // its first line with the music from that line's place, and at the end of
-  // its last line goes back to its first, the music with it, until stopped;
-  // a change takes effect while playing.
-  void SetLoopRange(std::optional<LoopRange> range);
-  std::optional<LoopRange> LoopRangeSet() const { return m_loopRange; }
+  // program runs (the session's rules say how it plays).
+  void SetLoopRange(std::optional<LoopRange> range) { m_session.SetLoopRange(range); }
+  std::optional<LoopRange> LoopRangeSet() const { return m_session.LoopRangeSet(); }
 
-  CPlaybackEngine& Engine() { return m_engine; }
+  CPlaybackEngine& Engine() { return m_session.Engine(); }
   // Rows go out early by their line time; off, they are written when due
   // (kept for comparison in the benchmark).
   bool compensateLine = true;
@@ -66,27 +63,20 @@ class CPlayback : public QObject {
 
  private:
   void Begin(int line);
-  void Run(int line);
   void End();
-  void PushRows();
+  void Prime();
   void FollowSelection();
-  void ShowRow(int line, const Pose& pose, int stepTimeMs, int next);
-  void OnMusicDue(qint64 fromMs, bool wrapped);
-  void WatchMusic();
-  qint64 PlaceOf(int line) const;
-  PlayLoop LoopNow() const;
-  void OnMusicLoops(qint64 fromMs);
+
+  // The session's host.
+  std::vector<PlayRow> PlayRows() override;
+  PlayerNow Player() override;
+  void OpenPlayer() override;
+  void TogglePlayer() override;
+  void PausePlayer() override;
+  void RowPlayed(int line, const Pose& pose, int stepTimeMs, int next) override;
+  void PlayEnded() override;
 
   CPelmoraDlg& m_dlg;
-  CPlaybackEngine m_engine;
-  bool m_playing = false;
-  bool m_showing = false;     // the selection is being moved to the engine's next line
-  bool m_rowsQueued = false;  // a new snapshot is on its way to the engine
-  int m_lineSent = -1;
-  int m_latencyMs = 0;
-  bool m_once = false;
-  qint64 m_musicFromMs = 0;
-  CMusicPrepare* m_prepare;  // readies a stopped medium before the first row
-  QTimer* m_musicWatch;  // samples the medium's position for the engine
-  std::optional<LoopRange> m_loopRange;
+  CPlaySession m_session;
+  bool m_showing = false;  // the selection is being moved to the engine's next line
 };

@@ -12,15 +12,14 @@
 #include "res/StringsPort.h"
 #include "res/StringsRobust.h"
 #include "res/StringsShow.h"
+#include "play/PlaySession.h"
 #include "sequence/EasedPlayRows.h"
-#include "sequence/MusicPrepare.h"
 #include "sequence/PlaySchedule.h"
 #include "sequence/SequenceDb.h"
 #include "show/PortWatch.h"
 #include "timeline/TimelineSettings.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
@@ -28,9 +27,6 @@
 #include <limits>
 
 namespace {
-constexpr int kMusicWatchTickMs = 5;
-constexpr qint64 kMusicWatchMs = PlaySchedule::kMaxMusicShiftNs / PlaySchedule::kNsPerMs + 500;
-constexpr qint64 kEndMarginMs = 60;  // the medium counts as at its end this close to its length
 constexpr qint64 kToTheEnd = std::numeric_limits<qint32>::max();
 constexpr int kDrainTickMs = 5;
 constexpr int kDrainMaxMs = 3000;  // the outbox holds about one second of the line
@@ -41,21 +37,9 @@ CHeadlessPlayer::CHeadlessPlayer(HeadlessSetup setup, QObject* parent)
       m_setup(std::move(setup)),
       m_comm(new CMSComm(this)),
       m_watch(new CPortWatch(*m_comm, this)),
-      m_prepare(new CMusicPrepare(this)),
-      m_musicWatch(new QTimer(this)),
       m_drain(new QTimer(this)) {
   m_writer = std::make_unique<CBoardWriter>([comm = m_comm](const QByteArray& bytes) { comm->SetOutput(bytes); });
-  m_engine = std::make_unique<CPlaybackEngine>(m_writer.get());
-  connect(m_engine.get(), &CPlaybackEngine::RowSent, this, &CHeadlessPlayer::OnRowSent);
-  connect(m_engine.get(), &CPlaybackEngine::MusicDue, this, &CHeadlessPlayer::OnMusicDue);
-  connect(m_engine.get(), &CPlaybackEngine::Finished, this, [this] {
-    if (!m_playing) return;
-    End();
-    if (!m_remote) Quit(0);
-  });
-  m_musicWatch->setInterval(kMusicWatchTickMs);
-  m_musicWatch->setTimerType(Qt::PreciseTimer);
-  connect(m_musicWatch, &QTimer::timeout, this, &CHeadlessPlayer::WatchMusic);
+  m_session = std::make_unique<CPlaySession>(static_cast<CPlayHost&>(*this), m_writer.get());
   m_drain->setInterval(kDrainTickMs);
 
   // The board line as the window keeps it: a lost device is watched for and
@@ -75,10 +59,11 @@ CHeadlessPlayer::CHeadlessPlayer(HeadlessSetup setup, QObject* parent)
 
 // Playback ends before the writer it writes through.
 CHeadlessPlayer::~CHeadlessPlayer() {
-  m_engine->Stop();
-  m_engine.reset();
+  m_session.reset();
   if (m_media && m_mediaDevice) m_media->Close(m_mediaDevice);
 }
+
+CPlaybackEngine& CHeadlessPlayer::Engine() { return m_session->Engine(); }
 
 QString CHeadlessPlayer::FileName() const { return m_setup.show.playFile; }
 
@@ -99,7 +84,8 @@ int CHeadlessPlayer::Start() {
     return 1;
   }
   if (const int code = OpenPort()) return code;
-  m_latencyMs = ReadMediaLatency(m_setup.configDir + QStringLiteral("/config.ini"));
+  m_session->SetLatency(ReadMediaLatency(m_setup.configDir + QStringLiteral("/config.ini")));
+  m_session->SetPlaysOnce(!m_setup.show.loop);
   const QString mediaFile = m_setup.show.mediaFile;
   if (!mediaFile.isEmpty()) {
     if (!QFileInfo(mediaFile).isFile()) {
@@ -183,58 +169,16 @@ int CHeadlessPlayer::OpenPort() {
   return 1;
 }
 
-// The place of a line on the music's axis: the rows before it, each as long
-// as playback holds it.
-qint64 CHeadlessPlayer::PlaceOf(int line) const {
-  qint64 ns = 0;
-  for (int i = 0; i < line && i < int(m_rows.size()); ++i) ns += PlaySchedule::RowSpacingNs(m_rows[size_t(i)].stepTimeMs);
-  return ns / PlaySchedule::kNsPerMs;
-}
-
 void CHeadlessPlayer::Begin(int line) {
-  m_playing = true;
-  m_musicFromMs = PlaceOf(line);
-  if (m_media) {
-    // The medium is prerolled and held at the line's place before the first
-    // row, so that the toggle at the board's first move starts it at once.
-    m_media->Play(m_mediaDevice, m_musicFromMs, kToTheEnd);
-    m_media->Pause(m_mediaDevice);
-    m_prepare->Start(*m_media, m_mediaDevice, m_musicFromMs, kToTheEnd, [this, line] { Run(line); });
-    return;
-  }
-  Run(line);
-}
-
-void CHeadlessPlayer::Run(int line) {
-  m_engine->SetRows(m_rows);
-  m_engine->SelectNext(line);
-  PlaybackOptions o;
-  o.once = !m_setup.show.loop;
-  // The music, held at the line's place, starts at the board's first move
-  // (plus the latency) and leads.
-  o.musicToggle = m_media != nullptr;
-  o.musicLeads = m_media != nullptr;
-  o.musicOffsetMs = m_media ? m_latencyMs : 0;
-  o.musicStartLagMs = m_media ? m_prepare->LagMs() : 0;
-  o.musicFromMs = m_musicFromMs;
-  o.baud = m_comm->BaudRate();
-  m_engine->Start(line, o);
-}
-
-void CHeadlessPlayer::End() {
-  m_prepare->Cancel();
-  m_musicWatch->stop();
-  m_engine->Stop();  // a row not yet written is dropped: the tables never took it
-  if (m_media) m_media->Pause(m_mediaDevice);
-  m_musicPlaying = false;
-  m_playing = false;
+  m_session->SetLineRate(m_comm->BaudRate());
+  m_session->Start(line);
 }
 
 void CHeadlessPlayer::Quit(int code) {
   if (m_quitting) return;
   m_quitting = true;
-  const bool stopped = m_playing;
-  End();
+  const bool stopped = m_session->IsPlaying();
+  m_session->Stop();
   // What was written leaves before the process ends.
   auto since = std::make_shared<QElapsedTimer>();
   since->start();
@@ -247,64 +191,71 @@ void CHeadlessPlayer::Quit(int code) {
   m_drain->start();
 }
 
-void CHeadlessPlayer::OnRowSent(int line, const Pose&, int, int next) {
-  if (!m_playing) return;
-  m_selected = next < 0 ? line : m_engine->NextLine();
+// ---- The session's host -------------------------------------------------------
+
+PlayerNow CHeadlessPlayer::Player() {
+  PlayerNow p;
+  if (!m_media) return p;
+  p.state = m_music;
+  p.media = m_media.get();
+  p.device = m_mediaDevice;
+  p.toMs = kToTheEnd;
+  return p;
+}
+
+void CHeadlessPlayer::TogglePlayer() {
+  if (m_music == PlayerNow::Playing) {
+    m_media->Pause(m_mediaDevice);
+    m_music = PlayerNow::Paused;
+  } else {
+    m_media->Resume(m_mediaDevice);
+    m_music = PlayerNow::Playing;
+  }
+}
+
+// Paused, and prepared afresh when playback starts again.
+void CHeadlessPlayer::PausePlayer() {
+  m_media->Pause(m_mediaDevice);
+  m_music = PlayerNow::Stopped;
+}
+
+void CHeadlessPlayer::RowPlayed(int line, const Pose&, int, int next) {
+  m_selected = next < 0 ? line : m_session->NextLine();
   SayVerbose(Str::T(Str::kShowRowSent).arg(line + 1));
 }
 
-void CHeadlessPlayer::OnMusicDue(qint64 fromMs, bool wrapped) {
-  if (!m_playing || !m_media) return;
-  if (!wrapped) {
-    m_media->Resume(m_mediaDevice);
-    m_musicPlaying = true;
-    m_musicWatchUntil = QDateTime::currentMSecsSinceEpoch() + kMusicWatchMs;
-    m_musicWatch->start();
-    return;
-  }
-  // The rows wrapped to the first line: music that has reached its end starts
-  // again from 0 with them; music still playing goes on.
-  const qint64 length = m_media->StatusLength(m_mediaDevice);
-  if (!m_musicPlaying || length == 0) return;
-  if (qint64(m_media->StatusPosition(m_mediaDevice)) + kEndMarginMs < length) return;
-  m_media->Play(m_mediaDevice, fromMs, kToTheEnd);
-}
-
-void CHeadlessPlayer::WatchMusic() {
-  if (!m_playing || QDateTime::currentMSecsSinceEpoch() > m_musicWatchUntil) {
-    m_musicWatch->stop();
-    return;
-  }
-  m_engine->MusicPosition(m_media->StatusPosition(m_mediaDevice), m_engine->NowNs());
+void CHeadlessPlayer::PlayEnded() {
+  m_session->Stop();
+  if (!m_remote) Quit(0);
 }
 
 // ---- The remote control ------------------------------------------------------
 
 bool CHeadlessPlayer::Play() {
-  if (m_playing) return true;
+  if (m_session->IsPlaying()) return true;
   if (m_rows.empty() || m_quitting) return false;
   if (m_selected < 0 || m_selected >= int(m_rows.size())) m_selected = 0;
   Begin(m_selected);
   return true;
 }
 
-void CHeadlessPlayer::Stop() {
-  if (m_playing) End();
-}
+void CHeadlessPlayer::Stop() { m_session->Stop(); }
 
 bool CHeadlessPlayer::SelectLine(int line) {
   if (line < 1 || line > int(m_rows.size())) return false;
   m_selected = line - 1;
-  if (m_playing) m_engine->SelectNext(m_selected);
+  m_session->SelectNext(m_selected);
   return true;
 }
 
 RemoteStatus CHeadlessPlayer::Status() {
   RemoteStatus s;
-  s.playing = m_playing;
-  s.line = m_selected + 1;
+  s.playing = m_session->IsPlaying();
+  // Playing: the row whose move the board is making; else the line played next.
+  const int played = m_session->RowBeingPlayed();
+  s.line = (played >= 0 ? played : m_selected) + 1;
   s.rows = int(m_rows.size());
-  s.mediaMs = m_media && m_musicPlaying ? qint64(m_media->StatusPosition(m_mediaDevice)) : 0;
+  s.mediaMs = m_media && m_music == PlayerNow::Playing ? qint64(m_media->StatusPosition(m_mediaDevice)) : 0;
   s.file = QFileInfo(FileName()).fileName();
   return s;
 }

@@ -1,9 +1,10 @@
-// Playing a sequence with no window (pelmora --play FILE): the playback
-// engine (sequence/PlaybackEngine.h) fed as the window's playback feeds it,
-// the board line opened and reconnected as the window does, music started as
-// the window's playback starts it, and the remote control driving it through
-// CRemoteTarget. Runs under a QCoreApplication; everything here runs on its
-// thread, the rows on the engine's.
+// Playing a sequence with no window (pelmora --play FILE): the play session
+// (play/PlaySession.h) the window's 自动播放 plays through, hosted here with
+// the file's rows and a media player of its own; the board line opened and
+// reconnected as the window does, the remote control driving it through
+// CRemoteTarget, the signals that end it and its lines on standard error.
+// Runs under a QCoreApplication; everything here runs on its thread, the
+// rows on the engine's.
 //
 // Invariants:
 //   - the bytes and their times at the board are those of 自动播放 from the
@@ -16,6 +17,7 @@
 #pragma once
 
 #include "app/StartupOptions.h"
+#include "play/PlayHost.h"
 #include "remote/RemoteTarget.h"
 #include "sequence/PlaybackEngine.h"
 
@@ -27,8 +29,8 @@
 
 class CBoardWriter;
 class CMediaService;
-class CMusicPrepare;
 class CMSComm;
+class CPlaySession;
 class CPortWatch;
 class CRemoteControl;
 class QTimer;
@@ -41,7 +43,7 @@ struct HeadlessSetup {
   std::function<std::unique_ptr<CMediaService>()> mediaFactory;
 };
 
-class CHeadlessPlayer : public QObject, public CRemoteTarget {
+class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost {
   Q_OBJECT
  public:
   explicit CHeadlessPlayer(HeadlessSetup setup, QObject* parent = nullptr);
@@ -59,18 +61,23 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget {
   bool SelectLine(int line) override;
   RemoteStatus Status() override;
 
-  CPlaybackEngine& Engine() { return *m_engine; }
+  CPlaybackEngine& Engine();
 
  private:
   int OpenSequence();
   int OpenPort();
   void Begin(int line);
-  void Run(int line);
-  void End();
-  void OnRowSent(int line, const Pose& pose, int stepTimeMs, int next);
-  void OnMusicDue(qint64 fromMs, bool wrapped);
-  void WatchMusic();
-  qint64 PlaceOf(int line) const;
+
+  // The session's host: the file's rows and the music's one device, opened
+  // at the start and prepared again at every start of playback.
+  std::vector<PlayRow> PlayRows() override { return m_rows; }
+  PlayerNow Player() override;
+  void OpenPlayer() override { m_music = PlayerNow::Paused; }
+  void TogglePlayer() override;
+  void PausePlayer() override;
+  void RowPlayed(int line, const Pose& pose, int stepTimeMs, int next) override;
+  void PlayEnded() override;
+
   void Say(const QString& text) const;
   void SayVerbose(const QString& text) const;
   QString FileName() const;
@@ -79,19 +86,13 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget {
   std::vector<PlayRow> m_rows;
   CMSComm* m_comm;
   std::unique_ptr<CBoardWriter> m_writer;
-  std::unique_ptr<CPlaybackEngine> m_engine;
+  std::unique_ptr<CPlaySession> m_session;
   CPortWatch* m_watch;
   CRemoteControl* m_remote = nullptr;
   std::unique_ptr<CMediaService> m_media;
   unsigned m_mediaDevice = 0;
-  bool m_musicPlaying = false;  // started by a playback and not paused since
-  int m_latencyMs = 0;
-  qint64 m_musicFromMs = 0;
-  CMusicPrepare* m_prepare;  // readies the medium before the first row
-  QTimer* m_musicWatch;
-  qint64 m_musicWatchUntil = 0;
+  PlayerNow::State m_music = PlayerNow::Stopped;  // with m_media
   QTimer* m_drain;
-  bool m_playing = false;
   bool m_quitting = false;
   int m_selected = 0;  // the line played next, 0-based
 };

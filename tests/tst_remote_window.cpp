@@ -1,6 +1,7 @@
 // The window driven from outside: OSC and HTTP commands act through the
-// window's own button and record list (the window shows them), and junk
-// arriving at both listeners while it plays leaves every row on its time.
+// window's own button and record list (the window shows them), the status
+// names the row the board is moving, and junk arriving at both listeners
+// while it plays leaves every row on its time.
 #include "remote/HttpListener.h"
 #include "remote/RemoteGlue.h"
 #include "remote/RemoteOptions.h"
@@ -8,11 +9,14 @@
 #include "res/Strings.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "support/BoardTap.h"
 #include "support/Clients.h"
 #include "support/FakeMedia.h"
+#include "support/PlayedRows.h"
 #include "support/Requirement.h"
 #include "support/Window.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -32,6 +36,26 @@ quint16 FreePort() {
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost, 0);
   return probe.serverPort();
+}
+
+// GET /api/status with the event loop running (the window answers it);
+// `atNs` gets the middle of the round trip.
+QJsonObject StatusNow(quint16 port, qint64* atNs) {
+  QTcpSocket s;
+  s.connectToHost(QHostAddress::LocalHost, port);
+  QElapsedTimer waited;
+  waited.start();
+  while (s.state() != QAbstractSocket::ConnectedState && waited.elapsed() < 1000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  const qint64 sent = CBoardTap::SteadyNs();
+  s.write("GET /api/status HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nConnection: close\r\n\r\n");
+  QByteArray answer;
+  while (!answer.contains('}') && waited.elapsed() < 2000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    answer += s.readAll();
+  }
+  *atNs = (sent + CBoardTap::SteadyNs()) / 2;
+  return QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
 }
 
 struct RemoteWindow : CTestWindow {
@@ -106,6 +130,33 @@ class TestRemoteWindow : public QObject {
     QTRY_VERIFY(!w.written.isEmpty());
     QCOMPARE(Curl(w.Http("/api/stop"), {"-X", "POST"}).status, 200);
     QVERIFY(!w.dlg->m_playback->IsPlaying());
+  }
+
+  // Playing rows of 500 ms, the status's line is the row whose move the
+  // board is making (whose end byte reached it last), not the line selected
+  // to go next; looks within 25 ms of an end byte are left out.
+  void statusNamesTheRowBeingPlayed() {
+    CBoardTap board;
+    RemoteWindow w;
+    w.options.portDevice = board.pty.SlavePath();
+    QVERIFY(w.Start({500, 500, 500, 500}));
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.dlg->OnCommand(kAutoPlayButton, CPelmoraDlg::CmdSource::Button);
+    QVERIFY(board.WaitForMessages(1));
+    QList<std::pair<qint64, int>> said;
+    QElapsedTimer waited;
+    waited.start();
+    while (board.Messages() < 7 && waited.elapsed() < 10000) {
+      qint64 at = 0;
+      const QJsonObject status = StatusNow(w.remote.httpPort, &at);
+      QVERIFY(status.value("playing").toBool());
+      said << std::make_pair(at, status.value("line").toInt());
+      QTest::qWait(30);
+    }
+    w.dlg->OnCommand(kAutoPlayButton, CPelmoraDlg::CmdSource::Button);
+    const PlayedRowsCheck check = CheckPlayedRows(said, board.EndsNs(), 4);
+    QVERIFY2(check.compared >= 20, qPrintable(QString::number(check.compared)));
+    QVERIFY2(check.wrong.isEmpty(), qPrintable(check.wrong));
   }
 
   // 500 random datagrams, a malformed request, a 5 MB body and more

@@ -1,21 +1,29 @@
 // pelmora --play with no display (no DISPLAY, no QT_QPA_PLATFORM: a
-// platform plugin would end it at once) against a pseudo-terminal: the bytes
-// and end-byte times of the rows equal those of the playback engine driven as
-// 自动播放 drives it; --loop and SIGTERM leave whole messages; the exit codes
-// and messages of a missing file, a file that is not a sequence and a bad
-// option; the music of --media made by ffmpeg plays with the rows; oscsend
-// and curl drive a running --play.
+// platform plugin would end it at once) against a pseudo-terminal, beside the
+// window's 自动播放 on the same file: the same bytes at the same times at the
+// board, and with the same medium the music starting with the board's first
+// move and with line 1 at every wrap in both; --loop keeps its music on every
+// pass; the status names the row the board is moving; --loop and SIGTERM leave
+// whole messages; the exit codes and messages of a missing file, a file that
+// is not a sequence and a bad option; the music of --media made by ffmpeg
+// plays with the rows; oscsend and curl drive a running --play.
 #include "legacy/JetConvert.h"
 #include "link/BoardConnection.h"
 #include "link/BoardWriter.h"
 #include "link/MSComm.h"
+#include "res/Templates.h"
 #include "sequence/PlaybackEngine.h"
+#include "sequence/PlaybackGlue.h"
 #include "sequence/PlaySchedule.h"
+#include "sequence/RecordList.h"
 #include "timeline/TimelineSettings.h"
 #include "support/Child.h"
 #include "support/Clients.h"
 #include "support/BoardTap.h"
+#include "support/LineWatch.h"
+#include "support/PlayedRows.h"
 #include "support/Requirement.h"
+#include "support/Window.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,28 +67,38 @@ Seq MakeSeq(int n, const QList<int>& times, int channels) {
   return s;
 }
 
-// 自动播放 from `line`, played once, as the window starts the engine (no music).
-void PlayAsTheWindowDoes(const Seq& seq, int line, CBoardTap& tap) {
-  CMSComm comm;
-  comm.SetDeviceNames(tap.pty.SlavePath(), QString());
-  comm.SetPortOpen(true);
-  ConfigureBoardLine(comm);
-  CBoardWriter writer([&comm](const QByteArray& b) { comm.SetOutput(b); });
-  Pose centre;
-  centre.fill(125);
-  writer.Reset(centre);
-  CPlaybackEngine engine(&writer);
-  bool finished = false;
-  QObject::connect(&engine, &CPlaybackEngine::Finished, [&] { finished = true; });
-  engine.SetRows(seq.Rows());
-  engine.SelectNext(line);
-  PlaybackOptions o;
-  o.once = true;
-  o.baud = comm.BaudRate();
-  QVERIFY(engine.Start(line, o));
-  QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
-  engine.Stop();
+// The window on a copy of `file` (its data.mdb), the board on `tap`.
+bool StartWindowOn(CTestWindow& w, const QString& file, CBoardTap& tap) {
+  w.options.portDevice = tap.pty.SlavePath();
+  return QFile::copy(file, w.Path(QStringLiteral("data.mdb"))) && w.Start();
+}
+
+// 自动播放 from `line` (0-based) in the window on `file`, played once (只播放一遍).
+void PlayInTheWindow(const QString& file, int line, CBoardTap& tap) {
+  CTestWindow w;
+  QVERIFY(StartWindowOn(w, file, tap));
+  w.dlg->MenuAction(ID_PLAY_ONCE)->trigger();
+  w.dlg->m_listRecords->SetSelectionMark(line);
+  w.dlg->OnCommand(1041, CPelmoraDlg::CmdSource::Button);
+  QVERIFY(w.dlg->m_playback->IsPlaying());
+  QTRY_VERIFY_WITH_TIMEOUT(!w.dlg->m_playback->IsPlaying(), 20000);
   QTest::qWait(100);
+}
+
+// When the music was at 0 and moving, from its positions sampled between
+// `fromNs` and `toNs` within its first 300 ms: the median of their starts.
+qint64 MusicStartBetween(const std::vector<std::pair<qint64, qint64>>& samples, qint64 fromNs, qint64 toNs) {
+  std::vector<qint64> starts;
+  for (const auto& [at, ms] : samples)
+    if (at >= fromNs && at <= toNs && ms > 0 && ms <= 300) starts.push_back(at - ms * kMs);
+  if (starts.size() < 5) return -1;
+  std::nth_element(starts.begin(), starts.begin() + starts.size() / 2, starts.end());
+  return starts[starts.size() / 2];
+}
+
+// `seconds` of a 440 Hz tone as a WAV file (its length exact to the sample).
+bool MakeToneWav(const QString& path, double seconds) {
+  return Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440", "-t", QString::number(seconds), path});
 }
 
 QString Program() { return qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/pelmora"); }
@@ -110,7 +128,7 @@ QByteArray StatusAt(quint16 port, qint64* atNs) {
   s.connectToHost(QHostAddress::LocalHost, port);
   if (!s.waitForConnected(1000)) return {};
   const qint64 sent = CBoardTap::SteadyNs();
-  s.write("GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  s.write("GET /api/status HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nConnection: close\r\n\r\n");
   QByteArray answer;
   while (!answer.contains('}') && s.waitForReadyRead(1000)) answer += s.readAll();
   *atNs = (sent + CBoardTap::SteadyNs()) / 2;
@@ -141,32 +159,41 @@ class TestShowPlay : public QObject {
     PELMORA_REQUIRE(QFileInfo(Program()).isExecutable(), QStringLiteral("build the program: cmake --build build --target pelmora"));
   }
 
-  // The rows of a whole run: the same bytes as 自动播放 played once, and
-  // each end byte at the same time after the first one (within what the
-  // pseudo-terminal's delivery adds on a busy machine, far below one 20 ms
-  // step of the schedule).
+  // The rows of a whole run: the same bytes as the window's 自动播放 played
+  // once on the same file (as the rows' messages say, for two of them), and
+  // each end byte at the same time after the first one, within 5 ms.
   void playsAsAutomaticPlayback_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QList<int>>("times");
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("from");  // 1-based
-    QTest::newRow("two rows, one channel") << 2 << QList<int>{200, 300} << 1 << 1;
-    QTest::newRow("sixteen channels") << 5 << QList<int>{160, 400} << 16 << 1;
-    QTest::newRow("rows below 60 ms") << 6 << QList<int>{40, 10, 120} << 3 << 1;
-    QTest::newRow("from line 3") << 6 << QList<int>{120, 240} << 8 << 3;
+    QTest::addColumn<QByteArray>("opening");  // the first messages, literally
+    // 125 to 30 in 200 ms is beyond the fastest class (no rate code); 30 to
+    // 67 in 300 ms 123 a second (D0).
+    QTest::newRow("two rows, one channel") << 2 << QList<int>{200, 300} << 1 << 1
+                                           << QByteArray::fromHex("020a001eff020fd00043ff");
+    QTest::newRow("sixteen channels") << 5 << QList<int>{160, 400} << 16 << 1 << QByteArray();
+    QTest::newRow("rows below 60 ms") << 6 << QList<int>{40, 10, 120} << 3 << 1 << QByteArray();
+    // Line 3 in 120 ms: channels 1..8 from 125 to 104, 115, 126, 137, 148,
+    // 159, 170, 181: 175 a second down (DE), 83 down (DC), 8 up (C9), 100 up
+    // (CF), 191 up (D1), 283 up (D3), 375 up (D5), 466 (none).
+    QTest::newRow("from line 3") << 6 << QList<int>{120, 240} << 8 << 3
+                                 << QByteArray::fromHex("0206de0068dc0173c9027ecf0389d10494d3059fd506aa07b5ff");
   }
   void playsAsAutomaticPlayback() {
     QFETCH(int, rows);
     QFETCH(QList<int>, times);
     QFETCH(int, channels);
     QFETCH(int, from);
+    QFETCH(QByteArray, opening);
     const Seq seq = MakeSeq(rows, times, channels);
     const QString file = Write(QStringLiteral("show.db"), seq);
 
     CBoardTap window;
-    PlayAsTheWindowDoes(seq, from - 1, window);
+    PlayInTheWindow(file, from - 1, window);
     const int messages = rows - (from - 1);
     QCOMPARE(window.Messages(), messages);
+    QVERIFY2(window.Bytes().startsWith(opening), window.Bytes().toHex(' ').constData());
 
     CBoardTap show;
     QProcess p;
@@ -180,7 +207,7 @@ class TestShowPlay : public QObject {
     const QList<qint64> a = show.EndsFromFirst(), b = window.EndsFromFirst();
     QCOMPARE(a.size(), b.size());
     for (int i = 0; i < a.size(); ++i)
-      QVERIFY2(qAbs(a[i] - b[i]) <= 10 * kMs,
+      QVERIFY2(qAbs(a[i] - b[i]) <= 5 * kMs,
                qPrintable(QStringLiteral("row %1: %2 ms against %3 ms").arg(i).arg(a[i] / 1e6).arg(b[i] / 1e6)));
     // One line at the start (file, rows, length) and one at the end.
     QCOMPARE(err.size(), 2);
@@ -197,6 +224,154 @@ class TestShowPlay : public QObject {
     QVERIFY(err[1].contains(file.toUtf8()));
   }
 
+  // The window's 自动播放 and --play --media --loop on the same file and
+  // medium, a medium a pass long and 50 ms more (two rows of 500 ms), so that
+  // every wrap starts it again: in both the same bytes, the music moving from
+  // 0 within 5 ms of the board's first move (plus the latency) and again
+  // within 5 ms of line 1's end byte at each of two wraps. The window's
+  // medium is sampled in the window, the show's through its status.
+  void musicStartsAndWrapsWithTheBoardInBoth() {
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg, which makes this test's music, is not installed: ") +
+                        InstallTestPackagesHint());
+    const QString wav = m_dir.filePath(QStringLiteral("both.wav"));
+    QVERIFY(MakeToneWav(wav, 1.05));
+    const Seq seq = MakeSeq(2, {500}, 1);
+    const QString file = Write(QStringLiteral("both.db"), seq);
+    const int messages = 7;  // three passes and line 1 of the fourth
+
+    CBoardTap window;
+    CMediaStartWatch windowMusic;
+    int windowLatency = 0;
+    {
+      CTestWindow w;
+      QVERIFY(StartWindowOn(w, file, window));
+      windowLatency = w.dlg->m_playback->MediaLatency();
+      w.ui.fileAnswers.push_back({wav});
+      w.dlg->OnCommand(1113, CPelmoraDlg::CmdSource::Button);
+      w.dlg->m_listRecords->SetSelectionMark(0);
+      w.dlg->OnCommand(1041, CPelmoraDlg::CmdSource::Button);
+      windowMusic.Sample(
+          [&w]() -> qint64 {
+            return w.dlg->m_wMediaDevice ? qint64(w.dlg->m_media->StatusPosition(w.dlg->m_wMediaDevice)) : -1;
+          },
+          [&] { return window.Messages() >= messages; }, 10000);
+      w.dlg->OnCommand(1041, CPelmoraDlg::CmdSource::Button);
+      QTest::qWait(100);
+    }
+
+    const int showLatency = ReadMediaLatency(qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/config.ini"));
+    const quint16 http = FreePort(false);
+    CBoardTap show;
+    CMusicStartEstimate showMusic;
+    QProcess p;
+    StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--media", wav, "--loop", "--http",
+                    QString::number(http)});
+    QElapsedTimer waited;
+    waited.start();
+    while (show.Messages() < messages && waited.elapsed() < 15000) {
+      qint64 at = 0;
+      const QJsonObject status = QJsonDocument::fromJson(StatusAt(http, &at)).object();
+      if (status.contains(QStringLiteral("mediaMs"))) showMusic.Add(at, status.value(QStringLiteral("mediaMs")).toInteger());
+    }
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    QTest::qWait(50);
+
+    QCOMPARE(show.Bytes().left(window.Bytes().size()).toHex(' '), window.Bytes().toHex(' '));
+    struct Run {
+      const char* name;
+      const CBoardTap& tap;
+      const std::vector<std::pair<qint64, qint64>>& samples;
+      int latency;
+    };
+    for (const Run& run : {Run{"window", window, windowMusic.Samples(), windowLatency},
+                           Run{"--play", show, showMusic.Samples(), showLatency}}) {
+      const QList<qint64> ends = run.tap.EndsNs();
+      QVERIFY(ends.size() >= messages);
+      for (int pass = 0; pass < 3; ++pass) {
+        // (Before the first row the medium moves a little with its sound off
+        // to learn its start-up time: from the board's first move on.)
+        const qint64 line1 = ends[2 * pass];
+        const qint64 start = MusicStartBetween(run.samples, line1 - (pass == 0 ? 5 : 200) * kMs, line1 + 400 * kMs);
+        QVERIFY2(start > 0, qPrintable(QStringLiteral("%1: no music in pass %2").arg(run.name).arg(pass + 1)));
+        const double ms = (start - line1) / double(kMs) - run.latency;
+        qInfo("%s, pass %d: the music from 0 %.1f ms after line 1's end byte", run.name, pass + 1, ms);
+        QVERIFY2(qAbs(ms) <= 5, qPrintable(QStringLiteral("%1, pass %2: %3 ms").arg(run.name).arg(pass + 1).arg(ms)));
+      }
+    }
+  }
+
+  // --play --media --loop (the README's own example) over a medium 50 ms
+  // longer than a pass of two 500 ms rows: for four passes the music is at
+  // each pass's place (the time since line 1's end byte, less the latency),
+  // within 40 ms, as the run's status reports it.
+  void loopKeepsItsMusicOnEveryPass() {
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg, which makes this test's music, is not installed: ") +
+                        InstallTestPackagesHint());
+    const QString wav = m_dir.filePath(QStringLiteral("pass.wav"));
+    QVERIFY(MakeToneWav(wav, 1.05));
+    const Seq seq = MakeSeq(2, {500}, 1);
+    const QString file = Write(QStringLiteral("pass.db"), seq);
+    const int latencyMs = ReadMediaLatency(qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/config.ini"));
+    const quint16 http = FreePort(false);
+    CBoardTap show;
+    QProcess p;
+    StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--media", wav, "--loop", "--http",
+                    QString::number(http)});
+    QVERIFY(show.WaitForMessages(1));
+    QList<std::pair<qint64, qint64>> heard;  // (when, the music's position)
+    QElapsedTimer waited;
+    waited.start();
+    while (show.Messages() < 9 && waited.elapsed() < 15000) {
+      qint64 at = 0;
+      const QJsonObject status = QJsonDocument::fromJson(StatusAt(http, &at)).object();
+      heard << std::make_pair(at, qint64(status.value(QStringLiteral("mediaMs")).toInteger()));
+      QTest::qWait(15);
+    }
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    const QList<qint64> ends = show.EndsNs();
+    QVERIFY(ends.size() >= 9);
+    for (int pass = 0; pass < 4; ++pass) {
+      const qint64 line1 = ends[2 * pass], next = ends[2 * pass + 2];
+      QList<qint64> offMs;
+      for (const auto& [at, mediaMs] : heard)
+        if (at >= line1 + 100 * kMs && at <= next - 100 * kMs) offMs << mediaMs - ((at - line1) / kMs - latencyMs);
+      QVERIFY2(offMs.size() >= 5, qPrintable(QStringLiteral("pass %1: %2 looks").arg(pass + 1).arg(offMs.size())));
+      std::sort(offMs.begin(), offMs.end());
+      const qint64 median = offMs[offMs.size() / 2];
+      qInfo("pass %d: the music %lld ms from the pass's place (median)", pass + 1, median);
+      QVERIFY2(qAbs(median) <= 40, qPrintable(QStringLiteral("pass %1: %2 ms").arg(pass + 1).arg(median)));
+    }
+  }
+
+  // The status's line is the row whose move the board is making: the row
+  // whose end byte reached the board last (looks within 25 ms of an end byte
+  // are left out), in rows of 500 ms.
+  void statusNamesTheRowBeingPlayed() {
+    const Seq seq = MakeSeq(4, {500}, 1);
+    const QString file = Write(QStringLiteral("status.db"), seq);
+    const quint16 http = FreePort(false);
+    CBoardTap show;
+    QProcess p;
+    StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--loop", "--http", QString::number(http)});
+    QVERIFY(show.WaitForMessages(1));
+    QList<std::pair<qint64, int>> said;  // (when, the line the status names)
+    while (show.Messages() < 7) {
+      qint64 at = 0;
+      const QJsonObject status = QJsonDocument::fromJson(StatusAt(http, &at)).object();
+      QVERIFY(status.value(QStringLiteral("playing")).toBool());
+      said << std::make_pair(at, status.value(QStringLiteral("line")).toInt());
+      QTest::qWait(30);
+    }
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    const PlayedRowsCheck check = CheckPlayedRows(said, show.EndsNs(), 4);
+    QVERIFY2(check.compared >= 20, qPrintable(QString::number(check.compared)));
+    QVERIFY2(check.wrong.isEmpty(), qPrintable(check.wrong));
+  }
   // Looping wraps to line 1; SIGTERM and SIGINT end the run with 0 between
   // two messages: everything written is whole and as the rows, in turn.
   void loopEndsWholeOnASignal_data() {
@@ -373,5 +548,5 @@ void TestShowPlay::ExecOnSqlite(const QString& file) {
   db.Close();
 }
 
-QTEST_GUILESS_MAIN(TestShowPlay)
+QTEST_MAIN(TestShowPlay)
 #include "tst_show_play.moc"

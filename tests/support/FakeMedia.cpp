@@ -86,6 +86,11 @@ void CFakeMedia::Settle(Device& d) {
   if (now <= movingSince) return;
   d.position += (now - movingSince) / 1000000;
   d.toldNs = now - (now - movingSince) % 1000000 - qint64(startLagMs) * 1000000;
+  const qint64 end = d.end >= 0 ? d.end : qint64(d.length);
+  if (end > 0 && d.position >= end) {  // at the end of its range it stops there
+    d.position = end;
+    d.mode = Mode::Stopped;
+  }
 }
 
 void CFakeMedia::Close(MCIDEVICEID id) {

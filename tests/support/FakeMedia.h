@@ -5,7 +5,8 @@
 // in `broken` opens, and its first play reports the error given there at once
 // (from inside the command, as a player may). With `startLagMs` set, a device
 // can be silenced ("mute <id> 1|0" in the log) and, once playing, moves on its
-// own with the clock, starting that long after it was told to.
+// own with the clock, starting that long after it was told to, and stops at
+// the end of its range.
 #pragma once
 
 #include "media/MediaService.h"

@@ -1,0 +1,123 @@
+// Playing a sequence to the board with its music: one session for the
+// window's 自动播放 and for show mode (pelmora --play). It owns the playback
+// engine (sequence/PlaybackEngine.h), the music's preparation
+// (sequence/MusicPrepare.h), the watch of the music's position, the wrap and
+// loop rules and the line's place, and reaches the rows, the media player and
+// the display only through its host (play/PlayHost.h). Runs on the host's
+// thread; the rows go out on the engine's.
+//
+// Rules:
+//   - a line's place on the music's axis is the rows before it laid end to
+//     end, each as long as playback holds it (PlaySchedule::RowSpacingNs);
+//     the music plays from the start line's place;
+//   - before the first row a Stopped player is opened, held at the place and
+//     prepared (CMusicPrepare: its start-up lag learned); a Paused one is set
+//     to the place; a Playing one is left playing;
+//   - the player's toggle is made when the engine says the music is due (at
+//     the board's first move plus the latency, early by the start-up lag):
+//     a held medium starts and leads (the rows follow its clock, watched for
+//     kMusicWatchMs), a playing one pauses and the rows go alone;
+//   - at each wrap to line 1 a medium that plays and has reached its end
+//     (within kEndMarginMs of its length) starts again from line 1's place
+//     and with it (from that much further on as it takes to start, its
+//     start-up lag); one still playing goes on. Its place at the
+//     wrap is where it would be in step with the rows when it is behind them
+//     by no more than a start-up lag can make it (CMusicPrepare::kLongestLagMs),
+//     else its position: a restart that started late does not keep the next
+//     wrap from restarting it;
+//   - while a loop range holds whole rows, playback starts from its first
+//     line, and at each wrap to it the music playing goes back to that line's
+//     place, whatever its position;
+//   - stopping drops a row not yet written and pauses a medium that plays or
+//     is held; a Stopped player is left alone.
+#pragma once
+
+#include "play/PlayHost.h"
+#include "sequence/LoopRange.h"
+#include "sequence/PlaybackEngine.h"
+
+#include <QObject>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class CBoardWriter;
+class CMusicPrepare;
+class QTimer;
+
+class CPlaySession : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr qint64 kEndMarginMs = 60;  // a medium this close to its length is at its end
+
+  CPlaySession(CPlayHost& host, CBoardWriter* writer, QObject* parent = nullptr);
+  ~CPlaySession() override;  // stops the engine
+
+  // Plays from `line` (a loop range's first line instead, while one holds);
+  // false when the engine is busy (a recording pass) or already playing.
+  bool Start(int line);
+  void Stop();
+  bool IsPlaying() const { return m_playing; }
+  // The line whose row went out last (the move the board is making), -1
+  // when stopped or before the first row.
+  int RowBeingPlayed() const { return m_playing ? m_lineSent : -1; }
+  // The line sent next, as the engine has it.
+  int NextLine() const;
+  // The operator chose `line` to be sent next.
+  void SelectNext(int line);
+  // The host's rows changed: a new snapshot goes to the engine (one for a burst).
+  void RowsChanged();
+
+  // Settings kept across playbacks.
+  void SetPlaysOnce(bool once) { m_once = once; }
+  bool PlaysOnce() const { return m_once; }
+  // How much later than the board's first move the music starts, ms (negative: earlier).
+  void SetLatency(int ms) { m_latencyMs = ms; }
+  int Latency() const { return m_latencyMs; }
+  // The line's rate the rows are written early for; 0: written when due.
+  void SetLineRate(qint32 baud) { m_baud = baud; }
+  // A range of the music's axis to loop over (none: no loop); a change takes effect while playing.
+  void SetLoopRange(std::optional<LoopRange> range);
+  std::optional<LoopRange> LoopRangeSet() const { return m_loopRange; }
+  // The line playback starts from for `line` chosen: a loop range's first line, while one holds.
+  int StartLine(int line);
+
+  // A recording pass: the rows from `line` on, played once, the channels
+  // `skip` marks left alone, no music, nothing shown. Playback is stopped first.
+  void PlayUnder(int line, const ChannelFlags& skip);
+  void StopUnder();
+
+  CPlaybackEngine& Engine() { return m_engine; }
+  // Called on the engine's thread after each row is written, if set.
+  std::function<void(const WrittenRow&)> onRowWritten;
+
+ private:
+  void Run(int line);
+  void PushRows();   // a snapshot of the host's rows to the engine
+  void ApplyRows();  // the snapshot held to the engine, with the loop that holds now
+  qint64 PlaceOf(int line) const;
+  PlayLoop LoopNow() const;
+  void OnRowSent(int line, const Pose& pose, int stepTimeMs, int next);
+  void OnMusicDue(qint64 fromMs, bool wrapped);
+  void OnMusicLoops(qint64 fromMs);
+  void RestartAtWrap(const PlayerNow& player, qint64 fromMs);
+  void WatchMusic();
+
+  CPlayHost& m_host;
+  CPlaybackEngine m_engine;
+  CMusicPrepare* m_prepare;  // readies a stopped medium before the first row
+  QTimer* m_musicWatch;      // samples the medium's position for the engine
+  qint64 m_musicWatchUntil = 0;
+  std::vector<PlayRow> m_rows;  // the snapshot the engine has
+  bool m_playing = false;
+  bool m_rowsQueued = false;
+  int m_lineSent = -1;
+  bool m_once = false;
+  int m_latencyMs = 0;
+  qint32 m_baud = 0;
+  qint64 m_musicFromMs = 0;
+  // How far the music is ahead of the pass's axis (music that went on
+  // through a wrap: one pass more each time), for its place at a wrap.
+  qint64 m_musicAheadMs = 0;
+  std::optional<LoopRange> m_loopRange;
+};
