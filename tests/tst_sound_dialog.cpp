@@ -357,8 +357,8 @@ class TestSoundDialog : public QObject {
         << Str::T(Str::kCueLine).arg(3).arg(Str::T(Str::kCueAfterCeiling).arg("416666.63", "3600.00"));
     // 2 MiB of good cues within the first 4 s.
     QByteArray rhubarb;
-    while (rhubarb.size() < 2 * 1024 * 1024) rhubarb += "0.50\tA\n1.00\tD\n";
-    rhubarb += "4.00\tX\n";
+    while (rhubarb.size() < 2 * 1024 * 1024) rhubarb += "0.50\tA\n";
+    rhubarb += "1.00\tD\n4.00\tX\n";
     QTest::newRow("rhubarb, 2 MiB")
         << "big.tsv" << rhubarb << true << QString();  // too large: the refusal names the file and the limit
   }
