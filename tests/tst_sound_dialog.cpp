@@ -11,6 +11,7 @@
 // tempo for the grid.
 #include "res/StringsSound.h"
 #include "res/Templates.h"
+#include "sound/MediaLength.h"
 #include "sound/MouthPreview.h"
 #include "sound/SoundDialog.h"
 #include "sound/SoundTools.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
@@ -337,6 +339,40 @@ class TestSoundDialog : public QObject {
              qPrintable(said));
     QVERIFY(said.contains(medium));
     QCOMPARE(HasChinese(said), !english);
+  }
+
+  // The medium's length, which bounds a lip-sync file, as the media framework
+  // tells it; 0 for a file it cannot decode.
+  void mediumLengthFound_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lengthMs");
+    QTest::newRow("wav, 5 s") << "voice.wav" << 5000;
+    QTest::newRow("mp3, 7 s") << "voice.mp3" << 7000;
+    QTest::newRow("text named .mp3") << "text.mp3" << 0;
+    QTest::newRow("missing") << "missing.wav" << 0;
+  }
+  void mediumLengthFound() {
+    QFETCH(QString, name);
+    QFETCH(int, lengthMs);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (name == "voice.wav") QVERIFY(MakeBursts(path, lengthMs, {{1000, 1500}}, 0));
+    if (name == "voice.mp3") {
+      PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                      "ffmpeg, which makes this test's mp3, is not installed: " + InstallTestPackagesHint());
+      QVERIFY(Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=300:sample_rate=22050", "-t", "7", "-ac", "1", "-c:a",
+                      "libmp3lame", "-b:a", "32k", path}));
+    }
+    if (name == "text.mp3") WriteRaw(path, QByteArray(4000, 'x'));
+    CMediaLength length;
+    QSignalSpy known(&length, &CMediaLength::Known);
+    length.Start(path);
+    QVERIFY(length.Busy());
+    QCOMPARE(known.count(), 0);  // told from the event loop
+    QVERIFY(known.wait(10000));
+    QVERIFY(length.Done() && !length.Busy());
+    QCOMPARE(length.Path(), path);
+    QVERIFY2(std::abs(length.LengthMs() - lengthMs) <= 60, qPrintable(QString::number(length.LengthMs())));
   }
 
   // A lip-sync file whose cue lies past the medium's end (a Papagayo frame of
