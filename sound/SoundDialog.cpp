@@ -241,11 +241,15 @@ bool CSoundDialog::Decoding() const { return m_decoding->Busy() || m_reading->Bu
 // The result of what ended is shown, or said once when there is none: it is
 // not tried again until 预览 or 应用.
 void CSoundDialog::Settled() {
+  ShowProgress();  // gone before a message says why there is no result
   const bool apply = m_applyWhenDecoded;
   m_applyWhenDecoded = false;
   if (apply) ApplyNow(false);
   else Refresh(true, false);
-  // Shown while the next step (a lip-sync file after its medium's length) works.
+  ShowProgress();  // while the next step (a lip-sync file after its medium's length) works
+}
+
+void CSoundDialog::ShowProgress() {
   m_progress->setVisible(Decoding());
   m_stopDecoding->setVisible(Decoding());
 }

@@ -82,6 +82,7 @@ class CSoundDialog : public QDialog {
   const DecodedSound* Decoded(const QString& path, bool retry);
   void ShowWorking(bool reading);
   void Settled();  // the decoding or the reading ended
+  void ShowProgress();  // the progress and the stop shown while anything works
   // Computes and shows the result; `loud`: a message when it fails.
   Outcome Refresh(bool loud, bool retry);
   bool ApplyNow(bool retry);

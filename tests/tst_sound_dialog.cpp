@@ -306,11 +306,15 @@ class TestSoundDialog : public QObject {
     QVERIFY(w.Start());
     w.ChooseMedium(medium);
     QString said, note;
-    bool ended = false, settled = false;
+    bool ended = false, settled = false, progressWhileSaid = true;
     w.ui.onModal = [&](QDialog& d) {
       auto* dialog = qobject_cast<CSoundDialog*>(&d);
       if (!dialog) return 0;
       const qsizetype before = w.ui.messages.size();
+      // The decoding's progress and stop are gone while the box says why.
+      w.ui.onMessageBox = [&](const QString&) {
+        progressWhileSaid = dialog->ProgressBar()->isVisibleTo(dialog) || dialog->StopDecodingButton()->isVisibleTo(dialog);
+      };
       dialog->Preview();
       ended = QTest::qWaitFor([&] { return w.ui.messages.size() > before; }, 20000);
       if (ended) said = w.ui.messages.last().text;
@@ -319,12 +323,14 @@ class TestSoundDialog : public QObject {
       settled = !dialog->Decoding() && !dialog->ProgressBar()->isVisibleTo(dialog) &&
                 w.ui.messages.size() == before + 1 && !dialog->ResultShown();
       note = dialog->Note()->text();
+      w.ui.onMessageBox = nullptr;
       dialog->reject();
       return 0;
     };
     w.dlg->MenuAction(ID_SOUND_MOUTH)->trigger();
     QVERIFY2(ended, qPrintable(note));
     QVERIFY(settled);
+    QVERIFY(!progressWhileSaid);
     QCOMPARE(note, said);
     // 检测节拍 on the same file.
     w.dlg->MenuAction(ID_TIMELINE)->trigger();
