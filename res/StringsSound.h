@@ -28,7 +28,7 @@ inline constexpr char kCueBadRate[] = QT_TRANSLATE_NOOP("Pelmora", "帧率应在
 inline constexpr char kCueAfterMedium[] =
     QT_TRANSLATE_NOOP("Pelmora", "时间 %1 秒在媒体结束之后：这个文件中的口型最晚从 %2 秒开始");
 inline constexpr char kCueAfterCeiling[] = QT_TRANSLATE_NOOP(
-    "Pelmora", "时间 %1 秒超出了上限：没有打开的媒体时，这个文件中的口型最晚从 %2 秒开始");
+    "Pelmora", "时间 %1 秒超出了上限：没有打开的媒体或读不出媒体的长度时，这个文件中的口型最晚从 %2 秒开始");
 // A lip-sync file as a whole.
 inline constexpr char kCueTooLarge[] =
     QT_TRANSLATE_NOOP("Pelmora", "口型文件 %1 太大（%2 KB），不能读取：口型文件最大 %3 KB。");

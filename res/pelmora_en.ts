@@ -2159,8 +2159,8 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
         <translation>The time %1 s is after the medium's end: in this file a mouth shape can start at %2 s at the latest</translation>
     </message>
     <message>
-        <source>时间 %1 秒超出了上限：没有打开的媒体时，这个文件中的口型最晚从 %2 秒开始</source>
-        <translation>The time %1 s is past the limit: with no medium open, in this file a mouth shape can start at %2 s at the latest</translation>
+        <source>时间 %1 秒超出了上限：没有打开的媒体或读不出媒体的长度时，这个文件中的口型最晚从 %2 秒开始</source>
+        <translation>The time %1 s is past the limit: with no medium open, or none whose length can be read, in this file a mouth shape can start at %2 s at the latest</translation>
     </message>
     <message>
         <source>口型文件 %1 太大（%2 KB），不能读取：口型文件最大 %3 KB。</source>
