@@ -13,21 +13,11 @@
 #include "sound/SoundDecoder.h"
 #include "support/Files.h"
 #include "support/LineWatch.h"
+#include "support/Resident.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
-
-namespace {
-qint64 ResidentKiB() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
-  return -1;
-}
-}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -18,6 +18,7 @@
 #include "support/FakeMedia.h"
 #include "support/LineWatch.h"
 #include "support/Requirement.h"
+#include "support/Resident.h"
 #include "support/Files.h"
 #include "support/SequenceFile.h"
 #include "support/ShownTexts.h"
@@ -31,7 +32,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QProgressBar>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,15 +63,6 @@ int ProposalPixels(CChannelLanes* lanes, int k) {
                : 0;
     }
   return n;
-}
-
-// The process's resident memory, in KiB (VmRSS of /proc/self/status).
-qint64 ResidentKiB() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
-  return -1;
 }
 
 // While alive, a timer on the window's thread notes the longest gap between
