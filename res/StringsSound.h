@@ -25,6 +25,13 @@ inline constexpr char kCueBadJson[] = QT_TRANSLATE_NOOP("Pelmora", "不是有效
 inline constexpr char kCueNoList[] = QT_TRANSLATE_NOOP("Pelmora", "没有 mouthCues 列表");
 inline constexpr char kCueNoMoho[] = QT_TRANSLATE_NOOP("Pelmora", "第一行应是 MohoSwitch1");
 inline constexpr char kCueBadRate[] = QT_TRANSLATE_NOOP("Pelmora", "帧率应在 1 到 240 之间");
+inline constexpr char kCueAfterMedium[] =
+    QT_TRANSLATE_NOOP("Pelmora", "时间 %1 秒在媒体结束之后：这个文件中的口型最晚从 %2 秒开始");
+inline constexpr char kCueAfterCeiling[] = QT_TRANSLATE_NOOP(
+    "Pelmora", "时间 %1 秒超出了上限：没有打开的媒体或读不出媒体的长度时，这个文件中的口型最晚从 %2 秒开始");
+// A lip-sync file as a whole.
+inline constexpr char kCueTooLarge[] =
+    QT_TRANSLATE_NOOP("Pelmora", "口型文件 %1 太大（%2 KB），不能读取：口型文件最大 %3 KB。");
 
 // Beats.
 inline constexpr char kBeatsSilent[] = QT_TRANSLATE_NOOP("Pelmora", "媒体中没有声音，找不到节拍。");
@@ -108,6 +115,11 @@ inline constexpr char kMouthStopDecoding[] = QT_TRANSLATE_NOOP("Pelmora", "停�
 inline constexpr char kMouthStopDecodingTip[] =
     QT_TRANSLATE_NOOP("Pelmora", "停止解码这个声音；不生成结果，也不写入任何行");
 inline constexpr char kMouthDecodingStopped[] = QT_TRANSLATE_NOOP("Pelmora", "解码已停止，没有结果。");
+inline constexpr char kMouthReading[] = QT_TRANSLATE_NOOP("Pelmora", "正在读取口型文件，读完后显示结果…");
+inline constexpr char kMouthStopReading[] = QT_TRANSLATE_NOOP("Pelmora", "停止读取(&T)");
+inline constexpr char kMouthStopReadingTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "停止读取这个口型文件；不生成结果，也不写入任何行");
+inline constexpr char kMouthReadingStopped[] = QT_TRANSLATE_NOOP("Pelmora", "读取已停止，没有结果。");
 inline constexpr char kMouthOnTimeline[] =
     QT_TRANSLATE_NOOP("Pelmora", "时间线上这个通道的橙色虚线是应用后的路径；按“应用”之前不写入任何行。");
 inline constexpr char kMouthNoMedium[] = QT_TRANSLATE_NOOP("Pelmora", "请先用“打开...”选择媒体文件。");

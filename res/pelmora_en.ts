@@ -2158,5 +2158,33 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
         <source>数据文件已生成：%1 条记录（%2 行，其中缓动行分成了多段动作）</source>
         <translation>Data files written: %1 records (%2 lines; eased lines were cut into several moves)</translation>
     </message>
+    <message>
+        <source>时间 %1 秒在媒体结束之后：这个文件中的口型最晚从 %2 秒开始</source>
+        <translation>The time %1 s is after the medium's end: in this file a mouth shape can start at %2 s at the latest</translation>
+    </message>
+    <message>
+        <source>时间 %1 秒超出了上限：没有打开的媒体或读不出媒体的长度时，这个文件中的口型最晚从 %2 秒开始</source>
+        <translation>The time %1 s is past the limit: with no medium open, or none whose length can be read, in this file a mouth shape can start at %2 s at the latest</translation>
+    </message>
+    <message>
+        <source>口型文件 %1 太大（%2 KB），不能读取：口型文件最大 %3 KB。</source>
+        <translation>The lip-sync file %1 is too large (%2 KB) to be read: a lip-sync file may be at most %3 KB.</translation>
+    </message>
+    <message>
+        <source>正在读取口型文件，读完后显示结果…</source>
+        <translation>Reading the lip-sync file; the result shows when it is read…</translation>
+    </message>
+    <message>
+        <source>停止读取(&amp;T)</source>
+        <translation>S&amp;top reading</translation>
+    </message>
+    <message>
+        <source>停止读取这个口型文件；不生成结果，也不写入任何行</source>
+        <translation>Stops reading this lip-sync file; no result is made and no row is written</translation>
+    </message>
+    <message>
+        <source>读取已停止，没有结果。</source>
+        <translation>Reading stopped; there is no result.</translation>
+    </message>
 </context>
 </TS>

@@ -4,12 +4,15 @@
 #include "res/StringsSound.h"
 #include "sound/VoiceMouth.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace MouthCues {
@@ -46,27 +49,61 @@ int LineAt(const QByteArray& bytes, qsizetype offset) {
   return 1 + int(std::count(bytes.begin(), bytes.begin() + std::clamp<qsizetype>(offset, 0, bytes.size()), '\n'));
 }
 
-// Seconds as written by the tools: digits with an optional fraction.
-bool Seconds(const QString& text, int* ms) {
-  bool ok = false;
-  const double s = text.toDouble(&ok);
-  if (!ok || !std::isfinite(s) || s < 0 || s > 36000) return false;
-  *ms = int(std::lround(s * 1000));
-  return true;
+Cues Stopped() {
+  Cues c;
+  c.stopped = true;
+  c.error = Str::T(Str::kMouthReadingStopped);
+  return c;
 }
 
-Cues ParseTsv(const QByteArray& bytes) {
+// Whether a reading of `done` of `total` lines may go on (asked every 1024).
+bool GoOn(const Going& going, qsizetype done, qsizetype total, int share = 90) {
+  if (!going || done % 1024 != 0) return true;
+  return going(int(done * share / std::max<qsizetype>(1, total)));
+}
+
+// Seconds as written by the tools: digits with an optional fraction, 0 or more.
+bool Seconds(const QString& text, double* s) {
+  bool ok = false;
+  *s = text.toDouble(&ok);
+  return ok && std::isfinite(*s) && *s >= 0;
+}
+
+QString SecondsText(double s) { return QString::number(s, 'f', 2); }
+
+// A cue starting at `s` seconds after the last moment the bounds allow.
+bool Beyond(double s, const Bounds& b) { return s * 1000 > b.lastMs; }
+Cues FailBeyond(int line, double s, const Bounds& b) {
+  Cues c;
+  c.errorLine = line;
+  c.error = Str::T(b.byMedium ? Str::kCueAfterMedium : Str::kCueAfterCeiling)
+                .arg(SecondsText(s), SecondsText(b.lastMs / 1000.0));
+  return c;
+}
+int Ms(double s) { return int(std::lround(s * 1000)); }
+
+Cues TooLarge(const QString& path, qint64 bytes) {
+  Cues c;
+  c.error = Str::T(Str::kCueTooLarge).arg(path).arg((bytes + 1023) / 1024).arg(kMaxFileBytes / 1024);
+  return c;
+}
+
+Cues ParseTsv(const QByteArray& bytes, const Bounds& bounds, const Going& going) {
   Cues c;
   const QList<QByteArray> lines = bytes.split('\n');
   const QStringList shapes = Shapes(Format::RhubarbTsv);
   int lastLine = 0;
   for (int i = 0; i < lines.size(); ++i) {
+    if (!GoOn(going, i, lines.size())) return Stopped();
     const QString line = QString::fromUtf8(lines[i]).trimmed();
     if (line.isEmpty()) continue;
     const QStringList parts = line.split(QLatin1Char('\t'));
     Cue cue;
+    double s = 0;
     if (parts.size() != 2) return Fail(i + 1, Str::kCueNotTwoFields);
-    if (!Seconds(parts[0].trimmed(), &cue.startMs)) return Fail(i + 1, Str::kCueBadTime, parts[0]);
+    if (!Seconds(parts[0].trimmed(), &s)) return Fail(i + 1, Str::kCueBadTime, parts[0]);
+    if (Beyond(s, bounds)) return FailBeyond(i + 1, s, bounds);
+    cue.startMs = Ms(s);
     cue.shape = parts[1].trimmed();
     if (!shapes.contains(cue.shape)) return Fail(i + 1, Str::kCueBadShape, cue.shape);
     if (!c.cues.empty() && cue.startMs < c.cues.back().startMs) return Fail(i + 1, Str::kCueBackwards);
@@ -106,7 +143,7 @@ std::vector<int> CueLines(const QByteArray& bytes) {
   return lines;
 }
 
-Cues ParseJson(const QByteArray& bytes) {
+Cues ParseJson(const QByteArray& bytes, const Bounds& bounds, const Going& going) {
   QJsonParseError err;
   const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
   if (err.error != QJsonParseError::NoError) return Fail(LineAt(bytes, err.offset), Str::kCueBadJson, err.errorString());
@@ -119,25 +156,30 @@ Cues ParseJson(const QByteArray& bytes) {
   const QLatin1String startKey("start"), endKey("end");
   Cues c;
   for (qsizetype i = 0; i < cues.size(); ++i) {
+    if (!GoOn(going, i, cues.size())) return Stopped();
     const int line = size_t(i) < lines.size() ? lines[size_t(i)] : 1;
     const QJsonObject o = cues[i].toObject();
     Cue cue;
-    int endMs = 0;
-    if (!o.value(startKey).isDouble() || !Seconds(QString::number(o.value(startKey).toDouble()), &cue.startMs))
+    double start = 0, end = 0;
+    if (!o.value(startKey).isDouble() || !Seconds(QString::number(o.value(startKey).toDouble()), &start))
       return Fail(line, Str::kCueBadTime, startKey);
-    if (!o.value(endKey).isDouble() || !Seconds(QString::number(o.value(endKey).toDouble()), &endMs) || endMs < cue.startMs)
+    if (Beyond(start, bounds)) return FailBeyond(line, start, bounds);
+    if (!o.value(endKey).isDouble() || !Seconds(QString::number(o.value(endKey).toDouble()), &end) || end < start)
       return Fail(line, Str::kCueBadTime, endKey);
+    cue.startMs = Ms(start);
     cue.shape = o.value(QLatin1String("value")).toString();
     if (!shapes.contains(cue.shape)) return Fail(line, Str::kCueBadShape, cue.shape);
     if (!c.cues.empty() && cue.startMs < c.endMs - 1) return Fail(line, Str::kCueBackwards);
     c.cues.push_back(cue);
-    c.endMs = endMs;
+    // An end after the bounds is held there (below), after the check of the next start.
+    c.endMs = Ms(std::min(end, bounds.lastMs / 1000.0 + 1));
   }
   if (c.cues.empty()) return Fail(lines.empty() ? 1 : lines.front(), Str::kCueNone);
+  c.endMs = std::min(c.endMs, bounds.lastMs);
   return c;
 }
 
-Cues ParseDat(const QByteArray& bytes, double fps) {
+Cues ParseDat(const QByteArray& bytes, double fps, const Bounds& bounds, const Going& going) {
   const QList<QByteArray> lines = bytes.split('\n');
   if (lines.isEmpty() || QString::fromUtf8(lines[0]).trimmed() != QLatin1String("MohoSwitch1"))
     return Fail(1, Str::kCueNoMoho);
@@ -146,6 +188,7 @@ Cues ParseDat(const QByteArray& bytes, double fps) {
   Cues c;
   int lastFrame = 0;
   for (int i = 1; i < lines.size(); ++i) {
+    if (!GoOn(going, i, lines.size())) return Stopped();
     const QString line = QString::fromUtf8(lines[i]).trimmed();
     if (line.isEmpty()) continue;
     const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -153,13 +196,15 @@ Cues ParseDat(const QByteArray& bytes, double fps) {
     bool ok = false;
     const int frame = parts[0].toInt(&ok);
     if (!ok || frame < 1 || frame > 10000000) return Fail(i + 1, Str::kCueBadFrame, parts[0]);
+    const double start = (frame - 1) / fps;
+    if (Beyond(start, bounds)) return FailBeyond(i + 1, start, bounds);
     if (!shapes.contains(parts[1])) return Fail(i + 1, Str::kCueBadShape, parts[1]);
     if (frame < lastFrame) return Fail(i + 1, Str::kCueBackwards);
     lastFrame = frame;
-    c.cues.push_back({int(std::lround((frame - 1) * 1000.0 / fps)), parts[1]});
+    c.cues.push_back({Ms(start), parts[1]});
   }
   if (c.cues.empty()) return Fail(std::max<int>(1, int(lines.size())), Str::kCueNone);
-  c.endMs = int(std::lround(lastFrame * 1000.0 / fps));
+  c.endMs = std::min(Ms(lastFrame / fps), bounds.lastMs);
   return c;
 }
 
@@ -210,13 +255,32 @@ Format FormatOf(const QString& path) {
   return Format::RhubarbTsv;
 }
 
-Cues Parse(Format f, const QByteArray& bytes, double framesPerSecond) {
+Bounds BoundsFor(qint64 mediumMs, qint64 offsetMs) {
+  Bounds b;
+  b.byMedium = mediumMs > 0;
+  const qint64 end = b.byMedium ? mediumMs : qint64(kCeilingMs);
+  b.lastMs = int(std::clamp<qint64>(end - std::max<qint64>(0, offsetMs), 0, INT_MAX / 2));
+  return b;
+}
+
+Cues Parse(Format f, const QByteArray& bytes, double framesPerSecond, const Bounds& bounds, const Going& going) {
   switch (f) {
-    case Format::RhubarbTsv: return ParseTsv(bytes);
-    case Format::RhubarbJson: return ParseJson(bytes);
-    case Format::Papagayo: return ParseDat(bytes, framesPerSecond);
+    case Format::RhubarbTsv: return ParseTsv(bytes, bounds, going);
+    case Format::RhubarbJson: return ParseJson(bytes, bounds, going);
+    case Format::Papagayo: return ParseDat(bytes, framesPerSecond, bounds, going);
   }
   return Fail(1, Str::kCueNone);
+}
+
+Cues ReadFile(const QString& path, double framesPerSecond, const Bounds& bounds, const Going& going) {
+  const QFileInfo info(path);
+  QFile f(path);
+  // Not a plain file (a folder, a pipe): nothing is waited for.
+  if (!info.isFile() || !f.open(QIODevice::ReadOnly)) return Fail(0, Str::kSoundUnreadable, path);
+  if (f.size() > kMaxFileBytes) return TooLarge(path, f.size());
+  const QByteArray bytes = f.read(kMaxFileBytes + 1);
+  if (bytes.size() > kMaxFileBytes) return TooLarge(path, bytes.size());
+  return Parse(FormatOf(path), bytes, framesPerSecond, bounds, going);
 }
 
 std::vector<double> Targets(const Cues& cues, Format f, const Table& table) {

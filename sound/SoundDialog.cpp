@@ -3,6 +3,7 @@
 #include "app/UiSeam.h"
 #include "link/RateCode.h"
 #include "res/StringsSound.h"
+#include "sound/MediaLength.h"
 #include "sound/MouthCues.h"
 #include "sound/MouthPreview.h"
 #include "sound/SoundHost.h"
@@ -13,8 +14,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,6 +91,8 @@ CSoundDialog::CSoundDialog(CSoundHost& host, QWidget* parent) : QDialog(parent),
   m_stopDecoding->setToolTip(Str::T(Str::kMouthStopDecodingTip));
   m_stopDecoding->setAccessibleDescription(Str::T(Str::kMouthStopDecodingTip));
   m_decoding = new CSoundDecoding(this);
+  m_reading = new CCuesReading(this);
+  m_length = new CMediaLength(this);
   m_refresh = new QTimer(this);
   m_refresh->setSingleShot(true);
   m_refresh->setInterval(250);
@@ -145,8 +146,20 @@ CSoundDialog::CSoundDialog(CSoundHost& host, QWidget* parent) : QDialog(parent),
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(m_stopDecoding, &QPushButton::clicked, this, [this] { StopDecoding(); });
   connect(m_decoding, &CSoundDecoding::Progress, m_progress, &QProgressBar::setValue);
-  connect(m_decoding, &CSoundDecoding::Finished, this, [this] { Decoded(); });
-  connect(m_refresh, &QTimer::timeout, this, [this] { Refresh(false); });
+  connect(m_decoding, &CSoundDecoding::Finished, this, [this] {
+    m_decodedPath = m_decoding->Path();
+    m_decoded = m_decoding->Take();
+    Settled();
+  });
+  connect(m_reading, &CCuesReading::Progress, m_progress, &QProgressBar::setValue);
+  connect(m_reading, &CCuesReading::Finished, this, [this] {
+    m_readJob = m_reading->Job();
+    m_read = m_reading->Take();
+    m_haveRead = true;
+    Settled();
+  });
+  connect(m_length, &CMediaLength::Known, this, [this] { Settled(); });
+  connect(m_refresh, &QTimer::timeout, this, [this] { Refresh(false, false); });
   // Any setting changed: the result anew once 预览 has been pressed.
   for (QSpinBox* b : {m_closed, m_open, m_offset, m_sensitivity, m_floor, m_hold, m_lead})
     connect(b, &QSpinBox::valueChanged, this, [this] { SettingChanged(); });
@@ -166,6 +179,8 @@ CSoundDialog::~CSoundDialog() { m_host.ShowProposal(nullptr); }
 void CSoundDialog::done(int r) {
   m_refresh->stop();
   m_decoding->Cancel();
+  m_reading->Cancel();
+  m_length->Cancel();
   m_applyWhenDecoded = false;
   m_shown = false;
   m_host.ShowProposal(nullptr);
@@ -204,32 +219,50 @@ void CSoundDialog::ChooseFile() {
 const DecodedSound* CSoundDialog::Decoded(const QString& path, bool retry) {
   if (path == m_decodedPath && (m_decoded.Ok() || !retry)) return &m_decoded;
   if (m_decoding->Busy() && m_decoding->Path() == path) return nullptr;
+  m_reading->Cancel();
+  if (m_length->Busy()) m_length->Cancel();
   m_decoding->Start(path, VoiceMouth::kSampleRate);
-  m_progress->setValue(0);
-  m_progress->setVisible(true);
-  m_stopDecoding->setVisible(true);
+  ShowWorking(false);
   return nullptr;
 }
 
-bool CSoundDialog::Decoding() const { return m_decoding->Busy(); }
+void CSoundDialog::ShowWorking(bool reading) {
+  m_progress->setValue(0);
+  m_progress->setVisible(true);
+  m_stopDecoding->setText(Str::T(reading ? Str::kMouthStopReading : Str::kMouthStopDecoding));
+  const QString tip = Str::T(reading ? Str::kMouthStopReadingTip : Str::kMouthStopDecodingTip);
+  m_stopDecoding->setToolTip(tip);
+  m_stopDecoding->setAccessibleDescription(tip);
+  m_stopDecoding->setVisible(true);
+}
 
-void CSoundDialog::Decoded() {
-  m_progress->setVisible(false);
-  m_stopDecoding->setVisible(false);
-  m_decodedPath = m_decoding->Path();
-  m_decoded = m_decoding->Take();
+bool CSoundDialog::Decoding() const { return m_decoding->Busy() || m_reading->Busy() || m_length->Busy(); }
+
+// The result of what ended is shown, or said once when there is none: it is
+// not tried again until 预览 or 应用.
+void CSoundDialog::Settled() {
+  ShowProgress();  // gone before a message says why there is no result
   const bool apply = m_applyWhenDecoded;
   m_applyWhenDecoded = false;
-  if (apply) Apply();
-  else Refresh(true);
+  if (apply) ApplyNow(false);
+  else Refresh(true, false);
+  ShowProgress();  // while the next step (a lip-sync file after its medium's length) works
+}
+
+void CSoundDialog::ShowProgress() {
+  m_progress->setVisible(Decoding());
+  m_stopDecoding->setVisible(Decoding());
 }
 
 void CSoundDialog::StopDecoding() {
+  const bool reading = m_reading->Busy() || m_length->Busy();
   m_decoding->Cancel();
+  m_reading->Cancel();
+  m_length->Cancel();
   m_applyWhenDecoded = false;
   m_progress->setVisible(false);
   m_stopDecoding->setVisible(false);
-  ShowNothing(Str::T(Str::kMouthDecodingStopped));
+  ShowNothing(Str::T(reading ? Str::kMouthReadingStopped : Str::kMouthDecodingStopped));
 }
 
 void CSoundDialog::ShowNothing(const QString& note) {
@@ -239,7 +272,7 @@ void CSoundDialog::ShowNothing(const QString& note) {
   m_note->setText(note);
 }
 
-CSoundDialog::Outcome CSoundDialog::Compute(MouthPass* pass, QString* why, bool retry) {
+VoiceMouth::Options CSoundDialog::Options() const {
   VoiceMouth::Options o;
   o.closed = m_closed->value();
   o.open = m_open->value();
@@ -247,6 +280,10 @@ CSoundDialog::Outcome CSoundDialog::Compute(MouthPass* pass, QString* why, bool 
   o.noiseFloorDb = m_floor->value();
   o.holdMs = m_hold->value();
   o.leadMs = m_lead->value();
+  return o;
+}
+
+CSoundDialog::Outcome CSoundDialog::Compute(MouthPass* pass, QString* why, bool retry) {
   const bool separate = !m_fromMedium->isChecked();
   const QString path = separate ? m_file->text().trimmed() : m_host.MediaPath();
   if (path.isEmpty()) {
@@ -255,38 +292,9 @@ CSoundDialog::Outcome CSoundDialog::Compute(MouthPass* pass, QString* why, bool 
   }
   const int offset = separate ? m_offset->value() : 0;  // media time of the sound's start
   VoiceMouth::Curve curve;
-  if (m_fromCues->isChecked()) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-      *why = Str::T(Str::kSoundUnreadable).arg(path);
-      return Outcome::Failed;
-    }
-    const MouthCues::Format format = MouthCues::FormatOf(path);
-    const MouthCues::Cues cues = MouthCues::Parse(format, f.readAll(), m_fps->value());
-    if (!cues.Ok()) {
-      *why = Str::T(Str::kCueLine).arg(cues.errorLine).arg(cues.error);
-      return Outcome::Failed;
-    }
-    const auto targets = MouthCues::Targets(cues, format, MouthCues::ReadTable(m_host.ConfigPath()));
-    curve = VoiceMouth::CurveOf(VoiceMouth::Smooth(targets, o), offset, o);
-  } else {
-    const DecodedSound* decoded = Decoded(path, retry);
-    if (!decoded) return Outcome::Decoding;
-    const DecodedSound& s = *decoded;
-    if (!s.Ok()) {
-      *why = s.error;
-      return Outcome::Failed;
-    }
-    // The span on the media's clock, taken from the sound on its own.
-    qint64 from = offset, to = -1;
-    if (m_selection->isChecked())
-      if (const auto sel = m_host.SelectionSpan()) {
-        from = std::max<qint64>(sel->first, offset);
-        to = std::max<qint64>(sel->second, from);
-      }
-    const auto samples = SoundSpan(s, int(from - offset), to < 0 ? -1 : int(to - offset));
-    curve = VoiceMouth::Analyse(samples, s.rate, int(from), o);
-  }
+  const Outcome outcome = m_fromCues->isChecked() ? FromCues(path, offset, retry, &curve, why)
+                                                  : FromSound(path, offset, retry, &curve, why);
+  if (outcome != Outcome::Ready) return outcome;
   *pass = PassOf(curve, m_channel->currentIndex());
   if (pass->samples.size() < 2) {
     *why = Str::T(Str::kMouthNothing);
@@ -295,11 +303,69 @@ CSoundDialog::Outcome CSoundDialog::Compute(MouthPass* pass, QString* why, bool 
   return Outcome::Ready;
 }
 
-CSoundDialog::Outcome CSoundDialog::Refresh(bool loud) {
+// The curve of the lip-sync file, read on a thread of its own; no cue may
+// start after the medium's end (or the ceiling without a medium), so the
+// medium's length is found first.
+CSoundDialog::Outcome CSoundDialog::FromCues(const QString& path, int offset, bool retry, VoiceMouth::Curve* curve,
+                                             QString* why) {
+  const QString medium = m_host.MediaPath();
+  if (!medium.isEmpty() && !(m_length->Done() && m_length->Path() == medium && (m_length->LengthMs() > 0 || !retry))) {
+    if (!(m_length->Busy() && m_length->Path() == medium)) {
+      m_decoding->Cancel();
+      m_reading->Cancel();
+      m_length->Start(medium);
+      ShowWorking(true);
+    }
+    return Outcome::Reading;
+  }
+  CuesJob job;
+  job.path = path;
+  job.framesPerSecond = m_fps->value();
+  job.bounds = MouthCues::BoundsFor(medium.isEmpty() ? 0 : m_length->LengthMs(), offset);
+  job.table = MouthCues::ReadTable(m_host.ConfigPath());
+  job.options = Options();
+  job.offsetMs = offset;
+  if (m_haveRead && m_readJob == job && (m_read.Ok() || !retry)) {
+    if (!m_read.Ok()) {
+      *why = m_read.error;
+      return Outcome::Failed;
+    }
+    *curve = m_read.curve;
+    return Outcome::Ready;
+  }
+  if (m_reading->Busy() && m_reading->Job() == job) return Outcome::Reading;
+  m_decoding->Cancel();
+  m_reading->Start(job);
+  ShowWorking(true);
+  return Outcome::Reading;
+}
+
+CSoundDialog::Outcome CSoundDialog::FromSound(const QString& path, int offset, bool retry, VoiceMouth::Curve* curve,
+                                              QString* why) {
+  const DecodedSound* decoded = Decoded(path, retry);
+  if (!decoded) return Outcome::Decoding;
+  const DecodedSound& s = *decoded;
+  if (!s.Ok()) {
+    *why = s.error;
+    return Outcome::Failed;
+  }
+  // The span on the media's clock, taken from the sound on its own.
+  qint64 from = offset, to = -1;
+  if (m_selection->isChecked())
+    if (const auto sel = m_host.SelectionSpan()) {
+      from = std::max<qint64>(sel->first, offset);
+      to = std::max<qint64>(sel->second, from);
+    }
+  const auto samples = SoundSpan(s, int(from - offset), to < 0 ? -1 : int(to - offset));
+  *curve = VoiceMouth::Analyse(samples, s.rate, int(from), Options());
+  return Outcome::Ready;
+}
+
+CSoundDialog::Outcome CSoundDialog::Refresh(bool loud, bool retry) {
   m_refresh->stop();
   MouthPass pass;
   QString why;
-  const Outcome outcome = Compute(&pass, &why, loud);
+  const Outcome outcome = Compute(&pass, &why, retry);
   if (outcome == Outcome::Ready) {
     m_shown = true;
     m_preview->SetPass(pass, m_closed->value(), m_open->value());
@@ -308,20 +374,24 @@ CSoundDialog::Outcome CSoundDialog::Refresh(bool loud) {
                     ' ' + Str::T(Str::kMouthOnTimeline));
     return outcome;
   }
-  ShowNothing(outcome == Outcome::Decoding ? Str::T(Str::kMouthDecoding) : why);
+  ShowNothing(outcome == Outcome::Decoding  ? Str::T(Str::kMouthDecoding)
+              : outcome == Outcome::Reading ? Str::T(Str::kMouthReading)
+                                            : why);
   if (outcome == Outcome::Failed && loud) Ui().MessageBox(this, why, MsgButtons::Ok, MsgIcon::Warning);
   return outcome;
 }
 
 bool CSoundDialog::Preview() {
   m_live = true;
-  return Refresh(true) == Outcome::Ready;
+  return Refresh(true, true) == Outcome::Ready;
 }
 
-bool CSoundDialog::Apply() {
+bool CSoundDialog::Apply() { return ApplyNow(true); }
+
+bool CSoundDialog::ApplyNow(bool retry) {
   m_live = true;
-  const Outcome outcome = Refresh(true);
-  m_applyWhenDecoded = outcome == Outcome::Decoding;
+  const Outcome outcome = Refresh(true, retry);
+  m_applyWhenDecoded = outcome == Outcome::Decoding || outcome == Outcome::Reading;
   if (outcome != Outcome::Ready) return false;
   const QString why = m_host.ApplyPass(m_preview->Pass());
   if (!why.isEmpty()) {

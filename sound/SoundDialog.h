@@ -6,15 +6,20 @@
 // curve, and the path it would give the channel on the timeline, before
 // anything is written; from then on every change of a setting shows it
 // anew. 应用 hands it to the host as one pass; closing takes the proposal
-// off the timeline. A sound is decoded in the background, with its progress
-// and a button that stops it; the dialog answers meanwhile.
+// off the timeline. A sound is decoded, and a lip-sync file read and made
+// into the curve, in the background, with its progress and a button that
+// stops it; the dialog answers meanwhile. A sound that cannot be decoded or a
+// file that is refused is said once, when its end comes; 预览 and 应用 try
+// it again.
 #pragma once
 
+#include "sound/CuesReading.h"
 #include "sound/MouthPass.h"
 #include "sound/SoundDecoder.h"
 
 #include <QDialog>
 
+class CMediaLength;
 class CMouthPreview;
 class CSoundHost;
 class QComboBox;
@@ -38,12 +43,13 @@ class CSoundDialog : public QDialog {
   // while the sound decodes (the result follows, ResultShown tells).
   bool Preview();
   // Preview, then the host's merge; closes on success. While the sound
-  // decodes, false: it applies when the sound is decoded.
+  // decodes (or the lip-sync file is read), false: it applies when it is done.
   bool Apply();
   // A result is shown for the settings as they stand.
   bool ResultShown() const { return m_shown; }
+  // A sound decodes or a lip-sync file is read.
   bool Decoding() const;
-  // Stops decoding: no result, nothing applied.
+  // Stops decoding or reading: no result, nothing applied.
   void StopDecoding();
   void done(int r) override;  // the proposal leaves the timeline
 
@@ -60,18 +66,26 @@ class CSoundDialog : public QDialog {
   CMouthPreview* PreviewView() const { return m_preview; }
   QProgressBar* ProgressBar() const { return m_progress; }
   QPushButton* StopDecodingButton() const { return m_stopDecoding; }
+  QLabel* Note() const { return m_note; }
 
  private:
   void ChannelChosen();
   void SourceChosen();
   void ChooseFile();
-  enum class Outcome { Ready, Decoding, Failed };
+  enum class Outcome { Ready, Decoding, Reading, Failed };
+  VoiceMouth::Options Options() const;
   Outcome Compute(MouthPass* pass, QString* why, bool retry);
-  // The decoded sound of `path`, or nullptr while it decodes.
+  Outcome FromSound(const QString& path, int offset, bool retry, VoiceMouth::Curve* curve, QString* why);
+  Outcome FromCues(const QString& path, int offset, bool retry, VoiceMouth::Curve* curve, QString* why);
+  // The decoded sound of `path`, or nullptr while it decodes; `retry`: a
+  // sound that failed is decoded again.
   const DecodedSound* Decoded(const QString& path, bool retry);
-  void Decoded();  // the decoding ended
+  void ShowWorking(bool reading);
+  void Settled();  // the decoding or the reading ended
+  void ShowProgress();  // the progress and the stop shown while anything works
   // Computes and shows the result; `loud`: a message when it fails.
-  Outcome Refresh(bool loud);
+  Outcome Refresh(bool loud, bool retry);
+  bool ApplyNow(bool retry);
   void SettingChanged();
   void ShowNothing(const QString& note);
 
@@ -100,6 +114,11 @@ class CSoundDialog : public QDialog {
   CSoundDecoding* m_decoding = nullptr;
   DecodedSound m_decoded;  // the last sound decoded, kept for the next preview
   QString m_decodedPath;
+  CMediaLength* m_length = nullptr;  // of the medium, which bounds a lip-sync file
+  CCuesReading* m_reading = nullptr;
+  CuesCurve m_read;  // the last lip-sync file's curve, for m_readJob
+  CuesJob m_readJob;
+  bool m_haveRead = false;
   bool m_live = false;          // 预览 pressed: changes show at once
   bool m_shown = false;         // a result is shown, here and on the timeline
   bool m_applyWhenDecoded = false;

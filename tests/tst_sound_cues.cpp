@@ -1,13 +1,22 @@
 // Lip-sync files read instead of the sound: small Rhubarb TSV and JSON files
 // and Papagayo MOHO switch files, good ones giving their cues and their
-// per-20 ms openings, bad or cut ones refused with the wrong line; the mouth
-// table kept in config.ini in its own section, every other byte kept.
+// per-20 ms openings, bad or cut ones refused with the wrong line; the
+// bounds of what a file may give (no cue after the medium's end or the
+// ceiling, no file larger than a lip-sync file is), a reading that can be
+// stopped, on its own thread too; the mouth table kept in config.ini in its
+// own section, every other byte kept.
+#include "res/StringsSound.h"
+#include "sound/CuesReading.h"
 #include "sound/MouthCues.h"
 #include "support/Files.h"
+#include "support/UnusualFiles.h"
 
+#include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace MouthCues;
 
@@ -100,6 +109,193 @@ class TestSoundCues : public QObject {
     QCOMPARE(c.errorLine, line);
     QVERIFY(!c.error.isEmpty());
     QVERIFY(c.cues.empty());
+  }
+
+  // No cue starts after the bounds (the medium's end in the file's own time,
+  // or the ceiling without a medium); the last cue's end is held there, and
+  // so are the frames made of it.
+  void cuesBoundedByTheMedium_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("lastMs");
+    QTest::addColumn<bool>("byMedium");
+    QTest::addColumn<int>("line");  // the line refused, 0: read
+    QTest::addColumn<QString>("said");  // the cue's seconds and the limit's, for a refusal
+    QTest::addColumn<int>("endMs");
+    const int hour = 3600 * 1000;
+    QTest::newRow("dat: frame 10,000,000 without a medium")
+        << int(Format::Papagayo) << QByteArray("MohoSwitch1\n1 rest\n10000000 AI\n") << hour << false << 3
+        << "416666.63 3600.00" << 0;
+    QTest::newRow("dat: a frame after a 5 s medium")
+        << int(Format::Papagayo) << QByteArray("MohoSwitch1\n1 rest\n122 AI\n") << 5000 << true << 3 << "5.04 5.00" << 0;
+    QTest::newRow("dat: the last frame at the end, its length cut")
+        << int(Format::Papagayo) << QByteArray("MohoSwitch1\n1 rest\n121 AI\n") << 5000 << true << 0 << "" << 5000;
+    QTest::newRow("tsv: a cue after the medium")
+        << int(Format::RhubarbTsv) << QByteArray("0.00\tX\n5.01\tD\n5.20\tX\n") << 5000 << true << 2 << "5.01 5.00" << 0;
+    QTest::newRow("tsv: the closing X at the end")
+        << int(Format::RhubarbTsv) << QByteArray("0.00\tX\n2.00\tD\n5.00\tX\n") << 5000 << true << 0 << "" << 5000;
+    QTest::newRow("tsv: ten hours without a medium")
+        << int(Format::RhubarbTsv) << QByteArray("0.00\tX\n36000\tX\n") << hour << false << 2 << "36000.00 3600.00" << 0;
+    QTest::newRow("tsv: placed 2 s into a 5 s medium")
+        << int(Format::RhubarbTsv) << QByteArray("0.00\tX\n3.50\tX\n") << 3000 << true << 2 << "3.50 3.00" << 0;
+    QTest::newRow("json: a start after the medium")
+        << int(Format::RhubarbJson)
+        << QByteArray("{\"mouthCues\": [\n{\"start\": 0, \"end\": 1, \"value\": \"A\"},\n"
+                      "{\"start\": 7.5, \"end\": 8, \"value\": \"X\"}\n]}")
+        << 5000 << true << 3 << "7.50 5.00" << 0;
+    QTest::newRow("json: an end after the medium, cut")
+        << int(Format::RhubarbJson) << QByteArray("{\"mouthCues\": [\n{\"start\": 4.5, \"end\": 1e300, \"value\": \"D\"}\n]}")
+        << 5000 << true << 0 << "" << 5000;
+  }
+  void cuesBoundedByTheMedium() {
+    QFETCH(int, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lastMs);
+    QFETCH(bool, byMedium);
+    QFETCH(int, line);
+    QFETCH(QString, said);
+    QFETCH(int, endMs);
+    Bounds bounds;
+    bounds.lastMs = lastMs;
+    bounds.byMedium = byMedium;
+    const Cues c = Parse(Format(format), bytes, 24, bounds);
+    if (line > 0) {
+      QVERIFY(!c.Ok());
+      QCOMPARE(c.errorLine, line);
+      const QStringList numbers = said.split(' ');
+      QCOMPARE(c.error, Str::T(byMedium ? Str::kCueAfterMedium : Str::kCueAfterCeiling).arg(numbers[0], numbers[1]));
+      QVERIFY(c.cues.empty());
+      QVERIFY(Targets(c, Format(format), DefaultTable()).empty());
+      return;
+    }
+    QVERIFY2(c.Ok(), qPrintable(c.error));
+    QCOMPARE(c.endMs, endMs);
+    QCOMPARE(int(Targets(c, Format(format), DefaultTable()).size()), (endMs + 19) / 20);
+  }
+
+  void boundsOfAFilePlacedOnTheMedium_data() {
+    QTest::addColumn<qint64>("mediumMs");
+    QTest::addColumn<qint64>("offsetMs");
+    QTest::addColumn<int>("lastMs");
+    QTest::addColumn<bool>("byMedium");
+    QTest::newRow("a 5 s medium") << qint64(5000) << qint64(0) << 5000 << true;
+    QTest::newRow("placed 2 s in") << qint64(5000) << qint64(2000) << 3000 << true;
+    QTest::newRow("placed after its end") << qint64(5000) << qint64(6000) << 0 << true;
+    QTest::newRow("a three-hour medium") << qint64(3 * 3600000) << qint64(0) << 3 * 3600000 << true;
+    QTest::newRow("no medium: an hour") << qint64(0) << qint64(0) << 3600000 << false;
+    QTest::newRow("no medium, placed 10 min in") << qint64(0) << qint64(600000) << 3000000 << false;
+  }
+  void boundsOfAFilePlacedOnTheMedium() {
+    QFETCH(qint64, mediumMs);
+    QFETCH(qint64, offsetMs);
+    QFETCH(int, lastMs);
+    QFETCH(bool, byMedium);
+    const Bounds b = BoundsFor(mediumMs, offsetMs);
+    QCOMPARE(b.lastMs, lastMs);
+    QCOMPARE(b.byMedium, byMedium);
+  }
+
+  // At most 1 MiB is read: a larger file is refused as a whole, naming its
+  // size and the limit; what is not a plain file is refused without waiting.
+  void fileSizeAndKind_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("1 MiB") << "file" << qint64(1024 * 1024);
+    QTest::newRow("1 MiB and a byte") << "file" << qint64(1024 * 1024 + 1);
+    QTest::newRow("2 MiB") << "file" << qint64(2 * 1024 * 1024);
+    QTest::newRow("a folder") << "folder" << qint64(0);
+    QTest::newRow("a pipe") << "pipe" << qint64(0);
+  }
+  void fileSizeAndKind() {
+    QFETCH(QString, kind);
+    QFETCH(qint64, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cues.tsv");
+    if (kind == "file") {
+      // Good cues, padded with empty lines to the size.
+      QByteArray text("0.00\tX\n0.50\tD\n1.00\tX\n");
+      text += QByteArray(bytes - text.size(), '\n');
+      WriteRaw(path, text);
+    } else if (kind == "folder") {
+      QVERIFY(QDir(dir.path()).mkdir("cues.tsv"));
+    } else {
+      QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    CPipeWatch watch(path, 10);
+    const Cues c = ReadFile(path, 24, Bounds());
+    QVERIFY2(!watch.End(), "the reader waited on the pipe");
+    if (kind == "file" && bytes <= 1024 * 1024) {
+      QVERIFY2(c.Ok(), qPrintable(c.error));
+      QCOMPARE(int(c.cues.size()), 3);
+      return;
+    }
+    QVERIFY(!c.Ok());
+    QCOMPARE(c.errorLine, 0);
+    QVERIFY(c.cues.empty());
+    if (kind == "file")
+      QCOMPARE(c.error, Str::T(Str::kCueTooLarge).arg(path).arg((bytes + 1023) / 1024).arg(1024));
+    else
+      QCOMPARE(c.error, Str::T(Str::kSoundUnreadable).arg(path));
+  }
+
+  // A reading tells how far it has come and stops when told to.
+  void readingToldAndStopped() {
+    QByteArray text("0.00\tX\n");
+    for (int i = 0; i < 5000; ++i) text += "0.50\tD\n";
+    text += "1.00\tX\n";
+    QList<int> told;
+    const Cues whole = Parse(Format::RhubarbTsv, text, 24, Bounds(), [&](int percent) {
+      told << percent;
+      return true;
+    });
+    QVERIFY(whole.Ok());
+    QVERIFY(told.size() >= 4);
+    QVERIFY(std::is_sorted(told.begin(), told.end()));
+    QVERIFY(told.last() > 50 && told.last() <= 100);
+    int asked = 0;
+    const Cues stopped = Parse(Format::RhubarbTsv, text, 24, Bounds(), [&](int) { return ++asked < 2; });
+    QVERIFY(stopped.stopped);
+    QVERIFY(!stopped.Ok());
+    QVERIFY(stopped.cues.empty());
+    QCOMPARE(asked, 2);
+  }
+
+  // On its own thread: the curve comes from the event loop; stopped at once,
+  // nothing comes.
+  void readingOnItsOwnThread() {
+    QTemporaryDir dir;
+    CuesJob job;
+    job.path = dir.filePath("cues.tsv");
+    WriteRaw(job.path, "0.00\tX\n0.50\tD\n1.00\tX\n");
+    job.table = DefaultTable();
+    job.options.closed = 100;
+    job.options.open = 200;
+    CCuesReading reading;
+    QSignalSpy finished(&reading, &CCuesReading::Finished);
+    reading.Start(job);
+    QVERIFY(reading.Busy());
+    reading.Cancel();
+    QVERIFY(!reading.Busy());
+    QTest::qWait(200);
+    QCOMPARE(finished.count(), 0);
+    reading.Start(job);
+    QCOMPARE(finished.count(), 0);  // never on the spot
+    QVERIFY(finished.wait(5000));
+    QVERIFY(!reading.Busy());
+    QVERIFY(reading.Job() == job);
+    const CuesCurve c = reading.Take();
+    QVERIFY2(c.Ok(), qPrintable(c.error));
+    // D (100 %) from 0.5 s: the mouth, shut at first, opens fully.
+    QVERIFY(!c.curve.positions.empty());
+    QCOMPARE(c.curve.positions.front(), 100);
+    QCOMPARE(*std::max_element(c.curve.positions.begin(), c.curve.positions.end()), 200);
+    // A file refused gives its line, in the window's words.
+    WriteRaw(job.path, "0.00\tX\n9.00\tD\n9.50\tX\n");
+    job.bounds = BoundsFor(5000, 0);
+    reading.Start(job);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(reading.Take().error,
+             Str::T(Str::kCueLine).arg(2).arg(Str::T(Str::kCueAfterMedium).arg("9.00", "5.00")));
   }
 
   void tableKeptInItsOwnSection() {

@@ -4,17 +4,24 @@
 // preview, the path it proposes drawn on the timeline's channel lanes until
 // it is applied or dropped, and its result written into the rows as one step
 // of 撤销/重做, the other channels keeping theirs; a long sound decoded while
-// the dialog answers, and stopped; 检测节拍 on a click track offering its
+// the dialog answers, and stopped; a medium the decoder cannot read said so
+// as 检测节拍 says it, in the window's language; lip-sync files whose numbers
+// run far past the medium, or that are too large, refused while the window
+// answers and its memory stays small; 检测节拍 on a click track offering its
 // tempo for the grid.
 #include "res/StringsSound.h"
 #include "res/Templates.h"
+#include "sound/MediaLength.h"
 #include "sound/MouthPreview.h"
 #include "sound/SoundDialog.h"
 #include "sound/SoundTools.h"
 #include "support/FakeMedia.h"
 #include "support/LineWatch.h"
 #include "support/Requirement.h"
+#include "support/Resident.h"
+#include "support/Files.h"
 #include "support/SequenceFile.h"
+#include "support/ShownTexts.h"
 #include "support/SoundMedia.h"
 #include "support/TimelineWindow.h"
 #include "timeline/ChannelLanes.h"
@@ -25,7 +32,12 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QProgressBar>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
@@ -52,6 +64,23 @@ int ProposalPixels(CChannelLanes* lanes, int k) {
     }
   return n;
 }
+
+// While alive, a timer on the window's thread notes the longest gap between
+// its ticks and the most memory the process held.
+struct CAnswerWatch {
+  QTimer tick;
+  QElapsedTimer since;
+  qint64 longestGapMs = 0, peakKiB = 0;
+  CAnswerWatch() {
+    since.start();
+    QObject::connect(&tick, &QTimer::timeout, [this] { Note(); });
+    tick.start(10);
+  }
+  void Note() {
+    longestGapMs = std::max(longestGapMs, since.restart());
+    peakKiB = std::max(peakKiB, ResidentKiB());
+  }
+};
 
 int HighestTarget(const std::vector<PathSegment>& path) {
   int high = -1;
@@ -237,6 +266,216 @@ class TestSoundDialog : public QObject {
     QVERIFY(nothingLeft);
     QCOMPARE(w.ui.messages.size(), messages);
     QCOMPARE(ColumnValues(w.DbPath(), U("通道3")), before);
+  }
+
+  // A medium the decoder cannot read: the dialog says why once the decoder
+  // gives up, as 检测节拍 says it (the window's words before the decoder's),
+  // and waits for nothing more.
+  void undecodableMediumSaidSo_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("english");
+    QByteArray noise(64 * 1024, 0);
+    QRandomGenerator random(32);
+    for (char& c : noise) c = char(random.bounded(256));
+    QByteArray riffText("RIFF\x40\x00\x00\x00WAVE", 12);
+    for (int i = 0; i < 40; ++i) riffText += "These are words, not a sound. ";
+    QTest::newRow("random mp3") << "noise.mp3" << noise << false;
+    QTest::newRow("empty mp3") << "empty.mp3" << QByteArray() << false;
+    QTest::newRow("RIFF head with text") << "text.wav" << riffText << false;
+    QTest::newRow("random mp3, English") << "noise.mp3" << noise << true;
+    QTest::newRow("RIFF head with text, English") << "text.wav" << riffText << true;
+  }
+  void undecodableMediumSaidSo() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, english);
+    CLanguageScope language(english ? UiLanguage::English : UiLanguage::Chinese);
+    CSoundWindow w;
+    const QString medium = w.dir.filePath(name);
+    WriteRaw(medium, bytes);
+    QVERIFY(w.Start());
+    w.ChooseMedium(medium);
+    QString said, note;
+    bool ended = false, settled = false, progressWhileSaid = true;
+    w.ui.onModal = [&](QDialog& d) {
+      auto* dialog = qobject_cast<CSoundDialog*>(&d);
+      if (!dialog) return 0;
+      const qsizetype before = w.ui.messages.size();
+      // The decoding's progress and stop are gone while the box says why.
+      w.ui.onMessageBox = [&](const QString&) {
+        progressWhileSaid = dialog->ProgressBar()->isVisibleTo(dialog) || dialog->StopDecodingButton()->isVisibleTo(dialog);
+      };
+      dialog->Preview();
+      ended = QTest::qWaitFor([&] { return w.ui.messages.size() > before; }, 20000);
+      if (ended) said = w.ui.messages.last().text;
+      // Nothing is decoded again on its own, nor said twice.
+      QTest::qWait(500);
+      settled = !dialog->Decoding() && !dialog->ProgressBar()->isVisibleTo(dialog) &&
+                w.ui.messages.size() == before + 1 && !dialog->ResultShown();
+      note = dialog->Note()->text();
+      w.ui.onMessageBox = nullptr;
+      dialog->reject();
+      return 0;
+    };
+    w.dlg->MenuAction(ID_SOUND_MOUTH)->trigger();
+    QVERIFY2(ended, qPrintable(note));
+    QVERIFY(settled);
+    QVERIFY(!progressWhileSaid);
+    QCOMPARE(note, said);
+    // 检测节拍 on the same file.
+    w.dlg->MenuAction(ID_TIMELINE)->trigger();
+    const qsizetype before = w.ui.messages.size();
+    w.Tools()->BeatsButton()->click();
+    QCOMPARE(w.ui.messages.size(), before + 1);
+    QCOMPARE(said, w.ui.messages.last().text);
+    // The window's words first, then the file; in English no Chinese at all.
+    const QString notDecoded = Str::T(Str::kSoundNotDecoded), silent = Str::T(Str::kSoundSilentFile);
+    QVERIFY2(said.startsWith(notDecoded.left(notDecoded.indexOf(QLatin1String("%1")))) ||
+                 said.startsWith(silent.left(silent.indexOf(QLatin1String("%1")))),
+             qPrintable(said));
+    QVERIFY(said.contains(medium));
+    QCOMPARE(HasChinese(said), !english);
+  }
+
+  // The medium's length, which bounds a lip-sync file, as the media framework
+  // tells it; 0 for a file it cannot decode.
+  void mediumLengthFound_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lengthMs");
+    QTest::newRow("wav, 5 s") << "voice.wav" << 5000;
+    QTest::newRow("mp3, 7 s") << "voice.mp3" << 7000;
+    QTest::newRow("text named .mp3") << "text.mp3" << 0;
+    QTest::newRow("missing") << "missing.wav" << 0;
+  }
+  void mediumLengthFound() {
+    QFETCH(QString, name);
+    QFETCH(int, lengthMs);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (name == "voice.wav") QVERIFY(MakeBursts(path, lengthMs, {{1000, 1500}}, 0));
+    if (name == "voice.mp3") {
+      PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                      "ffmpeg, which makes this test's mp3, is not installed: " + InstallTestPackagesHint());
+      QVERIFY(Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=300:sample_rate=22050", "-t", "7", "-ac", "1", "-c:a",
+                      "libmp3lame", "-b:a", "32k", path}));
+    }
+    if (name == "text.mp3") WriteRaw(path, QByteArray(4000, 'x'));
+    CMediaLength length;
+    QSignalSpy known(&length, &CMediaLength::Known);
+    length.Start(path);
+    QVERIFY(length.Busy());
+    QCOMPARE(known.count(), 0);  // told from the event loop
+    QVERIFY(known.wait(10000));
+    QVERIFY(length.Done() && !length.Busy());
+    QCOMPARE(length.Path(), path);
+    QVERIFY2(std::abs(length.LengthMs() - lengthMs) <= 60, qPrintable(QString::number(length.LengthMs())));
+  }
+
+  // A lip-sync file whose cue lies past the medium's end (a Papagayo frame of
+  // ten million: 115 hours), or past the ceiling without a medium, or that
+  // is larger than a lip-sync file is read: refused, naming the line or the
+  // limit, while the window answers and its memory stays small.
+  void lipSyncFileCannotFreezeTheWindow_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("medium");
+    QTest::addColumn<QString>("refusal");
+    const QByteArray papagayo("MohoSwitch1\n1 rest\n10000000 AI\n");
+    QTest::newRow("papagayo, frame 10,000,000, a medium of 5 s")
+        << "far.dat" << papagayo << true
+        << Str::T(Str::kCueLine).arg(3).arg(Str::T(Str::kCueAfterMedium).arg("416666.63", "5.00"));
+    QTest::newRow("papagayo, frame 10,000,000, no medium")
+        << "far.dat" << papagayo << false
+        << Str::T(Str::kCueLine).arg(3).arg(Str::T(Str::kCueAfterCeiling).arg("416666.63", "3600.00"));
+    // 2 MiB of good cues within the first 4 s.
+    QByteArray rhubarb;
+    while (rhubarb.size() < 2 * 1024 * 1024) rhubarb += "0.50\tA\n";
+    rhubarb += "1.00\tD\n4.00\tX\n";
+    QTest::newRow("rhubarb, 2 MiB")
+        << "big.tsv" << rhubarb << true << QString();  // too large: the refusal names the file and the limit
+  }
+  void lipSyncFileCannotFreezeTheWindow() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, medium);
+    QFETCH(QString, refusal);
+    CSoundWindow w;
+    const QString file = w.dir.filePath(name);
+    WriteRaw(file, bytes);
+    QVERIFY(w.Start());
+    if (medium) {
+      const QString voice = w.dir.filePath("voice.wav");
+      QVERIFY(MakeBursts(voice, 5000, {{1000, 1500}}, 0));
+      w.ChooseMedium(voice);
+    }
+    const qint64 startKiB = ResidentKiB();
+    QVERIFY(startKiB > 0);
+    QString said;
+    qint64 gapMs = -1, peakKiB = -1;
+    bool shown = true;
+    w.ui.onModal = [&](QDialog& d) {
+      auto* dialog = qobject_cast<CSoundDialog*>(&d);
+      if (!dialog) return 0;
+      const qsizetype before = w.ui.messages.size();
+      CAnswerWatch watch;
+      dialog->CuesFileChoice()->setChecked(true);
+      dialog->FileEdit()->setText(file);
+      dialog->Preview();
+      (void)QTest::qWaitFor([&] { return w.ui.messages.size() > before; }, 20000);
+      watch.Note();
+      gapMs = watch.longestGapMs;
+      peakKiB = watch.peakKiB;
+      if (w.ui.messages.size() > before) said = w.ui.messages.last().text;
+      shown = dialog->ResultShown();
+      dialog->reject();
+      return 0;
+    };
+    w.dlg->MenuAction(ID_SOUND_MOUTH)->trigger();
+    QVERIFY2(gapMs >= 0 && gapMs < 1000, qPrintable(QString::number(gapMs)));
+    QVERIFY2(peakKiB - startKiB < 200 * 1024, qPrintable(QStringLiteral("%1 KiB more").arg(peakKiB - startKiB)));
+    QVERIFY(!shown);
+    if (refusal.isEmpty()) refusal = Str::T(Str::kCueTooLarge).arg(file).arg(bytes.size() / 1024 + 1).arg(1024);
+    QCOMPARE(said, refusal);
+  }
+
+  // A lip-sync file is read away from the window's thread, with the progress
+  // and the stop of decoding; stopped, nothing is left and nothing is said.
+  void lipSyncFileReadInTheBackgroundAndStopped() {
+    CSoundWindow w;
+    const QString file = w.dir.filePath("cues.tsv");
+    WriteRaw(file, "0.00\tX\n0.50\tD\n1.00\tB\n1.50\tX\n");
+    QVERIFY(w.Start());
+    const qsizetype messages = w.ui.messages.size();
+    bool working = false, stopped = false, readAgain = false;
+    QString caption;
+    w.ui.onModal = [&](QDialog& d) {
+      auto* dialog = qobject_cast<CSoundDialog*>(&d);
+      if (!dialog) return 0;
+      dialog->CuesFileChoice()->setChecked(true);
+      dialog->FileEdit()->setText(file);
+      // Not read on the spot: the result follows from the event loop.
+      working = !dialog->Preview() && dialog->Decoding() && dialog->ProgressBar()->isVisibleTo(dialog) &&
+                dialog->StopDecodingButton()->isVisibleTo(dialog) && !dialog->ResultShown();
+      caption = dialog->StopDecodingButton()->text();
+      dialog->StopDecodingButton()->click();
+      QTest::qWait(300);
+      stopped = !dialog->Decoding() && !dialog->ResultShown() && dialog->PreviewView()->Pass().samples.empty() &&
+                !w.Lanes()->Preview().Shown() && dialog->Note()->text() == Str::T(Str::kMouthReadingStopped);
+      // Asked again, it reads the file through.
+      dialog->Preview();
+      readAgain = QTest::qWaitFor([&] { return dialog->ResultShown(); }, 5000) &&
+                  *std::max_element(dialog->PreviewView()->Pass().samples.begin(),
+                                    dialog->PreviewView()->Pass().samples.end()) > dialog->ClosedBox()->value();
+      dialog->reject();
+      return 0;
+    };
+    w.dlg->MenuAction(ID_SOUND_MOUTH)->trigger();
+    QVERIFY(working);
+    QCOMPARE(caption, Str::T(Str::kMouthStopReading));
+    QVERIFY(stopped);
+    QVERIFY(readAgain);
+    QCOMPARE(w.ui.messages.size(), messages);
   }
 
   // The tempo found is offered; accepted, it is the grid.
