@@ -83,10 +83,6 @@ CSafetyDlg::CSafetyDlg(const QString& configPath, const Pose& currentPose, QWidg
     grid->addWidget(m_home[i], k, 1);
     grid->addWidget(m_limit[i], k, 2);
   }
-  // Tab goes down the home positions, then down the limits.
-  QWidget* previous = m_leadIn;
-  for (QLineEdit* e : m_home) setTabOrder(previous, e), previous = e;
-  for (QLineEdit* e : m_limit) setTabOrder(previous, e), previous = e;
 
   auto* take = Button(Str::kTakePose, Str::kTakePoseTip);
   auto* save = Button(Str::kSafetySave);
@@ -97,9 +93,6 @@ CSafetyDlg::CSafetyDlg(const QString& configPath, const Pose& currentPose, QWidg
   buttons->addStretch();
   buttons->addWidget(save);
   buttons->addWidget(close);
-  setTabOrder(previous, take);
-  setTabOrder(take, save);
-  setTabOrder(save, close);
   connect(take, &QPushButton::clicked, this, &CSafetyDlg::TakeCurrentPose);
   connect(save, &QPushButton::clicked, this, [this] { Save(); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -108,6 +101,12 @@ CSafetyDlg::CSafetyDlg(const QString& configPath, const Pose& currentPose, QWidg
   layout->addLayout(top);
   layout->addLayout(grid);
   layout->addLayout(buttons);
+  // Tab goes from the lead-in down the home positions, then down the limits, then the buttons.
+  QWidget* previous = m_leadIn;
+  for (QLineEdit* e : m_home) setTabOrder(previous, e), previous = e;
+  for (QLineEdit* e : m_limit) setTabOrder(previous, e), previous = e;
+  for (QWidget* b : {static_cast<QWidget*>(take), static_cast<QWidget*>(save), static_cast<QWidget*>(close)})
+    setTabOrder(previous, b), previous = b;
   m_leadIn->setFocus(Qt::OtherFocusReason);
 }
 
