@@ -19,6 +19,7 @@
 #include "record/RecordGlue.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
+#include "safety/SafetyUi.h"
 #include "sequence/RecordList.h"
 
 #include <QAction>
@@ -63,6 +64,7 @@ void CPelmoraDlg::ConnectCommandMap() {
 
   m_edits->SetUp();  // their keys and the record list's context menu
   SetUpMirrorCommands(*this);
+  SetUpSafetyCommands(*this);
   new CEnterRouting(this);  // Enter sends the test only from the test's own fields
   new CWindowPlaces(this);  // the window's place on the screen, kept in config.ini
 }
@@ -83,6 +85,9 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_MIRROR_ROWS: OnMirrorRows(*this); break;
           case ID_RECORD: OpenRecording(*this); break;
           case ID_SOUND_MOUTH: OnSoundMouth(*this); break;
+          case ID_SAFETY_SETTINGS: OnSafetySettings(*this); break;
+          case ID_HOME: OnHome(*this); break;
+          case ID_EMERGENCY_STOP: OnEmergencyStop(*this); break;
           case 1003: OnEnableSliders(); break;
           case 1025: OnSend(); break;
           case 1035: OnReset(); break;

@@ -11,6 +11,7 @@
 #include "res/Strings.h"
 #include "res/StringsConfig.h"
 #include "res/Templates.h"
+#include "safety/SafetyUi.h"
 #include "sequence/WriteLeftovers.h"
 
 #include <QDir>
@@ -30,6 +31,7 @@ void CPelmoraDlg::ConfigurationStep(const QString& dir) {
   if (!problem.isEmpty())
     Ui().MessageBox(this, Str::T(Str::kConfigUnusable).arg(QDir::toNativeSeparators(m_strConfigPath), problem),
                     MsgButtons::Ok, MsgIcon::Warning);
+  ReloadSafety(*this, true);  // the home pose, lead-in and limits; what is ignored is named once
 }
 
 // The file is built from an empty store in one write, so it holds the 80

@@ -5,6 +5,7 @@
 #include "res/StringsPairs.h"
 #include "res/StringsPort.h"
 #include "res/StringsRecord.h"
+#include "res/StringsSafety.h"
 #include "res/StringsSound.h"
 #include "res/StringsTimeline.h"
 
@@ -192,7 +193,8 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
         {Str::kEditPaste, ID_EDIT_PASTE_ROWS}, {Str::kEditMoveUp, ID_EDIT_MOVE_UP},
         {Str::kEditMoveDown, ID_EDIT_MOVE_DOWN}, {nullptr, 0}, {Str::kEditUndo, ID_EDIT_UNDO},
         {Str::kEditRedo, ID_EDIT_REDO}, {nullptr, 0}, {Str::kMirrorPose, ID_MIRROR_POSE},
-        {Str::kMirrorRows, ID_MIRROR_ROWS}}},
+        {Str::kMirrorRows, ID_MIRROR_ROWS}, {nullptr, 0}, {Str::kSafetyMenu, ID_SAFETY_SETTINGS},
+        {Str::kHomeMenu, ID_HOME}, {Str::kEmergencyStopMenu, ID_EMERGENCY_STOP}}},
       {QT_TRANSLATE_NOOP("Pelmora", "动作播放"),
        {{QT_TRANSLATE_NOOP("Pelmora", "自动播放/停止"), 1041},
         {QT_TRANSLATE_NOOP("Pelmora", "上一个"), 1044},

@@ -2186,5 +2186,95 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
         <source>读取已停止，没有结果。</source>
         <translation>Reading stopped; there is no result.</translation>
     </message>
+    <message>
+        <source>安全设置…</source>
+        <translation>Safety settings…</translation>
+    </message>
+    <message>
+        <source>归位</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>急停</source>
+        <translation>Emergency stop</translation>
+    </message>
+    <message>
+        <source>config.ini 中下列安全设置超出范围，已忽略：
+%1</source>
+        <translation>These safety settings in config.ini are out of range and are ignored:
+%1</translation>
+    </message>
+    <message>
+        <source>[%1] %2=%3（应为%4到%5之间的整数）</source>
+        <translation>[%1] %2=%3 (must be a whole number from %4 to %5)</translation>
+    </message>
+    <message>
+        <source>安全设置</source>
+        <translation>Safety settings</translation>
+    </message>
+    <message>
+        <source>缓入时间(毫秒):</source>
+        <translation>Lead-in (ms):</translation>
+    </message>
+    <message>
+        <source>缓入时间</source>
+        <translation>Lead-in</translation>
+    </message>
+    <message>
+        <source>每次从停止开始播放前，先用这么长的时间移到第一行的姿势（%1到%2毫秒；0或空白：不缓入）。归位也用这个时间（为0时用%3毫秒）</source>
+        <translation>Before each start of playback from stopped, the board first moves to the first line's pose over this time (%1 to %2 ms; 0 or empty: no lead-in). Home takes this time too (%3 ms when it is 0)</translation>
+    </message>
+    <message>
+        <source>归位位置</source>
+        <translation>Home position</translation>
+    </message>
+    <message>
+        <source>限速(步/秒)</source>
+        <translation>Speed limit (steps/s)</translation>
+    </message>
+    <message>
+        <source>通道%1 归位位置</source>
+        <translation>Ch %1 home position</translation>
+    </message>
+    <message>
+        <source>通道%1 限速</source>
+        <translation>Ch %1 speed limit</translation>
+    </message>
+    <message>
+        <source>%1到%2；空白：用本通道的中位（%3）</source>
+        <translation>%1 to %2; empty: the channel's centre (%3)</translation>
+    </message>
+    <message>
+        <source>本通道每秒最多移动的步数（%1到%2）；空白：不限速</source>
+        <translation>The most steps per second this channel may move (%1 to %2); empty: no limit</translation>
+    </message>
+    <message>
+        <source>不限</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>取当前姿势</source>
+        <translation>Take current pose</translation>
+    </message>
+    <message>
+        <source>把滑竿现在的位置填作归位位置</source>
+        <translation>Fills in the sliders' positions as the home positions</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>缓入时间应为%1到%2之间的整数（毫秒）。</source>
+        <translation>The lead-in must be a whole number from %1 to %2 (ms).</translation>
+    </message>
+    <message>
+        <source>通道%1的归位位置应为%2到%3之间的整数。</source>
+        <translation>Channel %1's home position must be a whole number from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>通道%1的限速应为%2到%3之间的整数（步/秒）。</source>
+        <translation>Channel %1's speed limit must be a whole number from %2 to %3 (steps/s).</translation>
+    </message>
 </context>
 </TS>

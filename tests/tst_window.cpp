@@ -296,7 +296,7 @@ class TestWindow : public QObject {
     QCOMPARE(seen.join(u'|'),
              QString::fromUtf8("文件|新建...|载入...|另存...|生成文件|-|退出|"
                                "操作|启用/锁定滑竿|复位|添加|修改|删除|-|设置...|"
-                               "-|插入|复制行|粘贴行|上移|下移|-|撤销|重做|-|镜像姿势|镜像行|"
+                               "-|插入|复制行|粘贴行|上移|下移|-|撤销|重做|-|镜像姿势|镜像行|-|安全设置…|归位|急停|"
                                "动作播放|自动播放/停止|上一个|下一个|-|录制|从声音生成…|只播放一遍|"
                                "媒体播放|打开...|播放|停止|-|时间线...|串口：") +
                  PortShortName(w.pty.SlavePath()) +  // the menu's caption names the device connected

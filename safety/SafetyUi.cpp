@@ -1,0 +1,108 @@
+#include "safety/SafetyUi.h"
+
+#include "app/PelmoraDlg.h"
+#include "app/UiSeam.h"
+#include "config/ChannelConfig.h"
+#include "link/BoardWriter.h"
+#include "res/Templates.h"
+#include "safety/SafetyDlg.h"
+#include "safety/SafetySettings.h"
+#include "sequence/PlaybackGlue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+// The settings as the window uses them, a child of the window.
+class CSafetyHolder : public QObject {
+ public:
+  using QObject::QObject;
+  SafetySettings settings;
+};
+
+// Found by its C++ type (it has no meta-object of its own for findChild).
+CSafetyHolder* Holder(CPelmoraDlg& dlg) {
+  for (QObject* child : dlg.children())
+    if (auto* h = dynamic_cast<CSafetyHolder*>(child)) return h;
+  return nullptr;
+}
+
+// While a modal dialog or message box is open, the window's shortcuts are
+// blocked; F12 still reaches 急停 from there.
+class CEmergencyKey : public QObject {
+ public:
+  CEmergencyKey(QAction* action, QObject* parent) : QObject(parent), m_action(action) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && QApplication::activeModalWidget() && watched->isWidgetType()) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_F12 && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat()) {
+        m_action->trigger();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QAction* m_action;
+};
+
+std::array<ChannelConfig, kChannelCount> ChannelsOf(const CPelmoraDlg& dlg) {
+  CIniFile ini;
+  ini.SetFileName(dlg.m_strConfigPath);
+  const CIniSnapshot now = ini.Read();
+  std::array<ChannelConfig, kChannelCount> channels;
+  for (int k = 1; k <= kChannelCount; ++k) channels[size_t(k - 1)] = ReadChannelConfig(now, ChannelSection(k));
+  return channels;
+}
+}  // namespace
+
+void ReloadSafety(CPelmoraDlg& dlg, bool report) {
+  CSafetyHolder* h = Holder(dlg);
+  if (!h) h = new CSafetyHolder(&dlg);
+  CIniFile ini;
+  ini.SetFileName(dlg.m_strConfigPath);
+  const SafetyRead read = ReadSafetySettings(ini.Read());
+  h->settings = read.settings;
+  if (report && !read.problems.isEmpty())
+    Ui().MessageBox(&dlg, SafetyProblemsText(read.problems), MsgButtons::Ok, MsgIcon::Warning);
+}
+
+const SafetySettings& SafetyOf(CPelmoraDlg& dlg) {
+  if (!Holder(dlg)) ReloadSafety(dlg);
+  return Holder(dlg)->settings;
+}
+
+void SetUpSafetyCommands(CPelmoraDlg& dlg) {
+  if (QAction* a = dlg.MenuAction(ID_HOME)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  if (QAction* a = dlg.MenuAction(ID_EMERGENCY_STOP)) {
+    a->setShortcut(QKeySequence(Qt::Key_F12));
+    a->setShortcutContext(Qt::ApplicationShortcut);  // the timeline and the other windows too
+    new CEmergencyKey(a, &dlg);
+  }
+}
+
+void OnSafetySettings(CPelmoraDlg& dlg) {
+  CSafetyDlg safety(dlg.m_strConfigPath, dlg.m_nPosCh, &dlg);
+  if (Ui().RunModal(safety) == IDOK) ReloadSafety(dlg);
+}
+
+void OnHome(CPelmoraDlg& dlg) {
+  if (dlg.m_playback->IsPlaying()) dlg.OnAutoPlay();
+  const SafetySettings& s = SafetyOf(dlg);
+  const Pose home = HomePose(s, ChannelsOf(dlg));
+  dlg.m_writer->SendPoseWithRamp(home, HomeMoveMs(s));
+  dlg.m_nPosCh = home;
+  dlg.m_nValueCh = home;
+  dlg.UpdateData(false);
+}
+
+void OnEmergencyStop(CPelmoraDlg& dlg) {
+  if (dlg.m_playback->IsPlaying()) dlg.OnAutoPlay();
+  if (dlg.m_bSlidersEnabled) dlg.OnEnableSliders();
+}

@@ -1,0 +1,26 @@
+// The main window's side of safe start and safe stop: the settings read from
+// config.ini at start-up (what is ignored named in one message) and after the
+// safety dialog, kept in a small object of the window's own; the commands of
+// the "操作" menu as short glue: 安全设置… (the dialog), 归位 (Ctrl+H: one
+// timed move to the home pose over the lead-in, 2000 ms when it is off) and
+// 急停 (F12, from every window of the program, also while a modal dialog is
+// open).
+#pragma once
+
+class CPelmoraDlg;
+struct SafetySettings;
+
+// The window's settings (read from config.ini on first use).
+const SafetySettings& SafetyOf(CPelmoraDlg& dlg);
+// Reads them afresh; with `report`, the values ignored are named in one message.
+void ReloadSafety(CPelmoraDlg& dlg, bool report = false);
+
+// Their keys, and F12 reaching 急停 from every window.
+void SetUpSafetyCommands(CPelmoraDlg& dlg);
+
+void OnSafetySettings(CPelmoraDlg& dlg);
+// Stops playback if it runs, then sends the home move through the one writer;
+// the sliders take the home pose (so that live control keeps it).
+void OnHome(CPelmoraDlg& dlg);
+// Stops playback and live control.
+void OnEmergencyStop(CPelmoraDlg& dlg);
