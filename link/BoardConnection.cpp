@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 QString SavePortChoice(const QString& configPath, const QString& name) {
   const QString section = Str::Name(Str::kSerialSection);
@@ -75,6 +74,15 @@ bool MayReopen(const QString& path, const struct timespec& lostAt) {
   return false;
 }
 
+QStringList PortMenuOrder(const QStringList& met, const QList<SerialDevice>& listed) {
+  QStringList order;
+  for (const QString& m : met)
+    if (std::none_of(listed.begin(), listed.end(), [&](const SerialDevice& d) { return SameDevice(d.path, m); }))
+      order << m;
+  for (const SerialDevice& d : listed) order << d.path;  // ordered by path (ListSerialDevices)
+  return order;
+}
+
 CBoardConnection::CBoardConnection(CPelmoraDlg* dlg, CMSComm* comm)
     : QObject(dlg), m_dlg(dlg), m_comm(comm), m_watch(new QTimer(this)), m_folder(new QFileSystemWatcher(this)) {
   m_watch->setInterval(kWatchPeriodMs);
@@ -98,6 +106,11 @@ void CBoardConnection::Remember(const QString& name) {
   m_used.erase(std::remove_if(m_used.begin(), m_used.end(), [&](const QString& u) { return SameDevice(u, name); }),
                m_used.end());
   m_used.prepend(name);
+  Meet(name);
+}
+
+void CBoardConnection::Meet(const QString& name) {
+  if (std::none_of(m_met.begin(), m_met.end(), [&](const QString& m) { return SameDevice(m, name); })) m_met << name;
 }
 
 void CBoardConnection::ShowState() {
@@ -132,28 +145,23 @@ void CBoardConnection::FillMenu() {
     m_listed << a;
   };
 
+  // The device in use (or watched for) is listed by the name it goes by now.
   const QList<SerialDevice> devices = ListSerialDevices();
-  std::vector<bool> inUse;  // each listed device against the one in use
-  for (const SerialDevice& d : devices) inUse.push_back(SameDevice(d.path, current));
-  const bool currentListed = std::find(inUse.begin(), inUse.end(), true) != inUse.end();
-  // The device in use (or watched for) comes first when the list lacks it:
-  // pseudo-terminals and links never appear there.
-  if (!currentListed && (open || IsWatching()))
-    add(open ? current : Str::T(Str::kPortWaiting).arg(current), current, open);
-  for (qsizetype i = 0; i < devices.size(); ++i) {
-    const SerialDevice& d = devices[i];
-    const QString about = DescribeSerialDevice(d);
-    QString text = about.isEmpty() ? d.path : d.path + QStringLiteral("  (") + about + u')';
-    if (inUse[size_t(i)] && !open && IsWatching()) text = Str::T(Str::kPortWaiting).arg(text);
-    add(text, d.path, open && inUse[size_t(i)]);
-  }
-  // Devices used before that the system does not list (pseudo-terminals,
-  // links, a board disconnected): they stay to be chosen again, unchecked.
-  for (const QString& used : m_used) {
-    if ((open || IsWatching()) && SameDevice(used, current)) continue;  // listed above
-    if (std::any_of(devices.begin(), devices.end(), [&](const SerialDevice& d) { return SameDevice(d.path, used); }))
-      continue;
-    add(used, used, false);
+  const bool live = open || IsWatching();
+  if (live) Meet(current);
+  for (const QString& path : PortMenuOrder(m_met, devices)) {
+    const bool inUse = live && SameDevice(path, current);
+    const auto listed =
+        std::find_if(devices.begin(), devices.end(), [&](const SerialDevice& d) { return d.path == path; });
+    QString name = path, text = path;
+    if (listed != devices.end()) {
+      const QString about = DescribeSerialDevice(*listed);
+      if (!about.isEmpty()) text = path + QStringLiteral("  (") + about + u')';
+    } else if (inUse) {
+      name = text = current;
+    }
+    if (inUse && !open) text = Str::T(Str::kPortWaiting).arg(text);
+    add(text, name, open && inUse);
   }
   if (m_listed.isEmpty()) {
     auto* none = new QAction(Str::T(Str::kPortNoDevices), m_menu);

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "link/SerialDevices.h"
+
 #include <ctime>
 
 class CMSComm;
@@ -47,6 +49,13 @@ bool SameDevice(const QString& a, const QString& b);
 bool MayReopen(const QString& path, const struct timespec& lostAt);
 bool IsPseudoTerminal(const QString& path);  // symlinks followed
 
+// The devices of the "串口" menu, in an order that holds while the program
+// runs: first those met in this run (`met`, in the order first met) that the
+// system does not list (pseudo-terminals, links, a device gone), then the
+// system's devices (`listed`) by path. Connecting, disconnecting, losing or
+// choosing a device moves none of them.
+QStringList PortMenuOrder(const QStringList& met, const QList<SerialDevice>& listed);
+
 class CBoardConnection : public QObject {
   Q_OBJECT
  public:
@@ -82,6 +91,7 @@ class CBoardConnection : public QObject {
 
  private:
   void Remember(const QString& name);
+  void Meet(const QString& name);  // into m_met, unless met already
   void FillMenu();
   void TryReconnect();
   void StopWatching();
@@ -99,4 +109,5 @@ class CBoardConnection : public QObject {
   struct timespec m_lostAt {};
   bool m_lostShown = false;  // once per connection
   QStringList m_used;
+  QStringList m_met;  // every device used or watched for in this run, in the order first met
 };

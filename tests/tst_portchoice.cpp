@@ -51,6 +51,23 @@ QMenu* OpenedPortMenu(CPelmoraDlg& dlg) {
   emit menu->aboutToShow();
   return menu;
 }
+
+// The device items of the opened menu (those before its first separator),
+// "*" before the checked one.
+QStringList DeviceItems(CPelmoraDlg& dlg) {
+  QStringList items;
+  for (QAction* a : OpenedPortMenu(dlg)->actions()) {
+    if (a->isSeparator()) break;
+    items << (a->isChecked() ? QStringLiteral("*") : QString()) + a->text();
+  }
+  return items;
+}
+
+QList<SerialDevice> Listed(const QStringList& paths) {
+  QList<SerialDevice> out;
+  for (const QString& p : paths) out << SerialDevice{p, {}, {}, false, 0, 0};
+  return out;
+}
 }  // namespace
 
 class TestPortChoice : public QObject {
@@ -175,6 +192,55 @@ class TestPortChoice : public QObject {
     items = OpenedPortMenu(*w.dlg)->actions();
     for (QAction* a : items) QVERIFY(!a->isChecked());
     QVERIFY(std::any_of(items.begin(), items.end(), [&](QAction* a) { return a->text() == w.pty.SlavePath(); }));
+  }
+
+  // Devices met in this run that the system does not list, in the order
+  // first met; then the system's, by path.
+  void menuOrder_data() {
+    QTest::addColumn<QStringList>("met");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("order");
+    const QStringList system{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")};
+    QTest::newRow("none met") << QStringList() << system << system;
+    QTest::newRow("a board's link, then a terminal")
+        << QStringList{QStringLiteral("/run/vboard"), QStringLiteral("/dev/pts/7")} << system
+        << QStringList{QStringLiteral("/run/vboard"), QStringLiteral("/dev/pts/7"), QStringLiteral("/dev/ttyS0"),
+                       QStringLiteral("/dev/ttyUSB0")};
+    QTest::newRow("a listed one met stays in its place")
+        << QStringList{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/run/vboard")} << system
+        << QStringList{QStringLiteral("/run/vboard"), QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")};
+    QTest::newRow("a listed one gone keeps the place it was met in")
+        << QStringList{QStringLiteral("/run/vboard"), QStringLiteral("/dev/ttyUSB0")} << system.mid(0, 1)
+        << QStringList{QStringLiteral("/run/vboard"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyS0")};
+  }
+  void menuOrder() {
+    QFETCH(QStringList, met);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, order);
+    QCOMPARE(PortMenuOrder(met, Listed(listed)), order);
+  }
+
+  // The menu keeps its order: the board in use first, a second board chosen
+  // after it, and neither moves when one is chosen or after "断开".
+  void menuKeepsItsOrder() {
+    CTestWindow w;
+    QVERIFY(w.Start());
+    CPty second;
+    const QString a = w.pty.SlavePath(), b = second.SlavePath();
+    const QStringList system = DeviceItems(*w.dlg).mid(1);  // what the system lists here, after the board
+    QCOMPARE(DeviceItems(*w.dlg), QStringList{u'*' + a} + system);
+    w.ui.onModal = TypePath(b);
+    w.dlg->MenuAction(ID_PORT_OTHER)->trigger();
+    QVERIFY(SameDevice(w.dlg->m_comm->DeviceName(), b));
+    QCOMPARE(DeviceItems(*w.dlg), QStringList({a, u'*' + b}) + system);
+    w.dlg->MenuAction(ID_PORT_DISCONNECT)->trigger();
+    QCOMPARE(DeviceItems(*w.dlg), QStringList({a, b}) + system);
+    OpenedPortMenu(*w.dlg)->actions().first()->trigger();  // the same first item: the first board
+    QVERIFY(w.dlg->m_comm->GetPortOpen());
+    QCOMPARE(w.dlg->m_comm->DeviceName(), a);
+    QCOMPARE(DeviceItems(*w.dlg), QStringList({u'*' + a, b}) + system);
+    w.dlg->MenuAction(ID_PORT_DISCONNECT)->trigger();
+    QCOMPARE(DeviceItems(*w.dlg), QStringList({a, b}) + system);
   }
 
   // The item of the port in use: it stays open, is remembered, and every
