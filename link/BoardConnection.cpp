@@ -1,9 +1,7 @@
 #include "link/BoardConnection.h"
 
 #include "app/Captions.h"
-#include "link/BoardWriter.h"
 
-#include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
@@ -21,6 +19,7 @@
 #include <QFileSystemWatcher>
 #include <QMenu>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -83,16 +82,19 @@ QStringList PortMenuOrder(const QStringList& met, const QList<SerialDevice>& lis
   return order;
 }
 
-CBoardConnection::CBoardConnection(CPelmoraDlg* dlg, CMSComm* comm)
-    : QObject(dlg), m_dlg(dlg), m_comm(comm), m_watch(new QTimer(this)), m_folder(new QFileSystemWatcher(this)) {
+CBoardConnection::CBoardConnection(std::unique_ptr<CBoardHost> host, CMSComm* comm)
+    : QObject(host->Window()),
+      m_host(std::move(host)),
+      m_window(m_host->Window()),
+      m_comm(comm), m_watch(new QTimer(this)), m_folder(new QFileSystemWatcher(this)) {
   m_watch->setInterval(kWatchPeriodMs);
   connect(m_watch, &QTimer::timeout, this, &CBoardConnection::TryReconnect);
   connect(m_folder, &QFileSystemWatcher::directoryChanged, this, &CBoardConnection::TryReconnect);
   // A board that does not keep up is said once per opening of the port.
   connect(m_comm, &CMSComm::Congested, this,
-          [this] { Ui().Notify(m_dlg, Str::T(Str::kPortCongested), MsgIcon::Warning); });
+          [this] { Ui().Notify(m_window, Str::T(Str::kPortCongested), MsgIcon::Warning); });
   // A dropped position never reached the board: the channel is sent again.
-  connect(m_comm, &CMSComm::Dropped, this, [this](const QList<int>& channels) { m_dlg->m_writer->MarkNotSent(channels); });
+  connect(m_comm, &CMSComm::Dropped, this, [this](const QList<int>& channels) { m_host->MarkNotSent(channels); });
 }
 
 void CBoardConnection::AttachMenu(QMenu* menu) {
@@ -139,7 +141,7 @@ void CBoardConnection::FillMenu() {
     a->setCheckable(true);
     a->setChecked(checked);
     connect(a, &QAction::triggered, this, [this, name] {
-      m_dlg->Dispatch([this, name] { ChoosePort(name); }, CPelmoraDlg::CmdSource::Menu);
+      m_host->RunMenuCommand([this, name] { ChoosePort(name); });
     });
     m_menu->insertAction(first, a);
     m_listed << a;
@@ -187,7 +189,7 @@ void CBoardConnection::ChoosePort(const QString& typed) {
       QString text = Str::T(Str::kPortOpenFailed).arg(device, m_comm->LastOpenError());
       if (m_comm->LastOpenDenied()) text += Str::T(Str::kPortDialoutHint);
       if (wasOpen) text += Str::T(Str::kPortKeptOld).arg(old);
-      Ui().MessageBox(m_dlg, text, MsgButtons::Ok, MsgIcon::Warning);
+      Ui().MessageBox(m_window, text, MsgButtons::Ok, MsgIcon::Warning);
       return;
     }
     ConfigureBoardLine(*m_comm);
@@ -195,14 +197,14 @@ void CBoardConnection::ChoosePort(const QString& typed) {
   Connected();
   Remember(name);
   ShowState();
-  const QString failed = SavePortChoice(m_dlg->m_strConfigPath, name);
+  const QString failed = SavePortChoice(m_host->ConfigPath(), name);
   if (!failed.isEmpty())
-    Ui().MessageBox(m_dlg, Str::T(Str::kPortSaveFailed).arg(device, failed), MsgButtons::Ok, MsgIcon::Warning);
+    Ui().MessageBox(m_window, Str::T(Str::kPortSaveFailed).arg(device, failed), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void CBoardConnection::OnOtherPort() {
   if (m_comm->GetPortOpen()) Remember(m_comm->DeviceName());
-  CPortPathDlg dlg(m_comm->DeviceName(), m_dlg, m_used);
+  CPortPathDlg dlg(m_comm->DeviceName(), m_window, m_used);
   if (Ui().RunModal(dlg) != IDOK) return;
   ChoosePort(dlg.Path());
 }
@@ -231,7 +233,7 @@ void CBoardConnection::OnPortLost(const QString& why) {
   m_lostShown = true;
   QString text = Str::T(Str::kPortLost) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect);
   if (!why.isEmpty()) text += QStringLiteral("\n(") + why + u')';
-  Ui().Notify(m_dlg, text, MsgIcon::Warning);
+  Ui().Notify(m_window, text, MsgIcon::Warning);
 }
 
 void CBoardConnection::StartWithoutRememberedPort(const QString& why) {
@@ -240,7 +242,7 @@ void CBoardConnection::StartWithoutRememberedPort(const QString& why) {
   m_lostShown = true;  // said here; once connected, a later loss is said again
   const QString text =
       Str::T(Str::kPortAbsentAtStart).arg(device, why) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect);
-  Ui().Notify(m_dlg, text, MsgIcon::Warning);
+  Ui().Notify(m_window, text, MsgIcon::Warning);
 }
 
 bool CBoardConnection::WatchFor(const QString& device) {
@@ -274,13 +276,13 @@ void CBoardConnection::TryReconnect() {
   const QString device = m_watched;
   Connected();
   ShowState();
-  Ui().Notify(m_dlg, Str::T(Str::kPortReconnected).arg(device), MsgIcon::None);
+  Ui().Notify(m_window, Str::T(Str::kPortReconnected).arg(device), MsgIcon::None);
 }
 
 // The board may have restarted: every channel counts as not yet sent, and a
 // later loss is told again.
 void CBoardConnection::Connected() {
   StopWatching();
-  m_dlg->m_writer->MarkAllNotSent();
+  m_host->MarkAllNotSent();
   m_lostShown = false;
 }

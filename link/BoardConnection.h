@@ -11,12 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "link/BoardHost.h"
 #include "link/SerialDevices.h"
 
 #include <ctime>
+#include <memory>
 
 class CMSComm;
-class CPelmoraDlg;
 class QAction;
 class QFileSystemWatcher;
 class QMenu;
@@ -59,7 +60,8 @@ QStringList PortMenuOrder(const QStringList& met, const QList<SerialDevice>& lis
 class CBoardConnection : public QObject {
   Q_OBJECT
  public:
-  CBoardConnection(CPelmoraDlg* dlg, CMSComm* comm);
+  // A child of the host's window; everything it needs of the window goes through `host`.
+  CBoardConnection(std::unique_ptr<CBoardHost> host, CMSComm* comm);
 
   // Lists the devices present at the top of `menu` each time it opens.
   void AttachMenu(QMenu* menu);
@@ -98,7 +100,8 @@ class CBoardConnection : public QObject {
   bool WatchFor(const QString& device);  // false for a bare pseudo-terminal, never watched for
   void Connected();
 
-  CPelmoraDlg* m_dlg;
+  std::unique_ptr<CBoardHost> m_host;
+  QWidget* m_window;  // the host's window
   CMSComm* m_comm;
   QMenu* m_menu = nullptr;
   QList<QAction*> m_listed;  // the device items and their separator, rebuilt at each opening

@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 namespace {
 QByteArray Hex(const char* s) { return QByteArray::fromHex(s); }
@@ -62,6 +64,22 @@ QStringList DeviceItems(CPelmoraDlg& dlg) {
   }
   return items;
 }
+
+// A host with no window behind it, noting what the connection asks of it.
+struct StubBoardHost : CBoardHost {
+  QWidget* window;
+  QString config;
+  int allNotSent = 0, menuCommands = 0;
+  StubBoardHost(QWidget* w, QString c) : window(w), config(std::move(c)) {}
+  QWidget* Window() override { return window; }
+  void MarkNotSent(const QList<int>&) override {}
+  void MarkAllNotSent() override { ++allNotSent; }
+  QString ConfigPath() override { return config; }
+  void RunMenuCommand(const std::function<void()>& command) override {
+    ++menuCommands;
+    command();
+  }
+};
 
 QList<SerialDevice> Listed(const QStringList& paths) {
   QList<SerialDevice> out;
@@ -241,6 +259,31 @@ class TestPortChoice : public QObject {
     QCOMPARE(DeviceItems(*w.dlg), QStringList({u'*' + a, b}) + system);
     w.dlg->MenuAction(ID_PORT_DISCONNECT)->trigger();
     QCOMPARE(DeviceItems(*w.dlg), QStringList({a, b}) + system);
+  }
+
+  // The connection needs nothing of the main window but its host: a device
+  // chosen from its menu (through the host's command) is opened, every
+  // channel counts as not sent, and the choice lands in the host's config.ini.
+  void connectionNeedsOnlyItsHost() {
+    QTemporaryDir dir;
+    QWidget window;
+    auto host = std::make_unique<StubBoardHost>(&window, dir.filePath(QStringLiteral("config.ini")));
+    StubBoardHost* stub = host.get();
+    CMSComm comm;
+    CBoardConnection board(std::move(host), &comm);
+    QMenu menu;
+    menu.addAction(QStringLiteral("other"));
+    board.AttachMenu(&menu);
+    CPty pty;
+    board.ChoosePort(pty.SlavePath());
+    QVERIFY(comm.GetPortOpen());
+    QCOMPARE(stub->allNotSent, 1);
+    QVERIFY(ReadRaw(stub->config).endsWith(ToGbk(QStringLiteral("[串口]\r\n")) + PortKey(pty.SlavePath())));
+    emit menu.aboutToShow();
+    menu.actions().first()->trigger();  // the device in use, chosen again
+    QCOMPARE(stub->menuCommands, 1);
+    QCOMPARE(stub->allNotSent, 2);
+    QCOMPARE(board.parent(), &window);
   }
 
   // The item of the port in use: it stays open, is remembered, and every
