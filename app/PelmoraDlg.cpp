@@ -5,6 +5,7 @@
 #include "app/TransferTable.h"
 #include "app/UiSeam.h"
 #include "link/BoardConnection.h"
+#include "link/BoardGlue.h"
 #include "link/BoardWriter.h"
 #include "link/DialogTimers.h"
 #include "link/MSComm.h"
@@ -37,7 +38,7 @@ CPelmoraDlg::CPelmoraDlg(const StartupOptions& options, QWidget* parent)
   m_playback = new CPlayback(*this, m_writer);
   m_edits = new CEditGlue(*this);
   m_language = new CLanguageMenu(*this);
-  m_board = new CBoardConnection(this, m_comm);
+  m_board = new CBoardConnection(MakeBoardHost(*this), m_comm);
   m_timers = new CDialogTimers([this](int id) { OnTimer(id); }, this);
   m_media = m_options.mediaFactory ? m_options.mediaFactory() : CreateQtMediaService();
   if (m_media)

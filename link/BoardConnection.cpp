@@ -1,9 +1,7 @@
 #include "link/BoardConnection.h"
 
 #include "app/Captions.h"
-#include "link/BoardWriter.h"
 
-#include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
@@ -21,11 +19,11 @@
 #include <QFileSystemWatcher>
 #include <QMenu>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 QString SavePortChoice(const QString& configPath, const QString& name) {
   const QString section = Str::Name(Str::kSerialSection);
@@ -75,16 +73,28 @@ bool MayReopen(const QString& path, const struct timespec& lostAt) {
   return false;
 }
 
-CBoardConnection::CBoardConnection(CPelmoraDlg* dlg, CMSComm* comm)
-    : QObject(dlg), m_dlg(dlg), m_comm(comm), m_watch(new QTimer(this)), m_folder(new QFileSystemWatcher(this)) {
+QStringList PortMenuOrder(const QStringList& met, const QList<SerialDevice>& listed) {
+  QStringList order;
+  for (const QString& m : met)
+    if (std::none_of(listed.begin(), listed.end(), [&](const SerialDevice& d) { return SameDevice(d.path, m); }))
+      order << m;
+  for (const SerialDevice& d : listed) order << d.path;  // ordered by path (ListSerialDevices)
+  return order;
+}
+
+CBoardConnection::CBoardConnection(std::unique_ptr<CBoardHost> host, CMSComm* comm)
+    : QObject(host->Window()),
+      m_host(std::move(host)),
+      m_window(m_host->Window()),
+      m_comm(comm), m_watch(new QTimer(this)), m_folder(new QFileSystemWatcher(this)) {
   m_watch->setInterval(kWatchPeriodMs);
   connect(m_watch, &QTimer::timeout, this, &CBoardConnection::TryReconnect);
   connect(m_folder, &QFileSystemWatcher::directoryChanged, this, &CBoardConnection::TryReconnect);
   // A board that does not keep up is said once per opening of the port.
   connect(m_comm, &CMSComm::Congested, this,
-          [this] { Ui().Notify(m_dlg, Str::T(Str::kPortCongested), MsgIcon::Warning); });
+          [this] { Ui().Notify(m_window, Str::T(Str::kPortCongested), MsgIcon::Warning); });
   // A dropped position never reached the board: the channel is sent again.
-  connect(m_comm, &CMSComm::Dropped, this, [this](const QList<int>& channels) { m_dlg->m_writer->MarkNotSent(channels); });
+  connect(m_comm, &CMSComm::Dropped, this, [this](const QList<int>& channels) { m_host->MarkNotSent(channels); });
 }
 
 void CBoardConnection::AttachMenu(QMenu* menu) {
@@ -98,6 +108,11 @@ void CBoardConnection::Remember(const QString& name) {
   m_used.erase(std::remove_if(m_used.begin(), m_used.end(), [&](const QString& u) { return SameDevice(u, name); }),
                m_used.end());
   m_used.prepend(name);
+  Meet(name);
+}
+
+void CBoardConnection::Meet(const QString& name) {
+  if (std::none_of(m_met.begin(), m_met.end(), [&](const QString& m) { return SameDevice(m, name); })) m_met << name;
 }
 
 void CBoardConnection::ShowState() {
@@ -126,34 +141,29 @@ void CBoardConnection::FillMenu() {
     a->setCheckable(true);
     a->setChecked(checked);
     connect(a, &QAction::triggered, this, [this, name] {
-      m_dlg->Dispatch([this, name] { ChoosePort(name); }, CPelmoraDlg::CmdSource::Menu);
+      m_host->RunMenuCommand([this, name] { ChoosePort(name); });
     });
     m_menu->insertAction(first, a);
     m_listed << a;
   };
 
+  // The device in use (or watched for) is listed by the name it goes by now.
   const QList<SerialDevice> devices = ListSerialDevices();
-  std::vector<bool> inUse;  // each listed device against the one in use
-  for (const SerialDevice& d : devices) inUse.push_back(SameDevice(d.path, current));
-  const bool currentListed = std::find(inUse.begin(), inUse.end(), true) != inUse.end();
-  // The device in use (or watched for) comes first when the list lacks it:
-  // pseudo-terminals and links never appear there.
-  if (!currentListed && (open || IsWatching()))
-    add(open ? current : Str::T(Str::kPortWaiting).arg(current), current, open);
-  for (qsizetype i = 0; i < devices.size(); ++i) {
-    const SerialDevice& d = devices[i];
-    const QString about = DescribeSerialDevice(d);
-    QString text = about.isEmpty() ? d.path : d.path + QStringLiteral("  (") + about + u')';
-    if (inUse[size_t(i)] && !open && IsWatching()) text = Str::T(Str::kPortWaiting).arg(text);
-    add(text, d.path, open && inUse[size_t(i)]);
-  }
-  // Devices used before that the system does not list (pseudo-terminals,
-  // links, a board disconnected): they stay to be chosen again, unchecked.
-  for (const QString& used : m_used) {
-    if ((open || IsWatching()) && SameDevice(used, current)) continue;  // listed above
-    if (std::any_of(devices.begin(), devices.end(), [&](const SerialDevice& d) { return SameDevice(d.path, used); }))
-      continue;
-    add(used, used, false);
+  const bool live = open || IsWatching();
+  if (live) Meet(current);
+  for (const QString& path : PortMenuOrder(m_met, devices)) {
+    const bool inUse = live && SameDevice(path, current);
+    const auto listed =
+        std::find_if(devices.begin(), devices.end(), [&](const SerialDevice& d) { return d.path == path; });
+    QString name = path, text = path;
+    if (listed != devices.end()) {
+      const QString about = DescribeSerialDevice(*listed);
+      if (!about.isEmpty()) text = path + QStringLiteral("  (") + about + u')';
+    } else if (inUse) {
+      name = text = current;
+    }
+    if (inUse && !open) text = Str::T(Str::kPortWaiting).arg(text);
+    add(text, name, open && inUse);
   }
   if (m_listed.isEmpty()) {
     auto* none = new QAction(Str::T(Str::kPortNoDevices), m_menu);
@@ -179,7 +189,7 @@ void CBoardConnection::ChoosePort(const QString& typed) {
       QString text = Str::T(Str::kPortOpenFailed).arg(device, m_comm->LastOpenError());
       if (m_comm->LastOpenDenied()) text += Str::T(Str::kPortDialoutHint);
       if (wasOpen) text += Str::T(Str::kPortKeptOld).arg(old);
-      Ui().MessageBox(m_dlg, text, MsgButtons::Ok, MsgIcon::Warning);
+      Ui().MessageBox(m_window, text, MsgButtons::Ok, MsgIcon::Warning);
       return;
     }
     ConfigureBoardLine(*m_comm);
@@ -187,14 +197,14 @@ void CBoardConnection::ChoosePort(const QString& typed) {
   Connected();
   Remember(name);
   ShowState();
-  const QString failed = SavePortChoice(m_dlg->m_strConfigPath, name);
+  const QString failed = SavePortChoice(m_host->ConfigPath(), name);
   if (!failed.isEmpty())
-    Ui().MessageBox(m_dlg, Str::T(Str::kPortSaveFailed).arg(device, failed), MsgButtons::Ok, MsgIcon::Warning);
+    Ui().MessageBox(m_window, Str::T(Str::kPortSaveFailed).arg(device, failed), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void CBoardConnection::OnOtherPort() {
   if (m_comm->GetPortOpen()) Remember(m_comm->DeviceName());
-  CPortPathDlg dlg(m_comm->DeviceName(), m_dlg, m_used);
+  CPortPathDlg dlg(m_comm->DeviceName(), m_window, m_used);
   if (Ui().RunModal(dlg) != IDOK) return;
   ChoosePort(dlg.Path());
 }
@@ -223,7 +233,7 @@ void CBoardConnection::OnPortLost(const QString& why) {
   m_lostShown = true;
   QString text = Str::T(Str::kPortLost) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect);
   if (!why.isEmpty()) text += QStringLiteral("\n(") + why + u')';
-  Ui().Notify(m_dlg, text, MsgIcon::Warning);
+  Ui().Notify(m_window, text, MsgIcon::Warning);
 }
 
 void CBoardConnection::StartWithoutRememberedPort(const QString& why) {
@@ -232,7 +242,7 @@ void CBoardConnection::StartWithoutRememberedPort(const QString& why) {
   m_lostShown = true;  // said here; once connected, a later loss is said again
   const QString text =
       Str::T(Str::kPortAbsentAtStart).arg(device, why) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect);
-  Ui().Notify(m_dlg, text, MsgIcon::Warning);
+  Ui().Notify(m_window, text, MsgIcon::Warning);
 }
 
 bool CBoardConnection::WatchFor(const QString& device) {
@@ -266,13 +276,13 @@ void CBoardConnection::TryReconnect() {
   const QString device = m_watched;
   Connected();
   ShowState();
-  Ui().Notify(m_dlg, Str::T(Str::kPortReconnected).arg(device), MsgIcon::None);
+  Ui().Notify(m_window, Str::T(Str::kPortReconnected).arg(device), MsgIcon::None);
 }
 
 // The board may have restarted: every channel counts as not yet sent, and a
 // later loss is told again.
 void CBoardConnection::Connected() {
   StopWatching();
-  m_dlg->m_writer->MarkAllNotSent();
+  m_host->MarkAllNotSent();
   m_lostShown = false;
 }

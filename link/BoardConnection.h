@@ -11,10 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "link/BoardHost.h"
+#include "link/SerialDevices.h"
+
 #include <ctime>
+#include <memory>
 
 class CMSComm;
-class CPelmoraDlg;
 class QAction;
 class QFileSystemWatcher;
 class QMenu;
@@ -47,10 +50,18 @@ bool SameDevice(const QString& a, const QString& b);
 bool MayReopen(const QString& path, const struct timespec& lostAt);
 bool IsPseudoTerminal(const QString& path);  // symlinks followed
 
+// The devices of the "串口" menu, in an order that holds while the program
+// runs: first those met in this run (`met`, in the order first met) that the
+// system does not list (pseudo-terminals, links, a device gone), then the
+// system's devices (`listed`) by path. Connecting, disconnecting, losing or
+// choosing a device moves none of them.
+QStringList PortMenuOrder(const QStringList& met, const QList<SerialDevice>& listed);
+
 class CBoardConnection : public QObject {
   Q_OBJECT
  public:
-  CBoardConnection(CPelmoraDlg* dlg, CMSComm* comm);
+  // A child of the host's window; everything it needs of the window goes through `host`.
+  CBoardConnection(std::unique_ptr<CBoardHost> host, CMSComm* comm);
 
   // Lists the devices present at the top of `menu` each time it opens.
   void AttachMenu(QMenu* menu);
@@ -82,13 +93,15 @@ class CBoardConnection : public QObject {
 
  private:
   void Remember(const QString& name);
+  void Meet(const QString& name);  // into m_met, unless met already
   void FillMenu();
   void TryReconnect();
   void StopWatching();
   bool WatchFor(const QString& device);  // false for a bare pseudo-terminal, never watched for
   void Connected();
 
-  CPelmoraDlg* m_dlg;
+  std::unique_ptr<CBoardHost> m_host;
+  QWidget* m_window;  // the host's window
   CMSComm* m_comm;
   QMenu* m_menu = nullptr;
   QList<QAction*> m_listed;  // the device items and their separator, rebuilt at each opening
@@ -99,4 +112,5 @@ class CBoardConnection : public QObject {
   struct timespec m_lostAt {};
   bool m_lostShown = false;  // once per connection
   QStringList m_used;
+  QStringList m_met;  // every device used or watched for in this run, in the order first met
 };

@@ -3,13 +3,14 @@
 CBoardWriter::CBoardWriter(Line line) : m_line(std::move(line)) { m_lastSent.fill(125); }
 
 int CBoardWriter::SendChangedChannel(const Pose& pose) {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::unique_lock<std::mutex> lock(m_mutex);
   const int k = LowestChannelToSend(pose, m_lastSent, m_notSent);
   if (k < 0) return -1;
   const size_t i = size_t(k - 1);
   m_lastSent[i] = WirePosition(pose[i]);  // what the board was sent
   m_notSent[i] = false;
-  if (m_line) m_line(BuildDirect(k - 1, pose[i]));
+  Queue(BuildDirect(k - 1, pose[i]));
+  HandOn(lock);
   return k;
 }
 
@@ -31,9 +32,10 @@ QByteArray CBoardWriter::BuildPose(const Pose& pose, int stepTimeMs, const Chann
 }
 
 QByteArray CBoardWriter::SendPoseWithRamp(const Pose& pose, int stepTimeMs, const ChannelFlags& skip) {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::unique_lock<std::mutex> lock(m_mutex);
   const QByteArray bytes = BuildPose(pose, stepTimeMs, skip, m_lastSent, m_notSent);
-  if (m_line) m_line(bytes);
+  Queue(bytes);
+  HandOn(lock);
   return bytes;
 }
 
@@ -44,27 +46,30 @@ QByteArray CBoardWriter::PeekPoseWithRamp(const Pose& pose, int stepTimeMs, cons
   return BuildPose(pose, stepTimeMs, skip, last, notSent);
 }
 
+// The whole batch is queued at once: no other sender's message comes between.
 void CBoardWriter::SendDirectMessages(const QByteArray& messages) {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::unique_lock<std::mutex> lock(m_mutex);
   for (int k = 0; k + 4 <= messages.size(); k += 4) {
     const int index = quint8(messages[k + 1]), position = quint8(messages[k + 2]);
     if (quint8(messages[k]) != kMsgDirect || index >= 16 || quint8(messages[k + 3]) != kEndOfMessage) continue;
     const QByteArray msg = BuildDirect(index, position);
     m_lastSent[size_t(index)] = WirePosition(position);
     m_notSent[size_t(index)] = false;
-    if (m_line) m_line(msg);
+    Queue(msg);
   }
+  HandOn(lock);
 }
 
 QByteArray CBoardWriter::SendTestItem(int channelIndex, int position, int speedMs) {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::unique_lock<std::mutex> lock(m_mutex);
   QByteArray msg;
   msg.append(char(kMsgTimedMove));
   msg.append(char(WireDuration(speedMs)));
   const size_t ch = size_t(channelIndex);
   AppendItemResending(msg, channelIndex, position, m_lastSent[ch], m_notSent[ch], speedMs);
   msg.append(char(kEndOfMessage));
-  if (m_line) m_line(msg);
+  Queue(msg);
+  HandOn(lock);
   return msg;
 }
 
@@ -93,4 +98,21 @@ void CBoardWriter::MarkNotSent(const QList<int>& channels) {
   std::lock_guard<std::mutex> lock(m_mutex);
   for (int c : channels)
     if (c >= 0 && c < 16) m_notSent[size_t(c)] = true;
+}
+
+void CBoardWriter::Queue(QByteArray bytes) {
+  if (m_line) m_toLine.push_back(std::move(bytes));
+}
+
+void CBoardWriter::HandOn(std::unique_lock<std::mutex>& lock) {
+  if (m_handing) return;  // that call hands on what was queued here, after what it holds
+  m_handing = true;
+  while (!m_toLine.empty()) {
+    const QByteArray next = std::move(m_toLine.front());
+    m_toLine.pop_front();
+    lock.unlock();
+    m_line(next);  // may call back into the writer: the lock is free
+    lock.lock();
+  }
+  m_handing = false;
 }

@@ -83,6 +83,7 @@ qint64 CPlaybackEngine::NowNs() const { return SteadyNs() - m_startNs; }
 
 bool CPlaybackEngine::Start(int line, const PlaybackOptions& options) {
   if (IsPlaying()) return false;
+  if (m_thread.joinable()) m_thread.join();  // ended by itself, or ending now
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = false;
@@ -99,7 +100,11 @@ bool CPlaybackEngine::Start(int line, const PlaybackOptions& options) {
     m_skipped = 0;
     m_startNs = SteadyNs();
   }
-  m_thread = std::thread([this] { Run(); });
+  m_playing = true;
+  m_thread = std::thread([this] {
+    Run();
+    m_playing = false;  // every way out of Run (EndByItself has cleared it already)
+  });
   return true;
 }
 
@@ -111,6 +116,12 @@ void CPlaybackEngine::Stop() {
   }
   m_wake.notify_all();
   m_thread.join();
+  m_playing = false;
+}
+
+void CPlaybackEngine::EndByItself() {
+  m_playing = false;
+  emit Finished();
 }
 
 void CPlaybackEngine::MusicPosition(qint64 positionMs, qint64 atNs) {
@@ -278,7 +289,7 @@ void CPlaybackEngine::Run() {
       while (leads && RowPassed(due, lineNs, row.stepTimeMs, NowNs(), lineFree, longest)) {
         ++m_skipped;
         due += RowSpacingNs(row.stepTimeMs);
-        if (last && m_options.once) return void(emit Finished());
+        if (last && m_options.once) return EndByItself();
         if (!TakeRow(line, row, last, &rowStart, &rowStepTimeMs)) break;
         lineNs = LineTimeNs(m_writer->PeekPoseWithRamp(row.pose, row.stepTimeMs, skip).size(), baud);
       }
@@ -308,8 +319,7 @@ void CPlaybackEngine::Run() {
     if (last && m_options.once) {
       // The last row holds its step time; then playback ends by itself.
       if (WaitUntil(due) == Wake::Stopped) return;
-      emit Finished();
-      return;
+      return EndByItself();
     }
   }
 }

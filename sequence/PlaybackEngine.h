@@ -94,11 +94,14 @@ class CPlaybackEngine : public QObject {
   // it holds, playing once does not end playback.
   void SetLoop(const PlayLoop& loop);
 
-  // Starts from `line`; false when already playing.
+  // Starts from `line`; false when already playing. A thread that ended by
+  // itself (played once to the end) is joined first.
   bool Start(int line, const PlaybackOptions& options);
   // Returns once the thread has ended; a row not yet written is dropped.
   void Stop();
-  bool IsPlaying() const { return m_thread.joinable(); }
+  // From Start until Stop, or until playing once ends by itself (false by
+  // the time Finished is emitted).
+  bool IsPlaying() const { return m_playing; }
 
   // The music's position `positionMs`, sampled at `atNs` (NowNs()) by the
   // thread that owns the medium: once it shows when the music really started,
@@ -126,6 +129,7 @@ class CPlaybackEngine : public QObject {
  private:
   enum class Wake { Reached, Stopped };
   void Run();
+  void EndByItself();  // played once to the end: not playing, then Finished
   Wake WaitUntil(qint64 targetNs, qint64* shiftInto = nullptr);
   void MusicNowIfDue();
   // `rowStart`: the first (or only) message of the line; `rowStepTimeMs` the line's own.
@@ -135,6 +139,7 @@ class CPlaybackEngine : public QObject {
 
   CBoardWriter* m_writer;
   std::thread m_thread;
+  std::atomic<bool> m_playing{false};  // set by Start, cleared by the thread as it ends (and by Stop)
   mutable std::mutex m_mutex;
   std::condition_variable m_wake;
   bool m_stop = false;

@@ -29,6 +29,20 @@ std::vector<EasedRow> Rows() {
           {120, CentredPose({200, 20}), Ease::Out}};
 }
 
+// The plain rows' file, worked out by hand from the record format (T div 20,
+// then per changed channel [rate code] index position, then 255; rate =
+// trunc(|new - last| / (T / 1000)) picks the code, none above 400), from 125:
+//   500 ms, ch1 125 -> 150: 50/s, rising class 6 (CE)        19 CE 00 96 FF
+//   1000 ms, ch1 -> 240: 90/s (CF); ch2 125 -> 60: 65/s (DC)  32 CF 00 F0 DC 01 3C FF
+//   600 ms, no change                                         1E FF
+//   800 ms, ch1 -> 20: 275/s (E0); ch2 -> 200: 175/s (D1)     28 E0 00 14 D1 01 C8 FF
+//   120 ms, ch1 -> 200, ch2 -> 20: 1500/s, no codes           06 00 C8 01 14 FF
+// between the start byte 0 and the end byte 254.
+const QByteArray kPlainBin = QByteArray::fromHex(
+    "00 19ce0096ff 32cf00f0dc013cff 1eff 28e00014d101c8ff 0600c80114ff fe");
+const QByteArray kPlainText = "25,206,0,150,255,50,207,0,240,220,1,60,255,30,255,40,224,0,20,209,1,200,255,"
+                              "6,0,200,1,20,255,254";
+
 QByteArray ReadAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -79,6 +93,13 @@ void TestEasedExport::easedRowsAreWrittenAsTheirSubMoves() {
   expected.Finish();
   QCOMPARE(w.Bin().toHex(), expected.Bin().toHex());
   QCOMPARE(w.Text(), expected.Text());
+  // Literal: the first row is not eased (its record as in the plain file);
+  // the third comes after the eased second's sub-moves, which end at its
+  // pose, so it changes nothing (1E FF).
+  QVERIFY(w.Bin().startsWith(QByteArray::fromHex("00 19ce0096ff")));
+  QVERIFY(w.Text().startsWith("25,206,0,150,255,"));
+  QVERIFY(w.Bin().contains(QByteArray::fromHex("ff 1eff")));
+  QVERIFY(w.Text().contains(",255,30,255,"));
   QCOMPARE(w.ui.Texts(), (QStringList{Str::T(Str::kExportWarning),
                                       Str::T(Str::kExportDoneRecords).arg(baked.rows.size()).arg(Rows().size())}));
   // The byte rules: 0, records each ended by 255 (and no 255 inside), one 254 at the very end.
@@ -104,17 +125,19 @@ void TestEasedExport::withoutEasesTheFilesAndMessageAreAsBefore() {
     expected.AddRow(r.stepTime, r.pose);
   }
   expected.Finish();
+  QCOMPARE(expected.Bin().toHex(' '), kPlainBin.toHex(' '));
+  QCOMPARE(expected.Text(), kPlainText);
   CWindow w;
   w.dlg->OnCommand(kGenerateFile);
-  QCOMPARE(w.Bin(), expected.Bin());
-  QCOMPARE(w.Text(), expected.Text());
+  QCOMPARE(w.Bin().toHex(' '), kPlainBin.toHex(' '));
+  QCOMPARE(w.Text(), kPlainText);
   QCOMPARE(w.ui.Texts(), (QStringList{Str::T(Str::kExportWarning), Str::T(Str::kExportDone)}));
   // Eases set, then taken back: the same again.
   w.SetEases(Rows());
   w.dlg->m_edits->History().SetEases({0, 1, 2, 3, 4}, Ease::Linear);
   QFile::remove(w.dir.filePath("out/data_H.bin"));
   w.dlg->OnCommand(kGenerateFile);
-  QCOMPARE(w.Bin(), expected.Bin());
+  QCOMPARE(w.Bin(), kPlainBin);
   QCOMPARE(w.ui.Texts().last(), Str::T(Str::kExportDone));
 }
 

@@ -2,7 +2,7 @@
 // the serial component to a real pseudo-terminal: the bytes of a whole
 // playback, rows on time while the driving thread is blocked, edits taking
 // effect at their turn, a stop that never leaves half a message, playing
-// once, and channels left to someone else.
+// once (and no longer playing then), and channels left to someone else.
 #include "link/BoardWriter.h"
 #include "link/LineTime.h"
 #include "sequence/PlaySchedule.h"
@@ -10,6 +10,7 @@
 #include "support/EngineBoard.h"
 
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr qint64 kMs = 1000000;
+// How late an end byte may reach the board for a row on time: a stall of the
+// driving thread (500 ms here) is far beyond it.
+constexpr qint64 kOnTimeAtBoardNs = 3 * kMs;
 
 Pose Uniform(int v) {
   Pose p;
@@ -54,26 +58,50 @@ QByteArray Expected(const std::vector<PlayRow>& rows, int from, int count) {
 class TestPlaybackEngine : public QObject {
   Q_OBJECT
  private slots:
-  // The bytes of a whole playback are those of the window's own senders.
+  // The bytes of a whole playback are those of the window's own senders;
+  // the first messages are also given as worked out by hand from the message
+  // format: 2, T div 20, then for each changed channel in order [rate code]
+  // index position, then 255, where rate = trunc(|new - last| / (T / 1000))
+  // picks the code (rising 201.., falling 214..; none above 400).
   void bytesOfAWholePlayback_data() {
     QTest::addColumn<QList<Pose>>("poses");
     QTest::addColumn<QList<int>>("times");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("count");
-    QTest::newRow("no channel changed") << QList<Pose>{Uniform(125), Uniform(125)} << QList<int>{120, 120} << 0 << 4;
-    QTest::newRow("one channel") << QList<Pose>{Changed(1, 10), Changed(1, 60)} << QList<int>{200, 400} << 0 << 4;
-    QTest::newRow("eight channels") << QList<Pose>{Changed(8, 100), Changed(8, 150)} << QList<int>{300, 300} << 0 << 3;
-    QTest::newRow("sixteen channels") << QList<Pose>{Uniform(0), Uniform(250)} << QList<int>{1000, 160} << 0 << 3;
+    QTest::addColumn<QByteArray>("opening");
+    // Nothing changes: 2, 120 div 20 = 6, 255, each time.
+    QTest::newRow("no channel changed") << QList<Pose>{Uniform(125), Uniform(125)} << QList<int>{120, 120} << 0 << 4
+                                        << QByteArray::fromHex("0206ff 0206ff 0206ff 0206ff");
+    // 125 -> 10 in 200 ms: 575/s, no code; 10 -> 60 in 400 ms: 125/s, rising
+    // class 8 (D0); 60 -> 10 in 200 ms: 250/s, falling class 10 (DF).
+    QTest::newRow("one channel") << QList<Pose>{Changed(1, 10), Changed(1, 60)} << QList<int>{200, 400} << 0 << 4
+                                 << QByteArray::fromHex("020a000aff 0214d0003cff 020adf000aff 0214d0003cff");
+    // 125 -> 100 in 300 ms: 83/s, falling class 7 (DC), on channels 1..8.
+    QTest::newRow("eight channels") << QList<Pose>{Changed(8, 100), Changed(8, 150)} << QList<int>{300, 300} << 0 << 3
+                                    << QByteArray::fromHex("020f dc0064 dc0164 dc0264 dc0364 dc0464 dc0564 dc0664 dc0764 ff");
+    // 125 -> 0 in 1000 ms: 125/s, falling class 8 (DD); 0 -> 250 in 160 ms: 1562/s, no code.
+    QTest::newRow("sixteen channels") << QList<Pose>{Uniform(0), Uniform(250)} << QList<int>{1000, 160} << 0 << 3
+                                      << QByteArray::fromHex("0232 dd0000 dd0100 dd0200 dd0300 dd0400 dd0500 dd0600 dd0700"
+                                                             " dd0800 dd0900 dd0a00 dd0b00 dd0c00 dd0d00 dd0e00 dd0f00 ff"
+                                                             "0208 00fa 01fa 02fa 03fa 04fa 05fa 06fa 07fa 08fa 09fa 0afa"
+                                                             " 0bfa 0cfa 0dfa 0efa 0ffa ff");
+    // 40 ms (duration 2): 875/s; 10 ms (duration 0): 500/s; then 95 -> 80 in
+    // 120 ms: 125/s, falling class 8 (DD), and 125 -> 80: 375/s, class 13 (E2).
     QTest::newRow("a row below 60 ms") << QList<Pose>{Changed(2, 90), Changed(2, 95), Changed(3, 80)}
-                                       << QList<int>{40, 10, 120} << 0 << 3;
+                                       << QList<int>{40, 10, 120} << 0 << 3
+                                       << QByteArray::fromHex("0202 005a 015a ff 0200 005f 015f ff 0206 dd0050 dd0150 e20250 ff");
+    // From line 2: 125 -> 20 in 140 ms (750/s, no code); 20 -> 30 in 120 ms
+    // (83/s, CF); the wrap, 30 -> 10 (166/s, DE); 10 -> 20 in 140 ms (71/s, CF).
     QTest::newRow("a looping wrap") << QList<Pose>{Changed(1, 10), Changed(1, 20), Changed(1, 30)}
-                                    << QList<int>{120, 140, 120} << 1 << 7;
+                                    << QList<int>{120, 140, 120} << 1 << 7
+                                    << QByteArray::fromHex("02070014ff 0206cf001eff 0206de000aff 0207cf0014ff");
   }
   void bytesOfAWholePlayback() {
     QFETCH(QList<Pose>, poses);
     QFETCH(QList<int>, times);
     QFETCH(int, from);
     QFETCH(int, count);
+    QFETCH(QByteArray, opening);
     CEngineBoard b(CBoardTap::Reader::RealTime);
     QVERIFY(!b.tap.pty.SlavePath().isEmpty());
     const std::vector<PlayRow> rows = Rows(poses, times);
@@ -81,12 +109,14 @@ class TestPlaybackEngine : public QObject {
     QVERIFY(b.engine.Start(from, PlaybackOptions{}));
     QVERIFY(b.tap.WaitForMessages(count, 5000));
     b.engine.Stop();
+    QCOMPARE(b.tap.Bytes().left(opening.size()).toHex(' '), opening.toHex(' '));
     const QByteArray expected = Expected(rows, from, count);
     QCOMPARE(b.tap.Bytes().left(expected.size()).toHex(' '), expected.toHex(' '));
   }
 
   // The thread that drives the engine is held for 500 ms, twice: every row
-  // still reaches the board when due (end byte within 3 ms), none skipped.
+  // still reaches the board when due (its end byte within 3 ms, as the
+  // board's side reads it), none skipped.
   void rowsOnTimeWhileTheDrivingThreadIsBlocked_data() {
     QTest::addColumn<bool>("music");
     QTest::newRow("alone") << false;
@@ -120,24 +150,21 @@ class TestPlaybackEngine : public QObject {
     QCOMPARE(b.engine.SkippedRows(), 0);
     std::lock_guard<std::mutex> lock(m);
     QVERIFY2(written.size() >= 9, qPrintable(QString::number(written.size())));
-    QList<qint64> ends;
-    ends = b.tap.EndsReadNs();
-    QVERIFY(ends.size() >= written.size());
-    // The grid: the first row's end byte, then 120 ms apart. Each row is
-    // written one line time before its end byte is due (within 3 ms), and
-    // reaches the pseudo-terminal then; the pseudo-terminal's own delivery
-    // (a kernel worker) may add a few milliseconds on a busy machine, never a
-    // stall's worth.
+    // When each end byte reached the board, by the reader on the other side
+    // of the pseudo-terminal (its read time plus the line time of its
+    // message): on the grid the engine must keep, the first row 10 ms after
+    // Start plus its own line time, then 120 ms apart, none late by a
+    // stall's worth nor early. The pseudo-terminal's own delivery (a kernel
+    // worker) may add a few milliseconds on a busy machine.
+    const QList<qint64> atBoard = b.tap.EndsNs();
+    QVERIFY(atBoard.size() >= written.size());
+    const QByteArray bytes = b.tap.Bytes();
+    const qint64 firstDue = PlaySchedule::kFirstRowNs + LineTimeNs(bytes.indexOf(char(0xFF)) + 1, 9600);
     for (int i = 0; i < written.size(); ++i) {
-      const qint64 due = written[0].dueNs + i * 120 * kMs;
+      const qint64 due = firstDue + i * 120 * kMs;
       QCOMPARE(written[i].dueNs, due);
-      const qint64 line = LineTimeNs(written[i].bytes, 9600);
-      const qint64 endByte = written[i].writeNs + line;
-      QVERIFY2(qAbs(endByte - due) <= 3 * kMs,
-               qPrintable(QStringLiteral("row %1: end byte %2 ms off").arg(i).arg((endByte - due) / double(kMs))));
-      const qint64 atBoard = ends[i] + line;
-      QVERIFY2(atBoard >= endByte && atBoard - due <= 100 * kMs,
-               qPrintable(QStringLiteral("row %1 reached the board %2 ms off").arg(i).arg((atBoard - due) / double(kMs))));
+      QVERIFY2(atBoard[i] >= due - kMs && atBoard[i] - due <= kOnTimeAtBoardNs,
+               qPrintable(QStringLiteral("row %1 reached the board %2 ms off").arg(i).arg((atBoard[i] - due) / double(kMs))));
     }
   }
 
@@ -188,22 +215,38 @@ class TestPlaybackEngine : public QObject {
     }
   }
 
-  // Played once: each line from the chosen one to the last, then it ends by itself.
+  // Played once: each line from the chosen one to the last, then it ends by
+  // itself: it is no longer playing when Finished comes (and after, without
+  // a Stop), and it starts again from there.
   void playsOnceAndEnds() {
     CEngineBoard b(CBoardTap::Reader::RealTime);
     b.engine.SetRows(Rows({Changed(1, 10), Changed(1, 20), Changed(1, 30)}, {120, 120, 120}));
     QSignalSpy finished(&b.engine, &CPlaybackEngine::Finished);
     QSignalSpy sent(&b.engine, &CPlaybackEngine::RowSent);
+    std::atomic<int> playingAtFinish{-1};
+    connect(&b.engine, &CPlaybackEngine::Finished, &b.engine,
+            [&] { playingAtFinish = b.engine.IsPlaying(); }, Qt::DirectConnection);
     PlaybackOptions o;
     o.once = true;
     QVERIFY(b.engine.Start(1, o));
+    QVERIFY(b.engine.IsPlaying());
     QVERIFY(finished.wait(2000));
-    b.engine.Stop();
+    QCOMPARE(playingAtFinish.load(), 0);
+    QVERIFY(!b.engine.IsPlaying());
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent[0][0].toInt(), 1);
     QCOMPARE(sent[1][0].toInt(), 2);
     QCOMPARE(sent[1][3].toInt(), -1);
     QCOMPARE(b.tap.Messages(), 2);
+
+    // Started again without a Stop: it plays, from the line chosen.
+    QVERIFY(b.engine.Start(0, o));
+    QVERIFY(b.engine.IsPlaying());
+    QVERIFY(finished.wait(2000));
+    QVERIFY(!b.engine.IsPlaying());
+    QCOMPARE(sent.size(), 5);
+    QCOMPARE(sent[2][0].toInt(), 0);
+    QVERIFY(b.tap.WaitForMessages(5, 2000));
   }
 
   // Channels marked to be left alone are never sent; the rest are.

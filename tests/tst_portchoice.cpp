@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 namespace {
 QByteArray Hex(const char* s) { return QByteArray::fromHex(s); }
@@ -50,6 +52,39 @@ QMenu* OpenedPortMenu(CPelmoraDlg& dlg) {
   QMenu* menu = dlg.m_board->Menu();
   emit menu->aboutToShow();
   return menu;
+}
+
+// The device items of the opened menu (those before its first separator),
+// "*" before the checked one.
+QStringList DeviceItems(CPelmoraDlg& dlg) {
+  QStringList items;
+  for (QAction* a : OpenedPortMenu(dlg)->actions()) {
+    if (a->isSeparator()) break;
+    items << (a->isChecked() ? QStringLiteral("*") : QString()) + a->text();
+  }
+  return items;
+}
+
+// A host with no window behind it, noting what the connection asks of it.
+struct StubBoardHost : CBoardHost {
+  QWidget* window;
+  QString config;
+  int allNotSent = 0, menuCommands = 0;
+  StubBoardHost(QWidget* w, QString c) : window(w), config(std::move(c)) {}
+  QWidget* Window() override { return window; }
+  void MarkNotSent(const QList<int>&) override {}
+  void MarkAllNotSent() override { ++allNotSent; }
+  QString ConfigPath() override { return config; }
+  void RunMenuCommand(const std::function<void()>& command) override {
+    ++menuCommands;
+    command();
+  }
+};
+
+QList<SerialDevice> Listed(const QStringList& paths) {
+  QList<SerialDevice> out;
+  for (const QString& p : paths) out << SerialDevice{p, {}, {}, false, 0, 0};
+  return out;
 }
 }  // namespace
 
@@ -175,6 +210,80 @@ class TestPortChoice : public QObject {
     items = OpenedPortMenu(*w.dlg)->actions();
     for (QAction* a : items) QVERIFY(!a->isChecked());
     QVERIFY(std::any_of(items.begin(), items.end(), [&](QAction* a) { return a->text() == w.pty.SlavePath(); }));
+  }
+
+  // Devices met in this run that the system does not list, in the order
+  // first met; then the system's, by path.
+  void menuOrder_data() {
+    QTest::addColumn<QStringList>("met");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("order");
+    const QStringList system{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")};
+    QTest::newRow("none met") << QStringList() << system << system;
+    QTest::newRow("a board's link, then a terminal")
+        << QStringList{QStringLiteral("/run/vboard"), QStringLiteral("/dev/pts/7")} << system
+        << QStringList{QStringLiteral("/run/vboard"), QStringLiteral("/dev/pts/7"), QStringLiteral("/dev/ttyS0"),
+                       QStringLiteral("/dev/ttyUSB0")};
+    QTest::newRow("a listed one met stays in its place")
+        << QStringList{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/run/vboard")} << system
+        << QStringList{QStringLiteral("/run/vboard"), QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")};
+    QTest::newRow("a listed one gone keeps the place it was met in")
+        << QStringList{QStringLiteral("/run/vboard"), QStringLiteral("/dev/ttyUSB0")} << system.mid(0, 1)
+        << QStringList{QStringLiteral("/run/vboard"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyS0")};
+  }
+  void menuOrder() {
+    QFETCH(QStringList, met);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, order);
+    QCOMPARE(PortMenuOrder(met, Listed(listed)), order);
+  }
+
+  // The menu keeps its order: the board in use first, a second board chosen
+  // after it, and neither moves when one is chosen or after "断开".
+  void menuKeepsItsOrder() {
+    CTestWindow w;
+    QVERIFY(w.Start());
+    CPty second;
+    const QString a = w.pty.SlavePath(), b = second.SlavePath();
+    const QStringList system = DeviceItems(*w.dlg).mid(1);  // what the system lists here, after the board
+    QCOMPARE(DeviceItems(*w.dlg), QStringList{u'*' + a} + system);
+    w.ui.onModal = TypePath(b);
+    w.dlg->MenuAction(ID_PORT_OTHER)->trigger();
+    QVERIFY(SameDevice(w.dlg->m_comm->DeviceName(), b));
+    QCOMPARE(DeviceItems(*w.dlg), QStringList({a, u'*' + b}) + system);
+    w.dlg->MenuAction(ID_PORT_DISCONNECT)->trigger();
+    QCOMPARE(DeviceItems(*w.dlg), QStringList({a, b}) + system);
+    OpenedPortMenu(*w.dlg)->actions().first()->trigger();  // the same first item: the first board
+    QVERIFY(w.dlg->m_comm->GetPortOpen());
+    QCOMPARE(w.dlg->m_comm->DeviceName(), a);
+    QCOMPARE(DeviceItems(*w.dlg), QStringList({u'*' + a, b}) + system);
+    w.dlg->MenuAction(ID_PORT_DISCONNECT)->trigger();
+    QCOMPARE(DeviceItems(*w.dlg), QStringList({a, b}) + system);
+  }
+
+  // The connection needs nothing of the main window but its host: a device
+  // chosen from its menu (through the host's command) is opened, every
+  // channel counts as not sent, and the choice lands in the host's config.ini.
+  void connectionNeedsOnlyItsHost() {
+    QTemporaryDir dir;
+    QWidget window;
+    auto host = std::make_unique<StubBoardHost>(&window, dir.filePath(QStringLiteral("config.ini")));
+    StubBoardHost* stub = host.get();
+    CMSComm comm;
+    CBoardConnection board(std::move(host), &comm);
+    QMenu menu;
+    menu.addAction(QStringLiteral("other"));
+    board.AttachMenu(&menu);
+    CPty pty;
+    board.ChoosePort(pty.SlavePath());
+    QVERIFY(comm.GetPortOpen());
+    QCOMPARE(stub->allNotSent, 1);
+    QVERIFY(ReadRaw(stub->config).endsWith(ToGbk(QStringLiteral("[串口]\r\n")) + PortKey(pty.SlavePath())));
+    emit menu.aboutToShow();
+    menu.actions().first()->trigger();  // the device in use, chosen again
+    QCOMPARE(stub->menuCommands, 1);
+    QCOMPARE(stub->allNotSent, 2);
+    QCOMPARE(board.parent(), &window);
   }
 
   // The item of the port in use: it stays open, is remembered, and every

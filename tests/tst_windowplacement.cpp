@@ -6,6 +6,7 @@
 #include "app/WindowPlaces.h"
 #include "res/Templates.h"
 #include "support/Files.h"
+#include "support/Requirement.h"
 #include "support/Window.h"
 #include "timeline/TimelineWindow.h"
 
@@ -104,7 +105,9 @@ class TestWindowPlacement : public QObject {
   void windowsShareTheScreen() {
     QFETCH(int, screen);
     const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.size() < 2) QSKIP("the offscreen platform did not take the screens' file");
+    // Skipped on a developer's machine whose platform ignores the file; under CI it fails.
+    PELMORA_REQUIRE(screens.size() >= 2, "the offscreen platform did not take the screens' file "
+                                         "(a Qt whose offscreen plugin reads configfile= is needed)");
     QScreen* s = screens[screen];
     const QRect avail = s->availableGeometry();
     CTestWindow w;
