@@ -30,6 +30,9 @@ void CPelmoraDlg::ConfigurationStep(const QString& dir) {
   if (!problem.isEmpty())
     Ui().MessageBox(this, Str::T(Str::kConfigUnusable).arg(QDir::toNativeSeparators(m_strConfigPath), problem),
                     MsgButtons::Ok, MsgIcon::Warning);
+  // Bad hand-written [镜像]/[联动] lines: said once, here; their sections are not used.
+  const QString pairs = ChannelPairsLeftOut(*this);
+  if (!pairs.isEmpty()) Ui().MessageBox(this, pairs, MsgButtons::Ok, MsgIcon::Warning);
 }
 
 // The file is built from an empty store in one write, so it holds the 80
