@@ -8,4 +8,5 @@
 
 struct CEngineError {
   QString description;  // the engine's own text; may be empty
+  int code = 0;         // the engine's result code (SQLite's); 0 when the engine did not fail
 };

@@ -31,6 +31,9 @@ void CPelmoraDlg::ConfigurationStep(const QString& dir) {
   if (!problem.isEmpty())
     Ui().MessageBox(this, Str::T(Str::kConfigUnusable).arg(QDir::toNativeSeparators(m_strConfigPath), problem),
                     MsgButtons::Ok, MsgIcon::Warning);
+  // Bad hand-written [镜像]/[联动] lines: said once, here; their sections are not used.
+  const QString pairs = ChannelPairsLeftOut(*this);
+  if (!pairs.isEmpty()) Ui().MessageBox(this, pairs, MsgButtons::Ok, MsgIcon::Warning);
   ReloadSafety(*this, true);  // the home pose, lead-in and limits; what is ignored is named once
 }
 

@@ -36,17 +36,52 @@ ChannelPairs ReadChannelPairs(const CIniSnapshot& ini) {
 }
 
 ChannelPairs UsableChannelPairs(const ChannelPairs& pairs) {
-  ChannelPairs kept;
-  kept.channels = pairs.channels;
-  for (int k = 1; k <= kChannelCount; ++k) {
-    kept.mirror[Ix(k)] = pairs.mirror[Ix(k)];
-    if (!CheckChannelPairs(kept).ok()) kept.mirror[Ix(k)] = 0;
-  }
-  for (int k = 1; k <= kChannelCount; ++k) {
-    kept.link[Ix(k)] = pairs.link[Ix(k)];
-    if (!CheckChannelPairs(kept).ok()) kept.link[Ix(k)] = 0;
-  }
+  ChannelPairs kept = pairs;
+  ChannelPairs mirrorOnly = pairs, linkOnly = pairs;
+  mirrorOnly.link = {};
+  linkOnly.mirror = {};
+  if (!CheckChannelPairs(mirrorOnly).ok()) kept.mirror = {};
+  if (!CheckChannelPairs(linkOnly).ok()) kept.link = {};
   return kept;
+}
+
+namespace {
+// The first bad line of one section, taken alone (fault.channel 0: none).
+PairSectionFault FirstBadLine(const CIniSnapshot& ini, const ChannelPairs& pairs, bool inLink) {
+  const QString section = Str::Name(inLink ? Str::kLinkSection : Str::kMirrorSection);
+  ChannelPairs prefix;
+  prefix.channels = pairs.channels;
+  auto& entries = inLink ? prefix.link : prefix.mirror;
+  for (int k = 1; k <= kChannelCount; ++k) {
+    const QString value = ini.GetString(section, ChannelSection(k), QString()).trimmed();
+    if (value.isEmpty()) continue;
+    bool ok = false;
+    entries[Ix(k)] = value.toInt(&ok);
+    QString why;
+    if (!ok)
+      why = Str::T(Str::kPairNotANumber).arg(k).arg(Str::T(inLink ? Str::kLinkName : Str::kMirrorName), value);
+    else if (const PairProblem p = CheckChannelPairs(prefix); !p.ok())
+      why = PairProblemText(p);
+    if (!why.isEmpty()) return {inLink, k, value, why};
+  }
+  return {};
+}
+}  // namespace
+
+ChannelPairs UsableChannelPairs(const CIniSnapshot& ini, QList<PairSectionFault>* faults) {
+  ChannelPairs pairs = ReadChannelPairs(ini);
+  for (bool inLink : {false, true}) {
+    const PairSectionFault fault = FirstBadLine(ini, pairs, inLink);
+    if (fault.channel == 0) continue;
+    (inLink ? pairs.link : pairs.mirror) = {};
+    if (faults) faults->append(fault);
+  }
+  return pairs;
+}
+
+QString PairSectionFaultText(const PairSectionFault& f) {
+  return Str::T(Str::kPairBadLine)
+      .arg(Str::Name(f.inLink ? Str::kLinkSection : Str::kMirrorSection), ChannelSection(f.channel), f.value, f.why);
 }
 
 PairProblem CheckChannelPairs(const ChannelPairs& pairs) {

@@ -48,10 +48,25 @@ struct PairProblem {
 // The entries of both sections and the 16 channels' settings from one load,
 // as written (nothing dropped). A value that is not an integer counts as none.
 ChannelPairs ReadChannelPairs(const CIniSnapshot& ini);
-// The same set keeping only what the program can use: entries taken in
-// channel order, [镜像] first, each dropped when it would make the set
-// unusable. A usable file gives exactly what it holds.
+// The same set keeping only what the program can use: each of the two
+// sections whole, or none of it when it makes the set unusable (the two
+// never depend on each other). A usable file gives exactly what it holds.
 ChannelPairs UsableChannelPairs(const ChannelPairs& pairs);
+
+// The first line of a section that makes it unusable, as written: a value
+// that is no whole number, or the entry (in channel order) from which
+// CheckChannelPairs refuses the section.
+struct PairSectionFault {
+  bool inLink = false;  // in [联动] (else [镜像])
+  int channel = 0;      // its key, 通道<channel>
+  QString value;        // its value as written
+  QString why;          // in the language of the run
+};
+// What the program uses of the file (each section whole or not at all), and
+// in `faults` the first bad line of each section left out, [镜像] first.
+ChannelPairs UsableChannelPairs(const CIniSnapshot& ini, QList<PairSectionFault>* faults);
+// "[联动] 通道3=3：通道3不能联动到它自己。"
+QString PairSectionFaultText(const PairSectionFault& fault);
 
 PairProblem CheckChannelPairs(const ChannelPairs& pairs);
 // The message for a problem, in the language of the run.

@@ -2,10 +2,13 @@
 
 #include "app/PelmoraDlg.h"
 #include "config/ChannelPairs.h"
+#include "res/StringsPairs.h"
 #include "res/Templates.h"
 #include "sequence/RecordList.h"
 
 #include <QAction>
+#include <QDir>
+#include <QStringList>
 
 namespace {
 // The pairs as the window uses them, a child of the window.
@@ -13,6 +16,7 @@ class CChannelPairsHolder : public QObject {
  public:
   using QObject::QObject;
   ChannelPairs pairs;
+  QList<PairSectionFault> faults;  // of the last read
 };
 
 // Found by its C++ type (it has no meta-object of its own for findChild).
@@ -28,7 +32,16 @@ void ReloadChannelPairs(CPelmoraDlg& dlg) {
   if (!h) h = new CChannelPairsHolder(&dlg);
   CIniFile ini;
   ini.SetFileName(dlg.m_strConfigPath);
-  h->pairs = UsableChannelPairs(ReadChannelPairs(ini.Read()));
+  h->faults.clear();
+  h->pairs = UsableChannelPairs(ini.Read(), &h->faults);
+}
+
+QString ChannelPairsLeftOut(CPelmoraDlg& dlg) {
+  CChannelPairsHolder* h = Holder(dlg);
+  if (!h || h->faults.isEmpty()) return QString();
+  QStringList lines;
+  for (const PairSectionFault& f : h->faults) lines << PairSectionFaultText(f);
+  return Str::T(Str::kPairsLeftOut).arg(QDir::toNativeSeparators(dlg.m_strConfigPath), lines.join(u'\n'));
 }
 
 const ChannelPairs& ChannelPairsOf(CPelmoraDlg& dlg) {

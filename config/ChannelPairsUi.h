@@ -4,13 +4,19 @@
 // window takes the settings over; the commands below are short glue.
 #pragma once
 
+#include <QString>
+
 class CPelmoraDlg;
 struct ChannelPairs;
 
 // The window's pairs (read from config.ini on first use).
 const ChannelPairs& ChannelPairsOf(CPelmoraDlg& dlg);
-// Reads them afresh from the window's config.ini (only what is usable).
+// Reads them afresh from the window's config.ini (only what is usable: a
+// section with a bad line is left out whole).
 void ReloadChannelPairs(CPelmoraDlg& dlg);
+// The message naming the first bad line of each section the last read left
+// out, empty when none was.
+QString ChannelPairsLeftOut(CPelmoraDlg& dlg);
 // Whether channel k's slider may be moved by hand (live control on and the
 // channel not linked).
 bool ChannelSliderMovable(CPelmoraDlg& dlg, int k);

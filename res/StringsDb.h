@@ -23,4 +23,16 @@ inline constexpr char kDbRecordDeleted[] = QT_TRANSLATE_NOOP("Pelmora", "记录�
 // %1 the value, %2 the column, %3 and %4 its bounds.
 inline constexpr char kDbValueDoesNotFit[] = QT_TRANSLATE_NOOP("Pelmora", "值 %1 超出“%2”列的范围（%3 到 %4）。");
 inline constexpr char kDbOutOfMemory[] = QT_TRANSLATE_NOOP("Pelmora", "内存不足。");
+// A write to the sequence file the engine refused: the transaction was rolled
+// back, so nothing of the step is in the file or the list (%1: the file,
+// %2: why, one of the reasons below or the engine's own text).
+inline constexpr char kDbWriteFailed[] =
+    QT_TRANSLATE_NOOP("Pelmora", "写入序列文件失败：%1（%2）。\n这一步没有做：序列文件和记录列表都保持原样。");
+inline constexpr char kDbReasonFull[] = QT_TRANSLATE_NOOP("Pelmora", "磁盘已满，文件无法变大");
+inline constexpr char kDbReasonReadOnly[] = QT_TRANSLATE_NOOP("Pelmora", "文件只能读，不能写");
+inline constexpr char kDbReasonNoPermission[] = QT_TRANSLATE_NOOP("Pelmora", "没有写这个文件的权限");
+inline constexpr char kDbReasonIo[] = QT_TRANSLATE_NOOP("Pelmora", "读写磁盘时出错");
+inline constexpr char kDbReasonBusy[] = QT_TRANSLATE_NOOP("Pelmora", "文件正被另一个程序使用");
+inline constexpr char kDbReasonCannotOpen[] = QT_TRANSLATE_NOOP("Pelmora", "无法打开文件");
+inline constexpr char kDbReasonDamaged[] = QT_TRANSLATE_NOOP("Pelmora", "文件已损坏");
 }  // namespace Str

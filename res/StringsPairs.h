@@ -28,6 +28,17 @@ inline constexpr char kPairLinkToLinked[] =
 inline constexpr char kPairTwoPairs[] = QT_TRANSLATE_NOOP("Pelmora", "通道%1在两个镜像对中（与通道%2，与通道%3）。");
 inline constexpr char kPairNotWritten[] = QT_TRANSLATE_NOOP("Pelmora", "%1\n设置没有写入。");
 
+// Start-up: hand-written lines of config.ini that cannot be used. Each bad
+// section is left out whole; its first bad line is named (%1 the section,
+// %2 the key, %3 the value as written, %4 why).
+inline constexpr char kPairNotANumber[] = QT_TRANSLATE_NOOP("Pelmora", "通道%1的%2“%3”不是通道号。");
+inline constexpr char kPairBadLine[] = QT_TRANSLATE_NOOP("Pelmora", "[%1] %2=%3：%4");
+// %1: the file's full path, %2: one line per section left out.
+inline constexpr char kPairsLeftOut[] =
+    QT_TRANSLATE_NOOP("Pelmora", "配置文件 %1 中的镜像或联动设置有错：\n\n%2\n\n"
+    "出错的那一节整节都没有采用（没有镜像或联动），文件保持原样，没有改动。\n"
+    "请在“设置”中改正，或者改正该文件后重新启动程序。");
+
 // Commands (menu "操作" and the record list's context menu).
 inline constexpr char kMirrorPose[] = QT_TRANSLATE_NOOP("Pelmora", "镜像姿势");
 inline constexpr char kMirrorRows[] = QT_TRANSLATE_NOOP("Pelmora", "镜像行");

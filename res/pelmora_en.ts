@@ -2276,5 +2276,61 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
         <source>通道%1的限速应为%2到%3之间的整数（步/秒）。</source>
         <translation>Channel %1's speed limit must be a whole number from %2 to %3 (steps/s).</translation>
     </message>
+    <message>
+        <source>写入序列文件失败：%1（%2）。
+这一步没有做：序列文件和记录列表都保持原样。</source>
+        <translation>Writing the sequence file failed: %1 (%2).
+Nothing was done: the sequence file and the record list are as they were.</translation>
+    </message>
+    <message>
+        <source>磁盘已满，文件无法变大</source>
+        <translation>the disk is full; the file cannot grow</translation>
+    </message>
+    <message>
+        <source>文件只能读，不能写</source>
+        <translation>the file can be read but not written</translation>
+    </message>
+    <message>
+        <source>没有写这个文件的权限</source>
+        <translation>no permission to write this file</translation>
+    </message>
+    <message>
+        <source>读写磁盘时出错</source>
+        <translation>an error reading or writing the disk</translation>
+    </message>
+    <message>
+        <source>文件正被另一个程序使用</source>
+        <translation>another program is using the file</translation>
+    </message>
+    <message>
+        <source>无法打开文件</source>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>文件已损坏</source>
+        <translation>the file is damaged</translation>
+    </message>
+    <message>
+        <source>通道%1的%2“%3”不是通道号。</source>
+        <translation>Channel %1: %2 “%3” is not a channel number.</translation>
+    </message>
+    <message>
+        <source>[%1] %2=%3：%4</source>
+        <translation>[%1] %2=%3: %4</translation>
+    </message>
+    <message>
+        <source>配置文件 %1 中的镜像或联动设置有错：
+
+%2
+
+出错的那一节整节都没有采用（没有镜像或联动），文件保持原样，没有改动。
+请在“设置”中改正，或者改正该文件后重新启动程序。</source>
+        <translation>The mirror or link settings in the configuration file %1 are wrong:
+
+%2
+
+None of a section in error is used (no mirror twins or no linked channels), and the file is left as it is.
+Please correct them in “Settings”, or correct the file and start the program again.</translation>
+    </message>
 </context>
 </TS>

@@ -16,6 +16,9 @@
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 
+#include <QSlider>
+#include <algorithm>
+
 namespace {
 
 // Positions per second that bound the 13 rate classes, in display order.
@@ -82,9 +85,15 @@ void CPelmoraDlg::OnChangeInterval() {
   UpdateData(false);  // the slider holds the position within 6..250
 }
 
-// Each drawing of the interval slider makes the interval 20 x its position.
+// A drawing of the interval slider after the operator moved it makes the
+// interval 20 x its position. The slider stands where the interval puts it
+// (interval div 20, held within its range) until the operator moves it, so a
+// drawing that finds it there leaves the interval as typed: 130 stays 130,
+// and a typed 2000 is never rewritten on the way from its first digit.
 void CPelmoraDlg::OnDrawIntervalSlider() {
   UpdateData(true);
+  const int shown = std::clamp(m_nInterval / 20, m_sliderInterval->minimum(), m_sliderInterval->maximum());
+  if (m_nIntervalPos == shown) return;
   m_nInterval = m_nIntervalPos * 20;
   UpdateData(false);
   OnChangeInterval();

@@ -351,5 +351,21 @@ void CRecordList::wheelEvent(QWheelEvent* e) {
 
 void CRecordList::keyPressEvent(QKeyEvent* e) {
   emit KeyDownNotify(e->key());
+  // Ctrl would only move the focus line, selecting nothing: Ctrl+Home is Home.
+  if ((e->key() == Qt::Key_Home || e->key() == Qt::Key_End) && e->modifiers().testFlag(Qt::ControlModifier)) {
+    QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ControlModifier, e->text(), e->isAutoRepeat(),
+                    e->count());
+    QTableView::keyPressEvent(&plain);
+    e->setAccepted(plain.isAccepted());
+    return;
+  }
   QTableView::keyPressEvent(e);
+}
+
+QModelIndex CRecordList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if (action != MoveHome && action != MoveEnd) return QTableView::moveCursor(action, modifiers);
+  const int n = GetItemCount();
+  if (n == 0) return {};
+  const int column = currentIndex().isValid() ? currentIndex().column() : 0;  // the view keeps its column
+  return m_model->index(action == MoveHome ? 0 : n - 1, column);
 }

@@ -100,7 +100,11 @@ class CRecordList : public QTableView {
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  // Home/End (with Ctrl or not) go to the first/last line, Shift extending
+  // the selection from its anchor, as in the timeline's blocks lane; every
+  // other key moves as a table does.
   void keyPressEvent(QKeyEvent* e) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void leaveEvent(QEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
 

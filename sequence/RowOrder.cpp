@@ -18,6 +18,7 @@
 #include "sequence/SequenceDb.h"
 
 #include "sequence/EaseStore.h"
+#include "sequence/WriteFailure.h"
 #include "sequence/SequenceSql.h"
 
 #include <QStringList>
@@ -125,17 +126,20 @@ void CSequenceRecordset::RunInTransaction(const std::function<void()>& change) {
     change();
     return;
   }
-  m_db->Execute(QStringLiteral("BEGIN IMMEDIATE"));
+  // The engine refusing the write (a full disk, a read-only or busy file)
+  // is said as a write that failed whole, with the reason.
+  try {
+    m_db->Execute(QStringLiteral("BEGIN IMMEDIATE"));
+  } catch (const CEngineError& e) {
+    throw WriteFailed(m_db->Path(), e);
+  }
   // The rows held here go back to these when anything fails.
   std::vector<qint64> rowids = m_rowids;
   std::vector<Values> rows = m_rows;
   const int pos = m_pos;
   m_inTransaction = true;
   m_mode = EditMode::None;
-  try {
-    change();
-    m_db->Execute(QStringLiteral("COMMIT"));
-  } catch (...) {
+  const auto rollBack = [&] {
     m_inTransaction = false;
     // The engine may have ended the transaction itself; either way nothing stays.
     if (!sqlite3_get_autocommit(m_db->Handle()))
@@ -143,6 +147,16 @@ void CSequenceRecordset::RunInTransaction(const std::function<void()>& change) {
     m_rowids = std::move(rowids);
     m_rows = std::move(rows);
     m_pos = pos;
+  };
+  try {
+    change();
+    m_db->Execute(QStringLiteral("COMMIT"));
+  } catch (const CEngineError& e) {
+    rollBack();
+    if (e.code == 0) throw;  // a check of ours (a value that does not fit ...) says itself
+    throw WriteFailed(m_db->Path(), e);
+  } catch (...) {
+    rollBack();
     throw;
   }
   m_inTransaction = false;

@@ -123,10 +123,11 @@ void CSequenceDatabase::Execute(const QString& statement) {
   if (!IsOpen()) Fail(Str::T(Str::kDbNotOpen));
   char* err = nullptr;
   const QByteArray text = statement.toUtf8();
-  if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+  const int rc = sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
     const QString why = err ? QString::fromUtf8(err) : EngineText(m_db);
     sqlite3_free(err);
-    Fail(why);
+    throw CEngineError{why, rc};
   }
 }
 

@@ -23,6 +23,8 @@ inline QString EngineText(sqlite3* db) {
 }
 
 [[noreturn]] inline void Fail(const QString& description) { throw CEngineError{description}; }
+// The engine's failure on `db`, with its text and result code.
+[[noreturn]] inline void FailEngine(sqlite3* db, int rc) { throw CEngineError{EngineText(db), db ? rc : SQLITE_NOMEM}; }
 
 // A column name as an SQL identifier: in double quotes, inner quotes doubled.
 inline QString Quoted(const QString& name) {
@@ -50,8 +52,8 @@ class CStatement {
  public:
   CStatement(sqlite3* db, const QString& sql) : m_db(db) {
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
-      Fail(EngineText(db));
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK) FailEngine(db, rc);
   }
   ~CStatement() { sqlite3_finalize(m_stmt); }
   CStatement(const CStatement&) = delete;
@@ -71,7 +73,7 @@ class CStatement {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    Fail(EngineText(m_db));
+    FailEngine(m_db, rc);
   }
   // Ready to run again with new bindings.
   void Reset() {
@@ -84,7 +86,7 @@ class CStatement {
 
  private:
   void Check(int rc) {
-    if (rc != SQLITE_OK) Fail(EngineText(m_db));
+    if (rc != SQLITE_OK) FailEngine(m_db, rc);
   }
   sqlite3* m_db;
   sqlite3_stmt* m_stmt = nullptr;

@@ -137,7 +137,7 @@ class TestChannelPairs : public QObject {
     QCOMPARE(int(p.kind), kind);
     QCOMPARE(p.channel, channel);
     QVERIFY2(PairProblemText(p).contains(QStringLiteral("通道%1").arg(channel)), qPrintable(PairProblemText(p)));
-    // What the program uses of it drops the offending entry and keeps the rest usable.
+    // What the program uses of it leaves the offending section out whole; the rest is usable.
     QVERIFY(CheckChannelPairs(UsableChannelPairs(pairs)).ok());
   }
 

@@ -26,6 +26,8 @@
 #include <QSlider>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(IniEdit)
+
 namespace {
 QByteArray Hex(const char* s) { return QByteArray::fromHex(s); }
 void Pump(int ms) {
@@ -165,6 +167,63 @@ class TestMirror : public QObject {
     w.dlg->OnCommand(1099);
     QCOMPARE(ReadRaw(w.Path("data_H.bin")), linkedBin);
     QCOMPARE(ReadRaw(w.Path("data_D.txt")), linkedText);
+  }
+
+  // Hand-written lines that cannot be used: the first bad line of each such
+  // section is named once at start-up, and none of that section is used (a
+  // good line before or after the bad one included); the other section is
+  // used as written and config.ini keeps every byte.
+  void badHandWrittenSectionsAreLeftOutWhole_data() {
+    QTest::addColumn<QList<IniEdit>>("pairs");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<bool>("mirrorUsed");
+    QTest::addColumn<bool>("linkUsed");
+    const auto text = [](const char* section, int k, const char* v) {
+      return IniEdit{QString::fromUtf8(section), ChannelSection(k), QString::fromUtf8(v)};
+    };
+    QTest::newRow("a link to itself after a good one")
+        << QList<IniEdit>{Mirror(1, 2), Link(6, -5), Link(8, 8)}
+        << QStringList{QStringLiteral("[联动] 通道8=8：通道8不能联动到它自己。")} << true << false;
+    QTest::newRow("a twin that is no number before a good one")
+        << QList<IniEdit>{text("镜像", 1, "2"), text("镜像", 4, "左"), Link(6, -5)}
+        << QStringList{QStringLiteral("[镜像] 通道4=左：通道4的镜像通道“左”不是通道号。")} << false << true;
+    QTest::newRow("both sections")
+        << QList<IniEdit>{Mirror(1, 2), Mirror(3, 2), Link(6, -5), Link(7, 20)}
+        << QStringList{QStringLiteral("[镜像] 通道3=2：通道2在两个镜像对中（与通道1，与通道3）。"),
+                       QStringLiteral("[联动] 通道7=20：通道7的联动通道是20，不是1到16之间的通道。")}
+        << false << false;
+    QTest::newRow("a link to a linked channel")
+        << QList<IniEdit>{Mirror(1, 2), Link(6, -5), Link(5, 4)}
+        << QStringList{QStringLiteral("[联动] 通道6=-5：通道6联动到通道5，而通道5本身是联动通道。")} << true << false;
+    QTest::newRow("all usable") << QList<IniEdit>{Mirror(1, 2), Link(6, -5)} << QStringList{} << true << true;
+  }
+  void badHandWrittenSectionsAreLeftOutWhole() {
+    QFETCH(QList<IniEdit>, pairs);
+    QFETCH(QStringList, named);
+    QFETCH(bool, mirrorUsed);
+    QFETCH(bool, linkUsed);
+    CTestWindow w;
+    const QString path = w.Path("config.ini");
+    WriteConfig(path, pairs);
+    const QByteArray before = ReadRaw(path);
+    QVERIFY(w.Start());
+    QStringList expected;
+    if (!named.isEmpty())
+      expected << QStringLiteral("配置文件 %1 中的镜像或联动设置有错：\n\n%2\n\n"
+                                 "出错的那一节整节都没有采用（没有镜像或联动），文件保持原样，没有改动。\n"
+                                 "请在“设置”中改正，或者改正该文件后重新启动程序。")
+                      .arg(path, named.join(u'\n'));
+    QCOMPARE(w.ui.Texts(), expected);
+    if (!named.isEmpty()) QCOMPARE(w.ui.messages[0].icon, MsgIcon::Warning);
+    QCOMPARE(ReadRaw(path), before);
+    // Mirrored: channel 1 at 150 (25 past its centre) puts its twin 2 at 75.
+    w.dlg->OnCommand(1003);  // live control on
+    QCOMPARE(w.dlg->m_sliderCh[5]->isEnabled(), !linkUsed);  // channel 6, linked to 5 when used
+    w.dlg->m_sliderCh[0]->setValue(150);
+    w.dlg->m_sliderCh[1]->setValue(90);
+    w.dlg->OnCommand(ID_MIRROR_POSE);
+    QCOMPARE(w.dlg->m_sliderCh[1]->value(), mirrorUsed ? 75 : 90);
+    QCOMPARE(w.ui.Texts(), expected);  // said once
   }
 
   // The settings dialog: channel 3 takes 4 as its twin and follows 1 the

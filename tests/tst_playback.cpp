@@ -860,8 +860,9 @@ class TestPlayback : public QObject {
     QCOMPARE(w.dlg->m_sliderInterval->value(), sliderPos);
   }
 
-  // 130 typed moves the slider to 6; once the slider is drawn the interval is 120.
-  void typedIntervalSnapsToTheSlider() {
+  // 130 typed moves the slider to 6; drawn there, the slider leaves the
+  // interval as typed: it stays 130, and the differences are 130's.
+  void typedIntervalStaysAsTyped() {
     PlayWindow w;
     QVERIFY(w.Start());
     w.dlg->show();
@@ -872,9 +873,11 @@ class TestPlayback : public QObject {
     QCOMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("1000"));
     w.dlg->Edit(1042)->setText(QStringLiteral("130"));
     QCOMPARE(w.dlg->m_sliderInterval->value(), 6);
-    QTRY_COMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("120"));
-    QCOMPARE(w.dlg->m_nInterval, 120);
-    QCOMPARE(w.dlg->GetDlgItemText(kAngleDiffIds[12]), QStringLiteral("48"));
+    w.dlg->m_sliderInterval->repaint();
+    QTest::qWait(50);
+    QCOMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("130"));
+    QCOMPARE(w.dlg->m_nInterval, 130);
+    QCOMPARE(w.dlg->GetDlgItemText(kAngleDiffIds[12]), QStringLiteral("52"));
   }
 };
 

@@ -126,10 +126,9 @@ class TestTickMessages : public QObject {
   }
 
   // "5001" refused in the interval field, then the slider moved by the
-  // operator: the field shows 20 x the slider's position, as always. Moved
-  // before the slider is drawn again, the refused text is still in the field
-  // when the operator moves it, and gives way; once drawn at 250, the field
-  // shows 5000 (the value the drawing set) before the operator moves it.
+  // operator: the field shows 20 x the slider's position, as always. The
+  // refused text stays in the field until then, also when the slider is
+  // drawn at 250 meanwhile (a drawing is no move), and gives way to the move.
   void refusedIntervalGivesWayToTheSlider_data() {
     QTest::addColumn<bool>("drawnFirst");
     QTest::addColumn<int>("key");
@@ -155,10 +154,9 @@ class TestTickMessages : public QObject {
     QCOMPARE(w.dlg->m_sliderInterval->value(), 250);
     if (drawnFirst) {
       w.dlg->m_sliderInterval->repaint();
-      QTRY_COMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("5000"));
-    } else {
-      QCOMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("5001"));
+      QTest::qWait(50);
     }
+    QCOMPARE(w.dlg->Edit(1042)->text(), QStringLiteral("5001"));
     QTest::keyClick(w.dlg->m_sliderInterval, Qt::Key(key));
     QCOMPARE(w.dlg->m_sliderInterval->value(), position);
     const QString interval = QString::number(20 * position);

@@ -20,6 +20,7 @@
 #include "timeline/TimelineWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -159,6 +160,27 @@ class TestTimelineGroups : public QObject {
   // 150 %: every step time scaled, 4000 held at 5000; then squeezed to the
   // floor: every row at 120, none below. Each one undo step back to the
   // exact rows in the file.
+  // At the opening zoom (the whole sequence in view, as the content grows):
+  // a group dragged a pixel at a time moves as far as the pointer did, the
+  // scale held through the drag.
+  void groupDragAtTheOpeningZoomFollowsThePointer() {
+    CGroupWindow w(QList<int>(20, 1500));
+    QVERIFY(w.OpenTimeline());
+    w.Timeline()->SnapBox()->setChecked(false);
+    w.List()->SelectLines({9, 10}, 9);
+    QTRY_COMPARE(w.View()->SelectedLines(), (std::vector<int>{9, 10}));
+    const double msPerPx = w.View()->Scale().msPerPx;
+    const QPoint from = w.At(1500.0 * 9 + 750);
+    const int dx = 9;
+    QTest::mousePress(w.Lane(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= dx; ++step) QTest::mouseMove(w.Lane(), from + QPoint(step, 0));
+    QCOMPARE(w.View()->Scale().msPerPx, msPerPx);
+    QTest::mouseRelease(w.Lane(), Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
+    const QList<int> after = w.StepTimes();
+    QVERIFY2(std::abs(after[8] - (1500 + dx * msPerPx)) <= 20, qPrintable(QString::number(after[8])));
+    QCOMPARE(after.mid(9), QList<int>(11, 1500));
+  }
+
   void stretchingAGroup() {
     CGroupWindow w({400, 1000, 240, 4000, 500});
     QVERIFY(w.Open());

@@ -277,6 +277,46 @@ class TestTimelineWindow : public QObject {
     QCOMPARE(w.StepTimes(), (QList<int>{int(std::lround((500 + moved) / 20)) * 20, 500, 500}));
   }
 
+  // The edge stays under the pointer however far the drag goes, though the
+  // sequence grows or shrinks meanwhile: at the opening zoom (the whole
+  // sequence in view, 20 rows of 1.5 s) and zoomed in. The pointer moves a
+  // pixel at a time, as a hand does; the scale is the one the drag began on.
+  void edgeDragFollowsThePointerAtEveryZoom_data() {
+    QTest::addColumn<bool>("openingZoom");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("dx");
+    QTest::newRow("whole sequence in view, last block 20 px shorter") << true << 19 << -20;
+    QTest::newRow("whole sequence in view, middle block 9 px longer") << true << 9 << 9;
+    QTest::newRow("whole sequence in view, first block 20 px longer") << true << 0 << 20;
+    QTest::newRow("whole sequence in view, last block 37 px longer") << true << 19 << 37;
+    QTest::newRow("zoomed in, middle block 40 px shorter") << false << 9 << -40;
+  }
+  void edgeDragFollowsThePointerAtEveryZoom() {
+    QFETCH(bool, openingZoom);
+    QFETCH(int, line);
+    QFETCH(int, dx);
+    CTimeline w(QList<int>(20, 1500));
+    QVERIFY(w.OpenTimeline());
+    w.Timeline()->SnapBox()->setChecked(false);
+    const double end = 1500.0 * (line + 1);
+    if (!openingZoom) w.View()->SetScale(TimelineScale{5, end - 1000});  // the edge 200 px in
+    const TimelineScale began = w.View()->Scale();
+    const double msPerPx = began.msPerPx;
+    if (openingZoom) QVERIFY2(msPerPx > 20, qPrintable(QString::number(msPerPx)));  // 30 s in one lane
+    const QPoint from(w.X(end), w.BlockY());
+    const double grabbed = end - began.Ms(from.x());
+    QTest::mousePress(w.Lane(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= std::abs(dx); ++step)
+      QTest::mouseMove(w.Lane(), from + QPoint(dx > 0 ? step : -step, 0));
+    QCOMPARE(w.View()->Scale().msPerPx, msPerPx);  // held through the drag
+    QTest::mouseRelease(w.Lane(), Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
+    const double edge = began.Ms(from.x() + dx) + grabbed - 1500.0 * line;
+    QList<int> expected(20, 1500);
+    expected[line] = int(std::lround(edge / 20)) * 20;
+    QVERIFY(std::abs(expected[line] - (1500 + dx * msPerPx)) <= 10 + msPerPx);  // as far as the pointer went
+    QCOMPARE(w.StepTimes(), expected);
+  }
+
   void edgesSnapToA120BpmGrid() {
     CTimeline w({500, 500, 500});
     QVERIFY(w.OpenTimeline());

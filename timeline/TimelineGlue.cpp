@@ -17,6 +17,7 @@
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/WriteFailure.h"
 #include "sequence/SequenceUi.h"
 #include "timeline/BeatGridStore.h"
 #include "timeline/GroupGlue.h"
@@ -108,7 +109,7 @@ class CDialogTimelineHost : public CTimelineHost {
     try {
       WriteBeatGrid(g_database.Handle(), grid);
     } catch (const CEngineError& e) {
-      return e.description;
+      return EngineReason(e);  // in the window's language
     }
     return {};
   }

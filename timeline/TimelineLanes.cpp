@@ -389,8 +389,10 @@ void CBlockLane::mousePressEvent(QMouseEvent* e) {
       m_dragOriginal = b.Row(edge).stepTime;
       m_pressX = x;
       m_grabMs = double(b.Start(edge) + BlockLengthMs(m_dragOriginal)) - m_view->Scale().Ms(x);
-      m_view->SelectBlock(edge);
+      // The drag holds the view's scale first: selecting never scrolls the
+      // edge away from under the pointer.
       m_view->PreviewStepTime(edge, m_dragOriginal);
+      m_view->SelectBlock(edge);
       return;
     }
     const int block = b.BlockAt(qint64(std::floor(m_view->Scale().Ms(x))));

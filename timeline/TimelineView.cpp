@@ -92,8 +92,9 @@ void CTimelineView::SetSelected(int line) {
   if (line >= m_blocks.Count()) line = -1;
   if (line == m_selected) return;
   m_selected = line;
-  // While something plays the view follows that instead.
-  if (line >= 0 && m_sending < 0 && !m_playing) Reveal(m_blocks.Start(line), m_blocks.End(line));
+  // While something plays the view follows that instead; during a drag it
+  // holds still.
+  if (line >= 0 && m_sending < 0 && !m_playing && !m_holdScale) Reveal(m_blocks.Start(line), m_blocks.End(line));
   RepaintLanes();
   UpdateAccessible();
 }
@@ -235,11 +236,11 @@ void CTimelineView::resizeEvent(QResizeEvent* e) {
 
 void CTimelineView::Changed() {
   const int w = LaneWidth();
-  if (m_fitAll) {
+  if (m_fitAll && !m_holdScale) {
     m_scale.msPerPx = MaxMsPerPx(ContentMs(), w);
     m_scale.leftMs = 0;
   }
-  m_scale = Clamped(m_scale, ContentMs(), w);
+  if (!m_holdScale) m_scale = Clamped(m_scale, ContentMs(), w);
   m_updatingScroll = true;
   const double visible = w * m_scale.msPerPx;
   m_scroll->setRange(0, int(std::max(0.0, double(ContentMs()) - visible)));
@@ -289,6 +290,7 @@ void CTimelineView::NudgeSelected(int units) {
 
 void CTimelineView::PreviewStepTime(int line, int stepTime) {
   m_dragLine = line;
+  m_holdScale = true;
   m_blocks.SetOverride(line, stepTime);
   m_channels->RowsChanged();
   Changed();
@@ -297,6 +299,7 @@ void CTimelineView::PreviewStepTime(int line, int stepTime) {
 
 void CTimelineView::EndDrag(int line, int stepTime, bool commit) {
   m_dragLine = -1;
+  m_holdScale = false;  // the whole content fits again (unless zoomed)
   m_blocks.ClearOverride();
   m_channels->RowsChanged();
   Changed();
@@ -307,6 +310,7 @@ void CTimelineView::EndDrag(int line, int stepTime, bool commit) {
 }
 
 void CTimelineView::PreviewGroup(std::vector<std::pair<int, int>> stepTimes) {
+  m_holdScale = !stepTimes.empty();  // none: the drag ended
   m_blocks.SetOverrides(std::move(stepTimes));
   m_channels->RowsChanged();
   Changed();

@@ -122,6 +122,9 @@ class CTimelineView : public QWidget {
   // The whole content in sight, as it grows, until the operator zooms or
   // scrolls; "全部" brings it back.
   bool m_fitAll = true;
+  // A drag is under way: the scale stays as it was when it began, so the
+  // edge under the pointer stays under it while the content grows or shrinks.
+  bool m_holdScale = false;
   std::optional<BeatGrid> m_grid;
   bool m_snap = true;
   int m_selected = -1;
