@@ -2154,5 +2154,9 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
         <source>数据文件已生成：%1 条记录（%2 行，其中缓动行分成了多段动作）</source>
         <translation>Data files written: %1 records (%2 lines; eased lines were cut into several moves)</translation>
     </message>
+    <message>
+        <source>不能检测节拍：节拍分析库 aubio 不能载入（%1）。请安装 Debian 软件包 libaubio5。</source>
+        <translation>Cannot detect beats: the beat analysis library aubio cannot be loaded (%1). Please install the Debian package libaubio5.</translation>
+    </message>
 </context>
 </TS>
