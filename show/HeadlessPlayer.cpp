@@ -106,7 +106,7 @@ int CHeadlessPlayer::Start() {
       Say(Str::T(Str::kShowMediaFailed).arg(mediaFile, Str::T(Str::kMediaNoFile)));
       return 1;
     }
-    m_media = m_setup.mediaFactory ? m_setup.mediaFactory() : CreateQtMediaService();
+    m_media = m_setup.mediaFactory ? m_setup.mediaFactory() : CreateAudioMediaService();
     // Music that cannot be played is said and left out; the rows go on.
     connect(m_media.get(), &CMediaService::Error, this,
             [this, mediaFile](unsigned, const QString& why) { Say(Str::T(Str::kShowMediaFailed).arg(mediaFile, why)); },

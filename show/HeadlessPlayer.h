@@ -37,7 +37,8 @@ struct HeadlessSetup {
   ShowOptions show;
   QString portDevice;  // --port; empty: the remembered port, else the default
   QString configDir;   // folder of config.ini
-  // Makes the media layer; empty means the Qt Multimedia one. Tests give a fake.
+  // Makes the media layer; empty means the audio-only Qt Multimedia one
+  // (no display needed). Tests give a fake.
   std::function<std::unique_ptr<CMediaService>()> mediaFactory;
 };
 

@@ -3,8 +3,8 @@
 // and end-byte times of the rows equal those of the playback engine driven as
 // 自动播放 drives it; --loop and SIGTERM leave whole messages; the exit codes
 // and messages of a missing file, a file that is not a sequence and a bad
-// option; the music of --media made by ffmpeg plays with the rows; oscsend
-// and curl drive a running --play.
+// option; the music of --media made by ffmpeg plays with the rows, with no
+// platform plugin loaded; oscsend and curl drive a running --play.
 #include "legacy/JetConvert.h"
 #include "link/BoardConnection.h"
 #include "link/BoardWriter.h"
@@ -117,6 +117,19 @@ QByteArray StatusAt(quint16 port, qint64* atNs) {
   return answer.mid(answer.indexOf("\r\n\r\n") + 4);
 }
 
+// The shared libraries and plugins a running process has mapped.
+QStringList MappedFiles(qint64 pid) {
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+  if (!maps.open(QIODevice::ReadOnly)) return {};
+  QStringList files;
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    const int slash = line.indexOf('/');
+    const QString file = QString::fromUtf8(line.mid(slash));
+    if (slash >= 0 && !files.contains(file)) files << file;
+  }
+  return files;
+}
+
 QList<QByteArray> StderrLines(QProcess& p) {
   QList<QByteArray> lines = p.readAllStandardError().split('\n');
   lines.removeAll(QByteArray());
@@ -134,6 +147,16 @@ class TestShowPlay : public QObject {
     QFile::remove(path);
     WriteSequenceFile(path, seq.records);
     return path;
+  }
+
+ // 6 s of a 440 Hz tone as mp3, made by ffmpeg once; empty if it failed.
+  QString MakeMusic() {
+    const QString mp3 = m_dir.filePath(QStringLiteral("music.mp3"));
+    if (QFileInfo::exists(mp3)) return mp3;
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440",
+                                            "-t", "6", "-c:a", "libmp3lame", mp3});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? mp3 : QString();
   }
 
  private slots:
@@ -283,11 +306,8 @@ class TestShowPlay : public QObject {
     PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
                     QStringLiteral("ffmpeg, which makes this test's music, is not installed: ") +
                         InstallTestPackagesHint());
-    const QString mp3 = m_dir.filePath(QStringLiteral("music.mp3"));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440",
-                                            "-t", "6", "-c:a", "libmp3lame", mp3});
-    QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const QString mp3 = MakeMusic();
+    QVERIFY(!mp3.isEmpty());
     const Seq seq = MakeSeq(30, {120}, 2);
     const QString file = Write(QStringLiteral("music.db"), seq);
     const int latencyMs = ReadMediaLatency(qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/config.ini"));
@@ -315,6 +335,38 @@ class TestShowPlay : public QObject {
     const QByteArray seen = "music against the rows: " + QByteArray::number(offMs[offMs.size() / 2]) +
                             " ms (median), " + QByteArray::number(offMs.last()) + " ms (worst)";
     QVERIFY2(qAbs(offMs[offMs.size() / 2]) <= 10, seen.constData());
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 0);
+  }
+
+  // The music needs no display: with neither DISPLAY nor QT_QPA_PLATFORM the
+  // run plays the rows and the music (its position advances), and while it
+  // plays no platform plugin (xcb, offscreen or any other) is in the process.
+  void mediaPlaysWithNoPlatformPlugin() {
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg, which makes this test's music, is not installed: ") +
+                        InstallTestPackagesHint());
+    const QString mp3 = MakeMusic();
+    QVERIFY(!mp3.isEmpty());
+    const QString file = Write(QStringLiteral("nodisplay.db"), MakeSeq(30, {120}, 2));
+    const quint16 http = FreePort(false);
+    CBoardTap show;
+    QProcess p;
+    StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--media", mp3, "--http", QString::number(http)});
+    QVERIFY(show.WaitForMessages(5));
+    const QStringList files = MappedFiles(p.processId());
+    QVERIFY(files.size() > 10);
+    QVERIFY2(files.filter(QStringLiteral("Qt6Multimedia")).size() > 0, "the media layer is in the process");
+    for (const QString& file : files)
+      QVERIFY2(!file.contains(QStringLiteral("/platforms/")) && !file.contains(QStringLiteral("libqxcb")) &&
+                   !file.contains(QStringLiteral("libqoffscreen")),
+               qPrintable(file));
+    qint64 at = 0;
+    const qint64 firstMs = QJsonDocument::fromJson(StatusAt(http, &at)).object().value("mediaMs").toInteger();
+    QTest::qWait(500);
+    const qint64 laterMs = QJsonDocument::fromJson(StatusAt(http, &at)).object().value("mediaMs").toInteger();
+    QVERIFY2(laterMs >= firstMs + 300, qPrintable(QStringLiteral("%1 then %2 ms").arg(firstMs).arg(laterMs)));
     QVERIFY(SignalChild(p, SIGTERM));
     QVERIFY(p.waitForFinished(5000));
     QCOMPARE(p.exitCode(), 0);
