@@ -3,7 +3,7 @@
 #include "app/StartupOptions.h"
 #include "lang/Language.h"
 #include "show/HeadlessPlayer.h"
-#include "tools/vboard/QuitSignals.h"
+#include "common/QuitSignals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
