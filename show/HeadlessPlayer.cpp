@@ -48,6 +48,13 @@ CHeadlessPlayer::CHeadlessPlayer(HeadlessSetup setup, QObject* parent)
   m_engine = std::make_unique<CPlaybackEngine>(m_writer.get());
   connect(m_engine.get(), &CPlaybackEngine::RowSent, this, &CHeadlessPlayer::OnRowSent);
   connect(m_engine.get(), &CPlaybackEngine::MusicDue, this, &CHeadlessPlayer::OnMusicDue);
+  // What the thread that times the rows was granted, once, as the window says it.
+  connect(m_engine.get(), &CPlaybackEngine::PriorityGranted, this, [this](const PlaybackPriority& p) {
+    const char* text = p.kind == PlaybackPriority::RealTime ? Str::kPriorityRealTime
+                       : p.kind == PlaybackPriority::Raised ? Str::kPriorityRaised
+                                                            : Str::kPriorityNormal;
+    Say(Str::T(text).arg(p.value));
+  });
   connect(m_engine.get(), &CPlaybackEngine::Finished, this, [this] {
     if (!m_playing) return;
     End();
@@ -61,8 +68,7 @@ CHeadlessPlayer::CHeadlessPlayer(HeadlessSetup setup, QObject* parent)
   // The board line as the window keeps it: a lost device is watched for and
   // reopened, every channel then sent again; dropped positions are sent again.
   connect(m_comm, &CMSComm::PortLost, this, [this](const QString& why) {
-    const bool watch = m_watch->WatchFor(m_comm->DeviceName());
-    SayVerbose(Str::T(Str::kPortLost) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect) +
+    SayVerbose(Str::T(Str::kPortLost) + WaitFor(m_comm->DeviceName()) +
                (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')'));
   });
   m_watch->onConnected = [this](const QString& device) {
@@ -171,9 +177,8 @@ int CHeadlessPlayer::OpenPort() {
   m_writer->Reset(centre);  // nothing sent yet: the board is taken to stand at 125
   if (open) return 0;
   if (m_setup.portDevice.isEmpty() && !remembered.trimmed().isEmpty()) {
-    const bool watch = m_watch->WatchFor(m_comm->DeviceName());
     SayVerbose(Str::T(Str::kPortAbsentAtStart).arg(m_comm->DeviceName(), m_comm->LastOpenError()) +
-               Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect));
+               WaitFor(m_comm->DeviceName()));
     return 0;
   }
   std::fputs(qPrintable(StartupPortHelp(m_comm->DeviceName(), m_comm->LastOpenError(), m_comm->LastOpenDenied(),
@@ -181,6 +186,13 @@ int CHeadlessPlayer::OpenPort() {
              stderr);
   Say(Str::T(Str::kCannotOpenPort));
   return 1;
+}
+
+// Watches for the lost board's device and says what the run waits for: there
+// is no 串口 menu here to choose it again.
+QString CHeadlessPlayer::WaitFor(const QString& device) {
+  const bool watch = m_watch->WatchFor(device);
+  return Str::T(watch ? Str::kShowPortWaiting : Str::kShowPortNotWatched).arg(device);
 }
 
 // The place of a line on the music's axis: the rows before it, each as long

@@ -11,8 +11,9 @@
 //     rows early by their line time;
 //   - the process ends only between messages: a quit stops the engine (a row
 //     not yet written is dropped) and waits for what was written to leave;
-//   - standard error gets one line at the start and one at the end, more
-//     only when verbose (and errors that end the run).
+//   - standard error gets one line at the start, one with the priority the
+//     playback thread was granted and one at the end, more only when verbose
+//     (and errors that end the run).
 #pragma once
 
 #include "app/StartupOptions.h"
@@ -65,6 +66,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget {
  private:
   int OpenSequence();
   int OpenPort();
+  QString WaitFor(const QString& device);
   void Begin(int line);
   void Run(int line);
   void End();

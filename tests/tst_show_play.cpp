@@ -5,16 +5,19 @@
 // and messages of a missing file, a file that is not a sequence and a bad
 // option; the music of --media made by ffmpeg plays with the rows, with no
 // platform plugin loaded; oscsend and curl drive a running --play.
+#include "lang/Language.h"
 #include "legacy/JetConvert.h"
 #include "link/BoardConnection.h"
 #include "link/BoardWriter.h"
 #include "link/MSComm.h"
+#include "res/StringsShow.h"
 #include "sequence/PlaybackEngine.h"
 #include "sequence/PlaySchedule.h"
 #include "timeline/TimelineSettings.h"
 #include "support/Child.h"
 #include "support/Clients.h"
 #include "support/BoardTap.h"
+#include "support/Pty.h"
 #include "support/Requirement.h"
 
 #include <QJsonDocument>
@@ -205,8 +208,14 @@ class TestShowPlay : public QObject {
     for (int i = 0; i < a.size(); ++i)
       QVERIFY2(qAbs(a[i] - b[i]) <= 10 * kMs,
                qPrintable(QStringLiteral("row %1: %2 ms against %3 ms").arg(i).arg(a[i] / 1e6).arg(b[i] / 1e6)));
-    // One line at the start (file, rows, length) and one at the end.
-    QCOMPARE(err.size(), 2);
+    // One line at the start (file, rows, length), one with the priority the
+    // playback thread was granted (as the window says it, in either
+    // language), and one at the end.
+    QCOMPARE(err.size(), 3);
+    QVERIFY2(QRegularExpression(QStringLiteral("^pelmora: .*[(（](SCHED_FIFO|nice) -?\\d+[)）]"))
+                 .match(QString::fromUtf8(err[1]))
+                 .hasMatch(),
+             err[1].constData());
     // The rows and the seconds of one pass as whole numbers (in either language).
     qint64 passNs = 0;
     for (const PlayRow& r : seq.Rows()) passNs += PlaySchedule::RowSpacingNs(r.stepTimeMs);
@@ -217,7 +226,7 @@ class TestShowPlay : public QObject {
                  afterFile.contains(QRegularExpression(QStringLiteral("(?<![\\d.])%1(?![\\d.])").arg(rows))) &&
                  afterFile.contains(pass),
              err[0].constData());
-    QVERIFY(err[1].contains(file.toUtf8()));
+    QVERIFY(err[2].contains(file.toUtf8()));
   }
 
   // Looping wraps to line 1; SIGTERM and SIGINT end the run with 0 between
@@ -252,7 +261,7 @@ class TestShowPlay : public QObject {
       expected += BuildTimedMove(pose, last, rows[size_t(i % 3)].stepTimeMs);
     }
     QCOMPARE(got.toHex(' '), expected.toHex(' '));
-    QCOMPARE(StderrLines(p).size(), 2);
+    QCOMPARE(StderrLines(p).size(), 3);  // the start, the playback thread's priority, the end
   }
 
   void failuresSayWhyAndEndWithTheirCode_data() {
@@ -367,6 +376,45 @@ class TestShowPlay : public QObject {
     QTest::qWait(500);
     const qint64 laterMs = QJsonDocument::fromJson(StatusAt(http, &at)).object().value("mediaMs").toInteger();
     QVERIFY2(laterMs >= firstMs + 300, qPrintable(QStringLiteral("%1 then %2 ms").arg(firstMs).arg(laterMs)));
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 0);
+  }
+
+  // A board that hangs up: show mode has no 串口 menu, so it names the device
+  // it waits for and says it reopens it when it comes back (a link, which
+  // it then does, every channel sent again), or, for a bare pseudo-terminal
+  // it cannot wait for, how to connect again.
+  void aLostBoardSaysWhatTheRunWaitsFor_data() {
+    QTest::addColumn<bool>("link");
+    QTest::newRow("through a link") << true;
+    QTest::newRow("a bare pseudo-terminal") << false;
+  }
+  void aLostBoardSaysWhatTheRunWaitsFor() {
+    QFETCH(bool, link);
+    const QString file = Write(QStringLiteral("lost.db"), MakeSeq(3, {120}, 2));
+    auto board = std::make_unique<CPty>();
+    const QString device = link ? m_dir.filePath(QStringLiteral("board")) : board->SlavePath();
+    if (link) QVERIFY(PointLink(device, board->SlavePath()));
+    QProcess p;
+    StartPlayer(p, {"--play", file, "--port", device, "--loop", "--verbose"});
+    QVERIFY(!board->ReadN(1, 5000).isEmpty());
+    board->CloseSlave();
+    board->CloseMaster();
+    QByteArray err;
+    QTRY_VERIFY2_WITH_TIMEOUT((err += p.readAllStandardError()).contains(device.toUtf8()), err.constData(), 10000);
+    const QString said = QString::fromUtf8(err);
+    QVERIFY2(!said.contains(QStringLiteral("“串口”菜单")) && !said.contains(QStringLiteral("menu")), err.constData());
+    // In the language the run chose, from the same config.ini.
+    InstallLanguage(StartupLanguage(std::nullopt, qEnvironmentVariable("PELMORA_TOOLS_DIR")));
+    const QString waits = Str::T(link ? Str::kShowPortWaiting : Str::kShowPortNotWatched).arg(device);
+    QVERIFY2(said.contains(waits), err.constData());
+    if (link) {
+      board = std::make_unique<CPty>();
+      QVERIFY(PointLink(device, board->SlavePath()));
+      // Reopened: the bytes reach the board that came back.
+      QVERIFY(!board->ReadN(1, 5000).isEmpty());
+    }
     QVERIFY(SignalChild(p, SIGTERM));
     QVERIFY(p.waitForFinished(5000));
     QCOMPARE(p.exitCode(), 0);
