@@ -16,18 +16,20 @@ QString ErrorText(QMediaPlayer::Error error, const QString& text) {
 }
 }  // namespace
 
-CMediaDevice::CMediaDevice(const QString& path, QObject* parent)
+CMediaDevice::CMediaDevice(const QString& path, Picture picture, QObject* parent)
     : QObject(parent),
       m_player(new QMediaPlayer(this)),
       m_audio(new QAudioOutput(this)),
-      m_video(std::make_unique<QVideoWidget>()),
       m_endStop(new QTimer(this)) {
   // Without a sound output a medium with sound fails to play at all.
   m_player->setAudioOutput(m_audio);
-  m_video->setWindowTitle(QFileInfo(path).fileName());
-  m_video->setAccessibleName(QFileInfo(path).fileName());
-  m_video->resize(400, 300);
-  m_player->setVideoOutput(m_video.get());
+  if (picture == Picture::InAWindow) {
+    m_video = std::make_unique<QVideoWidget>();
+    m_video->setWindowTitle(QFileInfo(path).fileName());
+    m_video->setAccessibleName(QFileInfo(path).fileName());
+    m_video->resize(400, 300);
+    m_player->setVideoOutput(m_video.get());
+  }
   m_endStop->setSingleShot(true);
   m_endStop->setTimerType(Qt::PreciseTimer);
 
@@ -74,7 +76,7 @@ QString CMediaDevice::EarlyError() const {
 
 CMediaDevice::~CMediaDevice() {
   // The player lets go of the picture window before the window goes.
-  m_player->setVideoOutput(nullptr);
+  if (m_video) m_player->setVideoOutput(nullptr);
 }
 
 quint32 CMediaDevice::Length() const {

@@ -1,6 +1,8 @@
 // One opened medium, played by Qt Multimedia: the player, its sound output
-// (always attached, also without a sound device), and a window of its own for
-// the picture when the medium has one. Positions are milliseconds.
+// (always attached, also without a sound device), and, unless made for the
+// sound alone, a window of its own for the picture when the medium has one.
+// Without the picture the device needs no GUI at all (a QCoreApplication, no
+// platform plugin). Positions are milliseconds.
 //
 // The device keeps its own mode, like a media device does: stopped (after
 // opening, at the end of the medium or of a play range), playing, paused.
@@ -19,7 +21,8 @@ class QVideoWidget;
 
 class CMediaDevice : public QObject {
  public:
-  CMediaDevice(const QString& path, QObject* parent = nullptr);
+  enum class Picture { InAWindow, None };
+  CMediaDevice(const QString& path, Picture picture, QObject* parent = nullptr);
   ~CMediaDevice() override;
 
   // Called with the medium's length once it is known (a moment after opening,
@@ -52,7 +55,7 @@ class CMediaDevice : public QObject {
 
   QMediaPlayer* m_player = nullptr;
   QAudioOutput* m_audio = nullptr;
-  std::unique_ptr<QVideoWidget> m_video;
+  std::unique_ptr<QVideoWidget> m_video;  // null for the sound alone
   QTimer* m_endStop = nullptr;
   Mode m_mode = Mode::Stopped;
   qint64 m_endMs = -1;   // end of the play range; -1: the end of the medium

@@ -48,3 +48,6 @@ class CMediaService : public QObject {
 
 // The Qt Multimedia implementation; a video shows in a window of its own.
 std::unique_ptr<CMediaService> CreateQtMediaService();
+// The same for the sound alone (a video's picture is not shown): it needs no
+// display and no QApplication, and loads no platform plugin. Show mode's.
+std::unique_ptr<CMediaService> CreateAudioMediaService();

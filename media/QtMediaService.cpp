@@ -1,6 +1,7 @@
 // The media commands on Qt Multimedia: each Open makes a device with an id of
 // its own; a command for an id that is not open (never opened, closed, or a
-// file that could not be opened) does nothing and reads 0.
+// file that could not be opened) does nothing and reads 0. The window's
+// devices show a picture; the audio-only service's play the sound alone.
 #include "media/MediaDevice.h"
 #include "media/MediaService.h"
 #include "res/StringsRobust.h"
@@ -12,6 +13,7 @@ namespace {
 
 class CQtMediaService : public CMediaService {
  public:
+  explicit CQtMediaService(CMediaDevice::Picture picture) : m_picture(picture) {}
   ~CQtMediaService() override {
     for (auto& [id, device] : m_devices) delete device;
   }
@@ -22,7 +24,7 @@ class CQtMediaService : public CMediaService {
       return 0;
     }
     const MCIDEVICEID id = m_nextId++;
-    auto* device = new CMediaDevice(path, this);
+    auto* device = new CMediaDevice(path, m_picture, this);
     device->onLength = [this, id](quint32 ms) { emit LengthKnown(id, ms); };
     device->onError = [this, id](const QString& why) { emit Error(id, why); };
     m_devices[id] = device;
@@ -79,10 +81,17 @@ class CQtMediaService : public CMediaService {
     return it == m_devices.end() ? nullptr : it->second;
   }
 
+  const CMediaDevice::Picture m_picture;
   std::map<MCIDEVICEID, CMediaDevice*> m_devices;
   MCIDEVICEID m_nextId = 1;
 };
 
 }  // namespace
 
-std::unique_ptr<CMediaService> CreateQtMediaService() { return std::make_unique<CQtMediaService>(); }
+std::unique_ptr<CMediaService> CreateQtMediaService() {
+  return std::make_unique<CQtMediaService>(CMediaDevice::Picture::InAWindow);
+}
+
+std::unique_ptr<CMediaService> CreateAudioMediaService() {
+  return std::make_unique<CQtMediaService>(CMediaDevice::Picture::None);
+}

@@ -2,7 +2,74 @@
 
 #include "res/StringsRecord.h"
 
-#include <SDL.h>
+#include <SDL.h>  // for the types and signatures only: the library is loaded when first used
+#include <dlfcn.h>
+
+namespace {
+
+// The SDL functions the gamepad uses, from the library loaded at the first
+// Start (SDL and what it pulls in, about 15 shared libraries, are no part of
+// a start of the window). Null when it cannot be loaded, `why` then says why.
+struct SdlCalls {
+  decltype(&SDL_SetHint) setHint = nullptr;
+  decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+  decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+  decltype(&SDL_GetError) getError = nullptr;
+  decltype(&SDL_NumJoysticks) numJoysticks = nullptr;
+  decltype(&SDL_IsGameController) isGameController = nullptr;
+  decltype(&SDL_GameControllerOpen) open = nullptr;
+  decltype(&SDL_GameControllerClose) close = nullptr;
+  decltype(&SDL_GameControllerUpdate) update = nullptr;
+  decltype(&SDL_GameControllerGetAttached) attached = nullptr;
+  decltype(&SDL_GameControllerGetAxis) axis = nullptr;
+};
+
+constexpr char kSdlLibrary[] = "libSDL2-2.0.so.0";
+
+template <typename F>
+bool Resolve(void* library, const char* name, F* f, QString* why) {
+  *f = reinterpret_cast<F>(::dlsym(library, name));
+  if (!*f) *why = QString::fromLatin1(kSdlLibrary) + QStringLiteral(": ") + QString::fromLatin1(name);
+  return *f != nullptr;
+}
+
+struct LoadedSdl {
+  SdlCalls calls;
+  bool ok = false;
+  QString why;
+};
+
+LoadedSdl LoadSdlOnce() {
+  LoadedSdl l;
+  void* library = ::dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* error = ::dlerror();
+    l.why = QString::fromLocal8Bit(error ? error : kSdlLibrary);
+    return l;
+  }
+  SdlCalls& c = l.calls;
+  l.ok = Resolve(library, "SDL_SetHint", &c.setHint, &l.why) &&
+         Resolve(library, "SDL_InitSubSystem", &c.initSubSystem, &l.why) &&
+         Resolve(library, "SDL_QuitSubSystem", &c.quitSubSystem, &l.why) &&
+         Resolve(library, "SDL_GetError", &c.getError, &l.why) &&
+         Resolve(library, "SDL_NumJoysticks", &c.numJoysticks, &l.why) &&
+         Resolve(library, "SDL_IsGameController", &c.isGameController, &l.why) &&
+         Resolve(library, "SDL_GameControllerOpen", &c.open, &l.why) &&
+         Resolve(library, "SDL_GameControllerClose", &c.close, &l.why) &&
+         Resolve(library, "SDL_GameControllerUpdate", &c.update, &l.why) &&
+         Resolve(library, "SDL_GameControllerGetAttached", &c.attached, &l.why) &&
+         Resolve(library, "SDL_GameControllerGetAxis", &c.axis, &l.why);
+  return l;
+}
+
+// Loaded once for the process; the library stays loaded.
+const SdlCalls* Sdl(QString* why) {
+  static const LoadedSdl loaded = LoadSdlOnce();
+  if (!loaded.ok && why) *why = loaded.why;
+  return loaded.ok ? &loaded.calls : nullptr;
+}
+
+}  // namespace
 
 CGamepadInput::CGamepadInput() = default;
 
@@ -11,10 +78,12 @@ CGamepadInput::~CGamepadInput() { Stop(); }
 CGamepadInput::State CGamepadInput::Start() {
   m_noticeGiven = false;
   if (!m_sdlStarted) {
+    const SdlCalls* sdl = Sdl(&m_sdlError);
+    if (!sdl) return m_state = State::NoSdl;
     // No SDL window ever has the focus: take the controller's events anyway.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-      m_sdlError = QString::fromUtf8(SDL_GetError());
+    sdl->setHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (sdl->initSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+      m_sdlError = QString::fromUtf8(sdl->getError());
       return m_state = State::NoSdl;
     }
     m_sdlStarted = true;
@@ -22,18 +91,21 @@ CGamepadInput::State CGamepadInput::Start() {
   return m_state = OpenFirst() ? State::Ready : State::NoGamepad;
 }
 
+// Everything below runs only once SDL started, so its functions are there.
 void CGamepadInput::Stop() {
-  if (m_controller) SDL_GameControllerClose(m_controller);
+  const SdlCalls* sdl = m_sdlStarted ? Sdl(nullptr) : nullptr;
+  if (m_controller) sdl->close(m_controller);
   m_controller = nullptr;
-  if (m_sdlStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (m_sdlStarted) sdl->quitSubSystem(SDL_INIT_GAMECONTROLLER);
   m_sdlStarted = false;
   m_state = State::Off;
 }
 
 bool CGamepadInput::OpenFirst() {
-  SDL_GameControllerUpdate();
-  for (int i = 0; i < SDL_NumJoysticks() && !m_controller; ++i)
-    if (SDL_IsGameController(i)) m_controller = SDL_GameControllerOpen(i);
+  const SdlCalls* sdl = Sdl(nullptr);
+  sdl->update();
+  for (int i = 0; i < sdl->numJoysticks() && !m_controller; ++i)
+    if (sdl->isGameController(i)) m_controller = sdl->open(i);
   return m_controller != nullptr;
 }
 
@@ -51,9 +123,10 @@ QString CGamepadInput::Notice() const {
 std::vector<std::pair<int, int>> CGamepadInput::Read(const GamepadMappings& mappings) {
   std::vector<std::pair<int, int>> out;
   if (!m_sdlStarted) return out;
-  SDL_GameControllerUpdate();
-  if (m_controller && !SDL_GameControllerGetAttached(m_controller)) {
-    SDL_GameControllerClose(m_controller);
+  const SdlCalls* sdl = Sdl(nullptr);
+  sdl->update();
+  if (m_controller && !sdl->attached(m_controller)) {
+    sdl->close(m_controller);
     m_controller = nullptr;
   }
   if (!m_controller && !OpenFirst()) return out;
@@ -61,7 +134,7 @@ std::vector<std::pair<int, int>> CGamepadInput::Read(const GamepadMappings& mapp
   for (int a = 0; a < kGamepadAxes; ++a) {
     const AxisMapping& m = mappings[size_t(a)];
     if (m.channel < 1 || m.channel > 16) continue;
-    const int value = SDL_GameControllerGetAxis(m_controller, SDL_GameControllerAxis(SDL_CONTROLLER_AXIS_LEFTX + a));
+    const int value = sdl->axis(m_controller, SDL_GameControllerAxis(SDL_CONTROLLER_AXIS_LEFTX + a));
     out.emplace_back(m.channel - 1, AxisPosition(m, a, value));
   }
   return out;

@@ -1,8 +1,9 @@
 // A gamepad through SDL's game controller interface, read when asked (from
 // the recorder's 20 ms tick; SDL needs no window of its own and runs no
 // thread for us). The first game controller present is used; when none is,
-// or SDL cannot start (no udev, no input devices), recording goes on with
-// the other inputs and the reason is given once.
+// or SDL cannot start (no udev, no input devices, the library not there),
+// recording goes on with the other inputs and the reason is given once. The
+// SDL library is loaded at the first Start, not when the program starts.
 #pragma once
 
 #include "record/GamepadMapping.h"

@@ -39,6 +39,9 @@ inline constexpr char kBeatsTooFew[] =
     QT_TRANSLATE_NOOP("Pelmora", "媒体中没有稳定的节拍（只找到 %1 拍）。");
 inline constexpr char kBeatsUnsteady[] =
     QT_TRANSLATE_NOOP("Pelmora", "媒体中没有稳定的节拍：拍与拍的间隔不一致，或节拍不够清楚。");
+// The beat finder's library could not be loaded (%1: the loader's reason, naming the library).
+inline constexpr char kBeatsNoLibrary[] =
+    QT_TRANSLATE_NOOP("Pelmora", "不能检测节拍：节拍分析库 aubio 不能载入（%1）。请安装 Debian 软件包 libaubio5。");
 inline constexpr char kBeatsFound[] =
     QT_TRANSLATE_NOOP("Pelmora", "找到节拍：每分钟 %1 拍，首拍在 %2 ms。\n用作时间线的节拍吗？（之后仍可修改）");
 inline constexpr char kBeatsButton[] = QT_TRANSLATE_NOOP("Pelmora", "检测节拍");

@@ -2332,5 +2332,17 @@ Nothing was done: the sequence file and the record list are as they were.</trans
 None of a section in error is used (no mirror twins or no linked channels), and the file is left as it is.
 Please correct them in “Settings”, or correct the file and start the program again.</translation>
     </message>
+    <message>
+        <source>不能检测节拍：节拍分析库 aubio 不能载入（%1）。请安装 Debian 软件包 libaubio5。</source>
+        <translation>Cannot detect beats: the beat analysis library aubio cannot be loaded (%1). Please install the Debian package libaubio5.</translation>
+    </message>
+    <message>
+        <source>正在等待 %1：设备重新出现后会自动重新打开它，并重新发送每个通道。</source>
+        <translation> Waiting for %1: once the device is there again it is reopened and every channel is sent again.</translation>
+    </message>
+    <message>
+        <source>%1 是伪终端，它的编号会被其他程序重新使用，所以不会被重新打开；要重新连接，请用 --port 指定舵机板的设备或链接，重新启动。</source>
+        <translation> %1 is a pseudo-terminal, whose number other programs take again, so it is not reopened; to connect again, start again with --port naming the board's device or link.</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "sequence/PlaybackGlue.h"
 
+#include "play/PriorityText.h"
+
 #include "app/Captions.h"
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
@@ -30,10 +32,7 @@ constexpr int kEnableSlidersButton = 1003;
 CPlayback::CPlayback(CPelmoraDlg& dlg, CBoardWriter* writer)
     : QObject(&dlg), m_dlg(dlg), m_session(*this, writer) {
   connect(&m_session.Engine(), &CPlaybackEngine::PriorityGranted, this, [](const PlaybackPriority& p) {
-    const char* text = p.kind == PlaybackPriority::RealTime ? Str::kPriorityRealTime
-                       : p.kind == PlaybackPriority::Raised ? Str::kPriorityRaised
-                                                            : Str::kPriorityNormal;
-    std::fputs(qPrintable(Str::T(text).arg(p.value) + u'\n'), stderr);
+    std::fputs(qPrintable(PriorityGrantedText(p) + u'\n'), stderr);
   });
 }
 

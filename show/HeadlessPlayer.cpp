@@ -7,6 +7,7 @@
 #include "link/MSComm.h"
 #include "link/SerialDevices.h"
 #include "media/MediaService.h"
+#include "play/PriorityText.h"
 #include "remote/RemoteControl.h"
 #include "res/Strings.h"
 #include "res/StringsPort.h"
@@ -40,13 +41,15 @@ CHeadlessPlayer::CHeadlessPlayer(HeadlessSetup setup, QObject* parent)
       m_drain(new QTimer(this)) {
   m_writer = std::make_unique<CBoardWriter>([comm = m_comm](const QByteArray& bytes) { comm->SetOutput(bytes); });
   m_session = std::make_unique<CPlaySession>(static_cast<CPlayHost&>(*this), m_writer.get());
+  // What the thread that times the rows was granted, once, as the window says it.
+  connect(&m_session->Engine(), &CPlaybackEngine::PriorityGranted, this,
+          [this](const PlaybackPriority& p) { Say(PriorityGrantedText(p)); });
   m_drain->setInterval(kDrainTickMs);
 
   // The board line as the window keeps it: a lost device is watched for and
   // reopened, every channel then sent again; dropped positions are sent again.
   connect(m_comm, &CMSComm::PortLost, this, [this](const QString& why) {
-    const bool watch = m_watch->WatchFor(m_comm->DeviceName());
-    SayVerbose(Str::T(Str::kPortLost) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect) +
+    SayVerbose(Str::T(Str::kPortLost) + WaitFor(m_comm->DeviceName()) +
                (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')'));
   });
   m_watch->onConnected = [this](const QString& device) {
@@ -92,7 +95,7 @@ int CHeadlessPlayer::Start() {
       Say(Str::T(Str::kShowMediaFailed).arg(mediaFile, Str::T(Str::kMediaNoFile)));
       return 1;
     }
-    m_media = m_setup.mediaFactory ? m_setup.mediaFactory() : CreateQtMediaService();
+    m_media = m_setup.mediaFactory ? m_setup.mediaFactory() : CreateAudioMediaService();
     // Music that cannot be played is said and left out; the rows go on.
     connect(m_media.get(), &CMediaService::Error, this,
             [this, mediaFile](unsigned, const QString& why) { Say(Str::T(Str::kShowMediaFailed).arg(mediaFile, why)); },
@@ -157,9 +160,8 @@ int CHeadlessPlayer::OpenPort() {
   m_writer->Reset(centre);  // nothing sent yet: the board is taken to stand at 125
   if (open) return 0;
   if (m_setup.portDevice.isEmpty() && !remembered.trimmed().isEmpty()) {
-    const bool watch = m_watch->WatchFor(m_comm->DeviceName());
     SayVerbose(Str::T(Str::kPortAbsentAtStart).arg(m_comm->DeviceName(), m_comm->LastOpenError()) +
-               Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect));
+               WaitFor(m_comm->DeviceName()));
     return 0;
   }
   std::fputs(qPrintable(StartupPortHelp(m_comm->DeviceName(), m_comm->LastOpenError(), m_comm->LastOpenDenied(),
@@ -167,6 +169,13 @@ int CHeadlessPlayer::OpenPort() {
              stderr);
   Say(Str::T(Str::kCannotOpenPort));
   return 1;
+}
+
+// Watches for the lost board's device and says what the run waits for: there
+// is no 串口 menu here to choose it again.
+QString CHeadlessPlayer::WaitFor(const QString& device) {
+  const bool watch = m_watch->WatchFor(device);
+  return Str::T(watch ? Str::kShowPortWaiting : Str::kShowPortNotWatched).arg(device);
 }
 
 void CHeadlessPlayer::Begin(int line) {

@@ -12,8 +12,9 @@
 //     rows early by their line time;
 //   - the process ends only between messages: a quit stops the engine (a row
 //     not yet written is dropped) and waits for what was written to leave;
-//   - standard error gets one line at the start and one at the end, more
-//     only when verbose (and errors that end the run).
+//   - standard error gets one line at the start, one with the priority the
+//     playback thread was granted and one at the end, more only when verbose
+//     (and errors that end the run).
 #pragma once
 
 #include "app/StartupOptions.h"
@@ -39,7 +40,8 @@ struct HeadlessSetup {
   ShowOptions show;
   QString portDevice;  // --port; empty: the remembered port, else the default
   QString configDir;   // folder of config.ini
-  // Makes the media layer; empty means the Qt Multimedia one. Tests give a fake.
+  // Makes the media layer; empty means the audio-only Qt Multimedia one
+  // (no display needed). Tests give a fake.
   std::function<std::unique_ptr<CMediaService>()> mediaFactory;
 };
 
@@ -66,6 +68,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
  private:
   int OpenSequence();
   int OpenPort();
+  QString WaitFor(const QString& device);
   void Begin(int line);
 
   // The session's host: the file's rows and the music's one device, opened

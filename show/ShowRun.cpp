@@ -3,16 +3,14 @@
 #include "app/StartupOptions.h"
 #include "lang/Language.h"
 #include "show/HeadlessPlayer.h"
-#include "tools/vboard/QuitSignals.h"
+#include "common/QuitSignals.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -35,14 +33,11 @@ bool HasArgument(int argc, char** argv, const char* name) {
 
 bool IsPlayCommand(int argc, char** argv) { return HasArgument(argc, argv, "--play"); }
 
+// A QCoreApplication, also with --media (the music plays through the
+// audio-only media service): no display, no platform plugin, and
+// QT_QPA_PLATFORM left as it was.
 int RunPlayCommand(int argc, char** argv) {
-  std::unique_ptr<QCoreApplication> app;
-  if (HasArgument(argc, argv, "--media")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QApplication>(argc, argv);
-  } else {
-    app = std::make_unique<QCoreApplication>(argc, argv);
-  }
+  QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("pelmora"));
 
   QCommandLineParser parser;

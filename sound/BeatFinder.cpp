@@ -1,6 +1,6 @@
 #include "sound/BeatFinder.h"
 
-#include <aubio/aubio.h>
+#include "sound/AubioCalls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,23 +18,24 @@ constexpr double kEdgeMs = 15;      // how far from the line a beat before the f
 constexpr double kStrongShare = 0.3;  // of the median rise at the beats: a beat the sound has
 
 // Beat times in ms from aubio, and its confidence at each.
-std::vector<double> Track(const std::vector<float>& samples, std::vector<double>* confidences) {
+std::vector<double> Track(const Aubio::Calls& aubio, const std::vector<float>& samples,
+                          std::vector<double>* confidences) {
   std::vector<double> beats;
-  aubio_tempo_t* tempo = new_aubio_tempo("default", kWindow, kHop, kRate);
-  fvec_t* in = new_fvec(kHop);
-  fvec_t* out = new_fvec(1);
+  aubio_tempo_t* tempo = aubio.newTempo("default", kWindow, kHop, kRate);
+  fvec_t* in = aubio.newVector(kHop);
+  fvec_t* out = aubio.newVector(1);
   if (!tempo || !in || !out) return beats;
   for (size_t at = 0; at < samples.size(); at += kHop) {
     for (unsigned i = 0; i < kHop; ++i) in->data[i] = at + i < samples.size() ? samples[at + i] : 0.0f;
-    aubio_tempo_do(tempo, in, out);
+    aubio.tempoDo(tempo, in, out);
     if (out->data[0] != 0) {
-      beats.push_back(aubio_tempo_get_last_ms(tempo));
-      confidences->push_back(aubio_tempo_get_confidence(tempo));
+      beats.push_back(aubio.lastMs(tempo));
+      confidences->push_back(aubio.confidence(tempo));
     }
   }
-  del_fvec(out);
-  del_fvec(in);
-  del_aubio_tempo(tempo);
+  aubio.delVector(out);
+  aubio.delVector(in);
+  aubio.delTempo(tempo);
   return beats;
 }
 
@@ -108,8 +109,13 @@ Result Find(const std::vector<float>& samples, int startMs) {
   float loudest = 0;
   for (float v : samples) loudest = std::max(loudest, std::abs(v));
   if (loudest < 1e-4f) return r;  // Silent
+  const Aubio::Calls* aubio = Aubio::Load(&r.missing);
+  if (!aubio) {
+    r.verdict = Result::Verdict::NoLibrary;
+    return r;
+  }
   std::vector<double> confidences;
-  const std::vector<double> beats = Track(samples, &confidences);
+  const std::vector<double> beats = Track(*aubio, samples, &confidences);
   r.beats = int(beats.size());
   if (r.beats < kMinBeats) {
     r.verdict = Result::Verdict::TooFewBeats;

@@ -29,8 +29,12 @@
 // sound rises at each earlier beat (within 15 ms): beats aubio needed to lock
 // on are kept, and music before the first beat (a chord held from the start)
 // does not move it.
+//
+// aubio is loaded when beats are first asked for (sound/AubioCalls.h);
+// without it the verdict is NoLibrary, with the loader's reason.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace BeatFinder {
@@ -43,13 +47,14 @@ inline constexpr int kMaxSkipped = 3;
 inline constexpr double kMinConfidence = 0.5;
 
 struct Result {
-  enum class Verdict { Steady, TooFewBeats, Unsteady, Silent };
+  enum class Verdict { Steady, TooFewBeats, Unsteady, Silent, NoLibrary };
   Verdict verdict = Verdict::Silent;
   double bpm = 0;          // when Steady
   int firstBeatMs = 0;     // when Steady
   int beats = 0;           // how many beats aubio reported
   double steadyShare = 0;  // the share of intervals within kMaxDeviation of the median
   double confidence = 0;   // the median of aubio's confidence at the beats
+  std::string missing;     // when NoLibrary: why aubio could not be loaded
   bool Steady() const { return verdict == Verdict::Steady; }
 };
 

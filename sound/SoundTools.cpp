@@ -67,6 +67,9 @@ void CSoundTools::DetectBeats() {
     case BeatFinder::Result::Verdict::Silent: why = s.Ok() ? Str::T(Str::kBeatsSilent) : s.error; break;
     case BeatFinder::Result::Verdict::TooFewBeats: why = Str::T(Str::kBeatsTooFew).arg(r.beats); break;
     case BeatFinder::Result::Verdict::Unsteady: why = Str::T(Str::kBeatsUnsteady); break;
+    case BeatFinder::Result::Verdict::NoLibrary:
+      why = Str::T(Str::kBeatsNoLibrary).arg(QString::fromStdString(r.missing));
+      break;
   }
   if (!why.isEmpty()) {
     Ui().MessageBox(m_window, why, MsgButtons::Ok, MsgIcon::Warning);

@@ -6,12 +6,15 @@
 // pass; the status names the row the board is moving; --loop and SIGTERM leave
 // whole messages; the exit codes and messages of a missing file, a file that
 // is not a sequence and a bad option; the music of --media made by ffmpeg
-// plays with the rows; oscsend and curl drive a running --play.
+// plays with the rows, with no platform plugin loaded; a lost board says
+// what the run waits for; oscsend and curl drive a running --play.
+#include "lang/Language.h"
 #include "legacy/JetConvert.h"
 #include "link/BoardConnection.h"
 #include "link/BoardWriter.h"
 #include "link/MSComm.h"
 #include "res/Templates.h"
+#include "res/StringsShow.h"
 #include "sequence/PlaybackEngine.h"
 #include "sequence/PlaybackGlue.h"
 #include "sequence/PlaySchedule.h"
@@ -22,6 +25,7 @@
 #include "support/BoardTap.h"
 #include "support/LineWatch.h"
 #include "support/PlayedRows.h"
+#include "support/Pty.h"
 #include "support/Requirement.h"
 #include "support/Window.h"
 
@@ -135,6 +139,19 @@ QByteArray StatusAt(quint16 port, qint64* atNs) {
   return answer.mid(answer.indexOf("\r\n\r\n") + 4);
 }
 
+// The shared libraries and plugins a running process has mapped.
+QStringList MappedFiles(qint64 pid) {
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+  if (!maps.open(QIODevice::ReadOnly)) return {};
+  QStringList files;
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    const int slash = line.indexOf('/');
+    const QString file = QString::fromUtf8(line.mid(slash));
+    if (slash >= 0 && !files.contains(file)) files << file;
+  }
+  return files;
+}
+
 QList<QByteArray> StderrLines(QProcess& p) {
   QList<QByteArray> lines = p.readAllStandardError().split('\n');
   lines.removeAll(QByteArray());
@@ -152,6 +169,16 @@ class TestShowPlay : public QObject {
     QFile::remove(path);
     WriteSequenceFile(path, seq.records);
     return path;
+  }
+
+ // 6 s of a 440 Hz tone as mp3, made by ffmpeg once; empty if it failed.
+  QString MakeMusic() {
+    const QString mp3 = m_dir.filePath(QStringLiteral("music.mp3"));
+    if (QFileInfo::exists(mp3)) return mp3;
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440",
+                                            "-t", "6", "-c:a", "libmp3lame", mp3});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? mp3 : QString();
   }
 
  private slots:
@@ -209,8 +236,14 @@ class TestShowPlay : public QObject {
     for (int i = 0; i < a.size(); ++i)
       QVERIFY2(qAbs(a[i] - b[i]) <= 5 * kMs,
                qPrintable(QStringLiteral("row %1: %2 ms against %3 ms").arg(i).arg(a[i] / 1e6).arg(b[i] / 1e6)));
-    // One line at the start (file, rows, length) and one at the end.
-    QCOMPARE(err.size(), 2);
+    // One line at the start (file, rows, length), one with the priority the
+    // playback thread was granted (as the window says it, in either
+    // language), and one at the end.
+    QCOMPARE(err.size(), 3);
+    QVERIFY2(QRegularExpression(QStringLiteral("^pelmora: .*[(（](SCHED_FIFO|nice) -?\\d+[)）]"))
+                 .match(QString::fromUtf8(err[1]))
+                 .hasMatch(),
+             err[1].constData());
     // The rows and the seconds of one pass as whole numbers (in either language).
     qint64 passNs = 0;
     for (const PlayRow& r : seq.Rows()) passNs += PlaySchedule::RowSpacingNs(r.stepTimeMs);
@@ -221,7 +254,7 @@ class TestShowPlay : public QObject {
                  afterFile.contains(QRegularExpression(QStringLiteral("(?<![\\d.])%1(?![\\d.])").arg(rows))) &&
                  afterFile.contains(pass),
              err[0].constData());
-    QVERIFY(err[1].contains(file.toUtf8()));
+    QVERIFY(err[2].contains(file.toUtf8()));
   }
 
   // The window's 自动播放 and --play --media --loop on the same file and
@@ -404,7 +437,7 @@ class TestShowPlay : public QObject {
       expected += BuildTimedMove(pose, last, rows[size_t(i % 3)].stepTimeMs);
     }
     QCOMPARE(got.toHex(' '), expected.toHex(' '));
-    QCOMPARE(StderrLines(p).size(), 2);
+    QCOMPARE(StderrLines(p).size(), 3);  // the start, the playback thread's priority, the end
   }
 
   void failuresSayWhyAndEndWithTheirCode_data() {
@@ -458,11 +491,8 @@ class TestShowPlay : public QObject {
     PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
                     QStringLiteral("ffmpeg, which makes this test's music, is not installed: ") +
                         InstallTestPackagesHint());
-    const QString mp3 = m_dir.filePath(QStringLiteral("music.mp3"));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440",
-                                            "-t", "6", "-c:a", "libmp3lame", mp3});
-    QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const QString mp3 = MakeMusic();
+    QVERIFY(!mp3.isEmpty());
     const Seq seq = MakeSeq(30, {120}, 2);
     const QString file = Write(QStringLiteral("music.db"), seq);
     const int latencyMs = ReadMediaLatency(qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/config.ini"));
@@ -490,6 +520,77 @@ class TestShowPlay : public QObject {
     const QByteArray seen = "music against the rows: " + QByteArray::number(offMs[offMs.size() / 2]) +
                             " ms (median), " + QByteArray::number(offMs.last()) + " ms (worst)";
     QVERIFY2(qAbs(offMs[offMs.size() / 2]) <= 10, seen.constData());
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 0);
+  }
+
+  // The music needs no display: with neither DISPLAY nor QT_QPA_PLATFORM the
+  // run plays the rows and the music (its position advances), and while it
+  // plays no platform plugin (xcb, offscreen or any other) is in the process.
+  void mediaPlaysWithNoPlatformPlugin() {
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg, which makes this test's music, is not installed: ") +
+                        InstallTestPackagesHint());
+    const QString mp3 = MakeMusic();
+    QVERIFY(!mp3.isEmpty());
+    const QString file = Write(QStringLiteral("nodisplay.db"), MakeSeq(30, {120}, 2));
+    const quint16 http = FreePort(false);
+    CBoardTap show;
+    QProcess p;
+    StartPlayer(p, {"--play", file, "--port", show.pty.SlavePath(), "--media", mp3, "--http", QString::number(http)});
+    QVERIFY(show.WaitForMessages(5));
+    const QStringList files = MappedFiles(p.processId());
+    QVERIFY(files.size() > 10);
+    QVERIFY2(files.filter(QStringLiteral("Qt6Multimedia")).size() > 0, "the media layer is in the process");
+    for (const QString& file : files)
+      QVERIFY2(!file.contains(QStringLiteral("/platforms/")) && !file.contains(QStringLiteral("libqxcb")) &&
+                   !file.contains(QStringLiteral("libqoffscreen")),
+               qPrintable(file));
+    qint64 at = 0;
+    const qint64 firstMs = QJsonDocument::fromJson(StatusAt(http, &at)).object().value("mediaMs").toInteger();
+    QTest::qWait(500);
+    const qint64 laterMs = QJsonDocument::fromJson(StatusAt(http, &at)).object().value("mediaMs").toInteger();
+    QVERIFY2(laterMs >= firstMs + 300, qPrintable(QStringLiteral("%1 then %2 ms").arg(firstMs).arg(laterMs)));
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 0);
+  }
+
+  // A board that hangs up: show mode has no 串口 menu, so it names the device
+  // it waits for and says it reopens it when it comes back (a link, which
+  // it then does, every channel sent again), or, for a bare pseudo-terminal
+  // it cannot wait for, how to connect again.
+  void aLostBoardSaysWhatTheRunWaitsFor_data() {
+    QTest::addColumn<bool>("link");
+    QTest::newRow("through a link") << true;
+    QTest::newRow("a bare pseudo-terminal") << false;
+  }
+  void aLostBoardSaysWhatTheRunWaitsFor() {
+    QFETCH(bool, link);
+    const QString file = Write(QStringLiteral("lost.db"), MakeSeq(3, {120}, 2));
+    auto board = std::make_unique<CPty>();
+    const QString device = link ? m_dir.filePath(QStringLiteral("board")) : board->SlavePath();
+    if (link) QVERIFY(PointLink(device, board->SlavePath()));
+    QProcess p;
+    StartPlayer(p, {"--play", file, "--port", device, "--loop", "--verbose"});
+    QVERIFY(!board->ReadN(1, 5000).isEmpty());
+    board->CloseSlave();
+    board->CloseMaster();
+    QByteArray err;
+    QTRY_VERIFY2_WITH_TIMEOUT((err += p.readAllStandardError()).contains(device.toUtf8()), err.constData(), 10000);
+    const QString said = QString::fromUtf8(err);
+    QVERIFY2(!said.contains(QStringLiteral("“串口”菜单")) && !said.contains(QStringLiteral("menu")), err.constData());
+    // In the language the run chose, from the same config.ini.
+    InstallLanguage(StartupLanguage(std::nullopt, qEnvironmentVariable("PELMORA_TOOLS_DIR")));
+    const QString waits = Str::T(link ? Str::kShowPortWaiting : Str::kShowPortNotWatched).arg(device);
+    QVERIFY2(said.contains(waits), err.constData());
+    if (link) {
+      board = std::make_unique<CPty>();
+      QVERIFY(PointLink(device, board->SlavePath()));
+      // Reopened: the bytes reach the board that came back.
+      QVERIFY(!board->ReadN(1, 5000).isEmpty());
+    }
     QVERIFY(SignalChild(p, SIGTERM));
     QVERIFY(p.waitForFinished(5000));
     QCOMPARE(p.exitCode(), 0);

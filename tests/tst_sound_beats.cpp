@@ -3,7 +3,9 @@
 // chord held from the start, give their tempo within 0.5 BPM and their first
 // click within 10 ms; white noise, silence and a lone click are refused as
 // having no steady beat. An mp3 decodes in step with the WAV it was made
-// from: the encoder's and decoder's delays are taken out.
+// from: the encoder's and decoder's delays are taken out. aubio is loaded
+// only when beats are first asked for; where it cannot be loaded, beats are
+// refused with the loader's reason.
 #include "sound/BeatFinder.h"
 #include "sound/SoundDecoder.h"
 #include "sound/Mp3Gap.h"
@@ -11,10 +13,40 @@
 #include "support/Requirement.h"
 #include "support/SoundMedia.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The shared library of this process whose file name starts with `name`, if mapped.
+QString MappedLibrary(const QString& name) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return {};
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    const QString path = QString::fromUtf8(line.mid(line.indexOf('/')));
+    if (line.contains('/') && path.section(u'/', -1).startsWith(name)) return path;
+  }
+  return {};
+}
+
+// Run as a child (--beats-child FILE): the beats of FILE, as
+// "verdict N reason TEXT" on standard output.
+int BeatsChild(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const DecodedSound s = DecodeMono(QString::fromLocal8Bit(argv[2]), BeatFinder::kRate);
+  if (!s.Ok()) return 3;
+  const BeatFinder::Result r = BeatFinder::Find(s.samples);
+  std::printf("verdict %d reason %s\n", int(r.verdict), r.missing.c_str());
+  return 0;
+}
+
+}  // namespace
 
 class TestSoundBeats : public QObject {
   Q_OBJECT
@@ -29,6 +61,55 @@ class TestSoundBeats : public QObject {
  private slots:
   void initTestCase() {
     PELMORA_REQUIRE(HaveSox(), "sox, which makes this test's sounds, is not installed: " + InstallTestPackagesHint());
+  }
+
+  // Before any beats are asked for, the library (which pulls in the whole
+  // codec tree) is not in the process; the first search loads it.
+  void aubioIsLoadedWhenBeatsAreFirstAskedFor() {
+    QVERIFY2(MappedLibrary(QStringLiteral("libaubio")).isEmpty(), qPrintable(MappedLibrary(QStringLiteral("libaubio"))));
+    const QString path = MakeMusic(QStringLiteral("first"), 120, 500, false, false);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(BeatsOf(path).Steady());
+    QVERIFY(!MappedLibrary(QStringLiteral("libaubio.so.5")).isEmpty());
+  }
+
+  // A libaubio.so.5 that is no library, or a library without aubio's
+  // functions, found first on the library path: the click track is refused
+  // with the loader's reason, and no tempo.
+  void beatsWithoutAubioAreRefusedWithTheReason_data() {
+    QTest::addColumn<bool>("library");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("no library") << false << QByteArray("libaubio.so.5: file too short");
+    QTest::newRow("not aubio") << true << QByteArray("libaubio.so.5: new_aubio_tempo is missing");
+  }
+  void beatsWithoutAubioAreRefusedWithTheReason() {
+    QFETCH(bool, library);
+    QFETCH(QByteArray, reason);
+    QTemporaryDir libs;
+    const QString fake = libs.filePath(QStringLiteral("libaubio.so.5"));
+    if (library) {
+      const QString other = MappedLibrary(QStringLiteral("libm.so.6"));
+      QVERIFY(!other.isEmpty());
+      QVERIFY(QFile::copy(other, fake));
+    } else {
+      QFile f(fake);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("not a library\n");
+    }
+    const QString path = MakeMusic(QStringLiteral("missing ") + QTest::currentDataTag(), 120, 500, false, false);
+    QVERIFY(!path.isEmpty());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), libs.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--beats-child"), path});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    const QByteArray out = child.readAllStandardOutput();
+    const QByteArray expected =
+        "verdict " + QByteArray::number(int(BeatFinder::Result::Verdict::NoLibrary)) + " reason " + libs.path().toUtf8();
+    QVERIFY2(out.startsWith(expected), out.constData());
+    QVERIFY2(out.contains(reason), out.constData());
   }
 
   static bool HaveFfmpeg() { return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(); }
@@ -122,5 +203,10 @@ class TestSoundBeats : public QObject {
   }
 };
 
-QTEST_MAIN(TestSoundBeats)
+int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "--beats-child") == 0) return BeatsChild(argc, argv);
+  QApplication app(argc, argv);
+  TestSoundBeats test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_sound_beats.moc"

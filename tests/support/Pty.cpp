@@ -17,6 +17,10 @@ CPty::CPty() {
   if (openpty(&m_master, &m_slave, name, &tio, nullptr) == 0) {
     m_slavePath = QString::fromLocal8Bit(name);
     fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    // A program the test starts holds neither side: closing the master is
+    // then a hang-up it sees.
+    fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    fcntl(m_slave, F_SETFD, FD_CLOEXEC);
   }
 }
 

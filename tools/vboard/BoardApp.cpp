@@ -7,7 +7,7 @@
 #include "tools/vboard/BoardSession.h"
 #include "tools/vboard/BoardWindow.h"
 #include "tools/vboard/PtyBoardPort.h"
-#include "tools/vboard/QuitSignals.h"
+#include "common/QuitSignals.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

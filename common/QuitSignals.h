@@ -1,5 +1,6 @@
-// SIGTERM and SIGINT, turned into a call on the Qt event loop so that the
-// board can end cleanly (removing its link) when told to stop.
+// SIGTERM and SIGINT, turned into a call on the Qt event loop so that a
+// program can end cleanly when told to stop (the virtual board removing its
+// link, pelmora --play between two messages).
 #pragma once
 
 #include <QObject>

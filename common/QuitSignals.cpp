@@ -1,4 +1,4 @@
-#include "tools/vboard/QuitSignals.h"
+#include "common/QuitSignals.h"
 
 #include <QSocketNotifier>
 
