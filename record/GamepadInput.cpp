@@ -1,9 +1,10 @@
 #include "record/GamepadInput.h"
 
+#include "common/LoadedLibrary.h"
+
 #include "res/StringsRecord.h"
 
 #include <SDL.h>  // for the types and signatures only: the library is loaded when first used
-#include <dlfcn.h>
 
 namespace {
 
@@ -26,13 +27,6 @@ struct SdlCalls {
 
 constexpr char kSdlLibrary[] = "libSDL2-2.0.so.0";
 
-template <typename F>
-bool Resolve(void* library, const char* name, F* f, QString* why) {
-  *f = reinterpret_cast<F>(::dlsym(library, name));
-  if (!*f) *why = QString::fromLatin1(kSdlLibrary) + QStringLiteral(": ") + QString::fromLatin1(name);
-  return *f != nullptr;
-}
-
 struct LoadedSdl {
   SdlCalls calls;
   bool ok = false;
@@ -41,24 +35,17 @@ struct LoadedSdl {
 
 LoadedSdl LoadSdlOnce() {
   LoadedSdl l;
-  void* library = ::dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char* error = ::dlerror();
-    l.why = QString::fromLocal8Bit(error ? error : kSdlLibrary);
-    return l;
-  }
+  CLoadedLibrary library(kSdlLibrary);
   SdlCalls& c = l.calls;
-  l.ok = Resolve(library, "SDL_SetHint", &c.setHint, &l.why) &&
-         Resolve(library, "SDL_InitSubSystem", &c.initSubSystem, &l.why) &&
-         Resolve(library, "SDL_QuitSubSystem", &c.quitSubSystem, &l.why) &&
-         Resolve(library, "SDL_GetError", &c.getError, &l.why) &&
-         Resolve(library, "SDL_NumJoysticks", &c.numJoysticks, &l.why) &&
-         Resolve(library, "SDL_IsGameController", &c.isGameController, &l.why) &&
-         Resolve(library, "SDL_GameControllerOpen", &c.open, &l.why) &&
-         Resolve(library, "SDL_GameControllerClose", &c.close, &l.why) &&
-         Resolve(library, "SDL_GameControllerUpdate", &c.update, &l.why) &&
-         Resolve(library, "SDL_GameControllerGetAttached", &c.attached, &l.why) &&
-         Resolve(library, "SDL_GameControllerGetAxis", &c.axis, &l.why);
+  l.ok = library.Resolve("SDL_SetHint", &c.setHint) && library.Resolve("SDL_InitSubSystem", &c.initSubSystem) &&
+         library.Resolve("SDL_QuitSubSystem", &c.quitSubSystem) && library.Resolve("SDL_GetError", &c.getError) &&
+         library.Resolve("SDL_NumJoysticks", &c.numJoysticks) &&
+         library.Resolve("SDL_IsGameController", &c.isGameController) &&
+         library.Resolve("SDL_GameControllerOpen", &c.open) && library.Resolve("SDL_GameControllerClose", &c.close) &&
+         library.Resolve("SDL_GameControllerUpdate", &c.update) &&
+         library.Resolve("SDL_GameControllerGetAttached", &c.attached) &&
+         library.Resolve("SDL_GameControllerGetAxis", &c.axis);
+  l.why = QString::fromLocal8Bit(library.Why().c_str());
   return l;
 }
 
