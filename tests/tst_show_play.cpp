@@ -20,6 +20,7 @@
 #include "sequence/PlaySchedule.h"
 #include "sequence/RecordList.h"
 #include "timeline/TimelineSettings.h"
+#include "support/ProcessMaps.h"
 #include "support/Child.h"
 #include "support/Clients.h"
 #include "support/BoardTap.h"
@@ -139,18 +140,6 @@ QByteArray StatusAt(quint16 port, qint64* atNs) {
   return answer.mid(answer.indexOf("\r\n\r\n") + 4);
 }
 
-// The shared libraries and plugins a running process has mapped.
-QStringList MappedFiles(qint64 pid) {
-  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-  if (!maps.open(QIODevice::ReadOnly)) return {};
-  QStringList files;
-  for (const QByteArray& line : maps.readAll().split('\n')) {
-    const int slash = line.indexOf('/');
-    const QString file = QString::fromUtf8(line.mid(slash));
-    if (slash >= 0 && !files.contains(file)) files << file;
-  }
-  return files;
-}
 
 QList<QByteArray> StderrLines(QProcess& p) {
   QList<QByteArray> lines = p.readAllStandardError().split('\n');

@@ -3,6 +3,7 @@
 // are not in the process once its application is up (they are loaded when
 // first used: tst_sound_beats, tst_gamepad).
 #include "support/Child.h"
+#include "support/ProcessMaps.h"
 #include "support/Requirement.h"
 
 #include <QElapsedTimer>
@@ -16,19 +17,6 @@
 namespace {
 
 QString Program() { return qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/pelmora"); }
-
-// The files a running process has mapped.
-QStringList MappedFiles(qint64 pid) {
-  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-  if (!maps.open(QIODevice::ReadOnly)) return {};
-  QStringList files;
-  for (const QByteArray& line : maps.readAll().split('\n')) {
-    const int slash = line.indexOf('/');
-    const QString file = QString::fromUtf8(line.mid(slash));
-    if (slash >= 0 && !files.contains(file)) files << file;
-  }
-  return files;
-}
 
 }  // namespace
 
