@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
   // The remote control, when asked for, listens before the window opens and
   // acts once it runs; a port it cannot have (another program holds it)
   // ends the program before the window opens, with code 1: no usage error.
-  const QString refused = StartWindowRemote(dlg, show.remote);
+  const QString refused = StartWindowRemote(dlg, &dlg, show.remote);
   if (!refused.isEmpty()) {
     std::fprintf(stderr, "pelmora: %s\n", refused.toLocal8Bit().constData());
     return 1;

@@ -6,6 +6,8 @@
 #include "app/StartupOptions.h"
 #include "remote/HttpRequest.h"
 #include "remote/OscCommand.h"
+#include "remote/RemoteGlue.h"
+#include "remote/RemoteWindowHost.h"
 #include "remote/RemoteOptions.h"
 #include "remote/RequestOrigin.h"
 #include "support/Files.h"
@@ -39,6 +41,27 @@ QByteArray Float32(float v) {
   qToBigEndian(bits, out.data());
   return out;
 }
+
+// A window as the remote control sees it, writing down what it is asked to do.
+class CFakeWindow : public CRemoteWindowHost {
+ public:
+  bool playing = false;
+  int lines = 4, mark = -1;
+  QStringList done;
+  bool RemoteIsPlaying() override { return playing; }
+  int RemoteLineCount() override { return lines; }
+  int RemoteSelectionMark() override { return mark; }
+  void RemoteClickLine(int index) override {
+    mark = index;
+    done << QStringLiteral("click %1").arg(index);
+  }
+  void RemotePressAutoPlay() override {
+    playing = !playing && lines > 0 && mark >= 0;
+    done << QStringLiteral("press");
+  }
+  qint64 RemoteMediaMs() override { return 2500; }
+  QString RemoteFileName() override { return QStringLiteral("show.db"); }
+};
 
 }  // namespace
 
@@ -374,6 +397,66 @@ class TestRemoteCore : public QObject {
     }
     QVERIFY2(why.isEmpty(), qPrintable(why));
     QCOMPARE(o.remote.token, token);
+  }
+
+  // The window's commands through its own controls: play is the button
+  // pressed while stopped (line 1 clicked first when none is selected),
+  // stop the same button while it plays, a line a click on it.
+  void windowCommands_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("mark");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("done");
+    QTest::newRow("play, no line selected") << "play" << false << 4 << -1 << true
+                                            << QStringList{"click 0", "press"};
+    QTest::newRow("play from line 3") << "play" << false << 4 << 2 << true << QStringList{"press"};
+    QTest::newRow("play while playing") << "play" << true << 4 << 2 << true << QStringList();
+    QTest::newRow("play, no lines") << "play" << false << 0 << -1 << false << QStringList();
+    QTest::newRow("play, window not built") << "play" << false << -1 << -1 << false << QStringList();
+    QTest::newRow("stop while playing") << "stop" << true << 4 << 2 << true << QStringList{"press"};
+    QTest::newRow("stop while stopped") << "stop" << false << 4 << 2 << true << QStringList();
+    QTest::newRow("line 4") << "line 4" << false << 4 << -1 << true << QStringList{"click 3"};
+    QTest::newRow("line 5 of 4") << "line 5" << false << 4 << -1 << false << QStringList();
+    QTest::newRow("line 0") << "line 0" << false << 4 << -1 << false << QStringList();
+  }
+  void windowCommands() {
+    QFETCH(QString, command);
+    QFETCH(bool, playing);
+    QFETCH(int, lines);
+    QFETCH(int, mark);
+    QFETCH(bool, result);
+    QFETCH(QStringList, done);
+    CFakeWindow window;
+    window.playing = playing;
+    window.lines = lines;
+    window.mark = mark;
+    CWindowRemoteTarget target(window);
+    bool got = true;
+    if (command == "play") got = target.Play();
+    else if (command == "stop") target.Stop();
+    else got = target.SelectLine(command.mid(5).toInt());
+    QCOMPARE(got, result);
+    QCOMPARE(window.done, done);
+  }
+
+  void windowStatus() {
+    CFakeWindow window;
+    window.playing = true;
+    window.mark = 1;
+    CWindowRemoteTarget target(window);
+    const RemoteStatus s = target.Status();
+    QCOMPARE(s.playing, true);
+    QCOMPARE(s.line, 2);
+    QCOMPARE(s.rows, 4);
+    QCOMPARE(s.mediaMs, 2500);
+    QCOMPARE(s.file, QStringLiteral("show.db"));
+    window.lines = -1;  // the window is not built yet: nothing
+    const RemoteStatus none = target.Status();
+    QCOMPARE(none.playing, false);
+    QCOMPARE(none.rows, 0);
+    QCOMPARE(none.file, QString());
   }
 
   void oscDecode_data() {
