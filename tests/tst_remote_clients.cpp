@@ -488,8 +488,12 @@ class TestRemoteClients : public QObject {
     CStubRemoteTarget target;
     CRemoteControl remote(target);
     RemoteOptions o;
-    o.oscPort = 39127;
-    o.httpPort = 39128;
+    // Ports free just now (a fixed number may be any client's port of the moment).
+    QUdpSocket probe;
+    QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
+    o.oscPort = probe.localPort();
+    probe.close();
+    o.httpPort = FreeTcpPort();
     QVERIFY(remote.Start(o).isEmpty());
     QTcpSocket viaOutside;
     viaOutside.connectToHost(outside, remote.HttpPort());
