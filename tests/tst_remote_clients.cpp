@@ -361,6 +361,39 @@ class TestRemoteClients : public QObject {
                              2500);
   }
 
+  // A looping show driven by pages elsewhere: their stop and play are
+  // refused, and the rows go on reaching the board.
+  void programPlaysOnThroughRequestsFromPages() {
+    REQUIRE_TOOL("curl", "curl");
+    PELMORA_REQUIRE(QFileInfo::exists(Program()), QStringLiteral("pelmora is not built: cmake --build build"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("show.db"));
+    MakeStepSequence(file, {60, 60, 60});
+    const quint16 port = FreeTcpPort();
+    CBoardTap board;
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(Program(), {"--play", file, "--loop", "--port", board.pty.SlavePath(), "--http", QString::number(port)});
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    QTRY_VERIFY_WITH_TIMEOUT(Curl(base + "/api/status").status == 200, 20000);
+    const QString portText = QString::number(port);
+    const QList<QStringList> pages{
+        {"-H", "Origin: http://evil.example", "-X", "POST"},
+        {"-H", "Host: evil.example:" + portText, "-X", "POST"},
+        {"-H", "Origin: http://evil.example:" + portText, "-H", "Host: evil.example:" + portText, "-H",
+         "Content-Type: text/plain", "--data-binary", "{}"},
+        {"-H", "Content-Type: text/plain", "--data-binary", "{}"}};
+    for (const QStringList& page : pages) QCOMPARE(Curl(base + "/api/stop", page).status, 403);
+    const int before = board.Messages();
+    QVERIFY(board.WaitForMessages(before + 5, 5000));
+    const QJsonObject o = QJsonDocument::fromJson(Curl(base + "/api/status").body).object();
+    QCOMPARE(o.value("playing").toBool(), true);
+    QCOMPARE(Curl(base + "/api/stop", {"-X", "POST"}).status, 200);  // curl itself is taken
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 0);
+  }
+
   // A port another program holds is no usage error: code 1, and why.
   void programEndsWithOneOnATakenPort_data() {
     QTest::addColumn<QString>("option");
