@@ -47,7 +47,8 @@ void AddShowOptions(QCommandLineParser& parser) {
                                                 "/api/stop, /api/line) on this TCP port."),
                     QStringLiteral("PORT")});
   parser.addOption({Opt("listen"), QStringLiteral("The address --osc and --http listen on (default 127.0.0.1). "
-                                                  "Beyond loopback HTTP needs --token and OSC needs --allow."),
+                                                  "Beyond loopback HTTP needs a token (--token-file, PELMORA_TOKEN or "
+                                                  "--token) and OSC needs --allow."),
                     QStringLiteral("ADDR")});
   parser.addOption({Opt("token"), QStringLiteral("The token every HTTP request must carry "
                                                  "(Authorization: Bearer TOKEN). Every user of this machine can "

@@ -16,8 +16,8 @@ QString RemoteRefusal(const RemoteOptions& options) {
     return QStringLiteral("--listen takes an IP address, not \"%1\"").arg(options.listen);
   if (address.isLoopback()) return {};
   if (options.httpPort != 0 && options.token.isEmpty())
-    return QStringLiteral("HTTP on %1 (beyond this machine) needs --token: anyone who can reach it "
-                          "could start and stop the show")
+    return QStringLiteral("HTTP on %1 (beyond this machine) needs a token (--token-file, PELMORA_TOKEN or "
+                          "--token): anyone who can reach it could start and stop the show")
         .arg(options.listen);
   if (options.oscPort != 0 && options.allow.isEmpty())
     return QStringLiteral("OSC on %1 (beyond this machine) needs --allow with the senders to take "
