@@ -8,6 +8,7 @@
 #include "app/StartupOptions.h"
 #include "config/IniFile.h"
 #include "link/RateCode.h"
+#include "remote/RemoteWindowHost.h"
 
 #include <QDialog>
 #include <QString>
@@ -36,7 +37,7 @@ class QLabel;
 
 using MCIDEVICEID = unsigned int;
 
-class CPelmoraDlg : public QDialog {
+class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   Q_OBJECT
 
  public:
@@ -155,6 +156,16 @@ class CPelmoraDlg : public QDialog {
   void OnTimeline();
   void SetUpTimeline();  // start-up: the music latency from config.ini, the menu item's key
   CTimelineWindow* m_timeline = nullptr;
+
+  // ---- The remote control (remote/RemoteWindowHost.h, app/WindowRemoteHost.cpp)
+  bool RemoteIsPlaying() override;
+  int RemoteLineCount() override;
+  int RemoteSelectionMark() override;
+  int RemoteRowBeingPlayed() override;
+  void RemoteClickLine(int index) override;
+  void RemotePressAutoPlay() override;
+  qint64 RemoteMediaMs() override;
+  QString RemoteFileName() override;
 
   // ---- Media (media/) -------------------------------------------------------
   enum MediaStatusItem { MCI_STATUS_LENGTH = 1, MCI_STATUS_POSITION = 2 };

@@ -17,6 +17,26 @@ QString ReadPort(const QCommandLineParser& parser, const char* name, quint16* po
   return {};
 }
 
+// The token from the one source given: --token, --token-file or the
+// environment's PELMORA_TOKEN (none: no token).
+QString ReadToken(const QCommandLineParser& parser, QByteArray* token) {
+  const QByteArray fromEnvironment = qgetenv("PELMORA_TOKEN");
+  const int sources = int(parser.isSet(Opt("token"))) + int(parser.isSet(Opt("token-file"))) +
+                      int(!fromEnvironment.isEmpty());
+  if (sources > 1)
+    return QStringLiteral("the token comes from one of --token, --token-file and PELMORA_TOKEN, not %1 of them")
+        .arg(sources);
+  if (parser.isSet(Opt("token-file"))) return ReadTokenFile(parser.value(Opt("token-file")), token);
+  const QByteArray given = parser.isSet(Opt("token")) ? parser.value(Opt("token")).toUtf8() : fromEnvironment;
+  if (!given.isEmpty() || parser.isSet(Opt("token"))) {
+    if (!IsUsableToken(given))
+      return parser.isSet(Opt("token")) ? QStringLiteral("--token takes a token without spaces")
+                                        : QStringLiteral("PELMORA_TOKEN must hold a token without spaces");
+    *token = given;
+  }
+  return {};
+}
+
 }  // namespace
 
 void AddShowOptions(QCommandLineParser& parser) {
@@ -27,13 +47,21 @@ void AddShowOptions(QCommandLineParser& parser) {
                                                 "/api/stop, /api/line) on this TCP port."),
                     QStringLiteral("PORT")});
   parser.addOption({Opt("listen"), QStringLiteral("The address --osc and --http listen on (default 127.0.0.1). "
-                                                  "Beyond loopback HTTP needs --token and OSC needs --allow."),
+                                                  "Beyond loopback HTTP needs a token (--token-file, PELMORA_TOKEN or "
+                                                  "--token) and OSC needs --allow."),
                     QStringLiteral("ADDR")});
   parser.addOption({Opt("token"), QStringLiteral("The token every HTTP request must carry "
-                                                 "(Authorization: Bearer TOKEN)."),
+                                                 "(Authorization: Bearer TOKEN). Every user of this machine can "
+                                                 "read it in the process list: prefer --token-file or "
+                                                 "PELMORA_TOKEN. HTTP carries it in the clear."),
                     QStringLiteral("TOKEN")});
+  parser.addOption({Opt("token-file"), QStringLiteral("Read the token from the first line of FILE, which must be "
+                                                      "yours and closed to everyone else (chmod 600)."),
+                    QStringLiteral("FILE")});
   parser.addOption({Opt("allow"), QStringLiteral("The senders OSC commands are taken from beyond loopback "
-                                                 "(addresses, separated by commas)."),
+                                                 "(addresses, separated by commas). A filter, not "
+                                                 "authentication: anyone on the network can forge a UDP "
+                                                 "sender's address."),
                     QStringLiteral("ADDR[,ADDR]")});
   parser.addOption({Opt("play"), QStringLiteral("Play this sequence file with no window, then exit."),
                     QStringLiteral("FILE")});
@@ -49,18 +77,19 @@ QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out) {
   QString why = ReadPort(parser, "osc", &o.remote.oscPort);
   if (why.isEmpty()) why = ReadPort(parser, "http", &o.remote.httpPort);
   if (!why.isEmpty()) return why;
-  for (const char* name : {"listen", "token", "allow"})
+  for (const char* name : {"listen", "token", "token-file", "allow"})
     if (parser.isSet(Opt(name)) && !o.remote.Any())
       return QStringLiteral("--%1 goes with --osc or --http").arg(Opt(name));
   if (parser.isSet(Opt("listen"))) o.remote.listen = parser.value(Opt("listen")).trimmed();
-  if (parser.isSet(Opt("token"))) {
-    o.remote.token = parser.value(Opt("token")).toUtf8();
-    if (o.remote.token.isEmpty() || o.remote.token.contains(' '))
-      return QStringLiteral("--token takes a token without spaces");
-  }
+  if (o.remote.Any()) why = ReadToken(parser, &o.remote.token);
+  if (!why.isEmpty()) return why;
   if (parser.isSet(Opt("allow")))
     for (const QString& a : parser.value(Opt("allow")).split(QLatin1Char(','), Qt::SkipEmptyParts))
       o.remote.allow.append(a.trimmed());
+  // An address it may not listen on as asked is a usage error too; a port
+  // it cannot have is not (see RunPlayCommand).
+  why = RemoteRefusal(o.remote);
+  if (!why.isEmpty()) return why;
 
   o.playFile = parser.value(Opt("play"));
   if (parser.isSet(Opt("play")) && o.playFile.isEmpty()) return QStringLiteral("--play takes a sequence file");

@@ -29,7 +29,8 @@ struct AppDirs {
 AppDirs ResolveAppDirs(const QString& exeDir, bool exeDirWritable, const QString& xdgConfigDir,
                        const QString& xdgDataDir);
 
-// Show mode: the remote control (--osc, --http, --listen, --token, --allow)
+// Show mode: the remote control (--osc, --http, --listen, --token,
+// --token-file or PELMORA_TOKEN, --allow)
 // for the window and for --play, and the options of --play itself.
 struct ShowOptions {
   RemoteOptions remote;
@@ -40,6 +41,7 @@ struct ShowOptions {
   bool verbose = false;
 };
 void AddShowOptions(QCommandLineParser& parser);
-// Reads the show options of a parsed command line; returns the usage error
+// Reads the show options of a parsed command line (and PELMORA_TOKEN from
+// the environment, with --osc or --http); returns the usage error
 // (for standard error, exit code 2), empty when there is none.
 QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out);

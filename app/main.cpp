@@ -82,12 +82,12 @@ int main(int argc, char* argv[]) {
 
   CPelmoraDlg dlg(options);
   // The remote control, when asked for, listens before the window opens and
-  // acts once it runs; an address it may not or cannot listen on ends the
-  // program before the window opens.
-  const QString refused = StartWindowRemote(dlg, show.remote);
+  // acts once it runs; a port it cannot have (another program holds it)
+  // ends the program before the window opens, with code 1: no usage error.
+  const QString refused = StartWindowRemote(dlg, &dlg, show.remote);
   if (!refused.isEmpty()) {
     std::fprintf(stderr, "pelmora: %s\n", refused.toLocal8Bit().constData());
-    return 2;
+    return 1;
   }
   dlg.DoModal();
   return 0;

@@ -4,6 +4,7 @@
 #include "remote/RemoteOptions.h"
 #include "remote/RemotePage.h"
 #include "remote/RemoteTarget.h"
+#include "remote/RequestOrigin.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,7 @@ const char* Reason(int status) {
     case 200: return "OK";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
+    case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
@@ -34,6 +36,13 @@ QByteArray ErrorJson(int status) {
   return QByteArray("{\"error\": \"") + Reason(status) + "\"}";
 }
 
+// A peer's address, an IPv4 one mapped into IPv6 written as IPv4.
+QString PeerKey(const QHostAddress& address) {
+  bool v4 = false;
+  const quint32 a = address.toIPv4Address(&v4);
+  return v4 ? QHostAddress(a).toString() : address.toString();
+}
+
 }  // namespace
 
 CHttpListener::CHttpListener(CRemoteTarget& target, QObject* parent)
@@ -42,6 +51,7 @@ CHttpListener::CHttpListener(CRemoteTarget& target, QObject* parent)
 }
 
 QString CHttpListener::Listen(const QHostAddress& address, quint16 port, const QByteArray& token) {
+  m_address = address;
   m_token = token;
   if (!m_server->listen(address, port))
     return QStringLiteral("HTTP: cannot listen on %1 port %2: %3")
@@ -55,19 +65,25 @@ quint16 CHttpListener::Port() const { return m_server->serverPort(); }
 
 void CHttpListener::Accept() {
   while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-    if (m_connections.size() >= size_t(kMaxConnections)) {
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
+    const QString peer = PeerKey(socket->peerAddress());
+    MakeRoomFor(peer);
     // The socket's own buffer holds no more than one request may be long.
     socket->setReadBufferSize(CHttpRequestReader::kMaxHeadBytes + CHttpRequestReader::kMaxBodyBytes);
-    m_connections[socket] = std::make_unique<Connection>();
+    auto connection = std::make_unique<Connection>();
+    connection->peer = peer;
+    connection->order = ++m_accepted;
+    m_connections[socket] = std::move(connection);
     connect(socket, &QObject::destroyed, this, [this, socket] { m_connections.erase(socket); });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    // A request not whole in time is answered 408; a connection still open
-    // after that (its peer not reading the answer) is cut.
+    // A head not whole soon, or a request not whole in time, is answered
+    // 408; a connection still open after that (its peer not reading the
+    // answer) is cut.
+    QTimer::singleShot(kHeadTimeoutMs, socket, [this, socket] {
+      const auto it = m_connections.find(socket);
+      if (it != m_connections.end() && !it->second->answered && !it->second->reader.HeadDone())
+        Respond(socket, 408, "application/json", ErrorJson(408));
+    });
     QTimer::singleShot(kRequestTimeoutMs, socket, [this, socket] {
       const auto it = m_connections.find(socket);
       if (it != m_connections.end() && !it->second->answered)
@@ -78,6 +94,33 @@ void CHttpListener::Accept() {
       socket->deleteLater();
     });
     if (socket->bytesAvailable() > 0) Read(socket);
+  }
+}
+
+void CHttpListener::MakeRoomFor(const QString& peer) {
+  for (;;) {
+    int fromPeer = 0;
+    for (const auto& [socket, c] : m_connections) fromPeer += c->peer == peer ? 1 : 0;
+    const bool peerFull = fromPeer >= kMaxPerPeer;
+    if (!peerFull && m_connections.size() < size_t(kMaxConnections)) return;
+    // The oldest without a whole request goes first, else the oldest
+    // answered one (its peer is slow to take the answer): of the peer's own
+    // when the peer is at its cap.
+    QTcpSocket* oldest = nullptr;
+    const Connection* chosen = nullptr;
+    for (const auto& [socket, c] : m_connections) {
+      if (peerFull && c->peer != peer) continue;
+      const bool better = !chosen || (chosen->answered && !c->answered) ||
+                          (chosen->answered == c->answered && c->order < chosen->order);
+      if (better) {
+        oldest = socket;
+        chosen = c.get();
+      }
+    }
+    if (!oldest) return;
+    m_connections.erase(oldest);
+    oldest->abort();
+    oldest->deleteLater();
   }
 }
 
@@ -113,8 +156,17 @@ QByteArray CHttpListener::StatusJson() {
   return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
+int CHttpListener::Refusal(const HttpRequest& request) const {
+  if (request.host.isEmpty()) return 400;  // HTTP/1.1 names its host
+  if (!HostIsOwn(request.host, OwnHostsNow(m_address, Port()))) return 403;
+  if (!OriginIsOwn(request.origin, request.host)) return 403;
+  if (request.method != "GET" && IsPageSendableBody(request.contentType)) return 403;
+  return 0;
+}
+
 void CHttpListener::Answer(QTcpSocket* socket, const HttpRequest& request) {
   const QByteArray json = "application/json";
+  if (const int refusal = Refusal(request)) return Respond(socket, refusal, json, ErrorJson(refusal));
   const bool get = request.method == "GET";
   const bool post = request.method == "POST";
   if (request.path == "/") {
@@ -122,12 +174,8 @@ void CHttpListener::Answer(QTcpSocket* socket, const HttpRequest& request) {
     return Respond(socket, 200, "text/html; charset=utf-8", RemotePageHtml());
   }
   if (!request.path.startsWith("/api/")) return Respond(socket, 404, json, ErrorJson(404));
-  if (!m_token.isEmpty()) {
-    const QByteArray prefix = "Bearer ";
-    const QByteArray given =
-        request.authorization.startsWith(prefix) ? request.authorization.mid(prefix.size()).trimmed() : QByteArray();
-    if (!TokensEqual(given, m_token)) return Respond(socket, 401, json, ErrorJson(401));
-  }
+  if (!m_token.isEmpty() && !TokensEqual(BearerToken(request.authorization), m_token))
+    return Respond(socket, 401, json, ErrorJson(401));
   if (request.path == "/api/status") {
     if (!get) return Respond(socket, 405, json, ErrorJson(405));
     return Respond(socket, 200, json, StatusJson());
@@ -140,14 +188,9 @@ void CHttpListener::Answer(QTcpSocket* socket, const HttpRequest& request) {
   } else if (request.path == "/api/stop") {
     m_target.Stop();
   } else {
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(request.body, &error);
-    const QJsonValue line = doc.object().value(QStringLiteral("line"));
-    const double v = line.toDouble(-1);
-    if (error.error != QJsonParseError::NoError || !doc.isObject() || !line.isDouble() || v != double(qint64(v)) ||
-        v < 1 || v > INT32_MAX)
-      return Respond(socket, 400, json, ErrorJson(400));
-    if (!m_target.SelectLine(int(v))) return Respond(socket, 404, json, ErrorJson(404));
+    int line = 0;
+    if (const int refused = ReadLineRequest(request.body, &line)) return Respond(socket, refused, json, ErrorJson(refused));
+    if (!m_target.SelectLine(line)) return Respond(socket, 404, json, ErrorJson(404));
   }
   Respond(socket, 200, json, StatusJson());
 }
@@ -159,6 +202,8 @@ void CHttpListener::Respond(QTcpSocket* socket, int status, const QByteArray& co
   QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + Reason(status) + "\r\n";
   head += "Content-Type: " + contentType + "\r\n";
   head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+  // No page elsewhere may show this one in a frame (and so trick a click).
+  head += "X-Frame-Options: DENY\r\nContent-Security-Policy: frame-ancestors 'none'\r\n";
   head += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
   socket->write(head);
   socket->write(body);

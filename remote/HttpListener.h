@@ -6,12 +6,20 @@
 //   POST /api/stop     stop; answers the status
 //   POST /api/line     {"line": i}: select line i; answers the status (400 for
 //                      malformed JSON, 404 for no such line)
+// A request from elsewhere than this machine's own clients is refused (403)
+// before anything else (remote/RequestOrigin.h): a Host that is not one of
+// the machine's names or addresses, an Origin that is not the page's own, a
+// command whose body a web page may send unasked. Every answer forbids
+// framing the page.
 // With a token, every /api/ request must carry "Authorization: Bearer TOKEN"
 // (else 401); the page itself holds nothing and asks for the token.
 // Bad input is answered and the connection closed: a head over 8 KB (431),
 // a body announced over 1 KB (413, answered before any of it is read), a
-// request not finished within a few seconds (408). Connections beyond
-// kMaxConnections are closed as they come.
+// head not whole within kHeadTimeoutMs or a request not whole within
+// kRequestTimeoutMs (408). Idle connections never keep a request out: one
+// peer address holds at most kMaxPerPeer connections and all together at
+// most kMaxConnections; a connection beyond either closes the oldest one
+// without a whole request (else the oldest one) to make room.
 #pragma once
 
 #include "remote/HttpRequest.h"
@@ -30,6 +38,8 @@ class CHttpListener : public QObject {
   Q_OBJECT
  public:
   static constexpr int kMaxConnections = 32;
+  static constexpr int kMaxPerPeer = 8;
+  static constexpr int kHeadTimeoutMs = 1000;
   static constexpr int kRequestTimeoutMs = 5000;
 
   CHttpListener(CRemoteTarget& target, QObject* parent = nullptr);
@@ -40,7 +50,11 @@ class CHttpListener : public QObject {
 
  private:
   void Accept();
+  // Closes connections until one more from `peer` fits within the caps.
+  void MakeRoomFor(const QString& peer);
   void Read(QTcpSocket* socket);
+  // 0 when the request may be answered; else the status it is refused with.
+  int Refusal(const HttpRequest& request) const;
   // The status code and body of the answer to a whole request.
   void Answer(QTcpSocket* socket, const HttpRequest& request);
   void Respond(QTcpSocket* socket, int status, const QByteArray& contentType, const QByteArray& body);
@@ -48,12 +62,17 @@ class CHttpListener : public QObject {
 
   CRemoteTarget& m_target;
   QTcpServer* m_server = nullptr;
+  QHostAddress m_address;
   QByteArray m_token;
-  // The open connections, each with its request as read so far and whether
-  // it has been answered.
+  // The open connections, each with its request as read so far, its peer's
+  // address, when it came (a count) and whether it has been answered (every
+  // whole request is answered at once).
   struct Connection {
     CHttpRequestReader reader;
+    QString peer;
+    quint64 order = 0;
     bool answered = false;
   };
+  quint64 m_accepted = 0;
   std::map<QTcpSocket*, std::unique_ptr<Connection>> m_connections;
 };

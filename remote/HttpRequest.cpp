@@ -1,6 +1,32 @@
 #include "remote/HttpRequest.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
+#include <cmath>
+#include <limits>
+
+QByteArray BearerToken(const QByteArray& authorization) {
+  const QByteArray value = authorization.trimmed();
+  qsizetype space = 0;
+  while (space < value.size() && value[space] != ' ' && value[space] != '\t') ++space;
+  if (value.left(space).toLower() != "bearer") return {};
+  return value.mid(space).trimmed();
+}
+
+int ReadLineRequest(const QByteArray& body, int* line) {
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject()) return 400;
+  const QJsonValue value = doc.object().value(QStringLiteral("line"));
+  if (!value.isDouble()) return 400;
+  const double v = value.toDouble();
+  if (!std::isfinite(v) || v != std::floor(v)) return 400;
+  if (v < 1 || v > double(std::numeric_limits<int>::max())) return 404;
+  *line = int(v);
+  return 0;
+}
 
 CHttpRequestReader::State CHttpRequestReader::Refuse(int status) {
   m_refusal = status;
@@ -52,6 +78,13 @@ CHttpRequestReader::State CHttpRequestReader::ParseHead(const QByteArray& head) 
       return Refuse(value.toLower() == "chunked" ? 411 : 501);
     } else if (name == "authorization") {
       m_request.authorization = value;
+    } else if (name == "host") {
+      if (!m_request.host.isEmpty()) return Refuse(400);  // two hosts: which one?
+      m_request.host = value;
+    } else if (name == "origin") {
+      m_request.origin = value;
+    } else if (name == "content-type") {
+      m_request.contentType = value;
     }
   }
   return State::NeedMore;

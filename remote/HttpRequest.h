@@ -11,8 +11,21 @@ struct HttpRequest {
   QByteArray method;  // "GET", "POST", ...
   QByteArray path;    // without the query
   QByteArray authorization;  // the Authorization header's value, as given
+  QByteArray host;           // the Host header's value, as given (empty: none)
+  QByteArray origin;         // the Origin header's value, as given (empty: none)
+  QByteArray contentType;    // the Content-Type header's value, as given
   QByteArray body;
 };
+
+// The token of an Authorization value "Bearer TOKEN", the scheme in any case
+// (as HTTP has it); empty for any other scheme or none.
+QByteArray BearerToken(const QByteArray& authorization);
+
+// The line of a POST /api/line body {"line": i}: 0 with *line set; 400 when
+// the body is no JSON object whose "line" is a whole number; 404 when it is
+// a whole number no line can have (below 1, or beyond what an int holds).
+// The range is looked at before the number is converted.
+int ReadLineRequest(const QByteArray& body, int* line);
 
 class CHttpRequestReader {
  public:
@@ -25,6 +38,8 @@ class CHttpRequestReader {
   // bytes are ignored (the connection answers and closes).
   State Feed(const QByteArray& bytes);
   State Current() const { return m_state; }
+  // Whether the request line and headers have all come.
+  bool HeadDone() const { return m_headDone; }
   const HttpRequest& Request() const { return m_request; }
   // The status of the refusal: 400 malformed, 413 body too large, 431 head
   // too large, 411 a body in chunks (no length given), 501 another transfer

@@ -108,7 +108,7 @@ int CHeadlessPlayer::Start() {
     const QString refused = m_remote->Start(m_setup.show.remote);
     if (!refused.isEmpty()) {
       Say(refused);
-      return 2;
+      return 1;  // a port another program holds: no usage error
     }
   }
   qint64 lengthNs = 0;

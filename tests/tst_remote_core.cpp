@@ -1,14 +1,25 @@
 // The remote control's core: the token comparison, when it refuses to
-// listen, the HTTP request reader's caps, the OSC messages read and written,
-// and the show options of the command line.
+// listen, the HTTP request reader's caps, which requests come from this
+// machine's own clients, the Authorization scheme, the line of a request,
+// the token file, the OSC messages read and written, and the show options
+// of the command line.
 #include "app/StartupOptions.h"
 #include "remote/HttpRequest.h"
 #include "remote/OscCommand.h"
+#include "remote/RemoteGlue.h"
+#include "remote/RemoteWindowHost.h"
 #include "remote/RemoteOptions.h"
+#include "remote/RequestOrigin.h"
+#include "support/Files.h"
 
 #include <QCommandLineParser>
+#include <QHostInfo>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +41,28 @@ QByteArray Float32(float v) {
   qToBigEndian(bits, out.data());
   return out;
 }
+
+// A window as the remote control sees it, writing down what it is asked to do.
+class CFakeWindow : public CRemoteWindowHost {
+ public:
+  bool playing = false;
+  int lines = 4, mark = -1, played = -1;
+  QStringList done;
+  bool RemoteIsPlaying() override { return playing; }
+  int RemoteLineCount() override { return lines; }
+  int RemoteSelectionMark() override { return mark; }
+  int RemoteRowBeingPlayed() override { return playing ? played : -1; }
+  void RemoteClickLine(int index) override {
+    mark = index;
+    done << QStringLiteral("click %1").arg(index);
+  }
+  void RemotePressAutoPlay() override {
+    playing = !playing && lines > 0 && mark >= 0;
+    done << QStringLiteral("press");
+  }
+  qint64 RemoteMediaMs() override { return 2500; }
+  QString RemoteFileName() override { return QStringLiteral("show.db"); }
+};
 
 }  // namespace
 
@@ -133,6 +166,302 @@ class TestRemoteCore : public QObject {
     if (reader.Current() == CHttpRequestReader::State::Ready) QCOMPARE(reader.Request().body, body);
   }
 
+  // Which Host values name this machine, for a listener on port 8080 of a
+  // machine called "stage" at 192.168.1.10.
+  void ownHost_data() {
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("loopback with the port") << QByteArray("127.0.0.1:8080") << true;
+    QTest::newRow("localhost") << QByteArray("localhost:8080") << true;
+    QTest::newRow("localhost in capitals") << QByteArray("LocalHost:8080") << true;
+    QTest::newRow("the host name") << QByteArray("stage:8080") << true;
+    QTest::newRow("the host name and domain") << QByteArray("stage.lan:8080") << true;
+    QTest::newRow("an address of its own") << QByteArray("192.168.1.10:8080") << true;
+    QTest::newRow("IPv6 loopback") << QByteArray("[::1]:8080") << true;
+    QTest::newRow("no port given") << QByteArray("127.0.0.1") << true;
+    QTest::newRow("another port") << QByteArray("127.0.0.1:8081") << false;
+    QTest::newRow("a port that is none") << QByteArray("127.0.0.1:80x") << false;
+    QTest::newRow("an empty port") << QByteArray("localhost:") << false;
+    QTest::newRow("another name") << QByteArray("evil.example:8080") << false;
+    QTest::newRow("a name ending in ours") << QByteArray("stage.evil.example:8080") << false;
+    QTest::newRow("a name holding localhost") << QByteArray("localhost.evil.example:8080") << false;
+    QTest::newRow("another address") << QByteArray("192.168.1.11:8080") << false;
+    QTest::newRow("nothing") << QByteArray("") << false;
+  }
+  void ownHost() {
+    QFETCH(QByteArray, host);
+    QFETCH(bool, own);
+    OwnHosts hosts;
+    hosts.port = 8080;
+    hosts.addresses = {QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("::1")),
+                       QHostAddress(QStringLiteral("192.168.1.10"))};
+    hosts.names = {QStringLiteral("localhost"), QStringLiteral("stage"), QStringLiteral("stage.lan")};
+    QCOMPARE(HostIsOwn(host, hosts), own);
+  }
+
+  // The machine's own names and addresses as found at run time.
+  void ownHostsNow() {
+    const OwnHosts hosts = OwnHostsNow(QHostAddress(QStringLiteral("127.0.0.1")), 8080);
+    QVERIFY(HostIsOwn("localhost:8080", hosts));
+    QVERIFY(HostIsOwn(QHostInfo::localHostName().toLatin1() + ":8080", hosts));
+    QVERIFY(HostIsOwn("127.0.0.1:8080", hosts));
+    QVERIFY(HostIsOwn("[::1]:8080", hosts));
+    QVERIFY(!HostIsOwn("evil.example:8080", hosts));
+  }
+
+  void ownOrigin_data() {
+    QTest::addColumn<QByteArray>("origin");
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("none: no browser") << QByteArray() << QByteArray("127.0.0.1:8080") << true;
+    QTest::newRow("the page's own") << QByteArray("http://127.0.0.1:8080") << QByteArray("127.0.0.1:8080") << true;
+    QTest::newRow("the page's own, by name") << QByteArray("http://Stage:8080") << QByteArray("stage:8080") << true;
+    QTest::newRow("another site") << QByteArray("http://evil.example") << QByteArray("127.0.0.1:8080") << false;
+    QTest::newRow("another port") << QByteArray("http://127.0.0.1:9090") << QByteArray("127.0.0.1:8080") << false;
+    QTest::newRow("another name of the machine") << QByteArray("http://localhost:8080")
+                                                 << QByteArray("127.0.0.1:8080") << false;
+    QTest::newRow("https") << QByteArray("https://127.0.0.1:8080") << QByteArray("127.0.0.1:8080") << false;
+    QTest::newRow("a sandboxed page") << QByteArray("null") << QByteArray("127.0.0.1:8080") << false;
+  }
+  void ownOrigin() {
+    QFETCH(QByteArray, origin);
+    QFETCH(QByteArray, host);
+    QFETCH(bool, own);
+    QCOMPARE(OriginIsOwn(origin, host), own);
+  }
+
+  void pageSendableBody_data() {
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<bool>("sendable");
+    QTest::newRow("text/plain") << QByteArray("text/plain") << true;
+    QTest::newRow("text/plain with a charset") << QByteArray("Text/Plain; charset=UTF-8") << true;
+    QTest::newRow("a form") << QByteArray("application/x-www-form-urlencoded") << true;
+    QTest::newRow("a multipart form") << QByteArray("multipart/form-data; boundary=x") << true;
+    QTest::newRow("JSON") << QByteArray("application/json") << false;
+    QTest::newRow("none") << QByteArray() << false;
+  }
+  void pageSendableBody() {
+    QFETCH(QByteArray, type);
+    QFETCH(bool, sendable);
+    QCOMPARE(IsPageSendableBody(type), sendable);
+  }
+
+  void bearerToken_data() {
+    QTest::addColumn<QByteArray>("authorization");
+    QTest::addColumn<QByteArray>("token");
+    QTest::newRow("Bearer") << QByteArray("Bearer s3cret") << QByteArray("s3cret");
+    QTest::newRow("bearer") << QByteArray("bearer s3cret") << QByteArray("s3cret");
+    QTest::newRow("BEARER, two spaces") << QByteArray("BEARER  s3cret") << QByteArray("s3cret");
+    QTest::newRow("bEaReR, a tab") << QByteArray("bEaReR\ts3cret") << QByteArray("s3cret");
+    QTest::newRow("Basic") << QByteArray("Basic czNjcmV0") << QByteArray();
+    QTest::newRow("Bearers") << QByteArray("Bearers s3cret") << QByteArray();
+    QTest::newRow("the token alone") << QByteArray("s3cret") << QByteArray();
+    QTest::newRow("nothing") << QByteArray() << QByteArray();
+  }
+  void bearerToken() {
+    QFETCH(QByteArray, authorization);
+    QFETCH(QByteArray, token);
+    QCOMPARE(BearerToken(authorization), token);
+  }
+
+  // The status a POST /api/line body is refused with (0: taken), and its line.
+  void lineRequest_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<int>("line");
+    QTest::newRow("3") << QByteArray("{\"line\": 3}") << 0 << 3;
+    QTest::newRow("3.0") << QByteArray("{\"line\": 3.0}") << 0 << 3;
+    QTest::newRow("int's largest") << QByteArray("{\"line\": 2147483647}") << 0 << 2147483647;
+    QTest::newRow("1e300") << QByteArray("{\"line\": 1e300}") << 404 << 0;
+    QTest::newRow("-1e300") << QByteArray("{\"line\": -1e300}") << 404 << 0;
+    QTest::newRow("2^63") << QByteArray("{\"line\": 9223372036854775808}") << 404 << 0;
+    QTest::newRow("one past int") << QByteArray("{\"line\": 2147483648}") << 404 << 0;
+    QTest::newRow("0") << QByteArray("{\"line\": 0}") << 404 << 0;
+    QTest::newRow("-3") << QByteArray("{\"line\": -3}") << 404 << 0;
+    QTest::newRow("2.5") << QByteArray("{\"line\": 2.5}") << 400 << 0;
+    QTest::newRow("1e-300") << QByteArray("{\"line\": 1e-300}") << 400 << 0;
+    QTest::newRow("1e400") << QByteArray("{\"line\": 1e400}") << 400 << 0;
+    QTest::newRow("text") << QByteArray("{\"line\": \"3\"}") << 400 << 0;
+    QTest::newRow("true") << QByteArray("{\"line\": true}") << 400 << 0;
+    QTest::newRow("no line") << QByteArray("{}") << 400 << 0;
+    QTest::newRow("an array") << QByteArray("[3]") << 400 << 0;
+    QTest::newRow("malformed") << QByteArray("{\"line\": ") << 400 << 0;
+  }
+  void lineRequest() {
+    QFETCH(QByteArray, body);
+    QFETCH(int, refusal);
+    QFETCH(int, line);
+    int got = 0;
+    QCOMPARE(ReadLineRequest(body, &got), refusal);
+    QCOMPARE(got, line);
+  }
+
+  // --token-file: a file of the user's own, closed to everyone else.
+  void tokenFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("otherOwner");
+    QTest::addColumn<QString>("refusalMentions");  // empty: taken
+    QTest::addColumn<QByteArray>("token");
+    QTest::newRow("600") << QByteArray("s3cret\n") << 0600 << false << "" << QByteArray("s3cret");
+    QTest::newRow("400, no line end") << QByteArray("s3cret") << 0400 << false << "" << QByteArray("s3cret");
+    QTest::newRow("CRLF, a second line") << QByteArray("s3cret\r\nother\n") << 0600 << false << ""
+                                         << QByteArray("s3cret");
+    QTest::newRow("group may read") << QByteArray("s3cret\n") << 0640 << false << "its group" << QByteArray();
+    QTest::newRow("group may write") << QByteArray("s3cret\n") << 0620 << false << "its group" << QByteArray();
+    QTest::newRow("others may read") << QByteArray("s3cret\n") << 0604 << false << "other users" << QByteArray();
+    QTest::newRow("everyone may read") << QByteArray("s3cret\n") << 0644 << false << "mode 0644" << QByteArray();
+    QTest::newRow("another user's") << QByteArray("s3cret\n") << 0600 << true << "another user" << QByteArray();
+    QTest::newRow("empty") << QByteArray() << 0600 << false << "first line" << QByteArray();
+    QTest::newRow("first line empty") << QByteArray("\ns3cret\n") << 0600 << false << "first line" << QByteArray();
+    QTest::newRow("spaces") << QByteArray("s3 cret\n") << 0600 << false << "first line" << QByteArray();
+  }
+  void tokenFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, mode);
+    QFETCH(bool, otherOwner);
+    QFETCH(QString, refusalMentions);
+    QFETCH(QByteArray, token);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("token"));
+    WriteRaw(path, content);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    if (otherOwner) {
+      if (::geteuid() != 0) QSKIP("only root can give a file to another user");
+      QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    }
+    QByteArray got;
+    const QString why = ReadTokenFile(path, &got);
+    if (refusalMentions.isEmpty()) {
+      QVERIFY2(why.isEmpty(), qPrintable(why));
+      QCOMPARE(got, token);
+    } else {
+      QVERIFY2(why.contains(refusalMentions) && why.contains(path), qPrintable(why));
+      QCOMPARE(got, QByteArray());
+    }
+  }
+
+  void tokenFileThatIsNone() {
+    QTemporaryDir dir;
+    QByteArray got;
+    QVERIFY(ReadTokenFile(dir.filePath(QStringLiteral("missing")), &got).contains(QStringLiteral("cannot open")));
+    QVERIFY(ReadTokenFile(dir.path(), &got).contains(QStringLiteral("not a regular file")));
+    QCOMPARE(got, QByteArray());
+  }
+
+  // The token's three sources: one at a time.
+  void tokenSources_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("environment");  // PELMORA_TOKEN; empty: unset
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QByteArray>("token");
+    const QStringList http{"--http", "8080"};
+    QTest::newRow("--token") << http + QStringList{"--token", "t0k"} << QByteArray() << "" << QByteArray("t0k");
+    QTest::newRow("--token-file") << http + QStringList{"--token-file", "FILE"} << QByteArray() << ""
+                                  << QByteArray("fr0m-file");
+    QTest::newRow("PELMORA_TOKEN") << http << QByteArray("fr0m-env") << "" << QByteArray("fr0m-env");
+    QTest::newRow("PELMORA_TOKEN with spaces") << http << QByteArray("a b") << "PELMORA_TOKEN" << QByteArray();
+    QTest::newRow("PELMORA_TOKEN, nothing listening") << QStringList() << QByteArray("fr0m-env") << ""
+                                                      << QByteArray();
+    QTest::newRow("--token and --token-file") << http + QStringList{"--token", "t0k", "--token-file", "FILE"}
+                                              << QByteArray() << "not 2 of them" << QByteArray();
+    QTest::newRow("--token and PELMORA_TOKEN") << http + QStringList{"--token", "t0k"} << QByteArray("fr0m-env")
+                                               << "not 2 of them" << QByteArray();
+    QTest::newRow("all three") << http + QStringList{"--token", "t0k", "--token-file", "FILE"}
+                               << QByteArray("fr0m-env") << "not 3 of them" << QByteArray();
+    QTest::newRow("--token-file alone") << QStringList{"--token-file", "FILE"} << QByteArray() << "--token-file"
+                                        << QByteArray();
+  }
+  void tokenSources() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, environment);
+    QFETCH(QString, error);
+    QFETCH(QByteArray, token);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("token"));
+    WriteRaw(file, "fr0m-file\n");
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    args.replaceInStrings(QStringLiteral("FILE"), file);
+    if (environment.isEmpty())
+      qunsetenv("PELMORA_TOKEN");
+    else
+      qputenv("PELMORA_TOKEN", environment);
+    QCommandLineParser parser;
+    AddShowOptions(parser);
+    QVERIFY(parser.parse(QStringList{"pelmora"} + args));
+    ShowOptions o;
+    const QString why = ReadShowOptions(parser, &o);
+    qunsetenv("PELMORA_TOKEN");
+    if (!error.isEmpty()) {
+      QVERIFY2(why.contains(error), qPrintable(why));
+      return;
+    }
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QCOMPARE(o.remote.token, token);
+  }
+
+  // The window's commands through its own controls: play is the button
+  // pressed while stopped (line 1 clicked first when none is selected),
+  // stop the same button while it plays, a line a click on it.
+  void windowCommands_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("mark");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("done");
+    QTest::newRow("play, no line selected") << "play" << false << 4 << -1 << true
+                                            << QStringList{"click 0", "press"};
+    QTest::newRow("play from line 3") << "play" << false << 4 << 2 << true << QStringList{"press"};
+    QTest::newRow("play while playing") << "play" << true << 4 << 2 << true << QStringList();
+    QTest::newRow("play, no lines") << "play" << false << 0 << -1 << false << QStringList();
+    QTest::newRow("play, window not built") << "play" << false << -1 << -1 << false << QStringList();
+    QTest::newRow("stop while playing") << "stop" << true << 4 << 2 << true << QStringList{"press"};
+    QTest::newRow("stop while stopped") << "stop" << false << 4 << 2 << true << QStringList();
+    QTest::newRow("line 4") << "line 4" << false << 4 << -1 << true << QStringList{"click 3"};
+    QTest::newRow("line 5 of 4") << "line 5" << false << 4 << -1 << false << QStringList();
+    QTest::newRow("line 0") << "line 0" << false << 4 << -1 << false << QStringList();
+  }
+  void windowCommands() {
+    QFETCH(QString, command);
+    QFETCH(bool, playing);
+    QFETCH(int, lines);
+    QFETCH(int, mark);
+    QFETCH(bool, result);
+    QFETCH(QStringList, done);
+    CFakeWindow window;
+    window.playing = playing;
+    window.lines = lines;
+    window.mark = mark;
+    CWindowRemoteTarget target(window);
+    bool got = true;
+    if (command == "play") got = target.Play();
+    else if (command == "stop") target.Stop();
+    else got = target.SelectLine(command.mid(5).toInt());
+    QCOMPARE(got, result);
+    QCOMPARE(window.done, done);
+  }
+
+  void windowStatus() {
+    CFakeWindow window;
+    window.playing = true;
+    window.mark = 1;
+    CWindowRemoteTarget target(window);
+    const RemoteStatus s = target.Status();
+    QCOMPARE(s.playing, true);
+    QCOMPARE(s.line, 2);
+    QCOMPARE(s.rows, 4);
+    QCOMPARE(s.mediaMs, 2500);
+    QCOMPARE(s.file, QStringLiteral("show.db"));
+    window.played = 0;  // the board moves line 1 while the selection is on line 2, sent next
+    QCOMPARE(target.Status().line, 1);
+    window.lines = -1;  // the window is not built yet: nothing
+    const RemoteStatus none = target.Status();
+    QCOMPARE(none.playing, false);
+    QCOMPARE(none.rows, 0);
+    QCOMPARE(none.file, QString());
+  }
+
   void oscDecode_data() {
     QTest::addColumn<QByteArray>("datagram");
     QTest::addColumn<int>("kind");
@@ -212,6 +541,9 @@ class TestRemoteCore : public QObject {
     QTest::newRow("from 0") << QStringList{"--play", "x.db", "--from", "0"} << "--from" << 0 << 0 << "" << 0;
     QTest::newRow("token with a space") << QStringList{"--http", "8080", "--token", "a b"} << "--token" << 0 << 0
                                         << "" << 0;
+    // Where it may not listen as asked is said at once.
+    QTest::newRow("beyond loopback without a token") << QStringList{"--http", "8080", "--listen", "0.0.0.0"}
+                                                     << "--token" << 0 << 0 << "" << 0;
   }
   void showOptions() {
     QFETCH(QStringList, args);

@@ -1,6 +1,7 @@
 // The remote control's page in a real headless browser (chromium, driven
 // over its debugging pipe): it shows the status, and its stop and play
-// buttons reach the target. Its texts follow the language of the run.
+// buttons reach the target; a page of another site, at a name pointed at
+// this machine, drives nothing. Its texts follow the language of the run.
 #include "lang/Language.h"
 #include "remote/HttpListener.h"
 #include "remote/RemoteTarget.h"
@@ -30,7 +31,8 @@ QJsonValue At(QJsonValue v, std::initializer_list<const char*> keys) {
 // fd 3 and writes answers and events to its fd 4, each message ending in a NUL.
 class CBrowser {
  public:
-  bool Start() {
+  // `resolverRules`: chromium's --host-resolver-rules (empty: none).
+  bool Start(const QString& resolverRules = {}) {
     if (::pipe(m_toChrome) != 0 || ::pipe(m_fromChrome) != 0) return false;
     ::fcntl(m_fromChrome[0], F_SETFL, O_NONBLOCK);
     const int in = m_toChrome[0], out = m_fromChrome[1];
@@ -38,10 +40,13 @@ class CBrowser {
       ::dup2(in, 3);
       ::dup2(out, 4);
     });
-    m_process.start(QStringLiteral("chromium"),
-                    {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+    QStringList args{"--headless", "--disable-gpu", "--disable-quic", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync", "--no-first-run",
-                     "--user-data-dir=" + m_profile.path(), "--remote-debugging-pipe", "about:blank"});
+                     "--user-data-dir=" + m_profile.path(), "--remote-debugging-pipe"};
+    // Its sandbox cannot start as root.
+    if (::geteuid() == 0) args << "--no-sandbox";
+    if (!resolverRules.isEmpty()) args << "--host-resolver-rules=" + resolverRules;
+    m_process.start(QStringLiteral("chromium"), args << "about:blank");
     ::close(m_toChrome[0]);
     ::close(m_fromChrome[1]);
     return m_process.waitForStarted(10000);
@@ -81,9 +86,10 @@ class CBrowser {
     return At(Call("Target.attachToTarget", {{"targetId", target}, {"flatten", true}}), {"result", "sessionId"})
         .toString();
   }
+  // The value of `expression` (of the promise it gives, waited for).
   QString Evaluate(const QString& session, const QString& expression) {
-    const QJsonObject r =
-        Call("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}}, session);
+    const QJsonObject r = Call(
+        "Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}}, session);
     return At(r, {"result", "result", "value"}).toVariant().toString();
   }
 
@@ -95,6 +101,22 @@ class CBrowser {
   int m_id = 0;
   QByteArray m_buffer;
 };
+
+// What a page may send anywhere without asking: a POST of text to its own
+// name's /api/stop, and to the listener's address (%1: its port); the
+// answers as the page may read them.
+const char kSendUnasked[] =
+    "(async () => {\n"
+    "  const out = [];\n"
+    "  for (const url of [\"/api/stop\", \"http://127.0.0.1:%1/api/stop\", \"http://127.0.0.1:%1/api/play\"]) {\n"
+    "    try {\n"
+    "      const r = await fetch(url, {method: \"POST\", mode: \"no-cors\", body: \"{}\",\n"
+    "                                  headers: {\"Content-Type\": \"text/plain\"}});\n"
+    "      out.push(r.type + \" \" + r.status);\n"
+    "    } catch (e) { out.push(\"failed\"); }\n"
+    "  }\n"
+    "  return out.join(\", \");\n"
+    "})()\n";
 
 }  // namespace
 
@@ -122,6 +144,33 @@ class TestRemotePage : public QObject {
     browser.Evaluate(page, "document.getElementById('play').click()");
     QTRY_COMPARE(target.plays, 1);
     QTRY_VERIFY_WITH_TIMEOUT(browser.Evaluate(page, status).startsWith(Str::T(Str::kRemotePlaying)), 5000);
+  }
+
+  // A page of another site, its name pointed at this machine (DNS
+  // rebinding, here by chromium's resolver rules): the page is refused, and
+  // the requests it sends without asking, to its own name and to the
+  // listener's address, neither stop nor start the show.
+  void pageElsewhereDrivesNothing() {
+    REQUIRE_TOOL("chromium", "chromium");
+    CStubRemoteTarget target({true, 2, 7, 0, QStringLiteral("show.db")});  // playing
+    CHttpListener http(target);
+    QVERIFY(http.Listen(QHostAddress::LocalHost, 0, {}).isEmpty());
+    CBrowser browser;
+    QVERIFY(browser.Start(QStringLiteral("MAP evil.example 127.0.0.1")));
+    const QString port = QString::number(http.Port());
+    const QString page = browser.Open(QStringLiteral("http://evil.example:%1/").arg(port));
+    QVERIFY(!page.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(browser.Evaluate(page, "document.body ? document.body.textContent : ''")
+                                 .contains(QStringLiteral("Forbidden")),
+                             15000);
+    const QString sent = browser.Evaluate(page, QString::fromLatin1(kSendUnasked).arg(port));
+    // The page reads its own name's answer; the listener's address answers
+    // it nothing it may read.
+    QCOMPARE(sent, QStringLiteral("basic 403, opaque 0, opaque 0"));
+    QTest::qWait(200);
+    QCOMPARE(target.stops, 0);
+    QCOMPARE(target.plays, 0);
+    QVERIFY(target.playing);
   }
 
   // The page speaks the language of the run.

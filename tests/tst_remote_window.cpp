@@ -80,7 +80,7 @@ struct RemoteWindow : CTestWindow {
     }
     dlg->m_listRecords->DeleteAllItems();
     dlg->FillRecordList();
-    return StartWindowRemote(*dlg, remote).isEmpty();
+    return StartWindowRemote(*dlg, dlg.get(), remote).isEmpty();
   }
   QString Http(const QString& path) const {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(remote.httpPort).arg(path);

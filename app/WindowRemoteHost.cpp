@@ -1,0 +1,33 @@
+// The window as the remote control's host (remote/RemoteWindowHost.h): its
+// record list, its automatic playback and its own handlers.
+#include "app/PelmoraDlg.h"
+#include "sequence/PlaybackGlue.h"
+#include "sequence/RecordList.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr int kAutoPlayButton = 1041;  // "自动播放" / "停止"
+}
+
+bool CPelmoraDlg::RemoteIsPlaying() { return m_playback->IsPlaying(); }
+
+int CPelmoraDlg::RemoteLineCount() { return m_listRecords ? m_listRecords->GetItemCount() : -1; }
+
+int CPelmoraDlg::RemoteSelectionMark() { return m_listRecords ? m_listRecords->GetSelectionMark() : -1; }
+
+int CPelmoraDlg::RemoteRowBeingPlayed() { return m_playback->RowBeingSent(); }
+
+void CPelmoraDlg::RemoteClickLine(int index) {
+  if (!m_listRecords) return;
+  m_listRecords->SetSelectionMark(index);
+  Dispatch([this] { OnRecordListClick(); }, CmdSource::Other);
+}
+
+void CPelmoraDlg::RemotePressAutoPlay() { OnCommand(kAutoPlayButton, CmdSource::Button); }
+
+qint64 CPelmoraDlg::RemoteMediaMs() {
+  return m_bMediaStopped ? 0 : qint64(QueryMediaStatus(MCI_STATUS_POSITION));
+}
+
+QString CPelmoraDlg::RemoteFileName() { return QFileInfo(m_strDbPath).fileName(); }

@@ -1,0 +1,28 @@
+// What the window's remote control asks of the window: what its record list
+// and its automatic playback show, and its own handlers to act through. The
+// window implements it (app/WindowRemoteHost.cpp); the remote control knows
+// nothing else of the window.
+#pragma once
+
+#include <QString>
+
+class CRemoteWindowHost {
+ public:
+  virtual ~CRemoteWindowHost() = default;
+  // Whether automatic playback runs (the button says "停止").
+  virtual bool RemoteIsPlaying() = 0;
+  // The lines of the record list; -1 while the window is not built yet.
+  virtual int RemoteLineCount() = 0;
+  // The record list's selection mark (0-based), -1 for none.
+  virtual int RemoteSelectionMark() = 0;
+  // While it plays, the row (0-based) whose move the board is making; -1 otherwise.
+  virtual int RemoteRowBeingPlayed() = 0;
+  // Selects line `index` (0-based) as a click on it in the record list does.
+  virtual void RemoteClickLine(int index) = 0;
+  // "自动播放" (or "停止" while it plays) pressed.
+  virtual void RemotePressAutoPlay() = 0;
+  // The music's position in ms, 0 when none plays.
+  virtual qint64 RemoteMediaMs() = 0;
+  // The open sequence file's name, without its folder.
+  virtual QString RemoteFileName() = 0;
+};
