@@ -17,6 +17,7 @@
 #include "sequence/EditGlue.h"
 #include "sequence/PlaybackGlue.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -35,8 +36,9 @@ CPelmoraDlg::CPelmoraDlg(const StartupOptions& options, QWidget* parent)
   m_strMediaName = Str::T(Str::kNoMedia);
   m_comm = new CMSComm(this);
   m_writer = new CBoardWriter([comm = m_comm](const QByteArray& bytes) { comm->SetOutput(bytes); });
+  m_sequence = new CSequenceDocument;
   m_playback = new CPlayback(*this, m_writer);
-  m_edits = new CEditGlue(*this);
+  m_edits = new CEditGlue(*this, *m_sequence);
   m_language = new CLanguageMenu(*this);
   m_board = new CBoardConnection(MakeBoardHost(*this), m_comm);
   m_timers = new CDialogTimers([this](int id) { OnTimer(id); }, this);
@@ -61,6 +63,7 @@ CPelmoraDlg::~CPelmoraDlg() {
   delete m_playback;
   delete m_writer;
   delete m_edits;
+  delete m_sequence;
   delete m_language;
 }
 

@@ -27,6 +27,7 @@ class CMediaFallback;
 class CMediaService;
 class CPlayback;
 class CRecordList;
+class CSequenceDocument;
 class CTimelineWindow;
 struct CTransferTable;
 class QLineEdit;
@@ -138,6 +139,9 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   void OnChangeInterval();
   void OnDrawIntervalSlider();
   void OnGenerateFile();
+  // The open sequence (sequence/SequenceDocument.h): its rows, eases, history
+  // and changes, for the window and everything it hosts.
+  CSequenceDocument* m_sequence = nullptr;
 
   // ---- Editing the sequence like a document (sequence/EditCommands.cpp) ---
   // Insert, copy and paste lines, move a line, undo and redo. Every change of

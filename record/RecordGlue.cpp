@@ -12,6 +12,7 @@
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 #include "link/DialogTimers.h"
 #include "link/MSComm.h"
 #include "sequence/PlaybackGlue.h"
@@ -28,7 +29,7 @@ constexpr int kLiveTimer = 0;
 
 class CDialogRecordHost : public CRecordHost {
  public:
-  explicit CDialogRecordHost(CPelmoraDlg& dlg) : m_dlg(dlg) {}
+  CDialogRecordHost(CPelmoraDlg& dlg, CSequenceDocument& sequence) : m_dlg(dlg), m_sequence(sequence) {}
 
   Pose Inputs() override {
     Pose p{};
@@ -47,8 +48,8 @@ class CDialogRecordHost : public CRecordHost {
     return ms;
   }
   int BarMs() override {
-    if (!g_database.IsOpen()) return 0;
-    const std::optional<BeatGrid> grid = ReadBeatGrid(g_database.Handle());
+    if (!m_sequence.Database().IsOpen()) return 0;
+    const std::optional<BeatGrid> grid = ReadBeatGrid(m_sequence.Database().Handle());
     return grid && grid->bpm > 0 ? int(4 * 60000.0 / grid->bpm) : 0;
   }
 
@@ -93,22 +94,7 @@ class CDialogRecordHost : public CRecordHost {
     if (m_dlg.m_bSlidersEnabled) m_dlg.m_timers->SetTimer(kLiveTimer, m_dlg.m_nTimeSet);
   }
 
-  std::vector<MotionRecord> Rows() override {
-    std::vector<MotionRecord> out;
-    CSequenceRecordset& rows = g_recordset;
-    if (!rows.IsOpen()) return out;
-    const int current = rows.CurrentIndex();
-    for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext()) {
-      MotionRecord r;
-      r.stepTime = rows.GetFieldValue(kColStepTime);
-      r.totalTime = rows.GetFieldValue(kColTotalTime);
-      for (int k = 0; k < 16; ++k) r.positions[size_t(k)] = rows.GetFieldValue(kColChannel1 + k);
-      out.push_back(r);
-    }
-    rows.MoveFirst();
-    rows.Move(current);
-    return out;
-  }
+  std::vector<MotionRecord> Rows() override { return m_sequence.Records(); }
   QString WritePass(const PassMerge& merge) override {
     QString error;
     m_dlg.Dispatch(
@@ -135,6 +121,7 @@ class CDialogRecordHost : public CRecordHost {
     return -1;
   }
   CPelmoraDlg& m_dlg;
+  CSequenceDocument& m_sequence;
 };
 
 }  // namespace
@@ -142,7 +129,7 @@ class CDialogRecordHost : public CRecordHost {
 void OpenRecording(CPelmoraDlg& dlg) {
   CRecordDlg* rec = dlg.findChild<CRecordDlg*>(QString(), Qt::FindDirectChildrenOnly);
   const bool first = !rec;
-  if (!rec) rec = new CRecordDlg(std::make_unique<CDialogRecordHost>(dlg), &dlg);
+  if (!rec) rec = new CRecordDlg(std::make_unique<CDialogRecordHost>(dlg, *dlg.m_sequence), &dlg);
   rec->show();
   if (first) {
     // Off the channel sliders it records from: at the top of the column

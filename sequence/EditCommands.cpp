@@ -15,6 +15,7 @@
 #include "sequence/RecordList.h"
 #include "sequence/RowClipboard.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 #include "sequence/SequenceUi.h"
 
 #include <QAction>
@@ -22,14 +23,9 @@
 #include <QGuiApplication>
 #include <QSlider>
 
-CEditGlue::CEditGlue(CPelmoraDlg& dlg) : m_dlg(dlg) {}
+CEditGlue::CEditGlue(CPelmoraDlg& dlg, CSequenceDocument& sequence) : m_dlg(dlg), m_sequence(sequence) {}
 
-CEditGlue::~CEditGlue() { delete m_history; }
-
-CEditHistory& CEditGlue::History() {
-  if (!m_history) m_history = new CEditHistory(g_recordset);
-  return *m_history;
-}
+CEditHistory& CEditGlue::History() { return m_sequence.History(); }
 
 void CEditGlue::SetUp() {
   // Desktop keys; none of them is one the window already uses (Delete in the
@@ -106,7 +102,7 @@ void CEditGlue::FollowRowChange(const RowChange& change) {
   }
   if (change.kind != RowChange::Kind::None) {
     // A list that had fallen out of step with the rows is rebuilt from them.
-    if (m_dlg.m_listRecords->GetItemCount() != g_recordset.GetRecordCount()) {
+    if (m_dlg.m_listRecords->GetItemCount() != m_sequence.RowCount()) {
       m_dlg.m_listRecords->DeleteAllItems();
       m_dlg.FillRecordList();
     }
@@ -121,7 +117,7 @@ void CPelmoraDlg::OnInsertRecord() {
   if (!SequenceOpenOrTell(this) || !CheckInterval()) return;
   const MotionRecord r = WindowPoseRow(*this);
   const int mark = m_listRecords->GetSelectionMark();
-  const int count = g_recordset.GetRecordCount();
+  const int count = m_sequence->RowCount();
   m_edits->FollowRowChange(m_edits->History().Insert(mark < 0 || mark >= count ? count : mark, r));
 }
 
@@ -129,7 +125,7 @@ void CPelmoraDlg::OnInsertRecord() {
 void CPelmoraDlg::OnCopyRecord() {
   if (!SequenceOpenOrTell(this)) return;
   const int mark = m_listRecords->GetSelectionMark();
-  const int count = g_recordset.GetRecordCount();
+  const int count = m_sequence->RowCount();
   if (mark == -1 || mark >= count) {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
@@ -159,7 +155,7 @@ void CPelmoraDlg::OnPasteRecords() {
     ApplyLinks(r.positions, pairs);  // linked channels hold their derived values
   }
   const int mark = m_listRecords->GetSelectionMark();
-  const int count = g_recordset.GetRecordCount();
+  const int count = m_sequence->RowCount();
   m_edits->FollowRowChange(m_edits->History().Paste(mark < 0 || mark >= count ? count : mark + 1, parsed.rows));
 }
 
@@ -169,7 +165,7 @@ void CPelmoraDlg::OnPasteRecords() {
 void CPelmoraDlg::OnMoveRecord(int by) {
   if (!SequenceOpenOrTell(this)) return;
   const int mark = m_listRecords->GetSelectionMark();
-  const int count = g_recordset.GetRecordCount();
+  const int count = m_sequence->RowCount();
   if (mark == -1 || mark >= count) {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
@@ -202,7 +198,7 @@ bool CEditGlue::ChangeRecordStepTime(int line, int stepTime) {
     Ui().MessageBox(&m_dlg, Str::T(Str::kIntervalRange), MsgButtons::Ok, MsgIcon::None);
     return false;
   }
-  if (line < 0 || line >= g_recordset.GetRecordCount()) {
+  if (line < 0 || line >= m_sequence.RowCount()) {
     Ui().MessageBox(&m_dlg, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return false;
   }

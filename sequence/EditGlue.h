@@ -1,5 +1,5 @@
 // The main window's glue to the history of the open file's rows
-// (sequence/EditHistory.h): every change of rows, add, modify and delete
+// (sequence/EditHistory.h, kept by the sequence document): every change of rows, add, modify and delete
 // included, goes through History(); the record list then follows the change
 // line for line and the changed line is selected. Defined in
 // sequence/EditCommands.cpp, beside the window's editing commands.
@@ -7,12 +7,12 @@
 
 class CEditHistory;
 class CPelmoraDlg;
+class CSequenceDocument;
 struct RowChange;
 
 class CEditGlue {
  public:
-  explicit CEditGlue(CPelmoraDlg& dlg);
-  ~CEditGlue();
+  CEditGlue(CPelmoraDlg& dlg, CSequenceDocument& sequence);
   CEditGlue(const CEditGlue&) = delete;
   CEditGlue& operator=(const CEditGlue&) = delete;
 
@@ -28,5 +28,5 @@ class CEditGlue {
 
  private:
   CPelmoraDlg& m_dlg;
-  CEditHistory* m_history = nullptr;  // made when first used
+  CSequenceDocument& m_sequence;
 };

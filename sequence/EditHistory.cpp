@@ -222,6 +222,10 @@ void CEditHistory::ForgetIfAnotherFile() {
   m_fileSerial = m_rows.FileSerial();
 }
 
+void CEditHistory::Announce(const RowChange& change) {
+  if (change.kind != RowChange::Kind::None && onChanged) onChanged(change);
+}
+
 void CEditHistory::Clear() {
   m_undo.clear();
   m_redo.clear();
@@ -233,6 +237,7 @@ RowChange CEditHistory::Run(std::unique_ptr<CCommand> command) {
   m_rows.RunInTransaction([&] { change = command->Do(m_rows); });
   m_undo.push_back(std::move(command));
   m_redo.clear();
+  Announce(change);
   return change;
 }
 
@@ -386,6 +391,7 @@ RowChange CEditHistory::Undo() {
   m_rows.RunInTransaction([&] { change = m_undo.back()->Undo(m_rows); });
   m_redo.push_back(std::move(m_undo.back()));
   m_undo.pop_back();
+  Announce(change);
   return change;
 }
 
@@ -395,5 +401,6 @@ RowChange CEditHistory::Redo() {
   m_rows.RunInTransaction([&] { change = m_redo.back()->Do(m_rows); });
   m_undo.push_back(std::move(m_redo.back()));
   m_redo.pop_back();
+  Announce(change);
   return change;
 }

@@ -19,6 +19,7 @@
 #include "sequence/EasedRows.h"
 #include "sequence/SequenceDb.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -107,6 +108,10 @@ class CEditHistory {
   // Forgets every command: a new history for the file that is open now.
   void Clear();
 
+  // Called once after each command, undo or redo that changed rows (not for
+  // Kind::None, nor for one that failed), with the change it returns.
+  std::function<void(const RowChange&)> onChanged;
+
  private:
   class CCommand;
   class CInsertRows;
@@ -119,6 +124,7 @@ class CEditHistory {
   class CSetEases;
   RowChange Run(std::unique_ptr<CCommand> command);
   void ForgetIfAnotherFile();
+  void Announce(const RowChange& change);  // to onChanged
 
   CSequenceRecordset& m_rows;
   quint64 m_fileSerial = 0;  // the file the commands belong to

@@ -7,6 +7,7 @@
 #include "sequence/BoardData.h"
 #include "sequence/EasedExport.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 #include "sequence/SequenceUi.h"
 
 #include <QDir>
@@ -21,11 +22,12 @@ void CPelmoraDlg::OnGenerateFile() {
   CBoardDataEncoder encoder;
   std::vector<EasedRow> rows;  // an eased row becomes its sub-moves (sequence/EasedExport.h)
   try {
-    const std::vector<Ease> eases = g_recordset.Eases();
-    for (g_recordset.MoveFirst(); !g_recordset.IsEOF(); g_recordset.MoveNext()) {
+    CSequenceRecordset& rowset = m_sequence->Rows();
+    const std::vector<Ease> eases = m_sequence->Eases();
+    for (rowset.MoveFirst(); !rowset.IsEOF(); rowset.MoveNext()) {
       const MotionRecord r = ReadRecord();
       m_nRecordTime = r.stepTime;
-      rows.push_back({r.stepTime, r.positions, eases[size_t(g_recordset.CurrentIndex())]});
+      rows.push_back({r.stepTime, r.positions, eases[size_t(rowset.CurrentIndex())]});
     }
   } catch (const CEngineError& e) {
     Ui().MessageBox(this, Str::T(Str::kExportFailed).arg(m_strDbPath, e.description), MsgButtons::Ok,

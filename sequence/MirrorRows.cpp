@@ -11,6 +11,7 @@
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 #include "sequence/SequenceUi.h"
 
 #include <QItemSelectionModel>
@@ -20,7 +21,7 @@ void OnMirrorRows(CPelmoraDlg& dlg) {
   if (!SequenceOpenOrTell(&dlg)) return;
   std::vector<int> lines;
   for (const QModelIndex& i : dlg.m_listRecords->selectionModel()->selectedRows())
-    if (i.row() < g_recordset.GetRecordCount()) lines.push_back(i.row());
+    if (i.row() < dlg.m_sequence->RowCount()) lines.push_back(i.row());
   if (lines.empty()) {
     Ui().MessageBox(&dlg, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;

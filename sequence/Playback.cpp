@@ -15,6 +15,7 @@
 #include "sequence/PlaybackGlue.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 
 #include <QSlider>
 #include <algorithm>
@@ -28,7 +29,7 @@ constexpr int kAngleFactors[13] = {8, 10, 13, 17, 25, 50, 100, 150, 200, 250, 30
 MotionRecord SelectNextAndRead(CPelmoraDlg& dlg, int k) {
   dlg.m_listRecords->SetSelectionMark(k >= dlg.m_listRecords->GetItemCount() - 1 ? 0 : k + 1);
   GoToRow(k);
-  if (g_recordset.IsEOF()) g_recordset.MoveFirst();
+  if (dlg.m_sequence->Rows().IsEOF()) dlg.m_sequence->Rows().MoveFirst();
   const MotionRecord row = ReadRecord();
   dlg.m_nRecordTime = row.stepTime;
   return row;
@@ -70,7 +71,7 @@ void CPelmoraDlg::OnPrevious() {
   }
   m_listRecords->SetSelectionMark(k == 0 ? m_listRecords->GetItemCount() - 1 : k - 1);
   GoToRow(k);
-  if (g_recordset.IsBOF()) g_recordset.MoveLast();
+  if (m_sequence->Rows().IsBOF()) m_sequence->Rows().MoveLast();
   const Pose pose = ReadRecord().positions;
   SendPoseWithRamp(pose);
   ShowPose(*this, pose);

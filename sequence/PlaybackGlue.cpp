@@ -14,6 +14,7 @@
 #include "sequence/EasedPlayRows.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -135,7 +136,7 @@ std::vector<PlayRow> CPlayback::PlayRows() {
     rows[i].stepTimeMs = l[0];
     std::copy(l.begin() + 1, l.end(), rows[i].pose.begin());
   }
-  AttachSubMoves(rows, g_recordset.Eases());  // eased rows as the data file has them
+  AttachSubMoves(rows, m_dlg.m_sequence->Eases());  // eased rows as the data file has them
   return rows;
 }
 

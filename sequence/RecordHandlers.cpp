@@ -15,6 +15,7 @@
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 #include "sequence/SequenceUi.h"
 
 #include <QFileInfo>
@@ -40,8 +41,9 @@ void CPelmoraDlg::CreateRecordColumns() {
 void CPelmoraDlg::FillRecordList() {
   if (!IsSequenceOpen()) return;
   std::vector<RecordLine> lines;
-  lines.reserve(size_t(g_recordset.GetRecordCount()));
-  for (g_recordset.MoveFirst(); !g_recordset.IsEOF(); g_recordset.MoveNext()) {
+  CSequenceRecordset& rows = m_sequence->Rows();
+  lines.reserve(size_t(rows.GetRecordCount()));
+  for (rows.MoveFirst(); !rows.IsEOF(); rows.MoveNext()) {
     const MotionRecord r = ReadRecord();
     lines.push_back(LineOf(r.stepTime, r.positions));
   }
@@ -75,7 +77,7 @@ void CPelmoraDlg::OnModifyRecord() {
   Pose pose = m_nPosCh;
   ApplyLinks(pose, ChannelPairsOf(*this));
   const int mark = m_listRecords->GetSelectionMark();
-  if (mark == -1 || mark >= g_recordset.GetRecordCount()) {
+  if (mark == -1 || mark >= m_sequence->RowCount()) {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
   }
@@ -88,7 +90,7 @@ void CPelmoraDlg::OnModifyRecord() {
 void CPelmoraDlg::OnDeleteRecord() {
   if (!SequenceOpenOrTell(this)) return;
   const int mark = m_listRecords->GetSelectionMark();
-  if (mark == -1 || mark >= g_recordset.GetRecordCount()) {
+  if (mark == -1 || mark >= m_sequence->RowCount()) {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
   }
@@ -116,7 +118,7 @@ void CPelmoraDlg::OnRecordListClick() {
   const int mark = m_listRecords->GetSelectionMark();
   if (mark != -1 && IsSequenceOpen()) {
     GoToRow(mark);
-    if (!g_recordset.IsEOF()) {
+    if (!m_sequence->Rows().IsEOF()) {
       const MotionRecord r = ReadRecord();
       m_nRecordTime = r.stepTime;
       m_nPosCh = r.positions;

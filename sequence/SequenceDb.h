@@ -202,7 +202,9 @@ class CSequenceRecordset {
 };
 
 // The process-wide objects (sequence/SequenceDb.cpp, the database defined
-// first so that the row set is destroyed first).
+// first so that the row set is destroyed first). Beyond the storage's own
+// operations below, they are reached through the sequence document
+// (sequence/SequenceDocument.h).
 extern CSequenceDatabase g_database;
 extern CSequenceRecordset g_recordset;
 

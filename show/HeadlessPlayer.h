@@ -21,6 +21,7 @@
 #include "play/PlayHost.h"
 #include "remote/RemoteTarget.h"
 #include "sequence/PlaybackEngine.h"
+#include "sequence/SequenceDocument.h"
 
 #include <QObject>
 #include <QString>
@@ -86,6 +87,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   QString FileName() const;
 
   HeadlessSetup m_setup;
+  CSequenceDocument m_sequence;  // the file played
   std::vector<PlayRow> m_rows;
   CMSComm* m_comm;
   std::unique_ptr<CBoardWriter> m_writer;

@@ -12,6 +12,7 @@
 #include "sequence/PassMerge.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 #include "sound/SoundHost.h"
 #include "sound/SoundTools.h"
 #include "timeline/ChannelLanes.h"
@@ -25,7 +26,7 @@ namespace {
 
 class CDialogSoundHost : public CSoundHost {
  public:
-  explicit CDialogSoundHost(CPelmoraDlg& dlg) : m_dlg(dlg) {}
+  CDialogSoundHost(CPelmoraDlg& dlg, CSequenceDocument& sequence) : m_dlg(dlg), m_sequence(sequence) {}
 
   QString MediaPath() override { return m_dlg.m_bMediaOpened ? m_dlg.m_strMediaPath : QString(); }
   QString ConfigPath() override { return m_dlg.m_strConfigPath; }
@@ -38,7 +39,7 @@ class CDialogSoundHost : public CSoundHost {
   // playback holds it ((T div 20) x 20 ms).
   std::optional<std::pair<qint64, qint64>> SelectionSpan() override {
     const int line = m_dlg.m_listRecords->GetSelectionMark();
-    const std::vector<TimelineRow> rows = ReadTimelineRows(g_recordset);
+    const std::vector<TimelineRow> rows = ReadTimelineRows(m_sequence.Rows());
     if (line < 0 || line >= int(rows.size())) return std::nullopt;
     qint64 from = 0;
     for (int i = 0; i < line; ++i) from += rows[size_t(i)].stepTime / kStepUnitMs * kStepUnitMs;
@@ -50,9 +51,9 @@ class CDialogSoundHost : public CSoundHost {
   // The pass merged into the rows as a recorded pass of one channel (the
   // other channels keep their path), written as one step of 撤销/重做.
   QString ApplyPass(const MouthPass& pass) override {
-    if (!IsSequenceOpen()) return Str::T(Str::kMouthNoSequence);
+    if (!m_sequence.IsOpen()) return Str::T(Str::kMouthNoSequence);
     std::vector<MotionRecord> rows;
-    for (int i = 0, n = g_recordset.GetRecordCount(); i < n; ++i) {
+    for (int i = 0, n = m_sequence.RowCount(); i < n; ++i) {
       GoToRow(i);
       rows.push_back(ReadRecord());
     }
@@ -70,18 +71,19 @@ class CDialogSoundHost : public CSoundHost {
       return;
     }
     std::vector<MotionRecord> rows;
-    for (const TimelineRow& r : ReadTimelineRows(g_recordset)) rows.push_back({r.stepTime, r.totalTime, r.pose});
+    for (const TimelineRow& r : ReadTimelineRows(m_sequence.Rows())) rows.push_back({r.stepTime, r.totalTime, r.pose});
     lanes->SetPreview(pass->channel, ProposedPath(rows, *pass));
   }
 
  private:
   CPelmoraDlg& m_dlg;
+  CSequenceDocument& m_sequence;
 };
 
 }  // namespace
 
 void AttachSoundTools(CPelmoraDlg& dlg) {
-  auto* tools = new CSoundTools(std::make_unique<CDialogSoundHost>(dlg), dlg.m_timeline);
+  auto* tools = new CSoundTools(std::make_unique<CDialogSoundHost>(dlg, *dlg.m_sequence), dlg.m_timeline);
   dlg.m_timeline->AddToBar(tools->MouthButton());
   dlg.m_timeline->AddToBar(tools->BeatsButton());
 }

@@ -7,6 +7,7 @@
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 #include "sequence/SequenceUi.h"
 #include "timeline/GroupGestures.h"
 #include "timeline/TimelineView.h"
@@ -31,7 +32,7 @@ bool WriteGroupStepTimes(CPelmoraDlg& dlg, const std::vector<std::pair<int, int>
             Ui().MessageBox(&dlg, Str::T(Str::kIntervalRange), MsgButtons::Ok, MsgIcon::None);
             return;
           }
-          if (line < 0 || line >= g_recordset.GetRecordCount()) {
+          if (line < 0 || line >= dlg.m_sequence->RowCount()) {
             Ui().MessageBox(&dlg, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
             return;
           }

@@ -17,6 +17,7 @@
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 #include "sequence/WriteFailure.h"
 #include "sequence/SequenceUi.h"
 #include "timeline/BeatGridStore.h"
@@ -34,10 +35,10 @@ namespace {
 
 class CDialogTimelineHost : public CTimelineHost {
  public:
-  explicit CDialogTimelineHost(CPelmoraDlg& dlg) : m_dlg(dlg) {}
+  CDialogTimelineHost(CPelmoraDlg& dlg, CSequenceDocument& sequence) : m_dlg(dlg), m_sequence(sequence) {}
 
-  quint64 FileSerial() override { return g_recordset.FileSerial(); }
-  std::vector<TimelineRow> Rows() override { return ReadTimelineRows(g_recordset); }
+  quint64 FileSerial() override { return m_sequence.FileSerial(); }
+  std::vector<TimelineRow> Rows() override { return ReadTimelineRows(m_sequence.Rows()); }
   int SelectedLine() override { return m_dlg.m_listRecords->GetSelectionMark(); }
 
   std::vector<int> SelectedLines() override { return m_dlg.m_listRecords->SelectedLines(); }
@@ -90,7 +91,7 @@ class CDialogTimelineHost : public CTimelineHost {
           r.totalTime = totalTime;
           r.positions = m_dlg.m_nPosCh;
           ApplyLinks(r.positions, ChannelPairsOf(m_dlg));
-          const int count = g_recordset.GetRecordCount();
+          const int count = m_sequence.RowCount();
           if (line < 0 || line > count) return;
           m_dlg.m_edits->FollowRowChange(line == count ? m_dlg.m_edits->History().Insert(count, r)
                                               : m_dlg.m_edits->History().SplitRow(line, r, restStepTime));
@@ -102,12 +103,12 @@ class CDialogTimelineHost : public CTimelineHost {
   }
 
   std::optional<BeatGrid> ReadGrid() override {
-    return g_database.IsOpen() ? ReadBeatGrid(g_database.Handle()) : std::nullopt;
+    return m_sequence.Database().IsOpen() ? ReadBeatGrid(m_sequence.Database().Handle()) : std::nullopt;
   }
   QString WriteGrid(const std::optional<BeatGrid>& grid) override {
-    if (!g_database.IsOpen()) return {};
+    if (!m_sequence.Database().IsOpen()) return {};
     try {
-      WriteBeatGrid(g_database.Handle(), grid);
+      WriteBeatGrid(m_sequence.Database().Handle(), grid);
     } catch (const CEngineError& e) {
       return EngineReason(e);  // in the window's language
     }
@@ -126,7 +127,7 @@ class CDialogTimelineHost : public CTimelineHost {
     bool written = false;
     m_dlg.Dispatch(
         [&] {
-          if (!g_recordset.IsOpen() || line < 0 || line >= g_recordset.GetRecordCount()) return;
+          if (!m_sequence.IsOpen() || line < 0 || line >= m_sequence.RowCount()) return;
           GoToRow(line);
           Pose pose = ReadRecord().positions;
           pose[size_t(k)] = position;
@@ -170,6 +171,7 @@ class CDialogTimelineHost : public CTimelineHost {
 
  private:
   CPelmoraDlg& m_dlg;
+  CSequenceDocument& m_sequence;
 };
 
 }  // namespace
@@ -181,7 +183,7 @@ void CPelmoraDlg::SetUpTimeline() {
 
 void CPelmoraDlg::OnTimeline() {
   if (!m_timeline) {
-    m_timeline = new CTimelineWindow(std::make_unique<CDialogTimelineHost>(*this), this);
+    m_timeline = new CTimelineWindow(std::make_unique<CDialogTimelineHost>(*this, *m_sequence), this);
     AttachSoundTools(*this);
     AttachGroupTools(*this);
     // Undo and redo, copy and paste of the selected lines work from the timeline's window too.
