@@ -180,6 +180,7 @@ std::vector<std::array<double, kChannelCount>> BoardSamples(const SequenceRows& 
 Exported ExportRows(const SequenceRows& seq, const ExportOptions& o) {
   if (seq.rows.empty()) Refuse(Str::T(Str::kIxEmptySequence));
   Exported e;
+  e.rows = int(seq.rows.size());
   if (o.kind == ExportKind::Csv) {
     e.bytes = OurCsv(seq, o);
     e.frames = int(seq.rows.size());

@@ -34,6 +34,7 @@ struct SequenceRows {
 
 struct Exported {
   QByteArray bytes;
+  int rows = 0;    // rows of the sequence
   int frames = 0;  // frames written (rows for our CSV)
 };
 

@@ -107,3 +107,11 @@ ChannelSet ChannelsOfConfig(const QString& path) {
   for (int k = 0; k < kChannelCount; ++k) set[size_t(k)] = read.channels[size_t(k)];
   return set;
 }
+
+QString WriteChannelsToConfig(const QString& path, const ChannelSet& channels) {
+  QList<IniEdit> edits;
+  for (int k = 0; k < kChannelCount; ++k) edits += ChannelConfigEdits(ChannelSection(k + 1), channels[size_t(k)]);
+  CIniFile ini;
+  UseConfigFile(ini, path);
+  return ini.WriteStrings(edits) ? QString() : ini.LastWriteError();
+}
