@@ -115,3 +115,13 @@ QString WriteChannelsToConfig(const QString& path, const ChannelSet& channels) {
   UseConfigFile(ini, path);
   return ini.WriteStrings(edits) ? QString() : ini.LastWriteError();
 }
+
+bool IsInterchangeFile(const QString& path) {
+  if (QFileInfo(path).size() > kMaxInterchangeBytes) return true;
+  try {
+    DetectFileKind(ReadSourceFile(path), std::nullopt);
+    return true;
+  } catch (const InterchangeError&) {
+    return false;
+  }
+}

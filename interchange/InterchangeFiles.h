@@ -24,3 +24,6 @@ ChannelSet ChannelsOfConfig(const QString& path);
 // Writes the 16 channels into the config.ini at `path` through the store, in
 // one replacement of the file; the reason when it failed, empty otherwise.
 QString WriteChannelsToConfig(const QString& path, const ChannelSet& channels);
+// Whether the file at `path` is one of the kinds read here (or too large to
+// tell), told from its content.
+bool IsInterchangeFile(const QString& path);

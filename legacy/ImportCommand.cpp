@@ -1,6 +1,7 @@
 #include "legacy/ImportCommand.h"
 
 #include "interchange/InterchangeCommand.h"
+#include "interchange/InterchangeFiles.h"
 #include "lang/Language.h"
 #include "legacy/JetFile.h"
 #include "legacy/JetConvert.h"
@@ -71,8 +72,11 @@ int RunImportCommand(int argc, char** argv) {
   }
   const QString oldPath = QFileInfo(from).absoluteFilePath();
   const QString newPath = QFileInfo(rest.first()).absoluteFilePath();
-  // Any other tool's file is told from its content (interchange/).
-  if (QFileInfo(oldPath).isFile() && !IsJetFile(oldPath)) return RunInterchangeImport(parser, oldPath, newPath);
+  // Any other tool's file is told from its content (interchange/); a file
+  // of no kind known gets the Jet reader's answer, as it always did.
+  if (QFileInfo(oldPath).isFile() && !IsJetFile(oldPath) &&
+      (parser.isSet(QStringLiteral("format")) || IsInterchangeFile(oldPath)))
+    return RunInterchangeImport(parser, oldPath, newPath);
   std::vector<MotionRecord> rows;
   try {
     ImportJetFile(oldPath, newPath, &rows);

@@ -69,7 +69,7 @@ void TestInterchangeCli::importCommand_data() {
   QTest::newRow("vsa csv") << QStringList{"move.csv"} << 0 << "最大误差" << true;
   QTest::newRow("vsa csv at 60") << QStringList{"move.csv", "--fps", "60"} << 0 << "来自 90 帧" << true;
   QTest::newRow("vsa bin, told") << QStringList{"move.bin", "--format", "vsa-bin", "--tracks", "2"} << 0 << "（vsa-bin）" << true;
-  QTest::newRow("vsa bin, not told") << QStringList{"move.bin"} << 1 << "看不出" << false;
+  QTest::newRow("vsa bin, not told") << QStringList{"move.bin"} << 1 << "无法转换" << false;  // the Jet reader's answer, as before
   QTest::newRow("vsa bin, no tracks") << QStringList{"move.bin", "--format", "vsa-bin"} << 1 << "--tracks" << false;
   QTest::newRow("csv called fseq") << QStringList{"move.csv", "--format", "fseq"} << 1 << "不是 fseq" << false;
   QTest::newRow("fseq short of its frames") << QStringList{"bad.fseq"} << 1 << "第 14 字节" << false;
