@@ -2,6 +2,7 @@
 #include "app/PelmoraDlg.h"
 #include "lang/Language.h"
 #include "link/SerialDevices.h"
+#include "interchange/InterchangeCommand.h"
 #include "legacy/ImportCommand.h"
 #include "remote/RemoteGlue.h"
 #include "show/ShowRun.h"
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
   // "--import OLD.mdb NEW.mdb" converts a legacy sequence file and ends,
   // without a window or a display.
   if (IsImportCommand(argc, argv)) return RunImportCommand(argc, argv);
+  // "--export SEQ OUT" writes a sequence as another tool's file and ends.
+  if (IsExportCommand(argc, argv)) return RunExportCommand(argc, argv);
   // "--play FILE" plays with no window and no display (show/ShowRun.h).
   if (IsPlayCommand(argc, argv)) return RunPlayCommand(argc, argv);
   QApplication app(argc, argv);
@@ -39,10 +42,14 @@ int main(int argc, char* argv[]) {
                                    "Default: the one chosen in the menu, else the locale's."),
                     QStringLiteral("zh|en")});
   parser.addOption({QStringLiteral("import"),
-                    QStringLiteral("Convert the legacy Access sequence file OLD.mdb into NEW.mdb (given after "
-                                   "it), then exit; the exit code is 3 when lines hold values outside the "
-                                   "board's or the channels' ranges (named on standard error)."),
+                    QStringLiteral("Convert the legacy Access sequence file OLD.mdb, or another tool's file (our "
+                                   "CSV, frames CSV, VSA CSV or BIN, Blender servo JSON, Maestro settings, "
+                                   "FSEQ; told from its content), into NEW.mdb (given after it), then exit; "
+                                   "the exit code is 3 when lines hold values outside the board's or the "
+                                   "channels' ranges (named on standard error)."),
                     QStringLiteral("OLD.mdb")});
+  AddInterchangeImportOptions(parser);
+  AddExportOptions(parser);
   AddShowOptions(parser);
   // A usage error ends the program with code 2, as --lang's does.
   if (!parser.parse(QCoreApplication::arguments())) {

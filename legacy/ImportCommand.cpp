@@ -1,6 +1,9 @@
 #include "legacy/ImportCommand.h"
 
+#include "interchange/InterchangeCommand.h"
+#include "interchange/InterchangeFiles.h"
 #include "lang/Language.h"
+#include "legacy/JetFile.h"
 #include "legacy/JetConvert.h"
 #include "res/Strings.h"
 #include "res/StringsJet.h"
@@ -45,6 +48,7 @@ int RunImportCommand(int argc, char** argv) {
   parser.addPositionalArgument(QStringLiteral("NEW.mdb"), QStringLiteral("The sequence file to make."));
   parser.addOption({QStringLiteral("lang"), QStringLiteral("The language of the messages: zh or en."),
                     QStringLiteral("zh|en")});
+  AddInterchangeImportOptions(parser);
   const bool parsed = parser.parse(QCoreApplication::arguments());
   // The messages speak the window's language: --lang, else the choice kept
   // in config.ini, else the locale.
@@ -68,6 +72,11 @@ int RunImportCommand(int argc, char** argv) {
   }
   const QString oldPath = QFileInfo(from).absoluteFilePath();
   const QString newPath = QFileInfo(rest.first()).absoluteFilePath();
+  // Any other tool's file is told from its content (interchange/); a file
+  // of no kind known gets the Jet reader's answer, as it always did.
+  if (QFileInfo(oldPath).isFile() && !IsJetFile(oldPath) &&
+      (parser.isSet(QStringLiteral("format")) || IsInterchangeFile(oldPath)))
+    return RunInterchangeImport(parser, oldPath, newPath);
   std::vector<MotionRecord> rows;
   try {
     ImportJetFile(oldPath, newPath, &rows);

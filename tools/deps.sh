@@ -15,6 +15,7 @@ PELMORA_PACKAGES=(
   libaubio-dev
   libsdl2-dev
   libxcb1-dev
+  libzstd-dev zlib1g-dev
 )
 # Tests also make small media files at run time, and read the legacy Access
 # files they make with mdbtools' own mdb-export. The remote control is

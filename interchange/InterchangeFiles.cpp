@@ -1,0 +1,127 @@
+#include "interchange/InterchangeFiles.h"
+
+#include "config/IniFile.h"
+#include "interchange/Readers.h"
+#include "legacy/JetConvert.h"
+#include "res/Strings.h"
+#include "res/StringsInterchange.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+QByteArray ReadSourceFile(const QString& path) {
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) Refuse(Str::T(Str::kIxNotRegular));
+  if (info.size() > kMaxInterchangeBytes) Refuse(Str::T(Str::kIxTooLarge));
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) Refuse(Str::T(Str::kIxCannotRead).arg(f.errorString()));
+  const QByteArray bytes = f.read(kMaxInterchangeBytes + 1);
+  if (bytes.size() > kMaxInterchangeBytes) Refuse(Str::T(Str::kIxTooLarge));
+  return bytes;
+}
+
+Imported ImportFile(const QString& path, const ImportOptions& o) { return ReadInterchange(ReadSourceFile(path), o); }
+
+void WriteImportedSequence(const QString& path, const Imported& imported) {
+  if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) throw CEngineError{QString::fromLocal8Bit(strerror(EEXIST))};
+  // Built whole under a name of its own beside the target, then given the
+  // target's name only if that is still free (a hard link never replaces).
+  const QString temp = path + QStringLiteral(".part-%1").arg(::getpid());
+  QFile::remove(temp);
+  WriteSequenceFile(temp, imported.rows);
+  auto dropTemp = [&]() {
+    QFile::remove(temp);
+    QFile::remove(temp + QStringLiteral("-journal"));
+  };
+  try {
+    if (std::any_of(imported.eases.begin(), imported.eases.end(), [](Ease e) { return e != Ease::Linear; })) {
+      CSequenceDatabase db;
+      db.Open(temp);
+      CSequenceRecordset rs;
+      rs.Open(db);
+      rs.RunInTransaction([&]() {
+        for (size_t i = 0; i < imported.eases.size() && i < imported.rows.size(); ++i)
+          if (imported.eases[i] != Ease::Linear) rs.SetEase(int(i), imported.eases[i]);
+      });
+      rs.Close();
+      db.Close();
+    }
+  } catch (...) {
+    dropTemp();
+    throw;
+  }
+  const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(path);
+  if (::link(from.constData(), to.constData()) != 0) {
+    const int err = errno;
+    dropTemp();
+    throw CEngineError{QString::fromLocal8Bit(strerror(err))};
+  }
+  dropTemp();
+}
+
+SequenceRows ReadSequenceRows(const QString& path) {
+  if (!QFileInfo(path).isFile()) throw CEngineError{QString::fromLocal8Bit(strerror(ENOENT))};
+  CSequenceDatabase db;
+  db.Open(path);
+  CSequenceRecordset rs;
+  rs.Open(db);
+  SequenceRows seq;
+  seq.eases = rs.Eases();
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+    MotionRecord r;
+    r.stepTime = rs.GetFieldValue(kColStepTime);
+    r.totalTime = rs.GetFieldValue(kColTotalTime);
+    for (int k = 0; k < kChannelCount; ++k) r.positions[size_t(k)] = rs.GetFieldValue(kColChannel1 + k);
+    seq.rows.push_back(r);
+  }
+  seq.eases.resize(seq.rows.size(), Ease::Linear);
+  return seq;
+}
+
+QString WriteExportFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return f.errorString();
+  if (f.write(bytes) != bytes.size()) {
+    f.cancelWriting();
+    return f.errorString();
+  }
+  if (!f.commit()) return f.errorString();
+  return QString();
+}
+
+ChannelSet ChannelsOfConfig(const QString& path) {
+  ChannelSet set{};
+  for (int k = 0; k < kChannelCount; ++k) set[size_t(k)] = DefaultChannelConfig(k + 1);
+  if (!QFileInfo(path).isFile()) return set;
+  CIniFile ini;
+  ini.SetFileName(path);
+  const ChannelSettings read = ReadAllChannelConfigs(ini);
+  if (!read.problem.isEmpty()) return set;
+  for (int k = 0; k < kChannelCount; ++k) set[size_t(k)] = read.channels[size_t(k)];
+  return set;
+}
+
+QString WriteChannelsToConfig(const QString& path, const ChannelSet& channels) {
+  QList<IniEdit> edits;
+  for (int k = 0; k < kChannelCount; ++k) edits += ChannelConfigEdits(ChannelSection(k + 1), channels[size_t(k)]);
+  CIniFile ini;
+  UseConfigFile(ini, path);
+  return ini.WriteStrings(edits) ? QString() : ini.LastWriteError();
+}
+
+bool IsInterchangeFile(const QString& path) {
+  if (QFileInfo(path).size() > kMaxInterchangeBytes) return true;
+  try {
+    DetectFileKind(ReadSourceFile(path), std::nullopt);
+    return true;
+  } catch (const InterchangeError&) {
+    return false;
+  }
+}

@@ -1,0 +1,83 @@
+// Texts of other tools' files in and out (interchange/): the reasons a file
+// is refused, what an import could not carry, the lines of --import and
+// --export, and the window's import and export dialogs. UTF-8, as res/Strings.h.
+#pragma once
+
+#include "res/Strings.h"
+
+#include <QtGlobal>  // QT_TRANSLATE_NOOP
+
+namespace Str {
+// Names: our CSV's header and its column of eases, the same in every language.
+inline constexpr char kCsvHeaderStart[] = PELMORA_NAME("时间,总时间,");
+inline constexpr char kCsvEaseColumn[] = PELMORA_NAME("缓动");
+
+// Where a file is refused (%1 the place) and why (%2).
+inline constexpr char kIxAtByte[] = QT_TRANSLATE_NOOP("Pelmora", "第 %1 字节：%2");
+inline constexpr char kIxAtLine[] = QT_TRANSLATE_NOOP("Pelmora", "第 %1 行：%2");
+inline constexpr char kIxRefused[] = QT_TRANSLATE_NOOP("Pelmora", "无法导入“%1”：%2。没有写入任何文件。");
+inline constexpr char kIxTooLarge[] = QT_TRANSLATE_NOOP("Pelmora", "文件大于 256 MB");
+inline constexpr char kIxNotRegular[] = QT_TRANSLATE_NOOP("Pelmora", "不是普通文件");
+inline constexpr char kIxCannotRead[] = QT_TRANSLATE_NOOP("Pelmora", "读不出文件（%1）");
+inline constexpr char kIxUnknownKind[] = QT_TRANSLATE_NOOP(
+    "Pelmora", "看不出是哪种文件（本程序的 CSV、帧 CSV、VSA、Blender JSON、Maestro 设置或 FSEQ）");
+inline constexpr char kIxNotKind[] = QT_TRANSLATE_NOOP("Pelmora", "内容不是 %1 文件");
+inline constexpr char kIxNotUtf8[] = QT_TRANSLATE_NOOP("Pelmora", "不是 UTF-8 文本");
+inline constexpr char kIxBadNumber[] = QT_TRANSLATE_NOOP("Pelmora", "“%1”不是数字");
+inline constexpr char kIxCellCount[] = QT_TRANSLATE_NOOP("Pelmora", "应有 %1 列，实有 %2 列");
+inline constexpr char kIxOutOfRange[] = QT_TRANSLATE_NOOP("Pelmora", "值 %1 不在 %2 到 %3 之内");
+inline constexpr char kIxTimeBackwards[] = QT_TRANSLATE_NOOP("Pelmora", "时间不比上一行晚");
+inline constexpr char kIxNoFrames[] = QT_TRANSLATE_NOOP("Pelmora", "文件里没有帧");
+inline constexpr char kIxCsvHeader[] = QT_TRANSLATE_NOOP("Pelmora", "表头应为“时间,总时间,”和 16 个通道名");
+inline constexpr char kIxNeedTracks[] = QT_TRANSLATE_NOOP("Pelmora", "VSA BIN 文件要用 --tracks N 说明每帧几个轨道");
+inline constexpr char kIxSizeNotFrames[] = QT_TRANSLATE_NOOP("Pelmora", "文件长度 %1 不是每帧 %2 字节的整数倍");
+inline constexpr char kIxTruncated[] = QT_TRANSLATE_NOOP("Pelmora", "文件在此截断");
+inline constexpr char kIxBadVersion[] = QT_TRANSLATE_NOOP("Pelmora", "不认识的 FSEQ 版本 %1");
+inline constexpr char kIxFrameCount[] = QT_TRANSLATE_NOOP("Pelmora", "%1 帧 × %2 通道与文件长度不符");
+inline constexpr char kIxHeaderPast[] = QT_TRANSLATE_NOOP("Pelmora", "文件头超出文件或数据的起点");
+inline constexpr char kIxCompression[] = QT_TRANSLATE_NOOP("Pelmora", "不认识的压缩方式 %1");
+inline constexpr char kIxBlockPast[] = QT_TRANSLATE_NOOP("Pelmora", "压缩块超出文件末尾");
+inline constexpr char kIxBlockBad[] = QT_TRANSLATE_NOOP("Pelmora", "压缩块解压后不是 %1 字节");
+inline constexpr char kIxBlockOrder[] = QT_TRANSLATE_NOOP("Pelmora", "压缩块的帧号不递增或超出帧数");
+inline constexpr char kIxSparsePast[] = QT_TRANSLATE_NOOP("Pelmora", "稀疏通道范围之和与每帧通道数不符");
+inline constexpr char kIxTooMuchData[] = QT_TRANSLATE_NOOP("Pelmora", "帧数据大于 2 GB");
+inline constexpr char kIxJson[] = QT_TRANSLATE_NOOP("Pelmora", "JSON 有误：%1");
+inline constexpr char kIxJsonField[] = QT_TRANSLATE_NOOP("Pelmora", "缺少“%1”或它的值不对");
+inline constexpr char kIxJsonFrame[] = QT_TRANSLATE_NOOP("Pelmora", "第 %1 帧：%2");
+inline constexpr char kIxXml[] = QT_TRANSLATE_NOOP("Pelmora", "XML 有误：%1");
+inline constexpr char kIxNoSequence[] = QT_TRANSLATE_NOOP("Pelmora", "没有名为“%1”的序列");
+inline constexpr char kIxNoSequences[] = QT_TRANSLATE_NOOP("Pelmora", "文件里没有序列");
+inline constexpr char kIxNoChannels[] = QT_TRANSLATE_NOOP("Pelmora", "所选范围内没有通道");
+inline constexpr char kIxEaseValue[] = QT_TRANSLATE_NOOP("Pelmora", "缓动 %1 不在 0 到 4 之内");
+
+// What an import could not carry.
+inline constexpr char kIxDropped[] = QT_TRANSLATE_NOOP(
+    "Pelmora", "文件的 %1 个通道中只导入了前 16 个，其余 %2 个没有导入（多块舵机板尚不支持）。");
+inline constexpr char kIxStepsMoved[] =
+    QT_TRANSLATE_NOOP("Pelmora", "%1 帧的时长改到了 20 毫秒的格上、120 到 5000 毫秒之内。");
+inline constexpr char kIxTargetsClamped[] =
+    QT_TRANSLATE_NOOP("Pelmora", "%1 个目标超出通道的最小到最大值，已取边界值。");
+inline constexpr char kIxWideError[] = QT_TRANSLATE_NOOP(
+    "Pelmora", "有的动作比舵机板的速度档能跟上的还快，最大误差超过了 2 步。");
+
+// The lines of --import and --export.
+inline constexpr char kIxImportDone[] =
+    QT_TRANSLATE_NOOP("Pelmora", "已导入“%1”（%2）→“%3”：%4 条记录，来自 %5 帧，最大误差 %6 步。");
+inline constexpr char kIxImportRows[] = QT_TRANSLATE_NOOP("Pelmora", "已导入“%1”（%2）→“%3”：%4 条记录。");
+inline constexpr char kIxSong[] = QT_TRANSLATE_NOOP("Pelmora", "文件指明的歌曲：%1");
+inline constexpr char kIxChannelsOffered[] = QT_TRANSLATE_NOOP(
+    "Pelmora", "文件定义了通道的名称、极限和中位；加 --apply-channels 可写入 config.ini。");
+inline constexpr char kIxChannelsWritten[] = QT_TRANSLATE_NOOP("Pelmora", "已按文件改写 config.ini 的通道：%1");
+inline constexpr char kIxChannelsNotWritten[] = QT_TRANSLATE_NOOP("Pelmora", "config.ini 没有改写：%1");
+inline constexpr char kIxImportUsage[] = QT_TRANSLATE_NOOP(
+    "Pelmora",
+    "用法：pelmora --import 文件 新文件.mdb [--format csv|frames|vsa|vsa-bin|blender|maestro|fseq] [--fps N] "
+    "[--tracks N] [--us-range A-B] [--sequence 名称] [--apply-channels] [--channels 首-末]");
+inline constexpr char kIxExportUsage[] = QT_TRANSLATE_NOOP(
+    "Pelmora",
+    "用法：pelmora --export 序列.mdb 输出文件 [--format csv|frames|vsa|fseq|blender] [--fps N] [--step 20|25|50]");
+inline constexpr char kIxExportDone[] = QT_TRANSLATE_NOOP("Pelmora", "已导出“%1”→“%2”（%3）：%4 条记录，%5 帧。");
+inline constexpr char kIxExportFailed[] = QT_TRANSLATE_NOOP("Pelmora", "无法导出“%1”：%2。");
+inline constexpr char kIxExportTooLarge[] = QT_TRANSLATE_NOOP("Pelmora", "导出的文件会大于 256 MB");
+inline constexpr char kIxEmptySequence[] = QT_TRANSLATE_NOOP("Pelmora", "序列里没有记录");
+}  // namespace Str
