@@ -160,7 +160,6 @@ int CHttpListener::Refusal(const HttpRequest& request) const {
   if (request.host.isEmpty()) return 400;  // HTTP/1.1 names its host
   if (!HostIsOwn(request.host, OwnHostsNow(m_address, Port()))) return 403;
   if (!OriginIsOwn(request.origin, request.host)) return 403;
-  if (request.method != "GET" && IsPageSendableBody(request.contentType)) return 403;
   return 0;
 }
 

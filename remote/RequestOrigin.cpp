@@ -68,9 +68,3 @@ bool OriginIsOwn(const QByteArray& origin, const QByteArray& host) {
   if (origin.isEmpty()) return true;
   return origin.trimmed().toLower() == "http://" + host.trimmed().toLower();
 }
-
-bool IsPageSendableBody(const QByteArray& contentType) {
-  const qsizetype semicolon = contentType.indexOf(';');
-  const QByteArray type = (semicolon < 0 ? contentType : contentType.left(semicolon)).trimmed().toLower();
-  return type == "text/plain" || type == "application/x-www-form-urlencoded" || type == "multipart/form-data";
-}

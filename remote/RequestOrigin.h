@@ -3,7 +3,9 @@
 // can send requests to the listener (a plain form or a no-cors fetch needs
 // no permission), and a name of its own pointed at this machine (DNS
 // rebinding) reaches it too. Such a request names another host, or carries
-// its page's origin, or a body type a page may send without asking.
+// its page's origin (every browser sends one with a request it makes for a
+// page; a request without one comes from no browser and is taken, whatever
+// its body).
 #pragma once
 
 #include <QByteArray>
@@ -28,6 +30,3 @@ bool HostIsOwn(const QByteArray& host, const OwnHosts& own);
 // Whether an Origin header's value is the page's own: none given (no
 // browser sends the request), or "http://" and the request's own Host.
 bool OriginIsOwn(const QByteArray& origin, const QByteArray& host);
-// Whether a Content-Type is one a page may send elsewhere without asking
-// first: text/plain, application/x-www-form-urlencoded, multipart/form-data.
-bool IsPageSendableBody(const QByteArray& contentType);

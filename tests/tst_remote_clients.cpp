@@ -237,9 +237,6 @@ class TestRemoteClients : public QObject {
         << QStringList{"-H", "Origin: http://evil.example:PORT", "-H", "Host: evil.example:PORT", "-H",
                        "Content-Type: text/plain", "--data-binary", "{}"}
         << "/api/stop" << 403 << 0;
-    QTest::newRow("text/plain") << QStringList{"-H", "Content-Type: text/plain", "--data-binary", "{}"}
-                                << "/api/stop" << 403 << 0;
-    QTest::newRow("a form") << QStringList{"-d", "line=3"} << "/api/stop" << 403 << 0;
     QTest::newRow("a page of another port") << post + QStringList{"-H", "Origin: http://127.0.0.1:1"} << "/api/stop"
                                             << 403 << 0;
     QTest::newRow("another port in Host") << post + QStringList{"-H", "Host: 127.0.0.1:1"} << "/api/stop" << 403
@@ -255,6 +252,10 @@ class TestRemoteClients : public QObject {
     QTest::newRow("the host name") << post + QStringList{"-H", "Host: " + QHostInfo::localHostName() + ":PORT"}
                                    << "/api/stop" << 200 << 1;
     QTest::newRow("JSON") << QStringList{"--json", "{}"} << "/api/stop" << 200 << 1;
+    // No Origin: no browser sent it, whatever its body (a show controller's text).
+    QTest::newRow("text/plain without Origin") << QStringList{"-H", "Content-Type: text/plain", "--data-binary", "{}"}
+                                               << "/api/stop" << 200 << 1;
+    QTest::newRow("a form without Origin") << QStringList{"-d", "line=3"} << "/api/stop" << 200 << 1;
   }
   void requestsFromPagesAreRefused() {
     REQUIRE_TOOL("curl", "curl");
@@ -381,8 +382,7 @@ class TestRemoteClients : public QObject {
         {"-H", "Origin: http://evil.example", "-X", "POST"},
         {"-H", "Host: evil.example:" + portText, "-X", "POST"},
         {"-H", "Origin: http://evil.example:" + portText, "-H", "Host: evil.example:" + portText, "-H",
-         "Content-Type: text/plain", "--data-binary", "{}"},
-        {"-H", "Content-Type: text/plain", "--data-binary", "{}"}};
+         "Content-Type: text/plain", "--data-binary", "{}"}};
     for (const QStringList& page : pages) QCOMPARE(Curl(base + "/api/stop", page).status, 403);
     const int before = board.Messages();
     QVERIFY(board.WaitForMessages(before + 5, 5000));

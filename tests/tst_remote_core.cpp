@@ -230,22 +230,6 @@ class TestRemoteCore : public QObject {
     QCOMPARE(OriginIsOwn(origin, host), own);
   }
 
-  void pageSendableBody_data() {
-    QTest::addColumn<QByteArray>("type");
-    QTest::addColumn<bool>("sendable");
-    QTest::newRow("text/plain") << QByteArray("text/plain") << true;
-    QTest::newRow("text/plain with a charset") << QByteArray("Text/Plain; charset=UTF-8") << true;
-    QTest::newRow("a form") << QByteArray("application/x-www-form-urlencoded") << true;
-    QTest::newRow("a multipart form") << QByteArray("multipart/form-data; boundary=x") << true;
-    QTest::newRow("JSON") << QByteArray("application/json") << false;
-    QTest::newRow("none") << QByteArray() << false;
-  }
-  void pageSendableBody() {
-    QFETCH(QByteArray, type);
-    QFETCH(bool, sendable);
-    QCOMPARE(IsPageSendableBody(type), sendable);
-  }
-
   void bearerToken_data() {
     QTest::addColumn<QByteArray>("authorization");
     QTest::addColumn<QByteArray>("token");
