@@ -11,6 +11,7 @@
 #include "res/StringsEdit.h"
 #include "res/Templates.h"
 #include "sequence/EditGlue.h"
+#include "sequence/BeatStepGlue.h"
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/RowClipboard.h"
@@ -123,6 +124,7 @@ void CPelmoraDlg::OnInsertRecord() {
   const int mark = m_listRecords->GetSelectionMark();
   const int count = g_recordset.GetRecordCount();
   m_edits->FollowRowChange(m_edits->History().Insert(mark < 0 || mark >= count ? count : mark, r));
+  if (CBeatStepGlue* beats = BeatStepsOf(*this)) beats->Took();
 }
 
 // Every selected line, in order (the marked one alone when it is the only one).
