@@ -20,6 +20,7 @@
 #include "res/Strings.h"
 #include "res/Templates.h"
 #include "safety/SafetyUi.h"
+#include "sequence/BeatStepGlue.h"
 #include "sequence/RecordList.h"
 
 #include <QAction>
@@ -65,6 +66,7 @@ void CPelmoraDlg::ConnectCommandMap() {
   m_edits->SetUp();  // their keys and the record list's context menu
   SetUpMirrorCommands(*this);
   SetUpSafetyCommands(*this);
+  new CBeatStepGlue(*this);  // the 拍 choice beside the interval
   new CEnterRouting(this);  // Enter sends the test only from the test's own fields
   new CWindowPlaces(this);  // the window's place on the screen, kept in config.ini
 }

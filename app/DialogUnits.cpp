@@ -8,6 +8,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +135,13 @@ std::map<int, QWidget*> BuildTemplateControls(QWidget* client, const DialogTempl
       case CtlKind::ListBox:
         w = new QListWidget(parent);
         break;
+      case CtlKind::ComboEdit: {
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);  // typed text is read, not kept as an item
+        w = box;
+        break;
+      }
       case CtlKind::Serial:
         break;
     }
@@ -149,7 +157,7 @@ std::map<int, QWidget*> BuildTemplateControls(QWidget* client, const DialogTempl
     if (c.toolTip) SetCaption(w, c.toolTip, CaptionRole::ToolTip);
     if (c.kind == CtlKind::Edit || c.kind == CtlKind::SliderV || c.kind == CtlKind::SliderH ||
         c.kind == CtlKind::ListView || c.kind == CtlKind::ListBox || c.kind == CtlKind::Button ||
-        c.kind == CtlKind::DefButton)
+        c.kind == CtlKind::DefButton || c.kind == CtlKind::ComboEdit)
       w->setFocusPolicy(Qt::StrongFocus);
     if (c.id != IDC_STATIC) {
       w->setObjectName(QStringLiteral("IDC_%1").arg(c.id));

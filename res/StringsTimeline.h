@@ -18,7 +18,7 @@ inline constexpr char kTimelineZoomTip[] =
     QT_TRANSLATE_NOOP("Pelmora", "也可以按住 Ctrl 转动滚轮，或在时间线上按 + 和 -");
 inline constexpr char kAddAtPlayhead[] = QT_TRANSLATE_NOOP("Pelmora", "在播放头添加");
 inline constexpr char kAddAtPlayheadTip[] =
-    QT_TRANSLATE_NOOP("Pelmora", "把滑块的姿态加为一行，动作在播放头处到位（吸附时在最近的节拍上）；"
+    QT_TRANSLATE_NOOP("Pelmora", "把滑块的姿态加为一行，动作在播放头处到位（吸附时在下一个节拍上）；"
                                  "播放头所在的行从这里分成两段，后面的行不动。一步撤销。按键：A");
 inline constexpr char kAddNoPlayhead[] =
     QT_TRANSLATE_NOOP("Pelmora", "没有播放头：请先播放音乐，或在波形上单击选一个位置。");

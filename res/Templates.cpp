@@ -1,6 +1,7 @@
 #include "res/Templates.h"
 
 #include "res/Strings.h"
+#include "res/StringsBeat.h"
 #include "res/StringsEdit.h"
 #include "res/StringsPairs.h"
 #include "res/StringsPort.h"
@@ -95,14 +96,20 @@ DialogTemplate BuildMain() {
   c.push_back({IDC_STATIC, K::Label, QT_TRANSLATE_NOOP("Pelmora", "间隔时间:"), 22, 306, 36, 8});
   c.push_back({1042, K::Edit, "", 21, 317, 32, 12, QT_TRANSLATE_NOOP("Pelmora", "间隔时间 (ms)")});
   c.push_back({IDC_STATIC, K::Label, "ms", 56, 319, 10, 8});
-  c.push_back({1059, K::SliderH, "", 18, 332, 49, 12, QT_TRANSLATE_NOOP("Pelmora", "间隔时间")});
-  c.push_back({1041, K::Button, QT_TRANSLATE_NOOP("Pelmora", "自动播放"), 19, 344, 46, 13});
-  c.push_back({1044, K::Button, QT_TRANSLATE_NOOP("Pelmora", "上一个"), 19, 360, 46, 13});
-  c.push_back({1045, K::Button, QT_TRANSLATE_NOOP("Pelmora", "下一个"), 19, 376, 46, 13});
-  c.push_back({1040, K::Button, QT_TRANSLATE_NOOP("Pelmora", "新建"), 19, 392, 22, 13});
-  c.push_back({1038, K::Button, QT_TRANSLATE_NOOP("Pelmora", "载入"), 43, 392, 22, 13});
-  c.push_back({1117, K::Button, QT_TRANSLATE_NOOP("Pelmora", "另存为"), 19, 408, 46, 13});
-  c.push_back({1099, K::Button, QT_TRANSLATE_NOOP("Pelmora", "生成文件"), 19, 424, 46, 13});
+  // The step time in beats (sequence/BeatStepGlue.h), a row of its own under
+  // the field; the slider and the buttons below stand 1..2 units closer to
+  // make room, so that the window keeps its size.
+  // Its items say what they are ("毫秒", "1 拍"): no label beside it, so that
+  // "2 beats" fits too.
+  c.push_back({kBeatChoiceId, K::ComboEdit, "", 19, 330, 49, 12, Str::kBeatChoiceName, Str::kBeatChoiceTip});
+  c.push_back({1059, K::SliderH, "", 18, 343, 49, 11, QT_TRANSLATE_NOOP("Pelmora", "间隔时间")});
+  c.push_back({1041, K::Button, QT_TRANSLATE_NOOP("Pelmora", "自动播放"), 19, 355, 46, 12});
+  c.push_back({1044, K::Button, QT_TRANSLATE_NOOP("Pelmora", "上一个"), 19, 369, 46, 12});
+  c.push_back({1045, K::Button, QT_TRANSLATE_NOOP("Pelmora", "下一个"), 19, 383, 46, 12});
+  c.push_back({1040, K::Button, QT_TRANSLATE_NOOP("Pelmora", "新建"), 19, 397, 22, 12});
+  c.push_back({1038, K::Button, QT_TRANSLATE_NOOP("Pelmora", "载入"), 43, 397, 22, 12});
+  c.push_back({1117, K::Button, QT_TRANSLATE_NOOP("Pelmora", "另存为"), 19, 411, 46, 12});
+  c.push_back({1099, K::Button, QT_TRANSLATE_NOOP("Pelmora", "生成文件"), 19, 425, 46, 12});
   // Outside the frames.
   c.push_back({1118, K::Label, QT_TRANSLATE_NOOP("Pelmora", "当前没有媒体文件被打开"), 193, 259, 300, 10});
   c.push_back({1060, K::SliderH, "", 186, 271, 314, 10, QT_TRANSLATE_NOOP("Pelmora", "媒体位置")});

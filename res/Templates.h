@@ -15,6 +15,7 @@ enum : int {
   IDR_MENU = 137,
   IDM_ABOUTBOX = 0x0010,
   IDC_MSCOMM = 1000,
+  kBeatChoiceId = 1240,        // the step time in beats, beside "间隔时间"
   ID_APP_ABOUT = 32793,
   ID_PORT_OTHER = 32850,       // "串口" menu: type a device path
   ID_PORT_DISCONNECT = 32851,  // "串口" menu: close the port
@@ -31,6 +32,7 @@ enum class CtlKind {
   SliderH,      // horizontal, no ticks
   ListView,     // report-style list
   ListBox,
+  ComboEdit,    // a drop-down list that also takes typed text
   Serial,       // the serial component: no visible control
 };
 

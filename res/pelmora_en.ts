@@ -937,6 +937,8 @@ The player has stopped; please open another media file.</translation>
         <translation>Adds the sliders&apos; pose as a line whose move ends at the playhead (on the nearest beat while snapping); the line the playhead falls in is split there, and the lines after it do not move. One step to undo. Key: A</translation>
     </message>
     <message>
+    </message>
+    <message>
         <source>没有播放头：请先播放音乐，或在波形上单击选一个位置。</source>
         <translation>No playhead: play the music first, or click a place on the waveform.</translation>
     </message>
@@ -2160,7 +2162,7 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>时间 %1 秒在媒体结束之后：这个文件中的口型最晚从 %2 秒开始</source>
-        <translation>The time %1 s is after the medium's end: in this file a mouth shape can start at %2 s at the latest</translation>
+        <translation>The time %1 s is after the medium&apos;s end: in this file a mouth shape can start at %2 s at the latest</translation>
     </message>
     <message>
         <source>时间 %1 秒超出了上限：没有打开的媒体或读不出媒体的长度时，这个文件中的口型最晚从 %2 秒开始</source>
@@ -2222,7 +2224,7 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>每次从停止开始播放前，先用这么长的时间移到第一行的姿势（%1到%2毫秒；0或空白：不缓入）。归位也用这个时间（为0时用%3毫秒）</source>
-        <translation>Before each start of playback from stopped, the board first moves to the first line's pose over this time (%1 to %2 ms; 0 or empty: no lead-in). Home takes this time too (%3 ms when it is 0)</translation>
+        <translation>Before each start of playback from stopped, the board first moves to the first line&apos;s pose over this time (%1 to %2 ms; 0 or empty: no lead-in). Home takes this time too (%3 ms when it is 0)</translation>
     </message>
     <message>
         <source>归位位置</source>
@@ -2242,7 +2244,7 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>%1到%2；空白：用本通道的中位（%3）</source>
-        <translation>%1 to %2; empty: the channel's centre (%3)</translation>
+        <translation>%1 to %2; empty: the channel&apos;s centre (%3)</translation>
     </message>
     <message>
         <source>本通道每秒最多移动的步数（%1到%2）；空白：不限速</source>
@@ -2258,7 +2260,7 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>把滑竿现在的位置填作归位位置</source>
-        <translation>Fills in the sliders' positions as the home positions</translation>
+        <translation>Fills in the sliders&apos; positions as the home positions</translation>
     </message>
     <message>
         <source>保存</source>
@@ -2270,11 +2272,11 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>通道%1的归位位置应为%2到%3之间的整数。</source>
-        <translation>Channel %1's home position must be a whole number from %2 to %3.</translation>
+        <translation>Channel %1&apos;s home position must be a whole number from %2 to %3.</translation>
     </message>
     <message>
         <source>通道%1的限速应为%2到%3之间的整数（步/秒）。</source>
-        <translation>Channel %1's speed limit must be a whole number from %2 to %3 (steps/s).</translation>
+        <translation>Channel %1&apos;s speed limit must be a whole number from %2 to %3 (steps/s).</translation>
     </message>
     <message>
         <source>写入序列文件失败：%1（%2）。
@@ -2547,6 +2549,50 @@ Please correct them in “Settings”, or correct the file and start the program
     <message>
         <source>序列里没有记录</source>
         <translation>the sequence holds no records</translation>
+    </message>
+    <message>
+        <source>间隔时间 (拍)</source>
+        <translation>Interval (beats)</translation>
+    </message>
+    <message>
+        <source>添加、插入和修改的间隔时间按节拍给出：选 ½、1、2、4 拍，或输入拍数后按回车。间隔时间一栏显示它给出的毫秒数（取整到 20 ms，余下的留给下一行）。在间隔时间一栏输入毫秒或拖动滑块，则回到毫秒。</source>
+        <translation>The interval of Add, Insert and Modify given in beats: choose ½, 1, 2 or 4 beats, or type a number of beats and press Enter. The interval field shows the milliseconds they give (to the nearest 20 ms, what is left over going to the next line). Typing milliseconds into the interval field or moving its slider returns to milliseconds.</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>½ 拍</source>
+        <translation>½ beat</translation>
+    </message>
+    <message>
+        <source>1 拍</source>
+        <translation>1 beat</translation>
+    </message>
+    <message>
+        <source>2 拍</source>
+        <translation>2 beats</translation>
+    </message>
+    <message>
+        <source>4 拍</source>
+        <translation>4 beats</translation>
+    </message>
+    <message>
+        <source>%1 拍</source>
+        <translation>%1 beats</translation>
+    </message>
+    <message>
+        <source>还没有节拍：请先在时间线里设定节拍和首拍（或用敲击），再按拍给出间隔时间。</source>
+        <translation>There is no beat grid yet: set the tempo and the first beat in the timeline (or tap them) before giving the interval in beats.</translation>
+    </message>
+    <message>
+        <source>“%1”不是拍数：请输入 1/16 到 64 之间的数，例如 1、1.5 或 ½。</source>
+        <translation>“%1” is not a number of beats: type a number from 1/16 to 64, such as 1, 1.5 or ½.</translation>
+    </message>
+    <message>
+        <source>把滑块的姿态加为一行，动作在播放头处到位（吸附时在下一个节拍上）；播放头所在的行从这里分成两段，后面的行不动。一步撤销。按键：A</source>
+        <translation>Adds the sliders&apos; pose as a line whose move ends at the playhead (on the next beat while snapping); the line the playhead falls in is split there, and the lines after it do not move. One step to undo. Key: A</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include "res/StringsEdit.h"
 #include "res/Templates.h"
 #include "sequence/EditGlue.h"
+#include "sequence/BeatStepGlue.h"
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
 #include "sequence/RowClipboard.h"
@@ -119,6 +120,7 @@ void CPelmoraDlg::OnInsertRecord() {
   const int mark = m_listRecords->GetSelectionMark();
   const int count = m_sequence->RowCount();
   m_edits->FollowRowChange(m_edits->History().Insert(mark < 0 || mark >= count ? count : mark, r));
+  if (CBeatStepGlue* beats = BeatStepsOf(*this)) beats->Took();
 }
 
 // Every selected line, in order (the marked one alone when it is the only one).

@@ -143,6 +143,8 @@ class CSegments {
 constexpr int kGiveUpUnits = 25;
 // How far back a row may end earlier so that the next one fits.
 constexpr int kBackUnits = 50;
+// The longest path the search of every breakpoint takes (3 s).
+constexpr int kFewestUnits = 150;
 
 }  // namespace
 
@@ -237,5 +239,57 @@ Reduction ReduceMotion(const SampledPath& path, const ReduceLimits& limits) {
     out.largestError = std::max(out.largestError, r.e.error);
     a = r.at;
   }
+  return out;
+}
+
+Reduction ReduceMotionFewest(const SampledPath& path, const ReduceLimits& limits) {
+  const int n = path.Count();
+  const int minUnits = std::max(1, limits.minStepTime / kSampleMs);
+  const int maxUnits = std::max(minUnits, limits.maxStepTime / kSampleMs);
+  const int last = n - 1;
+  if (n < 2 || path.channels.empty() || last < 2 * minUnits || last > kFewestUnits) return ReduceMotion(path, limits);
+  CSegments seg(path);
+  Pose start = path.before;
+  for (int& p : start) p = WirePosition(p);
+
+  // The best way found to reach each sample as a breakpoint: the least sum
+  // of the rows' errors above the tolerance (so that one row that cannot
+  // keep it, such as the jump at a pass's start, does not let the others
+  // stray), then the fewest rows, then the least largest error.
+  struct Way {
+    bool reached = false;
+    double excess = 0;
+    int rows = 0;
+    double error = 0;
+    int from = -1;
+    Pose pose{};
+  };
+  const double tol = limits.tolerance;
+  std::vector<Way> way(static_cast<size_t>(n));
+  way[0] = {true, 0, 0, 0, -1, start};
+  for (int b = minUnits; b <= last; ++b) {
+    if (last - b > 0 && last - b < minUnits) continue;  // would leave a row too short
+    Way& w = way[size_t(b)];
+    for (int a = std::max(0, b - maxUnits); a <= b - minUnits; ++a) {
+      const Way& from = way[size_t(a)];
+      if (!from.reached) continue;
+      // No use measuring a row past what would make this way the better.
+      const double cap = w.reached ? tol + std::max(0.0, w.excess - from.excess) : 1e9;
+      const SegmentError e = seg.Error(a, b, from.pose, cap);
+      const Way c{true, from.excess + std::max(0.0, e.error - tol), from.rows + 1, std::max(from.error, e.error), a, e.end};
+      const bool better = !w.reached || c.excess < w.excess ||
+                          (c.excess == w.excess && (c.rows < w.rows || (c.rows == w.rows && c.error < w.error)));
+      if (better) w = c;
+    }
+  }
+  std::vector<int> ends;
+  for (int b = last; b > 0; b = way[size_t(b)].from) ends.push_back(b);
+  Reduction out;
+  int a = 0;
+  for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
+    out.rows.push_back({(*it - a) * kSampleMs, path.startMs + qint64(a) * kSampleMs, way[size_t(*it)].pose});
+    a = *it;
+  }
+  out.largestError = way[size_t(last)].error;
   return out;
 }

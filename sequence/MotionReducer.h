@@ -57,3 +57,10 @@ struct Reduction {
 
 // Fewer than two samples give no rows.
 Reduction ReduceMotion(const SampledPath& path, const ReduceLimits& limits = {});
+
+// The same rows' invariants, the breakpoints chosen by trying every one: the
+// least sum of the rows' errors above the tolerance, then the fewest rows. For a short path (3 s at most; a longer one, or one too short to cut,
+// goes to ReduceMotion): a row of a sequence cut where a pass needs it, whose
+// other channels' moves (fast ones arriving early) a forward search would cut
+// beside the moment they arrive.
+Reduction ReduceMotionFewest(const SampledPath& path, const ReduceLimits& limits = {});

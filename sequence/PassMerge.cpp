@@ -6,7 +6,37 @@
 
 namespace {
 constexpr int kStartPosition = 125;  // every channel before the first row
+
+// One row of the window (or the tail past the rows, with no row): samples
+// a..b of the window's paths.
+struct Piece {
+  int a = 0, b = 0;
+  const MotionRecord* row = nullptr;
+};
+
+// The piece as rows: the reducer adds breakpoints inside it where the paths
+// need them; its last row ends where the piece ends, every channel the
+// armed ones leave alone at the old row's pose exactly, and the step times
+// add up to the time the old row was held (a row of 130 ms, held 120 ms,
+// becomes 120 ms: every new row is on the 20 ms grid).
+Reduction ReducePiece(const SampledPath& all, const Piece& piece, const Pose& from, const std::vector<int>& armed,
+                      const ReduceLimits& limits) {
+  SampledPath p;
+  p.startMs = all.startMs + qint64(piece.a) * BoardPath::kSampleMs;
+  p.before = from;
+  p.channels = all.channels;
+  for (const std::vector<double>& s : all.samples) p.samples.emplace_back(s.begin() + piece.a, s.begin() + piece.b + 1);
+  Reduction r = piece.row ? ReduceMotionFewest(p, limits) : ReduceMotion(p, limits);
+  if (!piece.row || r.rows.empty()) return r;
+  int earlier = 0;
+  for (size_t i = 0; i + 1 < r.rows.size(); ++i) earlier += r.rows[i].stepTime;
+  r.rows.back().stepTime = BoardPath::RowSpanMs(piece.row->stepTime) - earlier;
+  Pose& last = r.rows.back().pose;
+  for (int ch = 0; ch < 16; ++ch)
+    if (std::find(armed.begin(), armed.end(), ch) == armed.end()) last[size_t(ch)] = piece.row->positions[size_t(ch)];
+  return r;
 }
+}  // namespace
 
 PassMerge MergePass(const std::vector<MotionRecord>& rows, const SampledPath& pass, const ReduceLimits& limits) {
   PassMerge out;
@@ -54,14 +84,26 @@ PassMerge MergePass(const std::vector<MotionRecord>& rows, const SampledPath& pa
     all.samples.push_back(std::move(s));
   }
 
-  const Reduction r = ReduceMotion(all, limits);
-  out.largestError = r.largestError;
-  for (const ReducedRow& row : r.rows) {
-    MotionRecord m;
-    m.stepTime = row.stepTime;
-    m.totalTime = int(row.startMs);
-    m.positions = row.pose;
-    out.rows.push_back(m);
+  // Each row met is reduced on its own, so its boundaries stay where they
+  // were; the tail past the rows is one more piece.
+  std::vector<Piece> pieces;
+  for (int i = out.first; i < end; ++i)
+    pieces.push_back({int((starts[size_t(i)] - w0) / kSample), int((starts[size_t(i) + 1] - w0) / kSample),
+                      &rows[size_t(i)]});
+  if (w1 > starts.back()) pieces.push_back({int((std::max(starts.back(), w0) - w0) / kSample), count - 1, nullptr});
+
+  Pose from = before;
+  for (const Piece& piece : pieces) {
+    const Reduction r = ReducePiece(all, piece, from, pass.channels, limits);
+    out.largestError = std::max(out.largestError, r.largestError);
+    for (const ReducedRow& row : r.rows) {
+      MotionRecord m;
+      m.stepTime = row.stepTime;
+      m.totalTime = int(row.startMs);
+      m.positions = row.pose;
+      out.rows.push_back(m);
+    }
+    from = out.rows.back().positions;
   }
   return out;
 }

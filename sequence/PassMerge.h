@@ -7,13 +7,29 @@
 // span meets the pass: from the row holding the pass's start to the row
 // holding its end (to the end of the rows when the pass runs past them). Over
 // that window every channel gets a path to follow, then the reducer
-// (sequence/MotionReducer.h) turns all 16 paths into rows at once:
+// (sequence/MotionReducer.h) turns all 16 paths into rows, one row met at a
+// time, so that every boundary of the rows met stays where it was (a pose on
+// the beat stays on the beat) and the rows after the window start when they
+// did:
 //   - an armed channel follows its samples while the pass runs, and holds its
 //     last sample from the pass's end to the window's end; before the pass's
 //     start (a start inside a row) it keeps its old path;
 //   - every other channel follows the path the board took through the old
-//     rows (sequence/BoardPath.h), so it keeps that path within the tolerance
-//     wherever the pass's breakpoints cut the old rows;
+//     rows (sequence/BoardPath.h). At the end of each row met it stands at
+//     that row's pose exactly; inside a row, where the armed channels need
+//     breakpoints (within the tolerance), it gets the position the board had
+//     reached there, so a channel the row held still keeps its value and a
+//     moving one keeps its path;
+//   - the step times of the rows that take one row's place add up to the
+//     time it was held ((T div 20) x 20 ms); inside it the breakpoints are
+//     chosen by trying every one (ReduceMotionFewest), so that the other
+//     channels' moves, which arrive early, are cut where they arrive;
+//   - every channel's error is measured, the other channels' too: where one
+//     row holds a fast move of another channel and a slow one of an armed
+//     channel, no breakpoints keep both within the tolerance, and the error
+//     is reported;
+//   - past the last row (a pass that runs on) the reducer cuts the tail
+//     freely, every other channel holding the last row's pose;
 //   - the board stands at the pose of the row before the window (125 on every
 //     channel before the first row, as playback and the data file begin).
 // Rows before and after the window are untouched. Each new row's "总时间" is

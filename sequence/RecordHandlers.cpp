@@ -2,6 +2,7 @@
 // line n always shows row index n of the open row set.
 #include "app/PelmoraDlg.h"
 #include "sequence/EditGlue.h"
+#include "sequence/BeatStepGlue.h"
 #include "app/UiSeam.h"
 #include "config/ChannelPairs.h"
 #include "config/ChannelPairsUi.h"
@@ -51,6 +52,7 @@ void CPelmoraDlg::FillRecordList() {
 }
 
 bool CPelmoraDlg::CheckInterval() {
+  if (CBeatStepGlue* beats = BeatStepsOf(*this); beats && !beats->BeforeUse()) return false;
   UpdateData(true);  // a refused entry has shown its own message; the values held are checked
   if (m_nInterval > 5000 || m_nInterval < 120) {
     Ui().MessageBox(this, Str::T(Str::kIntervalRange), MsgButtons::Ok, MsgIcon::None);
@@ -67,6 +69,7 @@ void CPelmoraDlg::OnAddRecord() {
   m_edits->History().Add(r);
   m_listRecords->AppendLine(LineOf(m_nInterval, r.positions));
   m_edits->UpdateActions();
+  if (CBeatStepGlue* beats = BeatStepsOf(*this)) beats->Took();
 }
 
 // Overwrites the marked row's step time and pose ("总时间" stays), then
@@ -85,6 +88,7 @@ void CPelmoraDlg::OnModifyRecord() {
   m_listRecords->DeleteAllItems();
   FillRecordList();
   m_edits->UpdateActions();
+  if (CBeatStepGlue* beats = BeatStepsOf(*this)) beats->Took();
 }
 
 void CPelmoraDlg::OnDeleteRecord() {
@@ -130,6 +134,7 @@ void CPelmoraDlg::OnRecordListClick() {
     }
   }
   UpdateData(false);
+  if (CBeatStepGlue* beats = BeatStepsOf(*this)) beats->Show();  // with beats, the field shows theirs
 }
 
 // The start-up database step: "data.mdb" in `dir`, created empty when absent

@@ -626,7 +626,7 @@ class TestTimelineWindow : public QObject {
   }
 
   // "在播放头添加": the sliders' pose as a row whose move ends at the playhead
-  // (on the nearest beat while snapping), taking the start of the row it
+  // (on the next beat while snapping), taking the start of the row it
   // falls in; that row keeps the rest of its block, so no other row moves.
   // One undo step takes the file back to exactly the rows before.
   void addAtPlayheadSplitsTheRow_data() {
@@ -643,6 +643,8 @@ class TestTimelineWindow : public QObject {
     QTest::addRow("to 20 ms") << qint64(727) << 0.0 << true << QList<int>{500, 220, 280, 500} << 1 << 720 << QString();
     QTest::addRow("on the beat") << qint64(1130) << 100.0 << true << QList<int>{500, 500, 200, 300} << 2 << 1200
                                  << QString();
+    QTest::addRow("the next beat, not the nearest")
+        << qint64(1230) << 100.0 << true << QList<int>{500, 500, 500, 300} << 3 << 1800 << QString();
     QTest::addRow("snapping off") << qint64(1130) << 100.0 << false << QList<int>{500, 500, 140, 360} << 2 << 1140
                                   << QString();
     QTest::addRow("first row") << qint64(380) << 0.0 << true << QList<int>{380, 120, 500, 500} << 0 << 380 << QString();

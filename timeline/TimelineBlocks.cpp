@@ -94,7 +94,7 @@ int NudgedStepTime(int stepTime, int units) {
 }
 
 RowEndingAt PlanRowEndingAt(const CTimelineBlocks& blocks, double playheadMs, const BeatGrid* grid) {
-  if (grid && grid->IsSet()) playheadMs = grid->NearestBeat(playheadMs);
+  if (grid && grid->IsSet()) playheadMs = grid->Beat(grid->FirstBeatFrom(playheadMs));
   RowEndingAt plan;
   plan.endMs = qint64(std::floor(playheadMs / kStepUnitMs + 0.5)) * kStepUnitMs;
   auto fits = [&plan](qint64 length) {

@@ -89,7 +89,8 @@ int DraggedStepTime(qint64 startMs, double edgeMs, const BeatGrid* grid, double 
 // there: it takes the start of the row whose block holds `endMs` and that row
 // keeps what is left of its block, so that no other row moves (nor does the
 // end of the row split). Past the last block the new row is appended, from
-// the end of the last block. With `grid` the end goes to the nearest beat
+// the end of the last block. With `grid` the end goes to the next beat (the
+// first at or after the playhead: a pose is added where the music is going)
 // first; it then goes to the nearest 20 ms.
 struct RowEndingAt {
   // NoPlayhead, NotWritten: what the view adds (no medium started; the
