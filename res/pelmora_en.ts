@@ -933,12 +933,6 @@ The player has stopped; please open another media file.</translation>
         <translation>Add at playhead</translation>
     </message>
     <message>
-        <source>把滑块的姿态加为一行，动作在播放头处到位（吸附时在最近的节拍上）；播放头所在的行从这里分成两段，后面的行不动。一步撤销。按键：A</source>
-        <translation>Adds the sliders&apos; pose as a line whose move ends at the playhead (on the nearest beat while snapping); the line the playhead falls in is split there, and the lines after it do not move. One step to undo. Key: A</translation>
-    </message>
-    <message>
-    </message>
-    <message>
         <source>没有播放头：请先播放音乐，或在波形上单击选一个位置。</source>
         <translation>No playhead: play the music first, or click a place on the waveform.</translation>
     </message>
