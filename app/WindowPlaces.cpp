@@ -1,6 +1,7 @@
 #include "app/WindowPlaces.h"
 
 #include "app/FitArea.h"
+#include "app/FramePlace.h"
 #include "app/PelmoraDlg.h"
 #include "app/WindowPlacement.h"
 #include "config/IniFile.h"
@@ -8,6 +9,10 @@
 
 #include <QEvent>
 #include <QScreen>
+
+namespace {
+QSize Edges(const QMargins& m) { return QSize(m.left() + m.right(), m.top() + m.bottom()); }
+}  // namespace
 
 bool ReadMainPlace(const QString& configPath, QPoint* at) {
   CIniFile ini;
@@ -52,8 +57,12 @@ void CWindowPlaces::Place() {
   QPoint at = avail.topLeft();
   QPoint kept;
   if (ReadMainPlace(m_dlg->m_strConfigPath, &kept)) at = kept;
-  m_at = OnScreen(QRect(at, m_dlg->frameGeometry().size()), avail).topLeft();
-  m_dlg->move(m_at);
+  const QMargins margins = FrameMargins(*m_dlg);
+  m_at = OnScreen(QRect(at, m_dlg->size() + Edges(margins)), avail).topLeft();
+  PlaceFrame(*m_dlg, QRect(m_at, m_dlg->size() + Edges(margins)), avail, margins);
+  PlaceAgainWhenFramed(*m_dlg, margins, [this, avail](const QMargins& real) {
+    PlaceFrame(*m_dlg, QRect(m_at, m_dlg->size() + Edges(real)), avail, real);
+  });
 }
 
 // Only a place the operator chose is written: config.ini stays as it was otherwise.

@@ -3,6 +3,7 @@
 #include "app/PelmoraDlg.h"
 #include "config/ChannelPairsUi.h"
 #include "config/ChannelPairs.h"
+#include "app/FramePlace.h"
 #include "app/WindowPlacement.h"
 #include "link/BoardWriter.h"
 #include "sequence/EditGlue.h"
@@ -136,8 +137,15 @@ void OpenRecording(CPelmoraDlg& dlg) {
     // beside the main window (app/WindowPlacement.h), never off the screen.
     const QScreen* screen = dlg.screen();
     const QRect avail = screen ? screen->availableGeometry() : dlg.frameGeometry();
-    const QRect beside = PlanWindows(avail, dlg.frameGeometry()).board;
-    rec->move(OnScreen(QRect(beside.topLeft(), rec->frameGeometry().size()), avail).topLeft());
+    // By its frame (until framed, taken to be the main window's), so its title bar is on the screen.
+    auto place = [rec, &dlg, avail](const QMargins& margins) {
+      const QSize edges(margins.left() + margins.right(), margins.top() + margins.bottom());
+      const QRect beside = PlanWindows(avail, dlg.frameGeometry()).board;
+      PlaceFrame(*rec, QRect(beside.topLeft(), rec->size() + edges), avail, margins);
+    };
+    const QMargins margins = FrameMargins(*rec, FrameMargins(dlg));
+    place(margins);
+    PlaceAgainWhenFramed(*rec, margins, place);
   }
   rec->raise();
   rec->activateWindow();

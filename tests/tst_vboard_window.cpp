@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,6 +60,7 @@ class TestVboardWindow : public QObject {
   void playsAFileChosenInTheDialog();
   void cancelledDialogPlaysNothing();
   void stopButtonStopsPlay();
+  void barsShowTheirNumbersAfterAFile();
   void speaksTheProgramsLanguage_data();
   void speaksTheProgramsLanguage();
 };
@@ -194,6 +196,50 @@ void TestVboardWindow::stopButtonStopsPlay() {
   QCOMPARE(f.window.Gauge(0)->value(), 100);
   QVERIFY(!f.window.LogView()->toPlainText().contains("pass 4"));
   QVERIFY(f.window.LogView()->toPlainText().contains("play stopped"));
+}
+
+// What the screen shows of each gauge is what a gauge at its number looks
+// like: a file moving channels 3 and 5 up to 200 and back to 125, each over
+// a second, the window refreshed at its own rate (each step too small to
+// redraw a gauge by itself), looked at after each move.
+void TestVboardWindow::barsShowTheirNumbersAfterAFile() {
+  QTemporaryDir dir;
+  QFile bin(dir.filePath("data_H.bin"));
+  QVERIFY(bin.open(QIODevice::WriteOnly));
+  bin.write(H("00" "32C902C8C904C8FF" "32C9027DC9047DFF" "FE"));  // 1 s up to 200, 1 s back to 125
+  bin.close();
+  Fixture f;
+  f.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+  f.window.PlayFile(bin.fileName(), true);
+  auto shownMatch = [&f](int i) {
+    QProgressBar* g = f.window.Gauge(i);
+    QProgressBar fresh;  // a gauge like it, drawn afresh at the number shown under it
+    fresh.setOrientation(Qt::Vertical);
+    fresh.setRange(g->minimum(), g->maximum());
+    fresh.setTextVisible(false);
+    fresh.resize(g->size());
+    fresh.setValue(f.window.ValueLabel(i)->text().toInt());
+    const QImage want = fresh.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPixmap screen = f.window.screen()->grabWindow(f.window.winId());
+    const QRect at(g->mapTo(&f.window, QPoint(0, 0)), g->size());
+    return screen.copy(at).toImage().convertToFormat(QImage::Format_RGB32) == want;
+  };
+  auto runTo = [&f](qint64 ms) {
+    while (f.now < ms) {
+      f.now = qMin(f.now + CBoardWindow::kRefreshMs, ms);
+      f.window.Refresh();
+      QCoreApplication::processEvents();
+    }
+    QTest::qWait(50);
+  };
+  const qint64 start = f.now;
+  runTo(start + 1000);
+  QCOMPARE(f.Gauges(), With(With(All(125), 3, 200), 5, 200));
+  for (int i : {0, 2, 4}) QVERIFY2(shownMatch(i), qPrintable(QStringLiteral("gauge %1 at 200").arg(i + 1)));
+  runTo(start + 2100);
+  QCOMPARE(f.Gauges(), All(125));
+  for (int i : {0, 2, 4}) QVERIFY2(shownMatch(i), qPrintable(QStringLiteral("gauge %1 back at 125").arg(i + 1)));
 }
 
 QTEST_MAIN(TestVboardWindow)

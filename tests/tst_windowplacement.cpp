@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/Requirement.h"
 #include "support/Window.h"
+#include "record/RecordDlg.h"
 #include "timeline/TimelineWindow.h"
 
 #include <QAction>
@@ -129,6 +130,17 @@ class TestWindowPlacement : public QObject {
     QVERIFY2(!timeline.intersects(main), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(timeline.x()).arg(timeline.y())
                                                       .arg(timeline.width()).arg(timeline.height())));
     QVERIFY(!timeline.intersects(PlanWindows(avail, main).board));
+
+    // The record dialog: its frame, title bar and all, on the screen, off the main window where there is room.
+    w.dlg->MenuAction(ID_RECORD)->trigger();
+    CRecordDlg* rec = w.dlg->findChild<CRecordDlg*>();
+    QVERIFY(rec);
+    QVERIFY(QTest::qWaitForWindowExposed(rec));
+    const QRect record = rec->frameGeometry();
+    QVERIFY2(avail.contains(record), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(record.x()).arg(record.y())
+                                                    .arg(record.width()).arg(record.height())));
+    if (avail.width() - main.width() >= record.width()) QVERIFY(!record.intersects(main));
+    rec->close();
 
     // Unmoved: config.ini stays as it was; moved: the place is kept.
     const QByteArray config = ReadRaw(w.Path("config.ini"));

@@ -2,6 +2,7 @@
 
 #include "app/UiSeam.h"
 #include "res/StringsRecord.h"
+#include "app/FramePlace.h"
 #include "app/WindowPlacement.h"
 #include "res/StringsEditor.h"
 #include "res/StringsTimeline.h"
@@ -213,19 +214,24 @@ void CTimelineWindow::ShowBeside() {
     const QWidget* main = parentWidget()->window();
     const QScreen* screen = main->screen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
-    QRect want = PlanWindows(avail, main->frameGeometry()).timeline;
-    if (m_savedSize.isValid()) want.setSize(size());
-    if (const std::optional<QPoint> kept = ReadTimelinePlace(m_host->ConfigPath())) want.moveTopLeft(*kept);
-    want = OnScreen(want, avail);
-    resize(want.size().expandedTo(minimumSizeHint().boundedTo(avail.size())));
-    move(OnScreen(QRect(want.topLeft(), size()), avail).topLeft());
-    show();
-    // The frame and the layout's least size are known once shown: the frame
-    // takes the planned place, still wholly on the screen.
-    const QSize frame = frameGeometry().size() - size();
+    const std::optional<QPoint> kept = ReadTimelinePlace(m_host->ConfigPath());
     // A size the operator gave is the window's own; a planned one is the frame's.
-    resize(m_savedSize.isValid() ? want.size() : (want.size() - frame).expandedTo(minimumSizeHint()));
-    move(OnScreen(QRect(want.topLeft(), size() + frame), avail).topLeft());
+    auto place = [this, main, avail, kept](const QMargins& margins) {
+      QRect want = PlanWindows(avail, main->frameGeometry()).timeline;
+      if (m_savedSize.isValid())
+        want.setSize(m_savedSize + QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
+      if (kept) want.moveTopLeft(*kept);
+      PlaceFrame(*this, want, avail, margins);
+    };
+    winId();  // the frame's margins, where the window system gives them before showing
+    // Until the window manager frames this window, its frame is taken to be the main window's.
+    const QMargins margins = FrameMargins(*this, FrameMargins(*main));
+    place(margins);
+    show();
+    PlaceAgainWhenFramed(*this, margins, [this, place](const QMargins& real) {
+      place(real);
+      m_placedAt = pos();
+    });
     m_placedAt = pos();
   }
   show();

@@ -23,8 +23,9 @@ PELMORA_PACKAGES=(
 # Sound tests make tone bursts, clicks and noise with sox and a voice with espeak-ng.
 # The example service unit is checked with systemd-analyze.
 # A screen reader is stood in for by pyatspi on the AT-SPI bus, under Xvfb.
+# Windows are tried in a window manager's frames with openbox under Xvfb.
 PELMORA_TEST_PACKAGES=(ffmpeg mdbtools liblo-tools curl chromium sox espeak-ng systemd
-  dbus xvfb xauth at-spi2-core python3-pyatspi)
+  dbus xvfb xauth at-spi2-core python3-pyatspi openbox)
 
 pelmora_install() {
   local missing=()

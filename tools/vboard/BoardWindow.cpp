@@ -136,7 +136,13 @@ void CBoardWindow::Refresh() {
   const CBoardMotion& motion = m_session.Motion();
   for (int i = 0; i < kBoardChannels; ++i) {
     const int position = motion.Position(i, now);
-    m_gauges[size_t(i)]->setValue(position);
+    QProgressBar* gauge = m_gauges[size_t(i)];
+    if (gauge->value() != position) {
+      gauge->setValue(position);
+      // A progress bar redraws itself only for a step of several pixels: the
+      // last small steps of a slow move would leave the bar short of its number.
+      gauge->update();
+    }
     m_values[size_t(i)]->setText(QString::number(position));
     m_rates[size_t(i)]->setText(RateCodeText(motion.LastRateCode(i)));
   }
