@@ -39,6 +39,6 @@ inline constexpr char kShowItemSkipped[] = QT_TRANSLATE_NOOP("Pelmora", "节目�
 inline constexpr char kShowReloaded[] = QT_TRANSLATE_NOOP("Pelmora", "%1：已重新载入");
 inline constexpr char kShowReloadRefused[] = QT_TRANSLATE_NOOP("Pelmora", "没有重新载入，演出照旧：%1");
 inline constexpr char kShowListStopped[] = QT_TRANSLATE_NOOP("Pelmora", "演出已停止（%1）");
-inline constexpr char kShowItemStarted[] = QT_TRANSLATE_NOOP("Pelmora", "开始节目“%1”");
+inline constexpr char kShowItemStarted[] = QT_TRANSLATE_NOOP("Pelmora", "开始节目“%1”（第 %2 遍）");
 
 }  // namespace Str
