@@ -5,6 +5,7 @@
 #include "legacy/ImportCommand.h"
 #include "remote/RemoteGlue.h"
 #include "show/ShowRun.h"
+#include "showlist/ShowCommand.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,6 +27,8 @@ int main(int argc, char* argv[]) {
   if (IsImportCommand(argc, argv)) return RunImportCommand(argc, argv);
   // "--play FILE" plays with no window and no display (show/ShowRun.h).
   if (IsPlayCommand(argc, argv)) return RunPlayCommand(argc, argv);
+  // "--show SHOW.json" runs a show with no window (showlist/ShowCommand.h).
+  if (IsShowCommand(argc, argv)) return RunShowCommand(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("pelmora"));
 
