@@ -47,7 +47,8 @@ OscCommand DecodeOscCommand(const QByteArray& datagram) {
     command.text = QString::fromUtf8(&argv[0]->s);
   } else if (path == "/pelmora/show/status" && typeTags.isEmpty()) {
     command.kind = OscCommand::Kind::ShowStatus;
-  } else if (typeTags.isEmpty() && path.startsWith('/') && !path.startsWith("/pelmora/show/")) {
+  } else if (typeTags.isEmpty() && path.startsWith('/') && path != "/pelmora/line" &&
+             !path.startsWith("/pelmora/show/")) {
     command.kind = OscCommand::Kind::Address;
     command.text = QString::fromUtf8(path);
   } else if (path == "/pelmora/line" && typeTags.size() == 1) {
