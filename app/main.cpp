@@ -6,6 +6,7 @@
 #include "legacy/ImportCommand.h"
 #include "remote/RemoteGlue.h"
 #include "show/ShowRun.h"
+#include "showlist/ShowCommand.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,6 +30,8 @@ int main(int argc, char* argv[]) {
   if (IsExportCommand(argc, argv)) return RunExportCommand(argc, argv);
   // "--play FILE" plays with no window and no display (show/ShowRun.h).
   if (IsPlayCommand(argc, argv)) return RunPlayCommand(argc, argv);
+  // "--show SHOW.json" runs a show with no window (showlist/ShowCommand.h).
+  if (IsShowCommand(argc, argv)) return RunShowCommand(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("pelmora"));
 

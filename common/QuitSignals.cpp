@@ -37,11 +37,25 @@ CQuitSignals::CQuitSignals(std::function<void(int)> onSignal, QObject* parent)
 
 CQuitSignals::~CQuitSignals() {
   Install(SIG_DFL);
+  for (int sig : m_caught) ::signal(sig, SIG_DFL);
+}
+
+void CQuitSignals::Catch(int signal) {
+  struct sigaction sa {};
+  sa.sa_handler = OnQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(signal, &sa, nullptr);
+  m_caught.push_back(signal);
 }
 
 void CQuitSignals::OnPipe() {
   unsigned char b = 0;
   int last = 0;
-  while (::read(g_pipe[0], &b, 1) == 1) last = b;
+  while (::read(g_pipe[0], &b, 1) == 1) {
+    // A caught signal (not a quit) is handed on as it comes.
+    if (m_onSignal && b != SIGTERM && b != SIGINT) m_onSignal(b);
+    else last = b;
+  }
   if (last && m_onSignal) m_onSignal(last);
 }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <functional>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -13,9 +14,12 @@ class CQuitSignals : public QObject {
  public:
   explicit CQuitSignals(std::function<void(int signal)> onSignal, QObject* parent = nullptr);
   ~CQuitSignals() override;  // restores the default handlers
+  // `signal` (SIGHUP: a show read again) reaches onSignal too.
+  void Catch(int signal);
 
  private:
   void OnPipe();
   std::function<void(int)> m_onSignal;
   QSocketNotifier* m_notifier = nullptr;
+  std::vector<int> m_caught;
 };

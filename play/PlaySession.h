@@ -57,6 +57,8 @@ class CPlaySession : public QObject {
   // false when the engine is busy (a recording pass) or already playing.
   bool Start(int line);
   void Stop();
+  // The pass being played is the last: it ends as a play once does (PlayEnded).
+  void EndAfterPass() { m_engine.EndAfterPass(); }
   bool IsPlaying() const { return m_playing; }
   // The line whose row went out last (the move the board is making), -1
   // when stopped or before the first row.

@@ -5,6 +5,7 @@
 #include "remote/RemotePage.h"
 #include "remote/RemoteTarget.h"
 #include "remote/RequestOrigin.h"
+#include "remote/ShowRoutes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -179,6 +180,9 @@ void CHttpListener::Answer(QTcpSocket* socket, const HttpRequest& request) {
     if (!get) return Respond(socket, 405, json, ErrorJson(405));
     return Respond(socket, 200, json, StatusJson());
   }
+  int showStatus = 0;  // a running show's own routes (remote/ShowRoutes.h)
+  QByteArray showBody;
+  if (AnswerShowRequest(m_target, request, &showStatus, &showBody)) return Respond(socket, showStatus, json, showBody);
   const bool known = request.path == "/api/play" || request.path == "/api/stop" || request.path == "/api/line";
   if (!known) return Respond(socket, 404, json, ErrorJson(404));
   if (!post) return Respond(socket, 405, json, ErrorJson(405));

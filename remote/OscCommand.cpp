@@ -42,6 +42,15 @@ OscCommand DecodeOscCommand(const QByteArray& datagram) {
     command.kind = OscCommand::Kind::Stop;
   } else if (path == "/pelmora/status" && typeTags.isEmpty()) {
     command.kind = OscCommand::Kind::Status;
+  } else if (path == "/pelmora/show/stop" && typeTags == "s") {
+    command.kind = OscCommand::Kind::ShowStop;
+    command.text = QString::fromUtf8(&argv[0]->s);
+  } else if (path == "/pelmora/show/status" && typeTags.isEmpty()) {
+    command.kind = OscCommand::Kind::ShowStatus;
+  } else if (typeTags.isEmpty() && path.startsWith('/') && path != "/pelmora/line" &&
+             !path.startsWith("/pelmora/show/")) {
+    command.kind = OscCommand::Kind::Address;
+    command.text = QString::fromUtf8(path);
   } else if (path == "/pelmora/line" && typeTags.size() == 1) {
     int line = 0;
     const char t = typeTags[0];

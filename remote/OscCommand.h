@@ -4,18 +4,25 @@
 //   /pelmora/line i          select line i (1-based)
 //   /pelmora/status          answered with /pelmora/status i playing, i line,
 //                            i rows, i mediaMs
-// Anything else (another address, a bundle, wrong arguments, bytes that are
-// no OSC message) reads as no command and is dropped.
+//   /pelmora/show/stop s     a running show's stop: now, graceful, afterloop
+//   /pelmora/show/status     the show's status (remote/ShowRoutes.h)
+//   any other address, no arguments: an Address, a show's trigger (dropped
+//                            where no show runs)
+// Anything else (a bundle, wrong arguments, bytes that are no OSC message)
+// reads as no command and is dropped.
 #pragma once
 
 #include "remote/RemoteTarget.h"
 
 #include <QByteArray>
+#include <QString>
 
 struct OscCommand {
-  enum class Kind { None, Play, Stop, Line, Status };
+  // ShowStop, ShowStatus and Address: a running show's (remote/ShowRoutes.h).
+  enum class Kind { None, Play, Stop, Line, Status, ShowStop, ShowStatus, Address };
   Kind kind = Kind::None;
   int line = 0;  // for Line
+  QString text;  // ShowStop's how; Address's address (a message with no arguments elsewhere)
 };
 
 // `line` takes one number: an int32, or a float or double with a whole value.

@@ -2,6 +2,7 @@
 
 #include "remote/OscCommand.h"
 #include "remote/RemoteTarget.h"
+#include "remote/ShowRoutes.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -48,6 +49,17 @@ void COscListener::ReadPending() {
       case OscCommand::Kind::Status:
         m_socket->writeDatagram(EncodeOscStatus(m_target.Status()), datagram.senderAddress(),
                                 quint16(datagram.senderPort()));
+        break;
+      case OscCommand::Kind::ShowStop:
+        if (CShowTarget* show = m_target.Show()) show->StopShow(command.text);
+        break;
+      case OscCommand::Kind::ShowStatus:
+        if (CShowTarget* show = m_target.Show())
+          m_socket->writeDatagram(EncodeOscShowStatus(show->ShowStatus()), datagram.senderAddress(),
+                                  quint16(datagram.senderPort()));
+        break;
+      case OscCommand::Kind::Address:
+        if (CShowTarget* show = m_target.Show()) show->OscTrigger(command.text);
         break;
       case OscCommand::Kind::None: break;
     }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class CShowTarget;
+
 struct RemoteStatus {
   bool playing = false;
   int line = 0;        // playing: the line being played, else the selected line; 1-based, 0: none
@@ -27,4 +29,6 @@ class CRemoteTarget {
   // the sequence has no such line.
   virtual bool SelectLine(int line) = 0;
   virtual RemoteStatus Status() = 0;
+  // A running show's commands (remote/ShowTarget.h); null: no show.
+  virtual CShowTarget* Show() { return nullptr; }
 };

@@ -2338,7 +2338,127 @@ Please correct them in “Settings”, or correct the file and start the program
     </message>
     <message>
         <source>%1 是伪终端，它的编号会被其他程序重新使用，所以不会被重新打开；要重新连接，请用 --port 指定舵机板的设备或链接，重新启动。</source>
-        <translation> %1 is a pseudo-terminal, whose number other programs take again, so it is not reopened; to connect again, start again with --port naming the board's device or link.</translation>
+        <translation> %1 is a pseudo-terminal, whose number other programs take again, so it is not reopened; to connect again, start again with --port naming the board&apos;s device or link.</translation>
+    </message>
+    <message>
+        <source>%1：%2：%3</source>
+        <translation>%1: %2: %3</translation>
+    </message>
+    <message>
+        <source>不能读取：%1</source>
+        <translation>cannot read: %1</translation>
+    </message>
+    <message>
+        <source>不是 JSON：%1</source>
+        <translation>not JSON: %1</translation>
+    </message>
+    <message>
+        <source>应为对象</source>
+        <translation>an object was expected</translation>
+    </message>
+    <message>
+        <source>应为列表</source>
+        <translation>a list was expected</translation>
+    </message>
+    <message>
+        <source>应为文字</source>
+        <translation>text was expected</translation>
+    </message>
+    <message>
+        <source>应为 true 或 false</source>
+        <translation>true or false was expected</translation>
+    </message>
+    <message>
+        <source>未知的键</source>
+        <translation>unknown key</translation>
+    </message>
+    <message>
+        <source>节目需要名称</source>
+        <translation>an item needs a name</translation>
+    </message>
+    <message>
+        <source>名称“%1”已被使用</source>
+        <translation>the name &quot;%1&quot; is already used</translation>
+    </message>
+    <message>
+        <source>名称“%1”留作他用</source>
+        <translation>the name &quot;%1&quot; is reserved</translation>
+    </message>
+    <message>
+        <source>没有名为“%1”的节目</source>
+        <translation>no item is called &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>音乐要与序列一起播放</source>
+        <translation>music plays with a sequence</translation>
+    </message>
+    <message>
+        <source>时间“%1”应为 HH:MM（00:00 到 23:59）</source>
+        <translation>the time &quot;%1&quot; should be HH:MM (00:00 to 23:59)</translation>
+    </message>
+    <message>
+        <source>日期“%1”应为 mon..sun 的范围或列表，或 daily</source>
+        <translation>the days &quot;%1&quot; should be a range or list of mon..sun, or daily</translation>
+    </message>
+    <message>
+        <source>间隔“%1”应为分钟（如 30m）或小时（如 1h）</source>
+        <translation>the interval &quot;%1&quot; should be minutes (such as 30m) or hours (such as 1h)</translation>
+    </message>
+    <message>
+        <source>需要 at，或者 from 和 every（不能同时给出）</source>
+        <translation>needs at, or from and every (not both)</translation>
+    </message>
+    <message>
+        <source>to 应晚于 from</source>
+        <translation>to should be later than from</translation>
+    </message>
+    <message>
+        <source>需要 play：要播放的节目</source>
+        <translation>needs play: the item to play</translation>
+    </message>
+    <message>
+        <source>需要 osc、key 或 http 中的一个</source>
+        <translation>needs one of osc, key or http</translation>
+    </message>
+    <message>
+        <source>OSC 地址“%1”应以 / 开头，且不是程序自己的地址</source>
+        <translation>the OSC address &quot;%1&quot; should begin with / and not be one of the program's own</translation>
+    </message>
+    <message>
+        <source>按键“%1”不可用</source>
+        <translation>the key &quot;%1&quot; cannot be used</translation>
+    </message>
+    <message>
+        <source>“then”构成一个循环，其中没有要播放的序列</source>
+        <translation>the &quot;then&quot;s make a loop with no sequence to play</translation>
+    </message>
+    <message>
+        <source>命令只能指定节目名称，不能指定路径：%1</source>
+        <translation>commands name items, never paths: %1</translation>
+    </message>
+    <message>
+        <source>%1：演出开始（%2 个节目，%3 个定时）</source>
+        <translation>%1: the show begins (%2 items, %3 scheduled)</translation>
+    </message>
+    <message>
+        <source>节目“%1”不能播放，已跳过：%2</source>
+        <translation>item &quot;%1&quot; cannot be played and is skipped: %2</translation>
+    </message>
+    <message>
+        <source>%1：已重新载入</source>
+        <translation>%1: read again</translation>
+    </message>
+    <message>
+        <source>没有重新载入，演出照旧：%1</source>
+        <translation>not read again, the show goes on: %1</translation>
+    </message>
+    <message>
+        <source>演出已停止（%1）</source>
+        <translation>the show stopped (%1)</translation>
+    </message>
+    <message>
+        <source>开始节目“%1”（第 %2 遍）</source>
+        <translation>item &quot;%1&quot; begins (pass %2)</translation>
     </message>
     <message>
         <source>第 %1 字节：%2</source>

@@ -10,5 +10,10 @@
 
 #include <vector>
 
+class CSequenceDocument;
+
 // `eases` per row (missing ones Linear); rows without an ease carry none.
 void AttachSubMoves(std::vector<PlayRow>& rows, const std::vector<Ease>& eases);
+// The open sequence's rows as playback sends them: each row's step time and
+// pose, eased rows with their sub-moves.
+std::vector<PlayRow> PlayRowsOf(CSequenceDocument& sequence);

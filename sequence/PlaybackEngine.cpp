@@ -87,6 +87,7 @@ bool CPlaybackEngine::Start(int line, const PlaybackOptions& options) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = false;
+    m_endAfterPass = false;
     m_next = line;
     m_nextSub = 0;
     m_options = options;
@@ -221,7 +222,7 @@ bool CPlaybackEngine::TakeRow(int& line, PlayRow& row, bool& last, bool* rowStar
     return true;
   }
   last = line == count - 1;
-  m_next = last ? (m_options.once ? -1 : 0) : line + 1;
+  m_next = last ? (Once() ? -1 : 0) : line + 1;
   return true;
 }
 
@@ -289,7 +290,7 @@ void CPlaybackEngine::Run() {
       while (leads && RowPassed(due, lineNs, row.stepTimeMs, NowNs(), lineFree, longest)) {
         ++m_skipped;
         due += RowSpacingNs(row.stepTimeMs);
-        if (last && m_options.once) return EndByItself();
+        if (last && Once()) return EndByItself();
         if (!TakeRow(line, row, last, &rowStart, &rowStepTimeMs)) break;
         lineNs = LineTimeNs(m_writer->PeekPoseWithRamp(row.pose, row.stepTimeMs, skip).size(), baud);
       }
@@ -311,12 +312,12 @@ void CPlaybackEngine::Run() {
     const qint64 endNs = EndByteNs(writeNs, LineTimeNs(bytes.size(), baud), lineFree);
     lineFree = endNs;
     if (onRowWritten) onRowWritten(WrittenRow{due, write + shift, writeNs, endNs, int(bytes.size()), m_skipped});
-    emit RowSent(line, row.pose, rowStepTimeMs, last && m_options.once ? -1 : NextLine());
+    emit RowSent(line, row.pose, rowStepTimeMs, last && Once() ? -1 : NextLine());
     const PlaySchedule::Step step = PlanStep(due, writeNs, endNs, row.stepTimeMs, longest, leads);
     due = step.nextRowDueNs;
     first = false;
     previousLine = line;
-    if (last && m_options.once) {
+    if (last && Once()) {
       // The last row holds its step time; then playback ends by itself.
       if (WaitUntil(due) == Wake::Stopped) return;
       return EndByItself();

@@ -99,6 +99,9 @@ class CPlaybackEngine : public QObject {
   bool Start(int line, const PlaybackOptions& options);
   // Returns once the thread has ended; a row not yet written is dropped.
   void Stop();
+  // Playing on: the pass being played is the last, as though started to play
+  // once (the last row holds its step time, then Finished). Start clears it.
+  void EndAfterPass() { m_endAfterPass = true; }
   // From Start until Stop, or until playing once ends by itself (false by
   // the time Finished is emitted).
   bool IsPlaying() const { return m_playing; }
@@ -139,6 +142,8 @@ class CPlaybackEngine : public QObject {
 
   CBoardWriter* m_writer;
   std::thread m_thread;
+  bool Once() const { return m_options.once || m_endAfterPass; }
+  std::atomic<bool> m_endAfterPass{false};  // EndAfterPass: played once from here on
   std::atomic<bool> m_playing{false};  // set by Start, cleared by the thread as it ends (and by Stop)
   mutable std::mutex m_mutex;
   std::condition_variable m_wake;

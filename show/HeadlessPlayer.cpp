@@ -127,14 +127,7 @@ int CHeadlessPlayer::Start() {
 int CHeadlessPlayer::OpenSequence() {
   try {
     OpenSequenceFile(FileName());
-    m_rows.resize(size_t(m_sequence.RowCount()));
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-      GoToRow(int(i));
-      const MotionRecord r = ReadRecord();
-      m_rows[i].stepTimeMs = r.stepTime;
-      std::copy(r.positions.begin(), r.positions.end(), m_rows[i].pose.begin());
-    }
-    AttachSubMoves(m_rows, m_sequence.Eases());  // eased rows as the data file has them
+    m_rows = PlayRowsOf(m_sequence);  // eased rows as the data file has them
   } catch (const CEngineError& e) {
     Say(FileName() + QStringLiteral(": ") +
         (e.description.isEmpty() ? Str::T(Str::kCommandFailed) : e.description));

@@ -463,7 +463,15 @@ class TestRemoteCore : public QObject {
     QTest::newRow("line without number") << OscString("/pelmora/line") + none << int(K::None) << 0;
     QTest::newRow("play with argument") << OscString("/pelmora/play") + OscString(",i") + Int32(1) << int(K::None)
                                         << 0;
-    QTest::newRow("unknown address") << OscString("/pelmora/explode") + none << int(K::None) << 0;
+    // Another address with no arguments is handed on (a show's trigger; dropped where none runs).
+    QTest::newRow("unknown address") << OscString("/pelmora/explode") + none << int(K::Address) << 0;
+    QTest::newRow("unknown address with an argument") << OscString("/pelmora/explode") + OscString(",i") + Int32(1)
+                                                      << int(K::None) << 0;
+    QTest::newRow("show stop") << OscString("/pelmora/show/stop") + OscString(",s") + OscString("graceful")
+                               << int(K::ShowStop) << 0;
+    QTest::newRow("show stop without how") << OscString("/pelmora/show/stop") + none << int(K::None) << 0;
+    QTest::newRow("show status") << OscString("/pelmora/show/status") + none << int(K::ShowStatus) << 0;
+    QTest::newRow("unknown show address") << OscString("/pelmora/show/go") + none << int(K::None) << 0;
     QTest::newRow("int promised, missing") << OscString("/pelmora/line") + OscString(",i") << int(K::None) << 0;
     QTest::newRow("odd length") << QByteArray("/pelmora/play\0,\0", 16).left(15) << int(K::None) << 0;
     QTest::newRow("bundle") << OscString("#bundle") + QByteArray(8, '\0') << int(K::None) << 0;

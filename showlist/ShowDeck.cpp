@@ -1,0 +1,183 @@
+#include "showlist/ShowDeck.h"
+
+#include "app/EngineError.h"
+#include "legacy/SequenceOpen.h"
+#include "link/BoardWriter.h"
+#include "media/MediaService.h"
+#include "play/PlaySession.h"
+#include "res/Strings.h"
+#include "res/StringsRobust.h"
+#include "sequence/EasedPlayRows.h"
+#include "sequence/SequenceDb.h"
+
+#include <QFileInfo>
+#include <QTimer>
+#include <limits>
+
+namespace {
+constexpr qint64 kToTheEnd = std::numeric_limits<qint32>::max();
+}
+
+CShowDeck::CShowDeck(ShowDeckSetup setup, QObject* parent)
+    : QObject(parent), m_setup(std::move(setup)), m_graceful(new QTimer(this)) {
+  m_session = std::make_unique<CPlaySession>(static_cast<CPlayHost&>(*this), m_setup.writer);
+  m_session->SetLatency(m_setup.latencyMs);
+  m_graceful->setSingleShot(true);
+  m_graceful->setTimerType(Qt::PreciseTimer);
+  connect(m_graceful, &QTimer::timeout, this, [this] {
+    if (!m_homeSent) {
+      // The row the board was making has ended: home, over the lead-in.
+      m_homeSent = true;
+      m_setup.writer->SendPoseWithRamp(m_setup.home, m_setup.homeMoveMs);
+      m_graceful->start(m_setup.homeMoveMs);
+      return;
+    }
+    Finish();
+  });
+}
+
+CShowDeck::~CShowDeck() {
+  m_session.reset();
+  CloseMusic();
+}
+
+// The file is opened as --play opens it (a Jet file converted first); its
+// rows are read again only when it changed.
+bool CShowDeck::LoadRows(const QString& path, QString* why) {
+  const QFileInfo info(path);
+  if (!info.isFile()) {
+    *why = path + QStringLiteral(": ") + Str::T(Str::kMediaNoFile);
+    return false;
+  }
+  const auto it = m_read.find(path);
+  if (it != m_read.end() && it->second.modified == info.lastModified()) {
+    m_rows = it->second.rows;
+    return !m_rows.empty();
+  }
+  std::vector<PlayRow> rows;
+  try {
+    OpenSequenceFile(path);
+    rows = PlayRowsOf(m_sequence);
+  } catch (const CEngineError& e) {
+    *why = path + QStringLiteral(": ") + (e.description.isEmpty() ? Str::T(Str::kCommandFailed) : e.description);
+    return false;
+  }
+  if (rows.empty()) {
+    *why = path + QStringLiteral(": 0");
+    return false;
+  }
+  m_read[path] = Read{info.lastModified(), rows};
+  m_rows = std::move(rows);
+  return true;
+}
+
+bool CShowDeck::OpenMusic(const QString& path, QString* why) {
+  CloseMusic();
+  if (path.isEmpty()) return true;
+  if (!QFileInfo(path).isFile()) {
+    *why = path + QStringLiteral(": ") + Str::T(Str::kMediaNoFile);
+    return false;
+  }
+  if (!m_media) m_media = m_setup.mediaFactory ? m_setup.mediaFactory() : CreateAudioMediaService();
+  m_device = m_media->Open(path);
+  if (m_device == 0) {
+    *why = path;
+    return false;
+  }
+  m_media->SetTimeFormatMs(m_device);
+  m_music = PlayerNow::Stopped;
+  return true;
+}
+
+void CShowDeck::CloseMusic() {
+  if (m_media && m_device) m_media->Close(m_device);
+  m_device = 0;
+  m_music = PlayerNow::None;
+}
+
+bool CShowDeck::Play(const ShowItem& item, bool loop, QString* why) {
+  Interrupt();
+  if (!LoadRows(item.sequence, why) || !OpenMusic(item.media, why)) return false;
+  m_session->SetPlaysOnce(!loop);
+  m_session->SetLineRate(m_setup.lineRate ? m_setup.lineRate() : 0);
+  m_pass = 1;
+  m_lastLine = -1;
+  m_homeSent = false;
+  m_playing = m_session->Start(0);
+  if (!m_playing) *why = item.sequence;
+  return m_playing;
+}
+
+void CShowDeck::Interrupt() {
+  m_graceful->stop();
+  m_session->Stop();
+  m_playing = false;
+}
+
+// The seam of the emergency stop's hold: the board writer's emergency stop
+// sends it from here once it has one; until then playback stops and nothing
+// more is written.
+void CShowDeck::EmergencyHold() { m_session->Stop(); }
+
+void CShowDeck::StopNow() {
+  m_graceful->stop();
+  EmergencyHold();
+  Finish();
+}
+
+void CShowDeck::StopGraceful() {
+  if (!m_playing || m_graceful->isActive()) return;
+  m_session->Stop();  // a row not yet written is dropped
+  const qint64 rest = m_lastLine < 0 ? 0 : qMax<qint64>(0, m_lastStepMs - m_sinceRow.elapsed());
+  m_graceful->start(int(rest));
+}
+
+void CShowDeck::EndAfterPass() {
+  if (m_playing && !m_graceful->isActive()) m_session->EndAfterPass();
+}
+
+void CShowDeck::Finish() {
+  m_session->Stop();
+  const bool was = m_playing;
+  m_playing = false;
+  if (was && onEnded) onEnded();
+}
+
+// ---- The session's host -------------------------------------------------------
+
+PlayerNow CShowDeck::Player() {
+  PlayerNow p;
+  if (!m_media || !m_device) return p;
+  p.state = m_music;
+  p.media = m_media.get();
+  p.device = m_device;
+  p.toMs = kToTheEnd;
+  return p;
+}
+
+void CShowDeck::TogglePlayer() {
+  if (m_music == PlayerNow::Playing) {
+    m_media->Pause(m_device);
+    m_music = PlayerNow::Paused;
+  } else {
+    m_media->Resume(m_device);
+    m_music = PlayerNow::Playing;
+  }
+}
+
+void CShowDeck::PausePlayer() {
+  m_media->Pause(m_device);
+  m_music = PlayerNow::Stopped;
+}
+
+void CShowDeck::RowPlayed(int line, const Pose&, int stepTimeMs, int) {
+  if (line == 0 && m_lastLine > 0) ++m_pass;  // wrapped to line 1
+  m_lastLine = line;
+  m_lastStepMs = stepTimeMs;
+  m_sinceRow.start();
+}
+
+void CShowDeck::PlayEnded() {
+  if (m_graceful->isActive()) return;
+  Finish();
+}

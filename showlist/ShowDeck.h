@@ -1,0 +1,93 @@
+// The deck of a show run with no window: each item played through the one
+// play session (play/PlaySession.h) as pelmora --play plays its file, its
+// rows read from its sequence file when it starts (kept while the file is
+// unchanged) and its music opened on the audio-only media service and
+// prepared by the session before the first row.
+//
+//   - an item ends as a play once ends (PlayEnded), or after the pass being
+//     played when asked (the engine plays once from there);
+//   - a graceful stop drops the row not yet written, waits out the row the
+//     board is making, then sends the home pose over the lead-in (safety/);
+//   - the stop now is the emergency stop's hold (EmergencyHold: the seam the
+//     board writer's emergency stop fills; until then playback stops and
+//     nothing more goes to the board).
+#pragma once
+
+#include "play/PlayHost.h"
+#include "sequence/SequenceDocument.h"
+#include "showlist/ItemDeck.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <functional>
+#include <map>
+#include <memory>
+
+class CBoardWriter;
+class CMediaService;
+class CPlaySession;
+class QTimer;
+
+struct ShowDeckSetup {
+  CBoardWriter* writer = nullptr;
+  std::function<qint32()> lineRate;  // the board line's rate now
+  int latencyMs = 0;                 // the music's latency (config.ini)
+  Pose home{};                       // the home pose and its move's duration
+  int homeMoveMs = 2000;
+  std::function<std::unique_ptr<CMediaService>()> mediaFactory;  // empty: the audio-only one
+};
+
+class CShowDeck : public QObject, public CItemDeck, private CPlayHost {
+  Q_OBJECT
+ public:
+  explicit CShowDeck(ShowDeckSetup setup, QObject* parent = nullptr);
+  ~CShowDeck() override;
+
+  bool Play(const ShowItem& item, bool loop, QString* why) override;
+  void Interrupt() override;
+  void StopNow() override;
+  void StopGraceful() override;
+  void EndAfterPass() override;
+  bool IsPlaying() const override { return m_playing; }
+  int Pass() const override { return m_playing ? m_pass : 0; }
+
+  CPlaySession& Session() { return *m_session; }
+  // Whether playback has stopped with every row written (a quit may end the run).
+  bool Idle() const { return !m_playing; }
+
+ private:
+  bool LoadRows(const QString& path, QString* why);
+  bool OpenMusic(const QString& path, QString* why);
+  void CloseMusic();
+  void EmergencyHold();
+  void Finish();
+
+  std::vector<PlayRow> PlayRows() override { return m_rows; }
+  PlayerNow Player() override;
+  void OpenPlayer() override { m_music = PlayerNow::Paused; }
+  void TogglePlayer() override;
+  void PausePlayer() override;
+  void RowPlayed(int line, const Pose& pose, int stepTimeMs, int next) override;
+  void PlayEnded() override;
+
+  ShowDeckSetup m_setup;
+  std::unique_ptr<CPlaySession> m_session;
+  CSequenceDocument m_sequence;  // the item's file, while its rows are read
+  std::vector<PlayRow> m_rows;
+  struct Read {
+    QDateTime modified;
+    std::vector<PlayRow> rows;
+  };
+  std::map<QString, Read> m_read;  // rows read, by file
+  std::unique_ptr<CMediaService> m_media;
+  unsigned m_device = 0;
+  PlayerNow::State m_music = PlayerNow::None;
+  bool m_playing = false;
+  int m_pass = 0;
+  int m_lastLine = -1;
+  int m_lastStepMs = 0;
+  QElapsedTimer m_sinceRow;  // since the row being played went out
+  QTimer* m_graceful;        // the row's rest, then the home move
+  bool m_homeSent = false;
+};

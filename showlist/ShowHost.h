@@ -1,0 +1,84 @@
+// A show run with no window (pelmora --show SHOW.json): the show's runner
+// (showlist/ShowRunner.h) over a deck of the one play session
+// (showlist/ShowDeck.h), the board line opened as --play opens it, the
+// schedule read from the local clock (or a clock file, to try a schedule),
+// the remote control taking the show's commands (remote/ShowTarget.h) as
+// well as play (the first item) and stop (the graceful stop). SIGHUP reads
+// the show file again; SIGTERM ends the run between two messages, or with
+// --stop-on-term stops the show gracefully first.
+#pragma once
+
+#include "remote/RemoteOptions.h"
+#include "remote/RemoteTarget.h"
+#include "remote/ShowTarget.h"
+#include "showlist/ShowRunner.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class CBoardWriter;
+class CMediaService;
+class CMSComm;
+class CRemoteControl;
+class CShowDeck;
+class QTimer;
+
+struct ShowHostSetup {
+  QString showFile;
+  QString portDevice;  // --port; empty: the remembered port, else the default
+  QString configDir;
+  RemoteOptions remote;
+  bool verbose = false;
+  bool stopOnTerm = false;
+  // A file holding a local time (ISO 8601): the show's clock reads it and
+  // runs on from when it changed. Empty: the system's clock.
+  QString clockFile;
+  std::function<std::unique_ptr<CMediaService>()> mediaFactory;
+};
+
+class CShowHost : public QObject, public CRemoteTarget, public CShowTarget {
+  Q_OBJECT
+ public:
+  explicit CShowHost(ShowHostSetup setup, QObject* parent = nullptr);
+  ~CShowHost() override;
+
+  // 0: running; else the exit code, the reason on standard error.
+  int Start();
+  void Reload();
+  // SIGTERM and SIGINT: with --stop-on-term a graceful stop, then the end.
+  void Terminate();
+  void Quit(int code);
+
+  bool Play() override;
+  void Stop() override;
+  bool SelectLine(int) override { return false; }
+  RemoteStatus Status() override;
+  CShowTarget* Show() override { return this; }
+
+  Result PlayItemByHttp(const QString& name) override;
+  bool StopShow(const QString& how) override;
+  void OscTrigger(const QString& address) override;
+  ShowRemoteStatus ShowStatus() override;
+
+ private:
+  int OpenPort();
+  QDateTime Now();
+  void Say(const QString& text) const;
+
+  ShowHostSetup m_setup;
+  CMSComm* m_comm;
+  std::unique_ptr<CBoardWriter> m_writer;
+  std::unique_ptr<CShowDeck> m_deck;
+  std::unique_ptr<CShowRunner> m_runner;
+  CRemoteControl* m_remote = nullptr;
+  QTimer* m_tick;
+  QTimer* m_drain;
+  bool m_quitting = false;
+  bool m_endWhenStopped = false;
+  QByteArray m_clockText;  // the clock file as last read
+  QDateTime m_clockBase;
+  QElapsedTimer m_clockSince;
+};
