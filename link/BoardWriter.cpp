@@ -1,6 +1,29 @@
 #include "link/BoardWriter.h"
 
-CBoardWriter::CBoardWriter(Line line) : m_line(std::move(line)) { m_lastSent.fill(125); }
+#include "link/LineTime.h"
+
+#include <algorithm>
+#include <chrono>
+
+CBoardWriter::CBoardWriter(Line line, Clock clock) : m_line(std::move(line)), m_clock(std::move(clock)) {
+  if (!m_clock)
+    m_clock = [] {
+      return qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+    };
+  m_lastSent.fill(125);
+}
+
+void CBoardWriter::SetLineRate(qint32 baud) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_baud = baud;
+}
+
+void CBoardWriter::SetDiscard(std::function<void()> discard) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_discard = std::move(discard);
+}
 
 int CBoardWriter::SendChangedChannel(const Pose& pose) {
   std::unique_lock<std::mutex> lock(m_mutex);
@@ -73,6 +96,25 @@ QByteArray CBoardWriter::SendTestItem(int channelIndex, int position, int speedM
   return msg;
 }
 
+QByteArray CBoardWriter::SendHold() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_toLine.clear();  // built, never handed on: the board never had them
+  if (m_discard) m_discard();
+  const qint64 arrives = std::max(m_clock(), m_lineFreeNs) + LineTimeNs(BuildHoldMessage(m_lastSent).size(), m_baud);
+  const Pose place = m_motion.PoseAt(ToMs(arrives));
+  const QByteArray hold = BuildHoldMessage(place);
+  m_lastSent = place;
+  m_notSent.fill(false);
+  Queue(hold);
+  HandOn(lock);
+  return hold;
+}
+
+Pose CBoardWriter::BoardPlace() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_motion.PoseAt(ToMs(m_clock()));
+}
+
 Pose CBoardWriter::LastSent() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_lastSent;
@@ -87,6 +129,7 @@ void CBoardWriter::Reset(const Pose& pose) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_lastSent = pose;
   m_notSent.fill(false);
+  m_motion.Reset(pose, ToMs(m_clock()));
 }
 
 void CBoardWriter::MarkAllNotSent() {
@@ -110,9 +153,16 @@ void CBoardWriter::HandOn(std::unique_lock<std::mutex>& lock) {
   while (!m_toLine.empty()) {
     const QByteArray next = std::move(m_toLine.front());
     m_toLine.pop_front();
+    NoteHandedOn(next);
     lock.unlock();
     m_line(next);  // may call back into the writer: the lock is free
     lock.lock();
   }
   m_handing = false;
+}
+
+qint64 CBoardWriter::NoteHandedOn(const QByteArray& bytes) {
+  m_lineFreeNs = std::max(m_clock(), m_lineFreeNs) + LineTimeNs(bytes.size(), m_baud);
+  m_motion.Note(bytes, ToMs(m_lineFreeNs));
+  return m_lineFreeNs;
 }

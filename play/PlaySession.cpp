@@ -1,5 +1,6 @@
 #include "play/PlaySession.h"
 
+#include "link/BoardWriter.h"
 #include "sequence/MusicPrepare.h"
 #include "sequence/PlaySchedule.h"
 
@@ -22,6 +23,7 @@ qint64 PlaceAtWrap(qint64 positionMs, qint64 inStepMs) {
 CPlaySession::CPlaySession(CPlayHost& host, CBoardWriter* writer, QObject* parent)
     : QObject(parent),
       m_host(host),
+      m_writer(writer),
       m_engine(writer),
       m_prepare(new CMusicPrepare(this)),
       m_musicWatch(new QTimer(this)) {
@@ -65,6 +67,7 @@ bool CPlaySession::Start(int line) {
   const PlayLoop loop = LoopNow();
   if (loop.first >= 0) line = loop.first;
   m_playing = true;
+  m_estopped = false;
   m_lineSent = -1;
   m_musicFromMs = PlaceOf(line);
   m_musicAheadMs = 0;
@@ -132,6 +135,14 @@ void CPlaySession::StopUnder() {
   if (m_playing) return;  // automatic playback, started since: not the pass's
   m_engine.Stop();
   m_engine.SetChannelMask({});
+}
+
+QByteArray CPlaySession::EmergencyStop() {
+  Stop();
+  m_engine.Stop();  // a recording pass's rows too; returns once nothing more is written
+  m_engine.SetChannelMask({});
+  m_estopped = true;
+  return m_writer ? m_writer->SendHold() : QByteArray();
 }
 
 void CPlaySession::RowsChanged() {

@@ -87,6 +87,13 @@ class CPlaySession : public QObject {
   void PlayUnder(int line, const ChannelFlags& skip);
   void StopUnder();
 
+  // 急停: playback and a recording pass's rows stop at once (the engine
+  // writes nothing more), then the board's line gets the hold
+  // (CBoardWriter::SendHold). Returns the hold's bytes.
+  QByteArray EmergencyStop();
+  // Since the last emergency stop, until the next start.
+  bool EmergencyStopped() const { return m_estopped; }
+
   CPlaybackEngine& Engine() { return m_engine; }
   // Called on the engine's thread after each row is written, if set.
   std::function<void(const WrittenRow&)> onRowWritten;
@@ -104,6 +111,7 @@ class CPlaySession : public QObject {
   void WatchMusic();
 
   CPlayHost& m_host;
+  CBoardWriter* m_writer;
   CPlaybackEngine m_engine;
   CMusicPrepare* m_prepare;  // readies a stopped medium before the first row
   QTimer* m_musicWatch;      // samples the medium's position for the engine
@@ -120,4 +128,5 @@ class CPlaySession : public QObject {
   // through a wrap: one pass more each time), for its place at a wrap.
   qint64 m_musicAheadMs = 0;
   std::optional<LoopRange> m_loopRange;
+  bool m_estopped = false;
 };

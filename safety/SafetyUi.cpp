@@ -4,6 +4,8 @@
 #include "app/UiSeam.h"
 #include "config/ChannelConfig.h"
 #include "link/BoardWriter.h"
+#include "record/RecordDlg.h"
+#include "res/StringsSafety.h"
 #include "res/Templates.h"
 #include "safety/SafetyDlg.h"
 #include "safety/SafetySettings.h"
@@ -102,7 +104,16 @@ void OnHome(CPelmoraDlg& dlg) {
   dlg.UpdateData(false);
 }
 
+// A recording pass ends first (its last live sample and its rows stop), live
+// control next (its polling ends), playback last, with the hold: nothing
+// goes out after it until the operator acts again.
 void OnEmergencyStop(CPelmoraDlg& dlg) {
-  if (dlg.m_playback->IsPlaying()) dlg.OnAutoPlay();
+  for (QObject* child : dlg.children())
+    if (auto* rec = dynamic_cast<CRecordDlg*>(child); rec && rec->Recording()) rec->StopPass();
   if (dlg.m_bSlidersEnabled) dlg.OnEnableSliders();
+  dlg.m_playback->EmergencyStop();
+  dlg.m_nPosCh = dlg.m_writer->LastSent();  // the sliders where the board was held
+  dlg.m_nValueCh = dlg.m_nPosCh;
+  dlg.UpdateData(false);
+  Ui().Notify(&dlg, Str::T(Str::kEmergencyStopped), MsgIcon::Warning);
 }

@@ -116,6 +116,11 @@ void CPlayback::PlayUnder(int line, const ChannelFlags& skip) {
 
 void CPlayback::StopUnder() { m_session.StopUnder(); }
 
+QByteArray CPlayback::EmergencyStop() {
+  if (m_session.IsPlaying()) End();
+  return m_session.EmergencyStop();
+}
+
 void CPlayback::End() {
   m_session.Stop();
   m_dlg.SetDlgItemCaption(kAutoPlayButton, Str::kAutoPlay);

@@ -48,6 +48,9 @@ class CPlayback : public QObject, private CPlayHost {
   // Automatic playback running is stopped first.
   void PlayUnder(int line, const ChannelFlags& skip);
   void StopUnder();
+  // 急停 (play/PlaySession.h): automatic playback is stopped as 停止 stops it first.
+  QByteArray EmergencyStop();
+  bool EmergencyStopped() const { return m_session.EmergencyStopped(); }
 
   // A range chosen on the timeline (none: no loop), kept only while the
   // program runs (the session's rules say how it plays).

@@ -39,6 +39,7 @@ CHeadlessPlayer::CHeadlessPlayer(HeadlessSetup setup, QObject* parent)
       m_watch(new CPortWatch(*m_comm, this)),
       m_drain(new QTimer(this)) {
   m_writer = std::make_unique<CBoardWriter>([comm = m_comm](const QByteArray& bytes) { comm->SetOutput(bytes); });
+  m_writer->SetDiscard([comm = m_comm] { comm->DiscardWaiting(); });
   m_session = std::make_unique<CPlaySession>(static_cast<CPlayHost&>(*this), m_writer.get());
   m_drain->setInterval(kDrainTickMs);
 
