@@ -18,6 +18,8 @@ inline constexpr char kSpeedLimitSection[] = PELMORA_NAME("限速");
 inline constexpr char kSafetyMenu[] = QT_TRANSLATE_NOOP("Pelmora", "安全设置…");
 inline constexpr char kHomeMenu[] = QT_TRANSLATE_NOOP("Pelmora", "归位");
 inline constexpr char kEmergencyStopMenu[] = QT_TRANSLATE_NOOP("Pelmora", "急停");
+// On the timeline's bar while the lead-in runs (%1: ms left).
+inline constexpr char kLeadInRunning[] = QT_TRANSLATE_NOOP("Pelmora", "缓入中：还剩%1毫秒");
 // After 急停: the window's notice and show mode's stderr line.
 inline constexpr char kEmergencyStopped[] =
     QT_TRANSLATE_NOOP("Pelmora", "急停：已停止播放、录制和实时控制，各通道停在当前位置。");

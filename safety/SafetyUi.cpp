@@ -11,9 +11,13 @@
 #include "safety/SafetySettings.h"
 #include "sequence/PlaybackGlue.h"
 
+#include "timeline/TimelineWindow.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
 
 namespace {
 // The settings as the window uses them, a child of the window.
@@ -116,4 +120,27 @@ void OnEmergencyStop(CPelmoraDlg& dlg) {
   dlg.m_nValueCh = dlg.m_nPosCh;
   dlg.UpdateData(false);
   Ui().Notify(&dlg, Str::T(Str::kEmergencyStopped), MsgIcon::Warning);
+}
+
+void AttachLeadInMark(CPelmoraDlg& dlg) {
+  auto* mark = new QLabel;
+  mark->setObjectName(QStringLiteral("leadInMark"));
+  mark->setFocusPolicy(Qt::TabFocus);
+  mark->hide();
+  dlg.m_timeline->AddToBar(mark);
+  auto* poll = new QTimer(mark);
+  poll->setInterval(50);
+  QObject::connect(poll, &QTimer::timeout, mark, [&dlg, mark] {
+    const qint64 left = dlg.m_playback->LeadInLeftMs();
+    if (left < 0) {
+      mark->hide();
+      return;
+    }
+    const QString text = Str::T(Str::kLeadInRunning).arg(left);
+    mark->setText(text);
+    mark->setAccessibleName(Str::T(Str::kLeadInName));
+    mark->setAccessibleDescription(text);
+    mark->show();
+  });
+  poll->start();
 }

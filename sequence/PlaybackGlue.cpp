@@ -1,5 +1,8 @@
 #include "sequence/PlaybackGlue.h"
 
+#include "safety/SafetySettings.h"
+#include "safety/SafetyUi.h"
+
 #include "app/Captions.h"
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
@@ -99,6 +102,7 @@ void CPlayback::Begin(int line) {
   d.EnableChannelSliders(false);
   d.m_listRecords->setFocus(Qt::OtherFocusReason);
   Prime();
+  m_session.SetLeadIn(SafetyOf(d).leadInMs.value_or(0));
   m_session.Start(line);
 }
 

@@ -51,6 +51,8 @@ class CPlayback : public QObject, private CPlayHost {
   // 急停 (play/PlaySession.h): automatic playback is stopped as 停止 stops it first.
   QByteArray EmergencyStop();
   bool EmergencyStopped() const { return m_session.EmergencyStopped(); }
+  // While the lead-in before the rows runs: how long it has left, ms; -1 otherwise.
+  qint64 LeadInLeftMs() const { return m_session.LeadInLeftMs(); }
 
   // A range chosen on the timeline (none: no loop), kept only while the
   // program runs (the session's rules say how it plays).

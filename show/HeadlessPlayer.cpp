@@ -8,6 +8,7 @@
 #include "link/SerialDevices.h"
 #include "media/MediaService.h"
 #include "remote/RemoteControl.h"
+#include "safety/SafetySettings.h"
 #include "res/Strings.h"
 #include "res/StringsPort.h"
 #include "res/StringsRobust.h"
@@ -85,6 +86,7 @@ int CHeadlessPlayer::Start() {
     return 1;
   }
   if (const int code = OpenPort()) return code;
+  ReadSafety();
   m_session->SetLatency(ReadMediaLatency(m_setup.configDir + QStringLiteral("/config.ini")));
   m_session->SetPlaysOnce(!m_setup.show.loop);
   const QString mediaFile = m_setup.show.mediaFile;
@@ -170,16 +172,30 @@ int CHeadlessPlayer::OpenPort() {
   return 1;
 }
 
+void CHeadlessPlayer::ReadSafety() {
+  CIniFile ini;
+  ini.SetFileName(m_setup.configDir + QStringLiteral("/config.ini"));
+  const CIniSnapshot now = ini.Read();
+  const SafetyRead read = ReadSafetySettings(now);
+  if (!read.problems.isEmpty()) Say(SafetyProblemsText(read.problems));
+  std::array<ChannelConfig, kChannelCount> channels;
+  for (int k = 1; k <= kChannelCount; ++k) channels[size_t(k - 1)] = ReadChannelConfig(now, ChannelSection(k));
+  m_home = HomePose(read.settings, channels);
+  m_homeMs = HomeMoveMs(read.settings);
+  m_session->SetLeadIn(m_setup.show.leadInMs >= 0 ? m_setup.show.leadInMs : read.settings.leadInMs.value_or(0));
+}
+
 void CHeadlessPlayer::Begin(int line) {
   m_session->SetLineRate(m_comm->BaudRate());
   m_session->Start(line);
 }
 
-void CHeadlessPlayer::Quit(int code) {
+void CHeadlessPlayer::Quit(int code, bool home) {
   if (m_quitting) return;
   m_quitting = true;
   const bool stopped = m_session->IsPlaying();
   m_session->Stop();
+  if (home && m_setup.show.homeOnExit) m_writer->SendPoseWithRamp(m_home, m_homeMs);
   // What was written leaves before the process ends.
   auto since = std::make_shared<QElapsedTimer>();
   since->start();

@@ -53,8 +53,9 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   // playing. 0: running (the event loop ends it with QCoreApplication::exit);
   // else the exit code, the reason written to standard error.
   int Start();
-  // Ends the run between two messages, with `code`, once written bytes left.
-  void Quit(int code);
+  // Ends the run between two messages, with `code`, once written bytes left;
+  // `home`: the home move goes out first when --home-on-exit asks for it.
+  void Quit(int code, bool home = false);
 
   bool Play() override;
   void Stop() override;
@@ -66,6 +67,9 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
  private:
   int OpenSequence();
   int OpenPort();
+  // config.ini's safety sections: what is ignored said on standard error,
+  // the lead-in (--lead-in instead when given) and the home move kept.
+  void ReadSafety();
   void Begin(int line);
 
   // The session's host: the file's rows and the music's one device, opened
@@ -95,4 +99,6 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   QTimer* m_drain;
   bool m_quitting = false;
   int m_selected = 0;  // the line played next, 0-based
+  Pose m_home{};        // the home pose, for --home-on-exit
+  int m_homeMs = 0;     // the home move's duration
 };
