@@ -25,14 +25,39 @@ void CBoardWriter::SetDiscard(std::function<void()> discard) {
   m_discard = std::move(discard);
 }
 
+void CBoardWriter::SetLimits(const SpeedLimit::Limits& limits) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_limits = limits;
+  m_limited = std::any_of(limits.begin(), limits.end(),
+                          [](const std::optional<int>& l) { return SpeedLimit::LimitClass(l) != 0; });
+}
+
+namespace {
+// One item moving channel index `index` from `from` to `to` at the rate class
+// `cls`, over as long as the travel takes at `stepsPerSecond`.
+QByteArray LimitedItemMove(int index, int from, int to, int cls, int stepsPerSecond) {
+  const int ms = stepsPerSecond > 0 ? (std::abs(to - from) * 1000 + stepsPerSecond - 1) / stepsPerSecond : 0;
+  QByteArray msg;
+  msg.append(char(kMsgTimedMove));
+  msg.append(char(WireDuration(ms)));
+  msg.append(char(SpeedLimit::CodeOfClass(cls, to >= from)));
+  msg.append(char(index));
+  msg.append(char(to));
+  msg.append(char(kEndOfMessage));
+  return msg;
+}
+}  // namespace
+
 int CBoardWriter::SendChangedChannel(const Pose& pose) {
   std::unique_lock<std::mutex> lock(m_mutex);
   const int k = LowestChannelToSend(pose, m_lastSent, m_notSent);
   if (k < 0) return -1;
   const size_t i = size_t(k - 1);
-  m_lastSent[i] = WirePosition(pose[i]);  // what the board was sent
+  const int from = m_lastSent[i], to = WirePosition(pose[i]);
+  const int cls = m_limited ? SpeedLimit::LimitClass(m_limits[i]) : 0;
+  m_lastSent[i] = to;  // what the board was sent
   m_notSent[i] = false;
-  Queue(BuildDirect(k - 1, pose[i]));
+  Queue(cls != 0 ? LimitedItemMove(k - 1, from, to, cls, *m_limits[i]) : BuildDirect(k - 1, pose[i]));
   HandOn(lock);
   return k;
 }
@@ -48,10 +73,11 @@ QByteArray CBoardWriter::BuildPose(const Pose& pose, int stepTimeMs, const Chann
       wanted[i] = last[i];
       notSent[i] = false;
     }
+  const Pose before = last;
   QByteArray bytes = BuildTimedMoveResending(wanted, last, notSent, stepTimeMs);
   for (size_t i = 0; i < wanted.size(); ++i)
     if (skip[i]) notSent[i] = held[i];
-  return bytes;
+  return m_limited ? SpeedLimit::LimitTimedMove(bytes, before, m_limits) : bytes;
 }
 
 QByteArray CBoardWriter::SendPoseWithRamp(const Pose& pose, int stepTimeMs, const ChannelFlags& skip) {
@@ -89,8 +115,10 @@ QByteArray CBoardWriter::SendTestItem(int channelIndex, int position, int speedM
   msg.append(char(kMsgTimedMove));
   msg.append(char(WireDuration(speedMs)));
   const size_t ch = size_t(channelIndex);
+  const Pose before = m_lastSent;
   AppendItemResending(msg, channelIndex, position, m_lastSent[ch], m_notSent[ch], speedMs);
   msg.append(char(kEndOfMessage));
+  if (m_limited) msg = SpeedLimit::LimitTimedMove(msg, before, m_limits);
   Queue(msg);
   HandOn(lock);
   return msg;

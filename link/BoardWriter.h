@@ -28,6 +28,7 @@
 
 #include "link/NotYetSent.h"
 #include "safety/BoardMotion.h"
+#include "safety/SpeedLimit.h"
 
 #include <QByteArray>
 #include <QList>
@@ -51,9 +52,16 @@ class CBoardWriter {
   // call back into the writer.
   void SetDiscard(std::function<void()> discard);
 
+  // The speed limit per channel (safety/SpeedLimit.h): every timed move
+  // carries no faster a rate code than a limited channel's limit allows, and
+  // live control moves a limited channel by a timed move at its limit's rate.
+  // None set (the default): every byte as without limits.
+  void SetLimits(const SpeedLimit::Limits& limits);
+
   // Live control: one direct position message for the lowest channel to send
-  // (LowestChannelToSend), recorded as sent. Returns the channel (1..16), or
-  // -1 when nothing differs.
+  // (LowestChannelToSend), recorded as sent; for a limited channel one timed
+  // move of that item at its limit's rate code, its duration the travel at
+  // the limit. Returns the channel (1..16), or -1 when nothing differs.
   int SendChangedChannel(const Pose& pose);
   // One timed move message for a whole pose with duration T div 20, carrying
   // every changed or flagged channel except those `skip` marks (left to
@@ -103,6 +111,8 @@ class CBoardWriter {
   Clock m_clock;
   std::function<void()> m_discard;
   qint32 m_baud = 9600;
+  SpeedLimit::Limits m_limits{};
+  bool m_limited = false;  // any channel limited
   CBoardRamps m_motion;  // where the board stands, from the messages handed on
   qint64 m_lineFreeNs = 0;  // when the last message handed on reaches the board
   std::deque<QByteArray> m_toLine;  // built and recorded, not yet handed to the line

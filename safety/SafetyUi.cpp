@@ -75,6 +75,7 @@ void ReloadSafety(CPelmoraDlg& dlg, bool report) {
   ini.SetFileName(dlg.m_strConfigPath);
   const SafetyRead read = ReadSafetySettings(ini.Read());
   h->settings = read.settings;
+  dlg.m_writer->SetLimits(read.settings.speedLimit);
   if (report && !read.problems.isEmpty())
     Ui().MessageBox(&dlg, SafetyProblemsText(read.problems), MsgButtons::Ok, MsgIcon::Warning);
 }

@@ -182,6 +182,7 @@ void CHeadlessPlayer::ReadSafety() {
   for (int k = 1; k <= kChannelCount; ++k) channels[size_t(k - 1)] = ReadChannelConfig(now, ChannelSection(k));
   m_home = HomePose(read.settings, channels);
   m_homeMs = HomeMoveMs(read.settings);
+  m_writer->SetLimits(read.settings.speedLimit);
   m_session->SetLeadIn(m_setup.show.leadInMs >= 0 ? m_setup.show.leadInMs : read.settings.leadInMs.value_or(0));
 }
 
