@@ -110,6 +110,7 @@ QByteArray CHttpListener::StatusJson() {
   o.insert(QStringLiteral("rows"), s.rows);
   o.insert(QStringLiteral("mediaMs"), qint64(s.mediaMs));
   o.insert(QStringLiteral("file"), s.file);
+  o.insert(QStringLiteral("estop"), s.estop);
   return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -132,13 +133,18 @@ void CHttpListener::Answer(QTcpSocket* socket, const HttpRequest& request) {
     if (!get) return Respond(socket, 405, json, ErrorJson(405));
     return Respond(socket, 200, json, StatusJson());
   }
-  const bool known = request.path == "/api/play" || request.path == "/api/stop" || request.path == "/api/line";
+  const bool known = request.path == "/api/play" || request.path == "/api/stop" || request.path == "/api/line" ||
+                     request.path == "/api/home" || request.path == "/api/estop";
   if (!known) return Respond(socket, 404, json, ErrorJson(404));
   if (!post) return Respond(socket, 405, json, ErrorJson(405));
   if (request.path == "/api/play") {
     if (!m_target.Play()) return Respond(socket, 409, json, ErrorJson(409));
   } else if (request.path == "/api/stop") {
     m_target.Stop();
+  } else if (request.path == "/api/home") {
+    m_target.Home();
+  } else if (request.path == "/api/estop") {
+    m_target.EmergencyStop();
   } else {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(request.body, &error);

@@ -4,6 +4,9 @@
 #include "sequence/PlaybackGlue.h"
 #include "remote/RemoteControl.h"
 #include "remote/RemoteTarget.h"
+#include "res/Templates.h"
+
+#include <QAction>
 #include "sequence/RecordList.h"
 
 #include <QFileInfo>
@@ -46,10 +49,17 @@ class CDialogRemoteTarget : public CRemoteTarget {
     s.rows = m_dlg.m_listRecords->GetItemCount();
     s.mediaMs = m_dlg.m_bMediaStopped ? 0 : qint64(m_dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION));
     s.file = QFileInfo(m_dlg.m_strDbPath).fileName();
+    s.estop = m_dlg.m_playback->EmergencyStopped();
     return s;
   }
+  // The 操作 menu's items, as the keys trigger them.
+  void Home() override { Trigger(ID_HOME); }
+  void EmergencyStop() override { Trigger(ID_EMERGENCY_STOP); }
 
  private:
+  void Trigger(int id) {
+    if (QAction* a = m_dlg.MenuAction(id)) a->trigger();
+  }
   CPelmoraDlg& m_dlg;
 };
 

@@ -12,6 +12,7 @@ struct RemoteStatus {
   int rows = 0;        // rows in the open sequence
   qint64 mediaMs = 0;  // the music's position, 0 when none plays
   QString file;        // the open sequence file's name (no folder)
+  bool estop = false;  // 急停 was made, and playback has not started since
 };
 
 class CRemoteTarget {
@@ -27,4 +28,8 @@ class CRemoteTarget {
   // the sequence has no such line.
   virtual bool SelectLine(int line) = 0;
   virtual RemoteStatus Status() = 0;
+  // 归位: the home move, playback stopped first, as the 操作 menu's item does.
+  virtual void Home() {}
+  // 急停: as F12 does (playback, a recording pass and live control stop; the board is held).
+  virtual void EmergencyStop() {}
 };

@@ -2340,5 +2340,17 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>急停：已停止播放、录制和实时控制，各通道停在当前位置。</source>
         <translation>Emergency stop: playback, recording and live control stopped; every channel holds where it is.</translation>
     </message>
+    <message>
+        <source>停止播放，各通道慢慢移到归位姿势</source>
+        <translation>Stop playback and move every channel slowly to the home pose</translation>
+    </message>
+    <message>
+        <source>立即停止，各通道停在当前位置</source>
+        <translation>Stop at once: every channel holds where it is</translation>
+    </message>
+    <message>
+        <source>已急停</source>
+        <translation>Emergency stop</translation>
+    </message>
 </context>
 </TS>

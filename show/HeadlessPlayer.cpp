@@ -8,6 +8,7 @@
 #include "link/SerialDevices.h"
 #include "media/MediaService.h"
 #include "remote/RemoteControl.h"
+#include "res/StringsSafety.h"
 #include "safety/SafetySettings.h"
 #include "res/Strings.h"
 #include "res/StringsPort.h"
@@ -259,6 +260,16 @@ bool CHeadlessPlayer::Play() {
 
 void CHeadlessPlayer::Stop() { m_session->Stop(); }
 
+void CHeadlessPlayer::Home() {
+  m_session->Stop();
+  m_writer->SendPoseWithRamp(m_home, m_homeMs);
+}
+
+void CHeadlessPlayer::EmergencyStop() {
+  m_session->EmergencyStop();
+  Say(Str::T(Str::kEmergencyStopped));
+}
+
 bool CHeadlessPlayer::SelectLine(int line) {
   if (line < 1 || line > int(m_rows.size())) return false;
   m_selected = line - 1;
@@ -275,5 +286,6 @@ RemoteStatus CHeadlessPlayer::Status() {
   s.rows = int(m_rows.size());
   s.mediaMs = m_media && m_music == PlayerNow::Playing ? qint64(m_media->StatusPosition(m_mediaDevice)) : 0;
   s.file = QFileInfo(FileName()).fileName();
+  s.estop = m_session->EmergencyStopped();
   return s;
 }

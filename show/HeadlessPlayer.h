@@ -61,6 +61,8 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   void Stop() override;
   bool SelectLine(int line) override;
   RemoteStatus Status() override;
+  void Home() override;
+  void EmergencyStop() override;
 
   CPlaybackEngine& Engine();
 
