@@ -208,9 +208,10 @@ class TestSafetyWindow : public QObject {
              w.config.left(w.config.indexOf(kLimit)) + kLimit + "\r\n" + Ch(5) + "=\r\n" + Ch(1) + "=8\r\n" + kSafety +
                  "\r\n" + kLeadIn + "=1500\r\n" + home);
     w.dlg->MenuAction(ID_HOME)->trigger();
-    // 1500 ms: duration 75; channel 1 85 down, 56 per second: falling class 7 (220); channel 2 65 down,
-    // 43 per second: falling class 6 (219).
-    QCOMPARE(w.pty.ReadN(9).toHex(' '), QByteArray::fromHex("024bdc0028db013cff").toHex(' '));
+    // 1500 ms: duration 75; channel 1 85 down, 56 per second, would be falling class 7 (220), but the
+    // limit of 8 a second just saved holds it to the slowest class (214); channel 2 65 down, 43 per
+    // second: falling class 6 (219).
+    QCOMPARE(w.pty.ReadN(9).toHex(' '), QByteArray::fromHex("024bd60028db013cff").toHex(' '));
   }
 
   // 急停 in the middle of a 5-second move: one message holds every channel
