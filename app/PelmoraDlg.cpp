@@ -37,6 +37,7 @@ CPelmoraDlg::CPelmoraDlg(const StartupOptions& options, QWidget* parent)
   m_comm = new CMSComm(this);
   m_writer = new CBoardWriter([comm = m_comm](const QByteArray& bytes) { comm->SetOutput(bytes); });
   m_sequence = new CSequenceDocument;
+  m_writer->SetDiscard([comm = m_comm] { comm->DiscardWaiting(); });
   m_playback = new CPlayback(*this, m_writer);
   m_edits = new CEditGlue(*this, *m_sequence);
   m_language = new CLanguageMenu(*this);

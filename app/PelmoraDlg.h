@@ -168,6 +168,9 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   int RemoteRowBeingPlayed() override;
   void RemoteClickLine(int index) override;
   void RemotePressAutoPlay() override;
+  void RemoteHome() override;
+  void RemoteEmergencyStop() override;
+  bool RemoteEmergencyStopped() override;
   qint64 RemoteMediaMs() override;
   QString RemoteFileName() override;
 

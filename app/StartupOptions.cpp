@@ -70,6 +70,13 @@ void AddShowOptions(QCommandLineParser& parser) {
   parser.addOption({Opt("from"), QStringLiteral("With --play: start at this line (1-based)."),
                     QStringLiteral("LINE")});
   parser.addOption({Opt("verbose"), QStringLiteral("With --play: say more on standard error.")});
+  parser.addOption({Opt("lead-in"),
+                    QStringLiteral("With --play: before each start from stopped, move to the first row's pose over "
+                                   "this many ms (0..5000; 0: none) instead of config.ini's lead-in."),
+                    QStringLiteral("MS")});
+  parser.addOption({Opt("home-on-exit"),
+                    QStringLiteral("With --play: on SIGTERM send the home pose (config.ini's home section) before "
+                                   "ending.")});
 }
 
 QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out) {
@@ -93,7 +100,7 @@ QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out) {
 
   o.playFile = parser.value(Opt("play"));
   if (parser.isSet(Opt("play")) && o.playFile.isEmpty()) return QStringLiteral("--play takes a sequence file");
-  for (const char* name : {"media", "loop", "from", "verbose"})
+  for (const char* name : {"media", "loop", "from", "verbose", "lead-in", "home-on-exit"})
     if (parser.isSet(Opt(name)) && o.playFile.isEmpty())
       return QStringLiteral("--%1 goes with --play").arg(Opt(name));
   o.mediaFile = parser.value(Opt("media"));
@@ -105,6 +112,13 @@ QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out) {
     if (!ok || o.fromLine < 1)
       return QStringLiteral("--from takes a line number from 1, not \"%1\"").arg(parser.value(Opt("from")));
   }
+  if (parser.isSet(Opt("lead-in"))) {
+    bool ok = false;
+    o.leadInMs = parser.value(Opt("lead-in")).toInt(&ok);
+    if (!ok || o.leadInMs < 0 || o.leadInMs > 5000)
+      return QStringLiteral("--lead-in takes 0 to 5000 ms, not \"%1\"").arg(parser.value(Opt("lead-in")));
+  }
+  o.homeOnExit = parser.isSet(Opt("home-on-exit"));
   *out = o;
   return {};
 }

@@ -39,6 +39,8 @@ struct ShowOptions {
   bool loop = false;  // --loop: wrap to line 1 after the last row
   int fromLine = 1;   // --from LINE (1-based)
   bool verbose = false;
+  int leadInMs = -1;        // --lead-in MS (0..5000); -1: config.ini's [安全] 缓入毫秒
+  bool homeOnExit = false;  // --home-on-exit: the home move before a SIGTERM'd run ends
 };
 void AddShowOptions(QCommandLineParser& parser);
 // Reads the show options of a parsed command line (and PELMORA_TOKEN from

@@ -1,9 +1,11 @@
 // The window as the remote control's host (remote/RemoteWindowHost.h): its
 // record list, its automatic playback and its own handlers.
 #include "app/PelmoraDlg.h"
+#include "res/Templates.h"
 #include "sequence/PlaybackGlue.h"
 #include "sequence/RecordList.h"
 
+#include <QAction>
 #include <QFileInfo>
 
 namespace {
@@ -25,6 +27,16 @@ void CPelmoraDlg::RemoteClickLine(int index) {
 }
 
 void CPelmoraDlg::RemotePressAutoPlay() { OnCommand(kAutoPlayButton, CmdSource::Button); }
+
+void CPelmoraDlg::RemoteHome() {
+  if (QAction* a = MenuAction(ID_HOME)) a->trigger();
+}
+
+void CPelmoraDlg::RemoteEmergencyStop() {
+  if (QAction* a = MenuAction(ID_EMERGENCY_STOP)) a->trigger();
+}
+
+bool CPelmoraDlg::RemoteEmergencyStopped() { return m_playback->EmergencyStopped(); }
 
 qint64 CPelmoraDlg::RemoteMediaMs() {
   return m_bMediaStopped ? 0 : qint64(QueryMediaStatus(MCI_STATUS_POSITION));

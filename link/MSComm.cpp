@@ -188,6 +188,11 @@ qint64 CMSComm::WaitingBytes() const {
   return m_outbox.Bytes() + m_rest.size();
 }
 
+void CMSComm::DiscardWaiting() {
+  std::lock_guard<std::mutex> lock(m_lineMutex);
+  m_outbox.Clear();
+}
+
 void CMSComm::SetOutput(const QByteArray& bytes) {
   bool congested = false, failed = false;
   QList<int> dropped;

@@ -69,6 +69,11 @@ class CMSComm : public QObject {
   // Bytes written but not yet taken by the line: the outbox and the port's own buffer.
   qint64 WaitingBytes() const;
   const COutbox& Outbox() const { return m_outbox; }
+  // Drops the messages waiting in the outbox (the emergency stop: none of
+  // them may reach the board after its hold). The part of a message the line
+  // has begun stays, so the board never gets half a message. Any thread;
+  // takes only the line's own lock and signals nothing.
+  void DiscardWaiting();
 
   enum { comEvReceive = 2 };
 

@@ -1,5 +1,7 @@
 #include "play/PlaySession.h"
 
+#include "link/BoardWriter.h"
+#include "link/LineTime.h"
 #include "sequence/MusicPrepare.h"
 #include "sequence/PlaySchedule.h"
 
@@ -22,9 +24,13 @@ qint64 PlaceAtWrap(qint64 positionMs, qint64 inStepMs) {
 CPlaySession::CPlaySession(CPlayHost& host, CBoardWriter* writer, QObject* parent)
     : QObject(parent),
       m_host(host),
+      m_writer(writer),
       m_engine(writer),
       m_prepare(new CMusicPrepare(this)),
-      m_musicWatch(new QTimer(this)) {
+      m_musicWatch(new QTimer(this)),
+      m_leadIn(new QTimer(this)) {
+  m_leadIn->setSingleShot(true);
+  m_leadIn->setTimerType(Qt::PreciseTimer);
   m_musicWatch->setInterval(kMusicWatchTickMs);
   m_musicWatch->setTimerType(Qt::PreciseTimer);
   connect(m_musicWatch, &QTimer::timeout, this, &CPlaySession::WatchMusic);
@@ -65,7 +71,29 @@ bool CPlaySession::Start(int line) {
   const PlayLoop loop = LoopNow();
   if (loop.first >= 0) line = loop.first;
   m_playing = true;
+  m_estopped = false;
   m_lineSent = -1;
+  if (m_leadInMs > 0 && m_writer && line >= 0 && line < int(m_rows.size())) {
+    const QByteArray move = m_writer->SendPoseWithRamp(m_rows[size_t(line)].pose, m_leadInMs);
+    const qint64 ms = m_leadInMs + (LineTimeNs(move.size(), m_baud) + 999999) / 1000000;
+    m_leadInEndMs = QDateTime::currentMSecsSinceEpoch() + ms;
+    disconnect(m_leadIn, nullptr, this, nullptr);
+    connect(m_leadIn, &QTimer::timeout, this, [this, line] {
+      if (m_playing) StartRows(line);
+    });
+    m_leadIn->start(int(ms));
+    return true;
+  }
+  StartRows(line);
+  return true;
+}
+
+qint64 CPlaySession::LeadInLeftMs() const {
+  if (!m_leadIn->isActive()) return -1;
+  return std::max<qint64>(0, m_leadInEndMs - QDateTime::currentMSecsSinceEpoch());
+}
+
+void CPlaySession::StartRows(int line) {
   m_musicFromMs = PlaceOf(line);
   m_musicAheadMs = 0;
   PlayerNow player = m_host.Player();
@@ -77,7 +105,7 @@ bool CPlaySession::Start(int line) {
     player.media->Play(player.device, m_musicFromMs, player.toMs);
     player.media->Pause(player.device);
     m_prepare->Start(*player.media, player.device, m_musicFromMs, player.toMs, [this, line] { Run(line); });
-    return true;
+    return;
   }
   if (player.state == PlayerNow::Paused) {
     // A paused medium is moved to the line's place and resumes from there.
@@ -85,7 +113,6 @@ bool CPlaySession::Start(int line) {
     player.media->Pause(player.device);
   }
   Run(line);
-  return true;
 }
 
 void CPlaySession::Run(int line) {
@@ -108,6 +135,7 @@ void CPlaySession::Run(int line) {
 
 void CPlaySession::Stop() {
   if (!m_playing) return;
+  m_leadIn->stop();
   m_prepare->Cancel();
   m_musicWatch->stop();
   m_engine.Stop();  // a row not yet written is dropped: the tables never took it
@@ -132,6 +160,14 @@ void CPlaySession::StopUnder() {
   if (m_playing) return;  // automatic playback, started since: not the pass's
   m_engine.Stop();
   m_engine.SetChannelMask({});
+}
+
+QByteArray CPlaySession::EmergencyStop() {
+  Stop();
+  m_engine.Stop();  // a recording pass's rows too; returns once nothing more is written
+  m_engine.SetChannelMask({});
+  m_estopped = true;
+  return m_writer ? m_writer->SendHold() : QByteArray();
 }
 
 void CPlaySession::RowsChanged() {

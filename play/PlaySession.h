@@ -29,7 +29,13 @@
 //     line, and at each wrap to it the music playing goes back to that line's
 //     place, whatever its position;
 //   - stopping drops a row not yet written and pauses a medium that plays or
-//     is held; a Stopped player is left alone.
+//     is held; a Stopped player is left alone;
+//   - with a lead-in (SetLeadIn), every start from stopped first sends one
+//     timed move to the start line's pose over the lead-in, through the
+//     writer, and waits until the board has made it (the lead-in from the
+//     move's last byte); only then does the music's preparation and the rows
+//     begin, as without one, the music's place unchanged. A stop during it
+//     ends it; a recording pass has none.
 #pragma once
 
 #include "play/PlayHost.h"
@@ -76,6 +82,11 @@ class CPlaySession : public QObject {
   // How much later than the board's first move the music starts, ms (negative: earlier).
   void SetLatency(int ms) { m_latencyMs = ms; }
   int Latency() const { return m_latencyMs; }
+  // The slow lead-in before a start from stopped, ms (0: none).
+  void SetLeadIn(int ms) { m_leadInMs = ms; }
+  int LeadIn() const { return m_leadInMs; }
+  // While the lead-in runs: how long it has left, ms; -1 otherwise.
+  qint64 LeadInLeftMs() const;
   // The line's rate the rows are written early for; 0: written when due.
   void SetLineRate(qint32 baud) { m_baud = baud; }
   // A range of the music's axis to loop over (none: no loop); a change takes effect while playing.
@@ -89,11 +100,19 @@ class CPlaySession : public QObject {
   void PlayUnder(int line, const ChannelFlags& skip);
   void StopUnder();
 
+  // 急停: playback and a recording pass's rows stop at once (the engine
+  // writes nothing more), then the board's line gets the hold
+  // (CBoardWriter::SendHold). Returns the hold's bytes.
+  QByteArray EmergencyStop();
+  // Since the last emergency stop, until the next start.
+  bool EmergencyStopped() const { return m_estopped; }
+
   CPlaybackEngine& Engine() { return m_engine; }
   // Called on the engine's thread after each row is written, if set.
   std::function<void(const WrittenRow&)> onRowWritten;
 
  private:
+  void StartRows(int line);  // the music prepared, then the rows
   void Run(int line);
   void PushRows();   // a snapshot of the host's rows to the engine
   void ApplyRows();  // the snapshot held to the engine, with the loop that holds now
@@ -106,9 +125,12 @@ class CPlaySession : public QObject {
   void WatchMusic();
 
   CPlayHost& m_host;
+  CBoardWriter* m_writer;
   CPlaybackEngine m_engine;
   CMusicPrepare* m_prepare;  // readies a stopped medium before the first row
   QTimer* m_musicWatch;      // samples the medium's position for the engine
+  QTimer* m_leadIn;          // the lead-in's end, while it runs
+  qint64 m_leadInEndMs = 0;  // on QDateTime's clock
   qint64 m_musicWatchUntil = 0;
   std::vector<PlayRow> m_rows;  // the snapshot the engine has
   bool m_playing = false;
@@ -122,4 +144,6 @@ class CPlaySession : public QObject {
   // through a wrap: one pass more each time), for its place at a wrap.
   qint64 m_musicAheadMs = 0;
   std::optional<LoopRange> m_loopRange;
+  bool m_estopped = false;
+  int m_leadInMs = 0;
 };

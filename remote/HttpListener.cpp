@@ -154,6 +154,7 @@ QByteArray CHttpListener::StatusJson() {
   o.insert(QStringLiteral("rows"), s.rows);
   o.insert(QStringLiteral("mediaMs"), qint64(s.mediaMs));
   o.insert(QStringLiteral("file"), s.file);
+  o.insert(QStringLiteral("estop"), s.estop);
   return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -183,13 +184,18 @@ void CHttpListener::Answer(QTcpSocket* socket, const HttpRequest& request) {
   int showStatus = 0;  // a running show's own routes (remote/ShowRoutes.h)
   QByteArray showBody;
   if (AnswerShowRequest(m_target, request, &showStatus, &showBody)) return Respond(socket, showStatus, json, showBody);
-  const bool known = request.path == "/api/play" || request.path == "/api/stop" || request.path == "/api/line";
+  const bool known = request.path == "/api/play" || request.path == "/api/stop" || request.path == "/api/line" ||
+                     request.path == "/api/home" || request.path == "/api/estop";
   if (!known) return Respond(socket, 404, json, ErrorJson(404));
   if (!post) return Respond(socket, 405, json, ErrorJson(405));
   if (request.path == "/api/play") {
     if (!m_target.Play()) return Respond(socket, 409, json, ErrorJson(409));
   } else if (request.path == "/api/stop") {
     m_target.Stop();
+  } else if (request.path == "/api/home") {
+    m_target.Home();
+  } else if (request.path == "/api/estop") {
+    m_target.EmergencyStop();
   } else {
     int line = 0;
     if (const int refused = ReadLineRequest(request.body, &line)) return Respond(socket, refused, json, ErrorJson(refused));

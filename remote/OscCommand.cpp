@@ -40,6 +40,10 @@ OscCommand DecodeOscCommand(const QByteArray& datagram) {
     command.kind = OscCommand::Kind::Play;
   } else if (path == "/pelmora/stop" && typeTags.isEmpty()) {
     command.kind = OscCommand::Kind::Stop;
+  } else if (path == "/pelmora/home" && typeTags.isEmpty()) {
+    command.kind = OscCommand::Kind::Home;
+  } else if (path == "/pelmora/estop" && typeTags.isEmpty()) {
+    command.kind = OscCommand::Kind::EmergencyStop;
   } else if (path == "/pelmora/status" && typeTags.isEmpty()) {
     command.kind = OscCommand::Kind::Status;
   } else if (path == "/pelmora/show/stop" && typeTags == "s") {

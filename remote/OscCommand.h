@@ -2,6 +2,8 @@
 //   /pelmora/play            start as "自动播放" pressed while stopped
 //   /pelmora/stop            stop
 //   /pelmora/line i          select line i (1-based)
+//   /pelmora/home            归位: the home move
+//   /pelmora/estop           急停: the board held where it is
 //   /pelmora/status          answered with /pelmora/status i playing, i line,
 //                            i rows, i mediaMs
 //   /pelmora/show/stop s     a running show's stop: now, graceful, afterloop
@@ -19,7 +21,7 @@
 
 struct OscCommand {
   // ShowStop, ShowStatus and Address: a running show's (remote/ShowRoutes.h).
-  enum class Kind { None, Play, Stop, Line, Status, ShowStop, ShowStatus, Address };
+  enum class Kind { None, Play, Stop, Line, Status, Home, EmergencyStop, ShowStop, ShowStatus, Address };
   Kind kind = Kind::None;
   int line = 0;  // for Line
   QString text;  // ShowStop's how; Address's address (a message with no arguments elsewhere)

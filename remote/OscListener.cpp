@@ -45,6 +45,8 @@ void COscListener::ReadPending() {
     switch (command.kind) {
       case OscCommand::Kind::Play: m_target.Play(); break;
       case OscCommand::Kind::Stop: m_target.Stop(); break;
+      case OscCommand::Kind::Home: m_target.Home(); break;
+      case OscCommand::Kind::EmergencyStop: m_target.EmergencyStop(); break;
       case OscCommand::Kind::Line: m_target.SelectLine(command.line); break;
       case OscCommand::Kind::Status:
         m_socket->writeDatagram(EncodeOscStatus(m_target.Status()), datagram.senderAddress(),

@@ -15,6 +15,10 @@ void CWindowRemoteTarget::Stop() {
   if (m_window.RemoteIsPlaying()) m_window.RemotePressAutoPlay();
 }
 
+void CWindowRemoteTarget::Home() { m_window.RemoteHome(); }
+
+void CWindowRemoteTarget::EmergencyStop() { m_window.RemoteEmergencyStop(); }
+
 bool CWindowRemoteTarget::SelectLine(int line) {
   if (line < 1 || line > m_window.RemoteLineCount()) return false;
   m_window.RemoteClickLine(line - 1);
@@ -30,6 +34,7 @@ RemoteStatus CWindowRemoteTarget::Status() {
   const int played = m_window.RemoteRowBeingPlayed();
   s.line = (played >= 0 ? played : m_window.RemoteSelectionMark()) + 1;
   s.rows = rows;
+  s.estop = m_window.RemoteEmergencyStopped();
   s.mediaMs = m_window.RemoteMediaMs();
   s.file = m_window.RemoteFileName();
   return s;

@@ -23,6 +23,8 @@ class CWindowRemoteTarget : public CRemoteTarget {
   void Stop() override;
   bool SelectLine(int line) override;
   RemoteStatus Status() override;
+  void Home() override;           // the 操作 menu's 归位
+  void EmergencyStop() override;  // the 操作 menu's 急停
 
  private:
   CRemoteWindowHost& m_window;

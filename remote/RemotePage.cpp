@@ -1,6 +1,7 @@
 #include "remote/RemotePage.h"
 
 #include "res/StringsRemote.h"
+#include "res/StringsSafety.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,10 +18,13 @@ const char kPage[] = R"(<!DOCTYPE html>
 body{font-family:sans-serif;margin:1em;max-width:30em}
 button{font-size:2em;width:100%;margin:.3em 0;padding:.5em}
 #status{font-size:1.3em;margin-top:1em}
+#estop{background:#c00;color:#fff;font-weight:bold;font-size:3em;padding:.8em;border:.1em solid #600}
 </style></head><body>
 <h1>%TITLE%</h1>
 <button id="play" type="button" title="%PLAYTIP%" aria-describedby="status">%PLAY%</button>
 <button id="stop" type="button" title="%STOPTIP%" aria-describedby="status">%STOP%</button>
+<button id="home" type="button" title="%HOMETIP%" aria-describedby="status">%HOME%</button>
+<button id="estop" type="button" title="%ESTOPTIP%" aria-describedby="status">%ESTOP%</button>
 <section aria-label="%STATUS%"><div id="status" role="status" aria-live="polite"></div>
 <div id="file"></div></section>
 <script>
@@ -43,7 +47,7 @@ async function call(method, path, body) {
   return fetch(path, {method, headers: headers(), body});
 }
 function show(s) {
-  const parts = [s.playing ? T.playing : T.stopped,
+  const parts = [s.estop ? T.estop : s.playing ? T.playing : T.stopped,
                  T.line.replace("%1", s.line).replace("%2", s.rows)];
   if (s.mediaMs > 0) parts.push(T.media.replace("%1", (s.mediaMs / 1000).toFixed(1)));
   document.getElementById("status").textContent = parts.join(" · ");
@@ -69,6 +73,8 @@ async function command(path) {
 }
 document.getElementById("play").addEventListener("click", () => command("/api/play"));
 document.getElementById("stop").addEventListener("click", () => command("/api/stop"));
+document.getElementById("home").addEventListener("click", () => command("/api/home"));
+document.getElementById("estop").addEventListener("click", () => command("/api/estop"));
 refresh();
 setInterval(refresh, 500);
 </script></body></html>
@@ -86,6 +92,7 @@ QByteArray RemotePageHtml() {
   texts.insert(QStringLiteral("ask"), Str::T(Str::kRemoteAskToken));
   texts.insert(QStringLiteral("unreachable"), Str::T(Str::kRemoteUnreachable));
   texts.insert(QStringLiteral("refused"), Str::T(Str::kRemoteRefused));
+  texts.insert(QStringLiteral("estop"), Str::T(Str::kRemoteEstopped));
   // Inside a script, "</" would end it: JSON may write it as "<\/".
   QString json = QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact));
   json.replace(QStringLiteral("</"), QStringLiteral("<\\/"));
@@ -99,6 +106,10 @@ QByteArray RemotePageHtml() {
   page.replace(QStringLiteral("%STOPTIP%"), Html(Str::kRemoteStopTip));
   page.replace(QStringLiteral("%STOP%"), Html(Str::kRemoteStop));
   page.replace(QStringLiteral("%STATUS%"), Html(Str::kRemoteStatus));
+  page.replace(QStringLiteral("%HOMETIP%"), Html(Str::kRemoteHomeTip));
+  page.replace(QStringLiteral("%HOME%"), Html(Str::kHomeMenu));
+  page.replace(QStringLiteral("%ESTOPTIP%"), Html(Str::kRemoteEstopTip));
+  page.replace(QStringLiteral("%ESTOP%"), Html(Str::kEmergencyStopMenu));
   page.replace(QStringLiteral("%TEXTS%"), json);
   return page.toUtf8();
 }

@@ -14,6 +14,7 @@ struct RemoteStatus {
   int rows = 0;        // rows in the open sequence
   qint64 mediaMs = 0;  // the music's position, 0 when none plays
   QString file;        // the open sequence file's name (no folder)
+  bool estop = false;  // 急停 was made, and playback has not started since
 };
 
 class CRemoteTarget {
@@ -31,4 +32,8 @@ class CRemoteTarget {
   virtual RemoteStatus Status() = 0;
   // A running show's commands (remote/ShowTarget.h); null: no show.
   virtual CShowTarget* Show() { return nullptr; }
+  // 归位: the home move, playback stopped first, as the 操作 menu's item does.
+  virtual void Home() {}
+  // 急停: as F12 does (playback, a recording pass and live control stop; the board is held).
+  virtual void EmergencyStop() {}
 };

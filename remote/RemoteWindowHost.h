@@ -21,6 +21,11 @@ class CRemoteWindowHost {
   virtual void RemoteClickLine(int index) = 0;
   // "自动播放" (or "停止" while it plays) pressed.
   virtual void RemotePressAutoPlay() = 0;
+  // The 操作 menu's 归位 and 急停, as their keys trigger them.
+  virtual void RemoteHome() = 0;
+  virtual void RemoteEmergencyStop() = 0;
+  // Whether 急停 holds the board (until the next play).
+  virtual bool RemoteEmergencyStopped() = 0;
   // The music's position in ms, 0 when none plays.
   virtual qint64 RemoteMediaMs() = 0;
   // The open sequence file's name, without its folder.

@@ -18,6 +18,15 @@ inline constexpr char kSpeedLimitSection[] = PELMORA_NAME("限速");
 inline constexpr char kSafetyMenu[] = QT_TRANSLATE_NOOP("Pelmora", "安全设置…");
 inline constexpr char kHomeMenu[] = QT_TRANSLATE_NOOP("Pelmora", "归位");
 inline constexpr char kEmergencyStopMenu[] = QT_TRANSLATE_NOOP("Pelmora", "急停");
+// On the timeline's bar while the lead-in runs (%1: ms left).
+inline constexpr char kLeadInRunning[] = QT_TRANSLATE_NOOP("Pelmora", "缓入中：还剩%1毫秒");
+// The phone page's buttons (their captions are the menu's) and its status after 急停.
+inline constexpr char kRemoteHomeTip[] = QT_TRANSLATE_NOOP("Pelmora", "停止播放，各通道慢慢移到归位姿势");
+inline constexpr char kRemoteEstopTip[] = QT_TRANSLATE_NOOP("Pelmora", "立即停止，各通道停在当前位置");
+inline constexpr char kRemoteEstopped[] = QT_TRANSLATE_NOOP("Pelmora", "已急停");
+// After 急停: the window's notice and show mode's stderr line.
+inline constexpr char kEmergencyStopped[] =
+    QT_TRANSLATE_NOOP("Pelmora", "急停：已停止播放、录制和实时控制，各通道停在当前位置。");
 
 // Start-up: values of the three sections that are ignored, one line each
 // (%1: the section, %2: the key, %3: the value as written, %4 and %5: the range).

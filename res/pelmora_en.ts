@@ -2708,5 +2708,25 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>把滑块的姿态加为一行，动作在播放头处到位（吸附时在下一个节拍上）；播放头所在的行从这里分成两段，后面的行不动。一步撤销。按键：A</source>
         <translation>Adds the sliders&apos; pose as a line whose move ends at the playhead (on the next beat while snapping); the line the playhead falls in is split there, and the lines after it do not move. One step to undo. Key: A</translation>
     </message>
+    <message>
+        <source>缓入中：还剩%1毫秒</source>
+        <translation>Lead-in: %1 ms left</translation>
+    </message>
+    <message>
+        <source>急停：已停止播放、录制和实时控制，各通道停在当前位置。</source>
+        <translation>Emergency stop: playback, recording and live control stopped; every channel holds where it is.</translation>
+    </message>
+    <message>
+        <source>停止播放，各通道慢慢移到归位姿势</source>
+        <translation>Stop playback and move every channel slowly to the home pose</translation>
+    </message>
+    <message>
+        <source>立即停止，各通道停在当前位置</source>
+        <translation>Stop at once: every channel holds where it is</translation>
+    </message>
+    <message>
+        <source>已急停</source>
+        <translation>Emergency stop</translation>
+    </message>
 </context>
 </TS>

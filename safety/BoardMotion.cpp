@@ -5,20 +5,20 @@
 
 #include <cmath>
 
-CBoardMotion::CBoardMotion() {
+CBoardRamps::CBoardRamps() {
   Pose centre;
   centre.fill(125);
   Reset(centre);
 }
 
-void CBoardMotion::Reset(const Pose& pose, qint64 atMs) {
+void CBoardRamps::Reset(const Pose& pose, qint64 atMs) {
   for (size_t i = 0; i < m_ramps.size(); ++i) {
     const int p = WirePosition(pose[i]);
     m_ramps[i] = {double(p), p, BoardPath::kNoRateClass, atMs};
   }
 }
 
-void CBoardMotion::Start(int index, int target, int rateClass, qint64 atMs) {
+void CBoardRamps::Start(int index, int target, int rateClass, qint64 atMs) {
   Ramp& r = m_ramps[size_t(index)];
   r.from = PositionAt(index, atMs);
   r.target = target;
@@ -26,7 +26,7 @@ void CBoardMotion::Start(int index, int target, int rateClass, qint64 atMs) {
   r.startMs = atMs;
 }
 
-void CBoardMotion::Note(const QByteArray& message, qint64 atMs) {
+void CBoardRamps::Note(const QByteArray& message, qint64 atMs) {
   const int n = int(message.size());
   if (n < 3 || quint8(message[n - 1]) != kEndOfMessage) return;
   const int type = quint8(message[0]);
@@ -54,12 +54,12 @@ void CBoardMotion::Note(const QByteArray& message, qint64 atMs) {
   for (int k = 0; k < count; ++k) Start(items[size_t(k)].index, items[size_t(k)].position, items[size_t(k)].rateClass, atMs);
 }
 
-double CBoardMotion::PositionAt(int index, qint64 atMs) const {
+double CBoardRamps::PositionAt(int index, qint64 atMs) const {
   const Ramp& r = m_ramps[size_t(index)];
   return BoardPath::PositionAt(r.from, r.target, r.rateClass, double(atMs - r.startMs));
 }
 
-Pose CBoardMotion::PoseAt(qint64 atMs) const {
+Pose CBoardRamps::PoseAt(qint64 atMs) const {
   Pose pose{};
   for (size_t i = 0; i < pose.size(); ++i) pose[i] = WirePosition(int(std::lround(PositionAt(int(i), atMs))));
   return pose;

@@ -17,10 +17,10 @@
 #include <QtGlobal>
 #include <array>
 
-class CBoardMotion {
+class CBoardRamps {
  public:
   // Every channel standing at 125, as the last-sent table starts.
-  CBoardMotion();
+  CBoardRamps();
   // Every channel standing at `pose` from `atMs` on (start-up, a board that restarted).
   void Reset(const Pose& pose, qint64 atMs = 0);
   // One whole message whose last byte reached the board at `atMs` (the

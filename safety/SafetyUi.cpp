@@ -4,14 +4,20 @@
 #include "app/UiSeam.h"
 #include "config/ChannelConfig.h"
 #include "link/BoardWriter.h"
+#include "record/RecordDlg.h"
+#include "res/StringsSafety.h"
 #include "res/Templates.h"
 #include "safety/SafetyDlg.h"
 #include "safety/SafetySettings.h"
 #include "sequence/PlaybackGlue.h"
 
+#include "timeline/TimelineWindow.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
 
 namespace {
 // The settings as the window uses them, a child of the window.
@@ -69,6 +75,7 @@ void ReloadSafety(CPelmoraDlg& dlg, bool report) {
   ini.SetFileName(dlg.m_strConfigPath);
   const SafetyRead read = ReadSafetySettings(ini.Read());
   h->settings = read.settings;
+  dlg.m_writer->SetLimits(read.settings.speedLimit);
   if (report && !read.problems.isEmpty())
     Ui().MessageBox(&dlg, SafetyProblemsText(read.problems), MsgButtons::Ok, MsgIcon::Warning);
 }
@@ -102,7 +109,39 @@ void OnHome(CPelmoraDlg& dlg) {
   dlg.UpdateData(false);
 }
 
+// A recording pass ends first (its last live sample and its rows stop), live
+// control next (its polling ends), playback last, with the hold: nothing
+// goes out after it until the operator acts again.
 void OnEmergencyStop(CPelmoraDlg& dlg) {
-  if (dlg.m_playback->IsPlaying()) dlg.OnAutoPlay();
+  for (QObject* child : dlg.children())
+    if (auto* rec = dynamic_cast<CRecordDlg*>(child); rec && rec->Recording()) rec->StopPass();
   if (dlg.m_bSlidersEnabled) dlg.OnEnableSliders();
+  dlg.m_playback->EmergencyStop();
+  dlg.m_nPosCh = dlg.m_writer->LastSent();  // the sliders where the board was held
+  dlg.m_nValueCh = dlg.m_nPosCh;
+  dlg.UpdateData(false);
+  Ui().Notify(&dlg, Str::T(Str::kEmergencyStopped), MsgIcon::Warning);
+}
+
+void AttachLeadInMark(CPelmoraDlg& dlg) {
+  auto* mark = new QLabel;
+  mark->setObjectName(QStringLiteral("leadInMark"));
+  mark->setFocusPolicy(Qt::TabFocus);
+  mark->hide();
+  dlg.m_timeline->AddToBar(mark);
+  auto* poll = new QTimer(mark);
+  poll->setInterval(50);
+  QObject::connect(poll, &QTimer::timeout, mark, [&dlg, mark] {
+    const qint64 left = dlg.m_playback->LeadInLeftMs();
+    if (left < 0) {
+      mark->hide();
+      return;
+    }
+    const QString text = Str::T(Str::kLeadInRunning).arg(left);
+    mark->setText(text);
+    mark->setAccessibleName(Str::T(Str::kLeadInName));
+    mark->setAccessibleDescription(text);
+    mark->show();
+  });
+  poll->start();
 }

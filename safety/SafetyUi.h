@@ -22,5 +22,8 @@ void OnSafetySettings(CPelmoraDlg& dlg);
 // Stops playback if it runs, then sends the home move through the one writer;
 // the sliders take the home pose (so that live control keeps it).
 void OnHome(CPelmoraDlg& dlg);
-// Stops playback and live control.
+// Stops a recording pass, live control and playback, then holds the board
+// where it has got to (one message); the window says so.
 void OnEmergencyStop(CPelmoraDlg& dlg);
+// The timeline's bar shows the lead-in while it runs (the time it has left).
+void AttachLeadInMark(CPelmoraDlg& dlg);

@@ -1,6 +1,7 @@
 #include "sequence/BoardData.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QSaveFile>
 
 namespace {
@@ -18,7 +19,13 @@ CBoardDataEncoder::CBoardDataEncoder() {
 void CBoardDataEncoder::AddRow(int stepTimeMs, const Pose& pose) {
   const int duration = WireDuration(stepTimeMs);  // the same number in both files
   m_items.clear();
+  const Pose before = m_previous;
   for (int i = 0; i < 16; ++i) AppendItem(m_items, i, pose[size_t(i)], m_previous[size_t(i)], stepTimeMs);
+  if (std::any_of(m_limits.begin(), m_limits.end(), [](const std::optional<int>& l) { return l.has_value(); })) {
+    const QByteArray limited = SpeedLimit::LimitTimedMove(
+        char(kMsgTimedMove) + QByteArray(1, char(duration)) + m_items + char(kEndOfMessage), before, m_limits);
+    m_items = limited.mid(2, limited.size() - 3);
+  }
 
   m_bin.append(char(duration));
   m_bin.append(m_items);

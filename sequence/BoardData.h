@@ -7,6 +7,7 @@
 #pragma once
 
 #include "link/RateCode.h"
+#include "safety/SpeedLimit.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +15,10 @@
 class CBoardDataEncoder {
  public:
   CBoardDataEncoder();  // the start byte; every previous position 125
+  // Each record's limited channels carry no faster a rate code than their
+  // limit allows (safety/SpeedLimit.h), against the rows before it; none set:
+  // every byte as without limits.
+  void SetLimits(const SpeedLimit::Limits& limits) { m_limits = limits; }
   void AddRow(int stepTimeMs, const Pose& pose);
   void Finish();  // the end byte and "254"; no row may follow
 
@@ -25,6 +30,7 @@ class CBoardDataEncoder {
   QByteArray m_bin;
   QByteArray m_text;
   QByteArray m_items;  // scratch for one row
+  SpeedLimit::Limits m_limits{};
 };
 
 inline constexpr char kBoardBinName[] = "data_H.bin";

@@ -4,6 +4,8 @@
 #include "res/Strings.h"
 #include "res/StringsEase.h"
 #include "res/Templates.h"
+#include "safety/SafetySettings.h"
+#include "safety/SafetyUi.h"
 #include "sequence/BoardData.h"
 #include "sequence/EasedExport.h"
 #include "sequence/SequenceDb.h"
@@ -20,6 +22,7 @@ void CPelmoraDlg::OnGenerateFile() {
   // is touched, naming the sequence file); the files then replace the old
   // ones only when complete.
   CBoardDataEncoder encoder;
+  encoder.SetLimits(SafetyOf(*this).speedLimit);
   std::vector<EasedRow> rows;  // an eased row becomes its sub-moves (sequence/EasedExport.h)
   try {
     CSequenceRecordset& rowset = m_sequence->Rows();

@@ -1,6 +1,8 @@
 #include "sequence/PlaybackGlue.h"
 
 #include "play/PriorityText.h"
+#include "safety/SafetySettings.h"
+#include "safety/SafetyUi.h"
 
 #include "app/Captions.h"
 #include "app/PelmoraDlg.h"
@@ -99,6 +101,7 @@ void CPlayback::Begin(int line) {
   d.EnableChannelSliders(false);
   d.m_listRecords->setFocus(Qt::OtherFocusReason);
   Prime();
+  m_session.SetLeadIn(SafetyOf(d).leadInMs.value_or(0));
   m_session.Start(line);
 }
 
@@ -115,6 +118,11 @@ void CPlayback::PlayUnder(int line, const ChannelFlags& skip) {
 }
 
 void CPlayback::StopUnder() { m_session.StopUnder(); }
+
+QByteArray CPlayback::EmergencyStop() {
+  if (m_session.IsPlaying()) End();
+  return m_session.EmergencyStop();
+}
 
 void CPlayback::End() {
   m_session.Stop();

@@ -48,6 +48,11 @@ class CPlayback : public QObject, private CPlayHost {
   // Automatic playback running is stopped first.
   void PlayUnder(int line, const ChannelFlags& skip);
   void StopUnder();
+  // 急停 (play/PlaySession.h): automatic playback is stopped as 停止 stops it first.
+  QByteArray EmergencyStop();
+  bool EmergencyStopped() const { return m_session.EmergencyStopped(); }
+  // While the lead-in before the rows runs: how long it has left, ms; -1 otherwise.
+  qint64 LeadInLeftMs() const { return m_session.LeadInLeftMs(); }
 
   // A range chosen on the timeline (none: no loop), kept only while the
   // program runs (the session's rules say how it plays).

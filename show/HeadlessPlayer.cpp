@@ -9,6 +9,8 @@
 #include "media/MediaService.h"
 #include "play/PriorityText.h"
 #include "remote/RemoteControl.h"
+#include "res/StringsSafety.h"
+#include "safety/SafetySettings.h"
 #include "res/Strings.h"
 #include "res/StringsPort.h"
 #include "res/StringsRobust.h"
@@ -40,6 +42,7 @@ CHeadlessPlayer::CHeadlessPlayer(HeadlessSetup setup, QObject* parent)
       m_watch(new CPortWatch(*m_comm, this)),
       m_drain(new QTimer(this)) {
   m_writer = std::make_unique<CBoardWriter>([comm = m_comm](const QByteArray& bytes) { comm->SetOutput(bytes); });
+  m_writer->SetDiscard([comm = m_comm] { comm->DiscardWaiting(); });
   m_session = std::make_unique<CPlaySession>(static_cast<CPlayHost&>(*this), m_writer.get());
   // What the thread that times the rows was granted, once, as the window says it.
   connect(&m_session->Engine(), &CPlaybackEngine::PriorityGranted, this,
@@ -87,6 +90,7 @@ int CHeadlessPlayer::Start() {
     return 1;
   }
   if (const int code = OpenPort()) return code;
+  ReadSafety();
   m_session->SetLatency(ReadMediaLatency(m_setup.configDir + QStringLiteral("/config.ini")));
   m_session->SetPlaysOnce(!m_setup.show.loop);
   const QString mediaFile = m_setup.show.mediaFile;
@@ -171,16 +175,31 @@ QString CHeadlessPlayer::WaitFor(const QString& device) {
   return Str::T(watch ? Str::kShowPortWaiting : Str::kShowPortNotWatched).arg(device);
 }
 
+void CHeadlessPlayer::ReadSafety() {
+  CIniFile ini;
+  ini.SetFileName(m_setup.configDir + QStringLiteral("/config.ini"));
+  const CIniSnapshot now = ini.Read();
+  const SafetyRead read = ReadSafetySettings(now);
+  if (!read.problems.isEmpty()) Say(SafetyProblemsText(read.problems));
+  std::array<ChannelConfig, kChannelCount> channels;
+  for (int k = 1; k <= kChannelCount; ++k) channels[size_t(k - 1)] = ReadChannelConfig(now, ChannelSection(k));
+  m_home = HomePose(read.settings, channels);
+  m_homeMs = HomeMoveMs(read.settings);
+  m_writer->SetLimits(read.settings.speedLimit);
+  m_session->SetLeadIn(m_setup.show.leadInMs >= 0 ? m_setup.show.leadInMs : read.settings.leadInMs.value_or(0));
+}
+
 void CHeadlessPlayer::Begin(int line) {
   m_session->SetLineRate(m_comm->BaudRate());
   m_session->Start(line);
 }
 
-void CHeadlessPlayer::Quit(int code) {
+void CHeadlessPlayer::Quit(int code, bool home) {
   if (m_quitting) return;
   m_quitting = true;
   const bool stopped = m_session->IsPlaying();
   m_session->Stop();
+  if (home && m_setup.show.homeOnExit) m_writer->SendPoseWithRamp(m_home, m_homeMs);
   // What was written leaves before the process ends.
   auto since = std::make_shared<QElapsedTimer>();
   since->start();
@@ -243,6 +262,16 @@ bool CHeadlessPlayer::Play() {
 
 void CHeadlessPlayer::Stop() { m_session->Stop(); }
 
+void CHeadlessPlayer::Home() {
+  m_session->Stop();
+  m_writer->SendPoseWithRamp(m_home, m_homeMs);
+}
+
+void CHeadlessPlayer::EmergencyStop() {
+  m_session->EmergencyStop();
+  Say(Str::T(Str::kEmergencyStopped));
+}
+
 bool CHeadlessPlayer::SelectLine(int line) {
   if (line < 1 || line > int(m_rows.size())) return false;
   m_selected = line - 1;
@@ -259,5 +288,6 @@ RemoteStatus CHeadlessPlayer::Status() {
   s.rows = int(m_rows.size());
   s.mediaMs = m_media && m_music == PlayerNow::Playing ? qint64(m_media->StatusPosition(m_mediaDevice)) : 0;
   s.file = QFileInfo(FileName()).fileName();
+  s.estop = m_session->EmergencyStopped();
   return s;
 }

@@ -56,13 +56,16 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   // playing. 0: running (the event loop ends it with QCoreApplication::exit);
   // else the exit code, the reason written to standard error.
   int Start();
-  // Ends the run between two messages, with `code`, once written bytes left.
-  void Quit(int code);
+  // Ends the run between two messages, with `code`, once written bytes left;
+  // `home`: the home move goes out first when --home-on-exit asks for it.
+  void Quit(int code, bool home = false);
 
   bool Play() override;
   void Stop() override;
   bool SelectLine(int line) override;
   RemoteStatus Status() override;
+  void Home() override;
+  void EmergencyStop() override;
 
   CPlaybackEngine& Engine();
 
@@ -70,6 +73,9 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   int OpenSequence();
   int OpenPort();
   QString WaitFor(const QString& device);
+  // config.ini's safety sections: what is ignored said on standard error,
+  // the lead-in (--lead-in instead when given) and the home move kept.
+  void ReadSafety();
   void Begin(int line);
 
   // The session's host: the file's rows and the music's one device, opened
@@ -100,4 +106,6 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   QTimer* m_drain;
   bool m_quitting = false;
   int m_selected = 0;  // the line played next, 0-based
+  Pose m_home{};        // the home pose, for --home-on-exit
+  int m_homeMs = 0;     // the home move's duration
 };

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -74,8 +75,8 @@ int RunPlayCommand(int argc, char** argv) {
   InstallLanguage(StartupLanguage(std::nullopt, dirs.configDir));
 
   CHeadlessPlayer player(setup);
-  // SIGTERM and SIGINT end the run between two messages.
-  CQuitSignals quit([&player](int) { player.Quit(0); });
+  // SIGTERM and SIGINT end the run between two messages (SIGTERM after the home move, when asked for).
+  CQuitSignals quit([&player](int sig) { player.Quit(0, sig == SIGTERM); });
   if (const int code = player.Start()) return code;
   return QCoreApplication::exec();
 }

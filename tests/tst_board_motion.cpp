@@ -28,7 +28,7 @@ class TestBoardMotion : public QObject {
   // Channel 1 from 0 to 250 over 5000 ms: 250 / 5 s = 50, rising class 6
   // (206, 0xCE), duration 250 (0xFA). Reached the board at 1000 ms.
   void holdInTheMiddleOfAMove() {
-    CBoardMotion board;
+    CBoardRamps board;
     Pose start;
     start.fill(125);
     start[0] = 0;
@@ -46,7 +46,7 @@ class TestBoardMotion : public QObject {
   // A message that leaves a channel out lets it go on with its ramp; one
   // that names it again starts a new ramp from where it stands.
   void rampsGoOn() {
-    CBoardMotion board;  // all at 125
+    CBoardRamps board;  // all at 125
     board.Note(QByteArray::fromHex("02fad60000ff"), 0);  // channel 1 to 0, falling class 1 (214): 9 per second
     // At 2000 ms: channel 2 to 200 in 1000 ms, 75 per second, rising class 7 (207).
     board.Note(QByteArray::fromHex("0232cf01c8ff"), 2000);
@@ -62,7 +62,7 @@ class TestBoardMotion : public QObject {
   // A direct message or an item without a code: there at once (the next
 // instant after it reached the board).
   void atOnce() {
-    CBoardMotion board;
+    CBoardRamps board;
     board.Note(QByteArray::fromHex("01025aff"), 100);       // channel 3 to 90
     board.Note(QByteArray::fromHex("02060119ff"), 200);     // channel 2 to 25, no code
     board.Note(QByteArray::fromHex("0200001e0132ff"), 300);  // a hold: channels 1 and 2, no codes
@@ -84,7 +84,7 @@ class TestBoardMotion : public QObject {
   }
   void notMessages() {
     QFETCH(QByteArray, bytes);
-    CBoardMotion board;
+    CBoardRamps board;
     board.Note(bytes, 0);
     Pose centre;
     centre.fill(125);

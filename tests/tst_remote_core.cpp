@@ -60,6 +60,9 @@ class CFakeWindow : public CRemoteWindowHost {
     playing = !playing && lines > 0 && mark >= 0;
     done << QStringLiteral("press");
   }
+  void RemoteHome() override { done << QStringLiteral("home"); }
+  void RemoteEmergencyStop() override { done << QStringLiteral("estop"); }
+  bool RemoteEmergencyStopped() override { return false; }
   qint64 RemoteMediaMs() override { return 2500; }
   QString RemoteFileName() override { return QStringLiteral("show.db"); }
 };

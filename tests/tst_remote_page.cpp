@@ -173,6 +173,29 @@ class TestRemotePage : public QObject {
     QVERIFY(target.playing);
   }
 
+  // 归位 and the large red 急停 reach the target; the status then says 急停.
+  void pageHomeAndEmergencyStop() {
+    REQUIRE_TOOL("chromium", "chromium");
+    InstallLanguage(UiLanguage::Chinese);
+    CStubRemoteTarget target({true, 2, 7, 0, QStringLiteral("show.db")});
+    CHttpListener http(target);
+    QVERIFY(http.Listen(QHostAddress::LocalHost, 0, {}).isEmpty());
+    CBrowser browser;
+    QVERIFY(browser.Start());
+    const QString page = browser.Open(QStringLiteral("http://127.0.0.1:%1/").arg(http.Port()));
+    QVERIFY(!page.isEmpty());
+    const QString status = QStringLiteral("document.getElementById('status').textContent");
+    QTRY_VERIFY_WITH_TIMEOUT(browser.Evaluate(page, status).startsWith(Str::T(Str::kRemotePlaying)), 15000);
+    QCOMPARE(browser.Evaluate(page, "document.getElementById('estop').textContent"), QString::fromUtf8("急停"));
+    QCOMPARE(browser.Evaluate(page, "getComputedStyle(document.getElementById('estop')).backgroundColor"),
+             QStringLiteral("rgb(204, 0, 0)"));
+    browser.Evaluate(page, "document.getElementById('home').click()");
+    QTRY_COMPARE(target.homes, 1);
+    browser.Evaluate(page, "document.getElementById('estop').click()");
+    QTRY_COMPARE(target.estops, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(browser.Evaluate(page, status).startsWith(QString::fromUtf8("已急停")), 5000);
+  }
+
   // The page speaks the language of the run.
   void pageInTheLanguageOfTheRun_data() {
     QTest::addColumn<int>("language");

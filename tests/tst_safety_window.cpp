@@ -8,7 +8,10 @@
 #include "config/IniFile.h"
 #include "res/Templates.h"
 #include "safety/SafetyDlg.h"
+#include "sequence/RecordList.h"
+#include "sequence/SequenceDb.h"
 #include "support/Files.h"
+#include "support/LineWatch.h"
 #include "support/Window.h"
 
 #include <QApplication>
@@ -40,6 +43,33 @@ void Pump(int ms) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Rows of the window's sequence: a step time and channel 1's position each, the rest at 125.
+void AddRows(CPelmoraDlg& dlg, const QList<std::pair<int, int>>& rows) {
+  for (const auto& [stepTime, ch1] : rows) {
+    g_recordset.AddNew();
+    g_recordset.SetFieldValue(kColStepTime, stepTime);
+    g_recordset.SetFieldValue(kColTotalTime, 0);
+    for (int k = 0; k < 16; ++k) g_recordset.SetFieldValue(kColChannel1 + k, k == 0 ? ch1 : 125);
+    g_recordset.Update();
+  }
+  dlg.m_listRecords->DeleteAllItems();
+  dlg.FillRecordList();
+}
+
+// The messages the board got, each with when its last byte arrived.
+QList<std::pair<QByteArray, qint64>> Messages(const CLineWatch& watch) {
+  QList<std::pair<QByteArray, qint64>> out;
+  QByteArray m;
+  for (const CLineWatch::Byte& b : watch.Bytes()) {
+    m.append(char(b.value));
+    if (b.value == 0xFF) {
+      out.append({m, b.arrivedNs});
+      m.clear();
+    }
+  }
+  return out;
 }
 }  // namespace
 
@@ -178,9 +208,76 @@ class TestSafetyWindow : public QObject {
              w.config.left(w.config.indexOf(kLimit)) + kLimit + "\r\n" + Ch(5) + "=\r\n" + Ch(1) + "=8\r\n" + kSafety +
                  "\r\n" + kLeadIn + "=1500\r\n" + home);
     w.dlg->MenuAction(ID_HOME)->trigger();
-    // 1500 ms: duration 75; channel 1 85 down, 56 per second: falling class 7 (220); channel 2 65 down,
-    // 43 per second: falling class 6 (219).
-    QCOMPARE(w.pty.ReadN(9).toHex(' '), QByteArray::fromHex("024bdc0028db013cff").toHex(' '));
+    // 1500 ms: duration 75; channel 1 85 down, 56 per second, would be falling class 7 (220), but the
+    // limit of 8 a second just saved holds it to the slowest class (214); channel 2 65 down, 43 per
+    // second: falling class 6 (219).
+    QCOMPARE(w.pty.ReadN(9).toHex(' '), QByteArray::fromHex("024bd60028db013cff").toHex(' '));
+  }
+
+  // 急停 in the middle of a 5-second move: one message holds every channel
+  // where the board has got to, and nothing follows it.
+  void emergencyStopHoldsTheBoardWhereItIs() {
+    CWindow w{QByteArray()};
+    QVERIFY(w.Start());
+    w.dlg->show();
+    w.dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.dlg.get()));
+    // Channel 1 to 0 at once, then to 250 over 5000 ms, then back.
+    AddRows(*w.dlg, {{20, 0}, {5000, 250}, {5000, 0}});
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.pty.Drain();
+    CLineWatch watch(w.pty.MasterFd());
+    w.dlg->OnCommand(1041);  // 自动播放
+    QVERIFY(watch.WaitForEnds(2));
+    const qint64 moveAt = watch.EndsNs()[1];
+    while (CLineWatch::NowNs() < moveAt + 2000 * qint64(1000000)) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCOMPARE(int(watch.EndsNs().size()), 2);
+    QTest::keyClick(w.dlg.get(), Qt::Key_F12);
+    QVERIFY(watch.WaitForEnds(3));
+    const auto messages = Messages(watch);
+    const QByteArray hold = messages.last().first;
+    // 2, 0, then index and position of channel 1..16, 255.
+    QCOMPARE(hold.size(), 35);
+    QCOMPARE(quint8(hold[0]), 2);
+    QCOMPARE(quint8(hold[1]), 0);
+    QCOMPARE(quint8(hold[34]), 0xFF);
+    for (int i = 0; i < 16; ++i) QCOMPARE(quint8(hold[2 + 2 * i]), i);
+    for (int i = 1; i < 16; ++i) QCOMPARE(quint8(hold[3 + 2 * i]), 125);
+    // 250 in 5000 ms is 50 a second, the class the board moves at 51 a second,
+    // from 0 when the move's last byte arrived.
+    const double ms = double(messages.last().second - moveAt) / 1e6;
+    const double place = std::min(250.0, 51.0 * ms / 1000.0);
+    QVERIFY2(std::abs(quint8(hold[3]) - place) <= 3,
+             qPrintable(QStringLiteral("held at %1, the board at %2 (%3 ms)").arg(quint8(hold[3])).arg(place).arg(ms)));
+    QVERIFY(!w.dlg->m_playback->IsPlaying());
+    QVERIFY(w.dlg->m_playback->EmergencyStopped());
+    QVERIFY(w.ui.Texts().contains(QString::fromUtf8("急停：已停止播放、录制和实时控制，各通道停在当前位置。")));
+    const int before = int(watch.Bytes().size());
+    Pump(2000);
+    QCOMPARE(int(watch.Bytes().size()), before);
+  }
+
+  // Live control: the hold carries what it sent, and a slider moved after it sends nothing.
+  void emergencyStopEndsLiveControl() {
+    CWindow w{QByteArray()};
+    QVERIFY(w.Start());
+    w.dlg->show();
+    w.dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.dlg.get()));
+    w.pty.Drain();
+    w.dlg->OnCommand(1003);
+    QVERIFY(w.dlg->m_bSlidersEnabled);
+    w.dlg->m_sliderCh[1]->setValue(60);
+    QCOMPARE(w.pty.ReadN(4).toHex(' '), QByteArray::fromHex("01013cff").toHex(' '));
+    QTest::keyClick(w.dlg.get(), Qt::Key_F12);
+    QByteArray hold = QByteArray::fromHex("0200");
+    for (int i = 0; i < 16; ++i) hold += char(i), hold += char(i == 1 ? 60 : 125);
+    hold += char(0xFF);
+    QCOMPARE(w.pty.ReadN(35).toHex(' '), hold.toHex(' '));
+    QVERIFY(!w.dlg->m_bSlidersEnabled);
+    w.dlg->m_sliderCh[2]->setValue(90);
+    Pump(2000);
+    QCOMPARE(w.pty.Read(20), QByteArray());
   }
 
   // F12 reaches 急停 while a modal dialog is open, as from the window: live control stops.

@@ -25,6 +25,7 @@
 #include "timeline/TimelineHost.h"
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineSettings.h"
+#include "safety/SafetyUi.h"
 #include "timeline/TimelineWindow.h"
 
 #include <QAction>
@@ -186,6 +187,7 @@ void CPelmoraDlg::OnTimeline() {
     m_timeline = new CTimelineWindow(std::make_unique<CDialogTimelineHost>(*this, *m_sequence), this);
     AttachSoundTools(*this);
     AttachGroupTools(*this);
+    AttachLeadInMark(*this);
     // Undo and redo, copy and paste of the selected lines work from the timeline's window too.
     for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_COPY_ROW, ID_EDIT_PASTE_ROWS})
       if (QAction* a = MenuAction(id)) m_timeline->addAction(a);

@@ -7,7 +7,8 @@
 
 class CStubRemoteTarget : public CRemoteTarget {
  public:
-  int plays = 0, stops = 0;
+  int plays = 0, stops = 0, homes = 0, estops = 0;
+  bool estop = false;
   bool playing;
   int line, rows;
   qint64 mediaMs;
@@ -30,5 +31,11 @@ class CStubRemoteTarget : public CRemoteTarget {
     line = l;
     return true;
   }
-  RemoteStatus Status() override { return {playing, line, rows, mediaMs, file}; }
+  RemoteStatus Status() override { return {playing, line, rows, mediaMs, file, estop}; }
+  void Home() override { ++homes; }
+  void EmergencyStop() override {
+    ++estops;
+    playing = false;
+    estop = true;
+  }
 };
