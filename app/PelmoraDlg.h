@@ -25,6 +25,7 @@ class CMSComm;
 class CMediaFallback;
 class CMediaService;
 class CPlayback;
+class CPreviewWindow;
 class CRecordList;
 class CTimelineWindow;
 struct CTransferTable;
@@ -155,6 +156,8 @@ class CPelmoraDlg : public QDialog {
   void OnTimeline();
   void SetUpTimeline();  // start-up: the music latency from config.ini, the menu item's key
   CTimelineWindow* m_timeline = nullptr;
+  // The "预览" window (preview/PreviewGlue.h), made when first shown, a child of this window.
+  CPreviewWindow* m_preview = nullptr;
 
   // ---- Media (media/) -------------------------------------------------------
   enum MediaStatusItem { MCI_STATUS_LENGTH = 1, MCI_STATUS_POSITION = 2 };

@@ -1,0 +1,231 @@
+#include "preview/PreviewWindow.h"
+
+#include "app/UiSeam.h"
+#include "app/WindowPlacement.h"
+#include "config/ChannelConfig.h"
+#include "config/IniFile.h"
+#include "preview/FigureView.h"
+#include "preview/PreviewHost.h"
+#include "res/StringsEditor.h"
+#include "res/StringsPreview.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+std::optional<QPoint> ReadPreviewPlace(const QString& configPath) {
+  CIniFile ini;
+  ini.SetFileName(configPath);
+  const CIniSnapshot s = ini.Read();
+  const QString section = Str::Name(Str::kPreviewSection);
+  bool okX = false, okY = false;
+  const int x = s.GetString(section, Str::Name(Str::kLeftKey), QString()).trimmed().toInt(&okX);
+  const int y = s.GetString(section, Str::Name(Str::kTopKey), QString()).trimmed().toInt(&okY);
+  if (!okX || !okY) return std::nullopt;
+  return QPoint(x, y);
+}
+
+QString WritePreviewPlace(const QString& configPath, const QPoint& at) {
+  CIniFile ini;
+  UseConfigFile(ini, configPath);
+  const QString section = Str::Name(Str::kPreviewSection);
+  if (!ini.WriteStrings({{section, Str::Name(Str::kLeftKey), QString::number(at.x())},
+                         {section, Str::Name(Str::kTopKey), QString::number(at.y())}}))
+    return ini.LastWriteError();
+  return {};
+}
+
+CPreviewWindow::CPreviewWindow(std::unique_ptr<CPreviewHost> host, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_host(std::move(host)) {
+  m_view = new CFigureView(this);
+  m_status = new QLabel(this);
+  m_status->setFocusPolicy(Qt::NoFocus);
+  m_notes = new QLabel(this);
+  m_notes->setWordWrap(true);
+  m_notes->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  m_notes->setFocusPolicy(Qt::TabFocus);
+  m_exportImage = new QPushButton(this);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(m_status, 1);
+  bar->addWidget(m_exportImage);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(6, 6, 6, 6);
+  column->addWidget(m_view, 1);
+  column->addLayout(bar);
+  column->addWidget(m_notes);
+  m_poll = new QTimer(this);
+  m_poll->setInterval(kPollMs);
+  connect(m_poll, &QTimer::timeout, this, &CPreviewWindow::Poll);
+  connect(m_exportImage, &QPushButton::clicked, this, &CPreviewWindow::ExportImage);
+  m_clock.start();
+  ReadFigure();
+  m_board.Reset(m_host->Sent(), 0);
+  m_sliders = m_host->Sliders();
+  m_held = m_host->HeldMusicMs();
+  m_view->SetPositions(m_board.At(0));
+  RetranslateUi();
+}
+
+CPreviewWindow::~CPreviewWindow() = default;
+
+void CPreviewWindow::ReadFigure() {
+  CIniFile ini;
+  ini.SetFileName(m_host->ConfigPath());
+  const SkeletonRead read = ReadSkeleton(ini.Read());
+  m_problems = read.problems;
+  m_defaultFigure = !read.fromFile;
+  m_view->SetFigure(read.skeleton, m_host->Ranges());
+  m_notes->setText((m_defaultFigure ? QStringList{Str::T(Str::kPreviewDefaultFigure)} : m_problems).join(u'\n'));
+  m_notes->setVisible(!m_notes->text().isEmpty());
+}
+
+void CPreviewWindow::RetranslateUi() {
+  setWindowTitle(Str::T(Str::kPreviewTitle));
+  m_view->setAccessibleName(Str::T(Str::kPreviewFigureName));
+  m_view->setAccessibleDescription(Str::T(Str::kPreviewFigureDesc));
+  m_exportImage->setText(Str::T(Str::kPreviewExportImage));
+  m_exportImage->setToolTip(Str::T(Str::kPreviewExportImageTip));
+  m_exportImage->setAccessibleName(Str::T(Str::kPreviewExportImage).remove(QStringLiteral("(&I)")).remove(u'&'));
+  m_exportImage->setAccessibleDescription(Str::T(Str::kPreviewExportImageTip));
+  m_status->setAccessibleName(Str::T(Str::kPreviewStatusName));
+  if (m_defaultFigure) m_notes->setText(Str::T(Str::kPreviewDefaultFigure));
+  m_notes->setAccessibleName(m_notes->text());
+  ShowStatus();
+  m_view->update();
+}
+
+void CPreviewWindow::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LanguageChange) RetranslateUi();
+  QWidget::changeEvent(e);
+}
+
+const std::vector<PlayRow>& CPreviewWindow::Rows() {
+  if (!m_rowsRead) {
+    m_rows = m_host->Rows();
+    m_rowsRead = true;
+  }
+  return m_rows;
+}
+
+// The sub-move of an eased row whose pose went out (the next one after the
+// last matched, on the same line), else the line's own step time.
+int CPreviewWindow::MoveTimeOf(int line, const Pose& pose, int lineStepTimeMs) {
+  const std::vector<PlayRow>& rows = Rows();
+  if (line < 0 || line >= int(rows.size())) return lineStepTimeMs;
+  const std::vector<PlayRow>& subs = rows[size_t(line)].subMoves;
+  if (subs.empty()) return lineStepTimeMs;
+  const int from = line == m_subLine ? m_subIndex + 1 : 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = pass == 0 ? from : 0; i < int(subs.size()); ++i)
+      if (subs[size_t(i)].pose == pose) {
+        m_subLine = line;
+        m_subIndex = i;
+        return subs[size_t(i)].stepTimeMs;
+      }
+  return lineStepTimeMs;
+}
+
+void CPreviewWindow::TimedMoveSent(int line, const Pose& pose, int lineStepTimeMs) {
+  const double now = double(m_clock.elapsed());
+  // Channels the writer left alone (a recording pass's armed ones) keep theirs.
+  const Pose sent = m_host->Sent();
+  Pose moved = m_board.Target();
+  for (size_t k = 0; k < moved.size(); ++k)
+    if (pose[k] == sent[k]) moved[k] = pose[k];
+  m_board.TimedMove(moved, MoveTimeOf(line, pose, lineStepTimeMs), now);
+  m_shows = Shows::Board;
+}
+
+void CPreviewWindow::Poll() {
+  const double now = double(m_clock.elapsed());
+  const Pose sent = m_host->Sent();
+  if (sent != m_board.Target()) {
+    m_board.Sent(sent, now);
+    m_shows = Shows::Board;
+  }
+  const Pose sliders = m_host->Sliders();
+  if (sliders != m_sliders) {
+    m_sliders = sliders;
+    if (sliders != sent && !m_host->RowsPlaying()) m_shows = Shows::Sliders;
+  }
+  const std::optional<qint64> held = m_host->HeldMusicMs();
+  if (held != m_held) {
+    m_held = held;
+    if (held && !m_host->RowsPlaying()) {
+      m_shows = Shows::Playhead;
+      m_playheadMs = *held;
+    }
+  }
+  if (m_host->RowsPlaying()) m_shows = Shows::Board;
+  std::optional<Positions> shown;
+  if (m_shows == Shows::Sliders) shown = ToPositions(m_sliders);
+  if (m_shows == Shows::Playhead) shown = PositionsAtMs(Rows(), m_playheadMs);
+  m_view->SetPositions(shown ? *shown : m_board.At(now));
+  ShowStatus();
+}
+
+void CPreviewWindow::ShowStatus() {
+  QString text = Str::T(Str::kPreviewShowsBoard);
+  if (m_shows == Shows::Sliders) text = Str::T(Str::kPreviewShowsSliders);
+  if (m_shows == Shows::Playhead) text = Str::T(Str::kPreviewShowsPlayhead).arg(m_playheadMs / 1000.0, 0, 'f', 2);
+  if (m_status->text() != text) m_status->setText(text);
+}
+
+QString CPreviewWindow::SaveImage(const QString& path) const {
+  const QImage image = m_view->Image();
+  if (!image.save(path, "PNG")) return Str::T(Str::kPreviewImageNotSaved).arg(path);
+  return {};
+}
+
+void CPreviewWindow::ExportImage() {
+  FileDialogSpec spec;
+  spec.save = true;
+  spec.defaultExt = QStringLiteral("png");
+  spec.filter = Str::T(Str::kPreviewImageFilter) + QStringLiteral("|*.png||");
+  spec.confirmOverwrite = true;
+  const QStringList chosen = Ui().FileDialog(this, spec);
+  if (chosen.isEmpty()) return;
+  const QString why = SaveImage(chosen.front());
+  Ui().Notify(this, why.isEmpty() ? Str::T(Str::kPreviewImageSaved).arg(chosen.front()) : why,
+              why.isEmpty() ? MsgIcon::None : MsgIcon::Warning);
+}
+
+void CPreviewWindow::ShowBeside() {
+  if (!m_placed && parentWidget()) {
+    m_placed = true;
+    // At the top right of the column beside the main window (the virtual
+    // board's place, app/WindowPlacement.h), or where the operator left it.
+    const QWidget* main = parentWidget()->window();
+    const QScreen* screen = main->screen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
+    const QRect column = PlanWindows(avail, main->frameGeometry()).board;
+    QSize want = sizeHint().expandedTo(QSize(380, 300)).boundedTo(avail.size());
+    QPoint at(column.right() + 1 - want.width(), column.top());
+    if (const std::optional<QPoint> kept = ReadPreviewPlace(m_host->ConfigPath())) at = *kept;
+    resize(want);
+    show();
+    const QSize frame = frameGeometry().size() - size();
+    move(OnScreen(QRect(at, want + frame), avail).topLeft());
+    m_placedAt = pos();
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+void CPreviewWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  ReadFigure();
+  m_poll->start();
+}
+
+// Only a place the operator moved it to is written.
+void CPreviewWindow::hideEvent(QHideEvent* e) {
+  m_poll->stop();
+  if (m_placed && pos() != m_placedAt && WritePreviewPlace(m_host->ConfigPath(), pos()).isEmpty()) m_placedAt = pos();
+  QWidget::hideEvent(e);
+}

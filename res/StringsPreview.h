@@ -1,0 +1,50 @@
+// Texts of the figure preview: its window, its messages, and the names of
+// config.ini's "[骨架]" and "[预览]". Sources are UTF-8; texts and names as in res/Strings.h.
+#pragma once
+
+#include "res/Strings.h"
+
+namespace Str {
+
+// Names: the figure's section, its root and planes, and the window's place.
+inline constexpr char kSkeletonSection[] = PELMORA_NAME("骨架");
+inline constexpr char kSkeletonRoot[] = PELMORA_NAME("身体");
+inline constexpr char kPlaneFront[] = PELMORA_NAME("前");
+inline constexpr char kPlaneSide[] = PELMORA_NAME("侧");
+inline constexpr char kTrunkName[] = PELMORA_NAME("躯干");
+inline constexpr char kHeadName[] = PELMORA_NAME("头");
+inline constexpr char kPreviewSection[] = PELMORA_NAME("预览");
+
+// Lines of "[骨架]" left out.
+inline constexpr char kSkeletonNoChannel[] =
+    QT_TRANSLATE_NOOP("Pelmora", "骨架“%1”：没有这个通道（只有通道1到通道16），这一肢未画。");
+inline constexpr char kSkeletonNoParent[] =
+    QT_TRANSLATE_NOOP("Pelmora", "骨架“%1”：父肢体“%2”不存在或未画，这一肢未画。");
+inline constexpr char kSkeletonLoop[] =
+    QT_TRANSLATE_NOOP("Pelmora", "骨架“%1”：父子关系绕回自己，这一肢未画。");
+inline constexpr char kSkeletonBadValue[] =
+    QT_TRANSLATE_NOOP("Pelmora", "骨架“%1”：“%2”不对（应为 父肢体,前或侧,x,y,长度,下限角度,上限角度，"
+                                 "位置和长度不超过 1000，角度不超过 360），这一肢未画。");
+
+// The menu item and the window.
+inline constexpr char kPreviewMenu[] = QT_TRANSLATE_NOOP("Pelmora", "预览...");
+inline constexpr char kPreviewTitle[] = QT_TRANSLATE_NOOP("Pelmora", "预览");
+inline constexpr char kPreviewFront[] = QT_TRANSLATE_NOOP("Pelmora", "正面");
+inline constexpr char kPreviewSide[] = QT_TRANSLATE_NOOP("Pelmora", "侧面");
+inline constexpr char kPreviewFigureName[] = QT_TRANSLATE_NOOP("Pelmora", "机器人简图");
+inline constexpr char kPreviewFigureDesc[] =
+    QT_TRANSLATE_NOOP("Pelmora", "正面和侧面的火柴人，显示板子此刻的姿态");
+inline constexpr char kPreviewShowsBoard[] = QT_TRANSLATE_NOOP("Pelmora", "显示：板子的姿态");
+inline constexpr char kPreviewShowsSliders[] = QT_TRANSLATE_NOOP("Pelmora", "显示：滑竿的姿态（未发送）");
+inline constexpr char kPreviewShowsPlayhead[] = QT_TRANSLATE_NOOP("Pelmora", "显示：播放头 %1 秒处的姿态");
+inline constexpr char kPreviewDefaultFigure[] =
+    QT_TRANSLATE_NOOP("Pelmora", "config.ini 没有 [骨架]，画的是默认的 16 舵机人形。");
+inline constexpr char kPreviewExportImage[] = QT_TRANSLATE_NOOP("Pelmora", "导出图片(&I)...");
+inline constexpr char kPreviewExportImageTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "把现在的姿态存为 PNG 图片");
+inline constexpr char kPreviewImageFilter[] = QT_TRANSLATE_NOOP("Pelmora", "PNG 图片 (*.png)");
+inline constexpr char kPreviewImageSaved[] = QT_TRANSLATE_NOOP("Pelmora", "已保存：%1");
+inline constexpr char kPreviewImageNotSaved[] = QT_TRANSLATE_NOOP("Pelmora", "不能保存图片：%1");
+inline constexpr char kPreviewStatusName[] = QT_TRANSLATE_NOOP("Pelmora", "预览状态");
+
+}  // namespace Str
