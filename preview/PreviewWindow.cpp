@@ -203,7 +203,7 @@ void CPreviewWindow::ShowBeside() {
     const QScreen* screen = main->screen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
     const QRect column = PlanWindows(avail, main->frameGeometry()).board;
-    QSize want = sizeHint().expandedTo(QSize(380, 300)).boundedTo(avail.size());
+    QSize want = sizeHint().expandedTo(QSize(440, 330)).boundedTo(avail.size());
     QPoint at(column.right() + 1 - want.width(), column.top());
     if (const std::optional<QPoint> kept = ReadPreviewPlace(m_host->ConfigPath())) at = *kept;
     resize(want);
