@@ -50,6 +50,8 @@ class CDialogPreviewHost : public CPreviewHost {
     if (!m_dlg.m_bMediaOpened || m_dlg.m_bMediaStopped || !m_dlg.m_bMediaPaused || RowsPlaying()) return std::nullopt;
     return qint64(m_dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION));
   }
+  std::vector<int> SelectedLines() override { return m_dlg.m_listRecords->SelectedLines(); }
+  QString MusicPath() override { return m_dlg.m_bMediaOpened ? m_dlg.m_strMediaPath : QString(); }
 
  private:
   CPelmoraDlg& m_dlg;

@@ -33,4 +33,7 @@ class CPreviewHost {
   // The music's position while it is held (paused, or moved on the timeline)
   // and no rows play; none otherwise.
   virtual std::optional<qint64> HeldMusicMs() = 0;
+  // The lines selected in the record list, in order; the music chosen (empty: none).
+  virtual std::vector<int> SelectedLines() = 0;
+  virtual QString MusicPath() = 0;
 };

@@ -5,11 +5,16 @@
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
 #include "preview/FigureView.h"
+#include "preview/FrameExport.h"
 #include "preview/PreviewHost.h"
 #include "res/StringsEditor.h"
 #include "res/StringsPreview.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -49,9 +54,11 @@ CPreviewWindow::CPreviewWindow(std::unique_ptr<CPreviewHost> host, QWidget* pare
   m_notes->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
   m_notes->setFocusPolicy(Qt::TabFocus);
   m_exportImage = new QPushButton(this);
+  m_exportAnimation = new QPushButton(this);
   auto* bar = new QHBoxLayout;
   bar->addWidget(m_status, 1);
   bar->addWidget(m_exportImage);
+  bar->addWidget(m_exportAnimation);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(6, 6, 6, 6);
   column->addWidget(m_view, 1);
@@ -61,6 +68,7 @@ CPreviewWindow::CPreviewWindow(std::unique_ptr<CPreviewHost> host, QWidget* pare
   m_poll->setInterval(kPollMs);
   connect(m_poll, &QTimer::timeout, this, &CPreviewWindow::Poll);
   connect(m_exportImage, &QPushButton::clicked, this, &CPreviewWindow::ExportImage);
+  connect(m_exportAnimation, &QPushButton::clicked, this, &CPreviewWindow::ExportAnimation);
   m_clock.start();
   ReadFigure();
   m_board.Reset(m_host->Sent(), 0);
@@ -91,6 +99,10 @@ void CPreviewWindow::RetranslateUi() {
   m_exportImage->setToolTip(Str::T(Str::kPreviewExportImageTip));
   m_exportImage->setAccessibleName(Str::T(Str::kPreviewExportImage).remove(QStringLiteral("(&I)")).remove(u'&'));
   m_exportImage->setAccessibleDescription(Str::T(Str::kPreviewExportImageTip));
+  m_exportAnimation->setText(Str::T(Str::kPreviewExportAnimation));
+  m_exportAnimation->setToolTip(Str::T(Str::kPreviewExportAnimationTip));
+  m_exportAnimation->setAccessibleName(Str::T(Str::kPreviewExportAnimation).remove(QStringLiteral("(&A)")).remove(u'&'));
+  m_exportAnimation->setAccessibleDescription(Str::T(Str::kPreviewExportAnimationTip));
   m_status->setAccessibleName(Str::T(Str::kPreviewStatusName));
   if (m_defaultFigure) m_notes->setText(Str::T(Str::kPreviewDefaultFigure));
   m_notes->setAccessibleName(m_notes->text());
@@ -192,6 +204,48 @@ void CPreviewWindow::ExportImage() {
   const QString why = SaveImage(chosen.front());
   Ui().Notify(this, why.isEmpty() ? Str::T(Str::kPreviewImageSaved).arg(chosen.front()) : why,
               why.isEmpty() ? MsgIcon::None : MsgIcon::Warning);
+}
+
+void CPreviewWindow::ExportAnimation() {
+  FileDialogSpec spec;
+  spec.save = true;
+  spec.defaultExt = QStringLiteral("mp4");
+  spec.filter = Str::T(Str::kPreviewVideoFilter) + QStringLiteral("|*.mp4||");
+  spec.confirmOverwrite = true;
+  const QStringList chosen = Ui().FileDialog(this, spec);
+  if (!chosen.isEmpty()) ExportAnimationTo(chosen.front());
+}
+
+bool CPreviewWindow::MakingVideo() const { return m_ffmpeg && m_ffmpeg->state() != QProcess::NotRunning; }
+
+void CPreviewWindow::ExportAnimationTo(const QString& video) {
+  const std::vector<PlayRow>& rows = Rows();
+  if (rows.empty()) return Ui().Notify(this, Str::T(Str::kPreviewNoRows), MsgIcon::Warning);
+  const std::vector<int> lines = m_host->SelectedLines();
+  const FrameStretch stretch = lines.size() >= 2 ? LinesOf(rows, lines.front(), lines.back()) : WholeRows(rows);
+  const QFileInfo file(video);
+  const QString folder = file.dir().filePath(Str::Name(Str::kPreviewFramesFolder).arg(file.completeBaseName()));
+  const FramesWritten written =
+      WriteFrames(folder, m_view->Figure(), m_host->Ranges(), rows, stretch, QSize(640, 360));
+  if (!written.error.isEmpty())
+    return Ui().Notify(this, Str::T(Str::kPreviewFramesNotWritten).arg(written.error), MsgIcon::Warning);
+  QString said = Str::T(Str::kPreviewFramesWritten).arg(written.frames).arg(QDir::toNativeSeparators(folder));
+  const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+  if (ffmpeg.isEmpty() || MakingVideo())
+    return Ui().Notify(this, said + u'\n' + Str::T(Str::kPreviewNoFfmpeg), MsgIcon::None);
+  if (!m_ffmpeg) m_ffmpeg = new QProcess(this);
+  m_ffmpeg->disconnect(this);
+  connect(m_ffmpeg, &QProcess::finished, this, [this, said, video](int code, QProcess::ExitStatus status) {
+    const bool made = status == QProcess::NormalExit && code == 0;
+    const QString why = QString::fromLocal8Bit(m_ffmpeg->readAllStandardError()).trimmed();
+    Ui().Notify(this,
+                said + u'\n' +
+                    (made ? Str::T(Str::kPreviewVideoDone) : Str::T(Str::kPreviewVideoFailed))
+                        .arg(made ? QDir::toNativeSeparators(video) : why),
+                made ? MsgIcon::None : MsgIcon::Warning);
+  });
+  m_ffmpeg->start(ffmpeg, VideoArguments(folder, m_host->MusicPath(), stretch.fromMs, video));
+  Ui().Notify(this, said + u'\n' + Str::T(Str::kPreviewVideoMaking).arg(QDir::toNativeSeparators(video)), MsgIcon::None);
 }
 
 void CPreviewWindow::ShowBeside() {

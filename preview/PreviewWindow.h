@@ -24,6 +24,7 @@
 class CFigureView;
 class CPreviewHost;
 class QLabel;
+class QProcess;
 class QPushButton;
 class QTimer;
 
@@ -49,6 +50,12 @@ class CPreviewWindow : public QWidget {
   void RetranslateUi();
   // "导出图片": the pose shown as a PNG at `path`; empty when written, else why not.
   QString SaveImage(const QString& path) const;
+  // "导出动画": the frames of the whole sequence (or of the lines selected,
+  // when there are two or more) into the folder "<name>_帧" beside `video`,
+  // then, with ffmpeg, `video` with the music chosen. Says what it did.
+  void ExportAnimationTo(const QString& video);
+  // ffmpeg is making a video.
+  bool MakingVideo() const;
 
   CFigureView* View() const { return m_view; }
   Shows Showing() const { return m_shows; }
@@ -65,12 +72,15 @@ class CPreviewWindow : public QWidget {
   int MoveTimeOf(int line, const Pose& pose, int lineStepTimeMs);
   void ShowStatus();
   void ExportImage();
+  void ExportAnimation();
 
   std::unique_ptr<CPreviewHost> m_host;
   CFigureView* m_view = nullptr;
   QLabel* m_status = nullptr;
   QLabel* m_notes = nullptr;
   QPushButton* m_exportImage = nullptr;
+  QPushButton* m_exportAnimation = nullptr;
+  QProcess* m_ffmpeg = nullptr;
   QTimer* m_poll = nullptr;
   QElapsedTimer m_clock;
   CBoardFollower m_board;

@@ -45,6 +45,19 @@ inline constexpr char kPreviewExportImageTip[] =
 inline constexpr char kPreviewImageFilter[] = QT_TRANSLATE_NOOP("Pelmora", "PNG 图片 (*.png)");
 inline constexpr char kPreviewImageSaved[] = QT_TRANSLATE_NOOP("Pelmora", "已保存：%1");
 inline constexpr char kPreviewImageNotSaved[] = QT_TRANSLATE_NOOP("Pelmora", "不能保存图片：%1");
+inline constexpr char kPreviewExportAnimation[] = QT_TRANSLATE_NOOP("Pelmora", "导出动画(&A)...");
+inline constexpr char kPreviewExportAnimationTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "把整个序列（或选中的几行）画成每秒 25 张的图片，放进一个文件夹；"
+                                 "装有 ffmpeg 时再做成视频，配上打开的音乐");
+inline constexpr char kPreviewVideoFilter[] = QT_TRANSLATE_NOOP("Pelmora", "MP4 视频 (*.mp4)");
+inline constexpr char kPreviewFramesWritten[] = QT_TRANSLATE_NOOP("Pelmora", "已把 %1 张图片存入 %2");
+inline constexpr char kPreviewFramesNotWritten[] = QT_TRANSLATE_NOOP("Pelmora", "不能写入：%1");
+inline constexpr char kPreviewNoFfmpeg[] = QT_TRANSLATE_NOOP("Pelmora", "没有找到 ffmpeg，没有做视频。");
+inline constexpr char kPreviewVideoMaking[] = QT_TRANSLATE_NOOP("Pelmora", "正在用 ffmpeg 做视频：%1");
+inline constexpr char kPreviewVideoDone[] = QT_TRANSLATE_NOOP("Pelmora", "视频已保存：%1");
+inline constexpr char kPreviewVideoFailed[] = QT_TRANSLATE_NOOP("Pelmora", "ffmpeg 没能做出视频：%1");
+inline constexpr char kPreviewNoRows[] = QT_TRANSLATE_NOOP("Pelmora", "序列里没有行，没有可导出的动画。");
+inline constexpr char kPreviewFramesFolder[] = PELMORA_NAME("%1_帧");
 inline constexpr char kPreviewStatusName[] = QT_TRANSLATE_NOOP("Pelmora", "预览状态");
 
 }  // namespace Str

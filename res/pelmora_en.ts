@@ -2374,11 +2374,11 @@ Please correct them in “Settings”, or correct the file and start the program
     </message>
     <message>
         <source>显示：板子的姿态</source>
-        <translation>Showing: the board's pose</translation>
+        <translation>Showing: the board&apos;s pose</translation>
     </message>
     <message>
         <source>显示：滑竿的姿态（未发送）</source>
-        <translation>Showing: the sliders' pose (not sent)</translation>
+        <translation>Showing: the sliders&apos; pose (not sent)</translation>
     </message>
     <message>
         <source>显示：播放头 %1 秒处的姿态</source>
@@ -2411,6 +2411,46 @@ Please correct them in “Settings”, or correct the file and start the program
     <message>
         <source>预览状态</source>
         <translation>Preview status</translation>
+    </message>
+    <message>
+        <source>导出动画(&amp;A)...</source>
+        <translation>Export &amp;animation...</translation>
+    </message>
+    <message>
+        <source>把整个序列（或选中的几行）画成每秒 25 张的图片，放进一个文件夹；装有 ffmpeg 时再做成视频，配上打开的音乐</source>
+        <translation>Draw the whole sequence (or the lines selected) as pictures, 25 a second, into a folder; with ffmpeg installed, also make a video with the music that is open</translation>
+    </message>
+    <message>
+        <source>MP4 视频 (*.mp4)</source>
+        <translation>MP4 video (*.mp4)</translation>
+    </message>
+    <message>
+        <source>已把 %1 张图片存入 %2</source>
+        <translation>%1 pictures saved in %2</translation>
+    </message>
+    <message>
+        <source>不能写入：%1</source>
+        <translation>Cannot write: %1</translation>
+    </message>
+    <message>
+        <source>没有找到 ffmpeg，没有做视频。</source>
+        <translation>ffmpeg was not found: no video was made.</translation>
+    </message>
+    <message>
+        <source>正在用 ffmpeg 做视频：%1</source>
+        <translation>Making the video with ffmpeg: %1</translation>
+    </message>
+    <message>
+        <source>视频已保存：%1</source>
+        <translation>Video saved: %1</translation>
+    </message>
+    <message>
+        <source>ffmpeg 没能做出视频：%1</source>
+        <translation>ffmpeg could not make the video: %1</translation>
+    </message>
+    <message>
+        <source>序列里没有行，没有可导出的动画。</source>
+        <translation>The sequence has no rows: there is no animation to export.</translation>
     </message>
 </context>
 </TS>

@@ -15,11 +15,14 @@
 #include "support/FakeMedia.h"
 #include "support/Files.h"
 #include "support/LineWatch.h"
+#include "support/Requirement.h"
 #include "support/Window.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QSlider>
 #include <QtTest>
 #include <cmath>
@@ -233,6 +236,74 @@ class TestPreviewWindow : public QObject {
     const QPointF end = EndAt(125);
     QVERIFY(Drawn(saved, Pixel(saved.size(), 0, end.x(), end.y()), FigureColours::Middle()));
     QVERIFY(!p->SaveImage(w.Path(QStringLiteral("no/such/folder/pose.png"))).isEmpty());
+  }
+
+  // 导出动画 of rows of 500 and 1000 ms: 1500 ms at 25 a second is frames 0..37,
+  // frame n at 40 n ms; the limb where the board stands then. With ffmpeg: a
+  // video of that many frames at 25 a second, with the song.
+  void exportAnimationFramesCountedAndTimed() {
+    PreviewWindow w;
+    QVERIFY(w.Start(kOneLimb));
+    w.AddRows(500, {185});
+    w.AddRows(1000, {65});
+    CPreviewWindow* p = w.Open();
+    const QString video = w.Path(QStringLiteral("dance.mp4"));
+    p->ExportAnimationTo(video);
+    const QDir frames(w.Path(QStringLiteral("dance_帧")));
+    QCOMPARE(frames.entryList({QStringLiteral("*.png")}, QDir::Files).size(), 38);
+    auto limbAt = [&](int n, int position) {
+      const QImage f(frames.filePath(QStringLiteral("frame_%1.png").arg(n, 5, 10, QLatin1Char('0'))));
+      const QPointF end = EndAt(position);
+      return !f.isNull() && Drawn(f, Pixel(f.size(), 0, end.x(), end.y()), FigureColours::Middle());
+    };
+    QVERIFY(limbAt(0, 185));   // the first row's pose before it
+    QVERIFY(limbAt(12, 185));  // 480 ms: line 1 holds
+    QVERIFY(!limbAt(25, 65));  // 1000 ms: half way through line 2, on its way
+    QVERIFY(limbAt(37, 65));   // 1480 ms: line 2 there (rate 120: the board at 151 a second)
+    QVERIFY(!frames.exists(QStringLiteral("frame_00038.png")));
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg is not installed: ") + InstallTestPackagesHint());
+    QTRY_VERIFY_WITH_TIMEOUT(!p->MakingVideo(), 30000);
+    QVERIFY2(QFileInfo::exists(video), qPrintable(w.ui.Texts().join(u'|')));
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                                            QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+                                            QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=nb_read_frames,r_frame_rate"), QStringLiteral("-of"),
+                                            QStringLiteral("csv=p=0"), video});
+    QVERIFY(probe.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), QStringLiteral("25/1,38"));
+  }
+
+  void exportAnimationTakesTheSong() {
+    PELMORA_REQUIRE(!QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(),
+                    QStringLiteral("ffmpeg is not installed: ") + InstallTestPackagesHint());
+    PreviewWindow w;
+    QVERIFY(w.Start(kOneLimb));
+    const QString song = w.Path(QStringLiteral("song.wav"));
+    QCOMPARE(QProcess::execute(QStringLiteral("ffmpeg"), {QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                          QStringLiteral("sine=frequency=440:duration=5"), song}),
+             0);
+    w.AddRows(1000, {185, 65});
+    w.fake->lengths[song] = 5000;
+    w.ui.fileAnswers.push_back({song});
+    w.dlg->OnCommand(1113, Cmd::Button);  // 打开
+    CPreviewWindow* p = w.Open();
+    w.ui.fileAnswers.push_back({w.Path(QStringLiteral("with song.mp4"))});
+    for (QPushButton* b : p->findChildren<QPushButton*>())
+      if (b->text().contains(QStringLiteral("导出动画"))) b->click();
+    QVERIFY(p->MakingVideo());
+    QTRY_VERIFY_WITH_TIMEOUT(!p->MakingVideo(), 30000);
+    const QString video = w.Path(QStringLiteral("with song.mp4"));
+    QVERIFY2(QFileInfo::exists(video), qPrintable(w.ui.Texts().join(u'|')));
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=codec_type"), QStringLiteral("-of"),
+                                            QStringLiteral("csv=p=0"), video});
+    QVERIFY(probe.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("video"), QStringLiteral("audio")}));
   }
 };
 
