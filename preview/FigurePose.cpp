@@ -82,7 +82,9 @@ std::vector<LimbPlace> SolveFigure(const Skeleton& s, const Positions& pose, con
     frames[i] = f;
     const Vec end = Add(f.origin, f.turn.Apply({0, -l.length, 0}));
     out[i] = {QPointF(f.origin.x, f.origin.y), QPointF(end.x, end.y), QPointF(f.origin.z, f.origin.y),
-              QPointF(end.z, end.y)};
+              QPointF(end.z, end.y), {}};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) out[i].parentAxes[size_t(3 * r + c)] = parent.turn.m[r][c];
   }
   return out;
 }

@@ -24,6 +24,7 @@ double LimbAngle(const Limb& limb, double position, const std::pair<int, int>& r
 struct LimbPlace {
   QPointF frontFrom, frontTo;  // the joint and the end in the front view
   QPointF sideFrom, sideTo;    // the same in the side view
+  std::array<double, 9> parentAxes{1, 0, 0, 0, 1, 0, 0, 0, 1};  // the parent's turn, row by row (x, y, z)
 };
 using Positions = std::array<double, 16>;  // positions, fractional while a move ramps
 Positions ToPositions(const Pose& pose);

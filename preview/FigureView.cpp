@@ -2,6 +2,7 @@
 
 #include "res/StringsPreview.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -56,7 +57,7 @@ void DrawFigure(QPainter& p, const QRect& area, const Skeleton& s, const std::ve
         const int order = view == 0 ? 1 : limbSide > 0 ? 0 : limbSide == 0 ? 1 : 2;
         if (order != pass) continue;
         const LimbPlace& l = places[i];
-        const bool isPicked = picked > 0 && s.limbs[i].channel == picked;
+        const bool isPicked = int(i) == picked;
         const QColor c = isPicked ? FigureColours::Picked() : ColourOf(limbSide);
         if (view == 0) DrawLimb(p, map(l.frontFrom), map(l.frontTo), c);
         else DrawLimb(p, map(l.sideFrom), map(l.sideTo), c);
@@ -92,15 +93,67 @@ void CFigureView::SetPositions(const Positions& pose) {
   update();
 }
 
+void CFigureView::SetPicked(int limb) {
+  if (limb == m_picked) return;
+  m_picked = limb;
+  update();
+}
+
+std::vector<LimbPlace> CFigureView::Places() const { return SolveFigure(m_skeleton, m_pose, m_ranges); }
+
+bool CFigureView::ToFigure(const QPointF& at, int* view, QPointF* figure) const {
+  const int side = std::min(width() / 2, height());
+  if (side <= 0) return false;
+  const int v = at.x() < width() / 2 ? 0 : 1;
+  const QPointF root = FromFigure(v, QPointF());
+  const double scale = side / kViewUnits;
+  *view = v;
+  *figure = QPointF((at.x() - root.x()) / scale, (root.y() - at.y()) / scale);
+  return true;
+}
+
+QPointF CFigureView::FromFigure(int view, const QPointF& f) const {
+  const int side = std::min(width() / 2, height());
+  const int half = width() / 2;
+  const double scale = side / kViewUnits;
+  const QPointF root(view * half + (half - side) / 2 + side / 2.0, (height() - side) / 2 + side / 2.0);
+  return QPointF(root.x() + f.x() * scale, root.y() - f.y() * scale);
+}
+
+void CFigureView::mousePressEvent(QMouseEvent* e) {
+  int view = 0;
+  QPointF f;
+  if (!editing || e->button() != Qt::LeftButton || !ToFigure(e->position(), &view, &f)) return QWidget::mousePressEvent(e);
+  m_dragView = view;
+  emit Pressed(view, f, e->modifiers());
+}
+
+void CFigureView::mouseMoveEvent(QMouseEvent* e) {
+  int view = 0;
+  QPointF f;
+  if (m_dragView < 0 || !ToFigure(e->position(), &view, &f)) return QWidget::mouseMoveEvent(e);
+  // Still in the view the drag began in, its own axes.
+  const double scale = std::min(width() / 2, height()) / kViewUnits;
+  const QPointF root = FromFigure(m_dragView, QPointF());
+  emit Dragged(m_dragView, QPointF((e->position().x() - root.x()) / scale, (root.y() - e->position().y()) / scale),
+               e->modifiers());
+}
+
+void CFigureView::mouseReleaseEvent(QMouseEvent* e) {
+  if (m_dragView < 0 || e->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(e);
+  m_dragView = -1;
+  emit Released();
+}
+
 QImage CFigureView::Image() const {
-  return RenderFigure(size(), m_skeleton, SolveFigure(m_skeleton, m_pose, m_ranges), 0, Str::T(Str::kPreviewFront),
+  return RenderFigure(size(), m_skeleton, SolveFigure(m_skeleton, m_pose, m_ranges), m_picked, Str::T(Str::kPreviewFront),
                       Str::T(Str::kPreviewSide));
 }
 
 void CFigureView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
-  DrawFigure(p, rect(), m_skeleton, SolveFigure(m_skeleton, m_pose, m_ranges), 0, Str::T(Str::kPreviewFront),
+  DrawFigure(p, rect(), m_skeleton, SolveFigure(m_skeleton, m_pose, m_ranges), m_picked, Str::T(Str::kPreviewFront),
              Str::T(Str::kPreviewSide));
   if (hasFocus()) {
     p.setPen(QPen(palette().highlight().color(), 1, Qt::DotLine));

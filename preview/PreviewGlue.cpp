@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kChannelEdit = 1022;  // 单路测试's 通道
+
 class CDialogPreviewHost : public CPreviewHost {
  public:
   explicit CDialogPreviewHost(CPelmoraDlg& dlg) : m_dlg(dlg) {}
@@ -51,6 +53,11 @@ class CDialogPreviewHost : public CPreviewHost {
     return qint64(m_dlg.QueryMediaStatus(CPelmoraDlg::MCI_STATUS_POSITION));
   }
   std::vector<int> SelectedLines() override { return m_dlg.m_listRecords->SelectedLines(); }
+  // The single-channel test's 通道 takes it, and its slider the focus while the sliders are live.
+  void SelectChannel(int k) override {
+    m_dlg.SetDlgItemText(kChannelEdit, QString::number(k));
+    if (QSlider* s = m_dlg.m_sliderCh[size_t(k - 1)]; s && s->isEnabled()) s->setFocus(Qt::OtherFocusReason);
+  }
   QString MusicPath() override { return m_dlg.m_bMediaOpened ? m_dlg.m_strMediaPath : QString(); }
 
  private:

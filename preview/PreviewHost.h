@@ -36,4 +36,7 @@ class CPreviewHost {
   // The lines selected in the record list, in order; the music chosen (empty: none).
   virtual std::vector<int> SelectedLines() = 0;
   virtual QString MusicPath() = 0;
+  // A limb of channel k (1..16) was picked: the main window selects the
+  // channel (the single-channel test's 通道, the slider while live).
+  virtual void SelectChannel(int k) = 0;
 };

@@ -11,7 +11,9 @@
 #include "res/StringsPreview.h"
 
 #include <QDir>
+#include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -55,8 +57,11 @@ CPreviewWindow::CPreviewWindow(std::unique_ptr<CPreviewHost> host, QWidget* pare
   m_notes->setFocusPolicy(Qt::TabFocus);
   m_exportImage = new QPushButton(this);
   m_exportAnimation = new QPushButton(this);
+  m_edit = new QPushButton(this);
+  m_edit->setCheckable(true);
   auto* bar = new QHBoxLayout;
   bar->addWidget(m_status, 1);
+  bar->addWidget(m_edit);
   bar->addWidget(m_exportImage);
   bar->addWidget(m_exportAnimation);
   auto* column = new QVBoxLayout(this);
@@ -69,6 +74,16 @@ CPreviewWindow::CPreviewWindow(std::unique_ptr<CPreviewHost> host, QWidget* pare
   connect(m_poll, &QTimer::timeout, this, &CPreviewWindow::Poll);
   connect(m_exportImage, &QPushButton::clicked, this, &CPreviewWindow::ExportImage);
   connect(m_exportAnimation, &QPushButton::clicked, this, &CPreviewWindow::ExportAnimation);
+  connect(m_edit, &QPushButton::toggled, this, &CPreviewWindow::SetEditing);
+  connect(m_view, &CFigureView::Pressed, this, &CPreviewWindow::OnPressed);
+  connect(m_view, &CFigureView::Dragged, this, &CPreviewWindow::OnDragged);
+  connect(m_view, &CFigureView::Released, this, &CPreviewWindow::OnReleased);
+  m_view->installEventFilter(this);
+  m_undoAction = new QAction(this);
+  m_undoAction->setShortcut(QKeySequence::Undo);
+  m_undoAction->setShortcutContext(Qt::WindowShortcut);
+  connect(m_undoAction, &QAction::triggered, this, &CPreviewWindow::UndoChange);
+  addAction(m_undoAction);
   m_clock.start();
   ReadFigure();
   m_board.Reset(m_host->Sent(), 0);
@@ -103,6 +118,11 @@ void CPreviewWindow::RetranslateUi() {
   m_exportAnimation->setToolTip(Str::T(Str::kPreviewExportAnimationTip));
   m_exportAnimation->setAccessibleName(Str::T(Str::kPreviewExportAnimation).remove(QStringLiteral("(&A)")).remove(u'&'));
   m_exportAnimation->setAccessibleDescription(Str::T(Str::kPreviewExportAnimationTip));
+  m_undoAction->setText(Str::T(Str::kPreviewUndo));
+  m_edit->setText(Str::T(Str::kPreviewEdit));
+  m_edit->setToolTip(Str::T(Str::kPreviewEditTip));
+  m_edit->setAccessibleName(Str::T(Str::kPreviewEdit).remove(QStringLiteral("(&E)")).remove(u'&'));
+  m_edit->setAccessibleDescription(Str::T(Str::kPreviewEditTip));
   m_status->setAccessibleName(Str::T(Str::kPreviewStatusName));
   if (m_defaultFigure) m_notes->setText(Str::T(Str::kPreviewDefaultFigure));
   m_notes->setAccessibleName(m_notes->text());
@@ -182,6 +202,13 @@ void CPreviewWindow::Poll() {
 
 void CPreviewWindow::ShowStatus() {
   QString text = Str::T(Str::kPreviewShowsBoard);
+  const int picked = m_view->Picked();
+  if (Editing() && picked >= 0 && picked < int(m_view->Figure().limbs.size())) {
+    const Limb& l = m_view->Figure().limbs[size_t(picked)];
+    const QString line = l.name + u'=' + LimbValue(l);
+    if (m_status->text() != Str::T(Str::kPreviewPickedLimb).arg(line)) m_status->setText(Str::T(Str::kPreviewPickedLimb).arg(line));
+    return;
+  }
   if (m_shows == Shows::Sliders) text = Str::T(Str::kPreviewShowsSliders);
   if (m_shows == Shows::Playhead) text = Str::T(Str::kPreviewShowsPlayhead).arg(m_playheadMs / 1000.0, 0, 'f', 2);
   if (m_status->text() != text) m_status->setText(text);
@@ -282,4 +309,110 @@ void CPreviewWindow::hideEvent(QHideEvent* e) {
   m_poll->stop();
   if (m_placed && pos() != m_placedAt && WritePreviewPlace(m_host->ConfigPath(), pos()).isEmpty()) m_placedAt = pos();
   QWidget::hideEvent(e);
+}
+
+// ---- Edit mode ----------------------------------------------------------------
+
+void CPreviewWindow::SetEditing(bool on) {
+  m_view->editing = on;
+  if (m_edit->isChecked() != on) m_edit->setChecked(on);
+  if (!on) m_view->SetPicked(-1);
+  if (on) m_view->setFocus(Qt::OtherFocusReason);
+  ShowStatus();
+}
+
+bool CPreviewWindow::Editing() const { return m_view->editing; }
+int CPreviewWindow::Picked() const { return m_view->Picked(); }
+
+void CPreviewWindow::Pick(int limb) {
+  const Skeleton& s = m_view->Figure();
+  if (limb < 0 || limb >= int(s.limbs.size())) return;
+  m_view->SetPicked(limb);
+  if (s.limbs[size_t(limb)].channel > 0) m_host->SelectChannel(s.limbs[size_t(limb)].channel);
+  ShowStatus();
+}
+
+bool CPreviewWindow::WriteFigure(const Skeleton& s) {
+  const QString why = WriteSkeleton(m_host->ConfigPath(), s);
+  if (!why.isEmpty()) {
+    Ui().Notify(this, Str::T(Str::kPreviewNotWritten).arg(why), MsgIcon::Warning);
+    return false;
+  }
+  m_view->SetFigure(s, m_host->Ranges());
+  m_defaultFigure = false;
+  m_notes->setText(QString());
+  m_notes->hide();
+  ShowStatus();
+  return true;
+}
+
+bool CPreviewWindow::Change(int limb, const Limb& changed) {
+  Skeleton s = m_view->Figure();
+  if (limb < 0 || limb >= int(s.limbs.size()) || s.limbs[size_t(limb)] == changed) return false;
+  const Skeleton before = s;
+  s.limbs[size_t(limb)] = changed;
+  if (!WriteFigure(s)) return false;
+  m_undo.push_back(before);
+  return true;
+}
+
+void CPreviewWindow::UndoChange() {
+  if (m_undo.empty()) return;
+  if (WriteFigure(m_undo.back())) m_undo.pop_back();
+}
+
+void CPreviewWindow::OnPressed(int view, QPointF at, Qt::KeyboardModifiers modifiers) {
+  m_dragTurns = modifiers & Qt::ShiftModifier;  // Shift at the press, or while dragging
+  const std::vector<LimbPlace> places = m_view->Places();
+  const double reach = 8 * kViewUnits / std::max(1, std::min(m_view->width() / 2, m_view->height()));
+  m_drag = PickLimb(places, view, at, reach);
+  m_dragBefore = m_view->Figure();
+  m_dragged = false;
+  if (m_drag.limb >= 0) Pick(m_drag.limb);
+}
+
+// While dragging the figure is drawn changed; the release writes it.
+void CPreviewWindow::OnDragged(int view, QPointF at, Qt::KeyboardModifiers modifiers) {
+  if (m_drag.limb < 0) return;
+  const size_t i = size_t(m_drag.limb);
+  const LimbPlace place = SolveFigure(m_dragBefore, m_view->Shown(), m_host->Ranges())[i];
+  const Limb& was = m_dragBefore.limbs[i];
+  const Limb now = m_drag.part == LimbPick::Part::Joint ? DragJoint(was, place, view, at)
+                   : m_dragTurns || modifiers & Qt::ShiftModifier ? TurnLimb(was, place, view, at)
+                                                        : DragEnd(was, place, view, at);
+  Skeleton s = m_dragBefore;
+  s.limbs[i] = now;
+  m_dragged = true;
+  m_view->SetFigure(s, m_host->Ranges());
+  ShowStatus();
+}
+
+void CPreviewWindow::OnReleased() {
+  if (m_drag.limb < 0 || !m_dragged) return;
+  const Limb changed = m_view->Figure().limbs[size_t(m_drag.limb)];
+  m_view->SetFigure(m_dragBefore, m_host->Ranges());
+  Change(m_drag.limb, changed);
+  m_drag = {};
+}
+
+// In edit mode: [ and ] pick the limb before or after, Left and Right turn
+// it by 5 degrees, Up and Down make it a unit longer or shorter.
+bool CPreviewWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched != m_view || e->type() != QEvent::KeyPress || !Editing()) return QWidget::eventFilter(watched, e);
+  const int count = int(m_view->Figure().limbs.size());
+  const int picked = m_view->Picked();
+  switch (static_cast<QKeyEvent*>(e)->key()) {
+    case Qt::Key_BracketLeft: Pick(count == 0 ? -1 : (picked <= 0 ? count : picked) - 1); return true;
+    case Qt::Key_BracketRight: Pick(count == 0 ? -1 : (picked + 1) % count); return true;
+    default: break;
+  }
+  if (picked < 0 || picked >= count) return QWidget::eventFilter(watched, e);
+  const Limb& l = m_view->Figure().limbs[size_t(picked)];
+  switch (static_cast<QKeyEvent*>(e)->key()) {
+    case Qt::Key_Left: Change(picked, TurnBy(l, -5)); return true;
+    case Qt::Key_Right: Change(picked, TurnBy(l, 5)); return true;
+    case Qt::Key_Up: Change(picked, LengthenBy(l, 1)); return true;
+    case Qt::Key_Down: Change(picked, LengthenBy(l, -1)); return true;
+    default: return QWidget::eventFilter(watched, e);
+  }
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "preview/BoardFollower.h"
+#include "preview/FigureEdit.h"
 #include "preview/Skeleton.h"
 
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 
 class CFigureView;
 class CPreviewHost;
+class QAction;
 class QLabel;
 class QProcess;
 class QPushButton;
@@ -57,6 +59,17 @@ class CPreviewWindow : public QWidget {
   // ffmpeg is making a video.
   bool MakingVideo() const;
 
+  // Edit mode (编辑骨架): a limb picked, dragged, turned, moved; each change
+  // one write of "[骨架]" and one step of the window's own undo (Ctrl+Z).
+  void SetEditing(bool on);
+  bool Editing() const;
+  void Pick(int limb);
+  int Picked() const;
+  // The figure with limb `limb` replaced, written; false (and said) when not.
+  bool Change(int limb, const Limb& changed);
+  void UndoChange();
+  bool CanUndo() const { return !m_undo.empty(); }
+
   CFigureView* View() const { return m_view; }
   Shows Showing() const { return m_shows; }
   const QStringList& Problems() const { return m_problems; }
@@ -73,6 +86,11 @@ class CPreviewWindow : public QWidget {
   void ShowStatus();
   void ExportImage();
   void ExportAnimation();
+  void OnPressed(int view, QPointF at, Qt::KeyboardModifiers modifiers);
+  void OnDragged(int view, QPointF at, Qt::KeyboardModifiers modifiers);
+  void OnReleased();
+  bool WriteFigure(const Skeleton& s);
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
   std::unique_ptr<CPreviewHost> m_host;
   CFigureView* m_view = nullptr;
@@ -81,6 +99,13 @@ class CPreviewWindow : public QWidget {
   QPushButton* m_exportImage = nullptr;
   QPushButton* m_exportAnimation = nullptr;
   QProcess* m_ffmpeg = nullptr;
+  QPushButton* m_edit = nullptr;
+  QAction* m_undoAction = nullptr;
+  std::vector<Skeleton> m_undo;  // the figure before each change
+  Skeleton m_dragBefore;          // the figure as a drag began
+  LimbPick m_drag;
+  bool m_dragged = false;
+  bool m_dragTurns = false;
   QTimer* m_poll = nullptr;
   QElapsedTimer m_clock;
   CBoardFollower m_board;

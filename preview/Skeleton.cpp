@@ -1,6 +1,7 @@
 #include "preview/Skeleton.h"
 
 #include "app/Gbk.h"
+#include "config/ChannelConfig.h"
 #include "res/StringsPreview.h"
 
 #include <cmath>
@@ -210,4 +211,11 @@ QList<IniEdit> SkeletonEdits(const Skeleton& s) {
   QList<IniEdit> edits;
   for (const Limb& l : s.limbs) edits.append({SkeletonSection(), l.name, LimbValue(l)});
   return edits;
+}
+
+QString WriteSkeleton(const QString& path, const Skeleton& s) {
+  CIniFile ini;
+  UseConfigFile(ini, path);
+  if (!ini.WriteStrings(SkeletonEdits(s))) return ini.LastWriteError();
+  return {};
 }

@@ -89,3 +89,7 @@ SkeletonRead ParseSkeleton(const QList<QPair<QString, QString>>& lines);
 QString LimbValue(const Limb& limb);
 // The edits that write the whole figure to the section (one line per limb).
 QList<IniEdit> SkeletonEdits(const Skeleton& s);
+// Those lines written to config.ini at `path` in one replacement of the file
+// (other lines of the section, and every other byte, as they were). Empty
+// when written, else why not.
+QString WriteSkeleton(const QString& path, const Skeleton& s);

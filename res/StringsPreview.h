@@ -58,6 +58,14 @@ inline constexpr char kPreviewVideoDone[] = QT_TRANSLATE_NOOP("Pelmora", "视频
 inline constexpr char kPreviewVideoFailed[] = QT_TRANSLATE_NOOP("Pelmora", "ffmpeg 没能做出视频：%1");
 inline constexpr char kPreviewNoRows[] = QT_TRANSLATE_NOOP("Pelmora", "序列里没有行，没有可导出的动画。");
 inline constexpr char kPreviewFramesFolder[] = PELMORA_NAME("%1_帧");
+inline constexpr char kPreviewEdit[] = QT_TRANSLATE_NOOP("Pelmora", "编辑骨架(&E)");
+inline constexpr char kPreviewEditTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "单击选一肢（选中它的通道）；拖它的末端改长度，按住 Shift 拖改角度范围，拖关节改位置。"
+                                 "按键：[ 和 ] 换一肢，左右键转 5 度，上下键改长度。每次修改写入 config.ini 的 [骨架]，"
+                                 "Ctrl+Z 撤销");
+inline constexpr char kPreviewUndo[] = QT_TRANSLATE_NOOP("Pelmora", "撤销骨架修改");
+inline constexpr char kPreviewNotWritten[] = QT_TRANSLATE_NOOP("Pelmora", "不能写入 config.ini：%1");
+inline constexpr char kPreviewPickedLimb[] = QT_TRANSLATE_NOOP("Pelmora", "选中：%1");
 inline constexpr char kPreviewStatusName[] = QT_TRANSLATE_NOOP("Pelmora", "预览状态");
 
 }  // namespace Str

@@ -2452,5 +2452,25 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>序列里没有行，没有可导出的动画。</source>
         <translation>The sequence has no rows: there is no animation to export.</translation>
     </message>
+    <message>
+        <source>编辑骨架(&amp;E)</source>
+        <translation>&amp;Edit figure</translation>
+    </message>
+    <message>
+        <source>单击选一肢（选中它的通道）；拖它的末端改长度，按住 Shift 拖改角度范围，拖关节改位置。按键：[ 和 ] 换一肢，左右键转 5 度，上下键改长度。每次修改写入 config.ini 的 [骨架]，Ctrl+Z 撤销</source>
+        <translation>Click a limb to pick it (and its channel); drag its end to change its length, with Shift to change its angle range, drag its joint to move it. Keys: [ and ] pick another limb, Left and Right turn it 5 degrees, Up and Down change its length. Each change is written to [骨架] in config.ini; Ctrl+Z undoes it</translation>
+    </message>
+    <message>
+        <source>撤销骨架修改</source>
+        <translation>Undo the figure's change</translation>
+    </message>
+    <message>
+        <source>不能写入 config.ini：%1</source>
+        <translation>Cannot write config.ini: %1</translation>
+    </message>
+    <message>
+        <source>选中：%1</source>
+        <translation>Picked: %1</translation>
+    </message>
 </context>
 </TS>

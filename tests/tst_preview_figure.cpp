@@ -7,6 +7,7 @@
 #include "config/ChannelPairs.h"
 #include "config/IniFile.h"
 #include "preview/BoardFollower.h"
+#include "preview/FigureEdit.h"
 #include "preview/FigurePose.h"
 #include "preview/FigureView.h"
 #include "preview/Skeleton.h"
@@ -242,6 +243,32 @@ class TestPreviewFigure : public QObject {
       for (int x = 0; x < 200; ++x)
         if (inked(ia.pixelColor(x, y)) != inked(ia.pixelColor(199 - x, y))) ++own;
     QVERIFY(own > ink / 10);
+  }
+
+  // A joint dragged on a parent that points up (its axes turned half round):
+  // the place in the parent's own axes; an end dragged: the length.
+  void editsInTheParentsAxes() {
+    const SkeletonRead r = ReadFile(m_dir.path(), QStringLiteral("[骨架]\n躯干=身体,前,0,0,40,180\n"
+                                                                 "通道5=躯干,前,0,-40,20,-90,90\n"));
+    QCOMPARE(r.problems, QStringList{});
+    const std::vector<LimbPlace> places = SolveFigure(r.skeleton, ToPositions(Centred()), DefaultRanges());
+    QCOMPARE(places[1].frontFrom, QPointF(0, 40));
+    QCOMPARE(places[1].frontTo, QPointF(0, 60));  // carries on upward
+    const LimbPick atJoint = PickLimb(places, 0, QPointF(0.5, 40.5), 2);
+    QCOMPARE(atJoint.limb, 0);  // the trunk's end comes first
+    const LimbPick atEnd = PickLimb(places, 0, QPointF(0.5, 59), 2);
+    QCOMPARE(atEnd.limb, 1);
+    QCOMPARE(atEnd.part, LimbPick::Part::End);
+    const Limb moved = DragJoint(r.skeleton.limbs[1], places[1], 0, QPointF(5, 43));
+    QCOMPARE(moved.x, -5.0);  // to the view's right is the trunk's own left
+    QCOMPARE(moved.y, -43.0);
+    const Limb longer = DragEnd(r.skeleton.limbs[1], places[1], 0, QPointF(0, 70));
+    QCOMPARE(longer.length, 30.0);
+    // Turned a quarter counter-clockwise as seen: upright parent turned half
+    // round in its own plane keeps the sense, so the range moves by +90.
+    const Limb turned = TurnLimb(r.skeleton.limbs[1], places[1], 0, QPointF(-20, 40));
+    QCOMPARE(turned.angleLow, 0.0);
+    QCOMPARE(turned.angleHigh, 180.0);
   }
 
   // A slow timed move ramps: from where it stood, the target reached within

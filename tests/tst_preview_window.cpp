@@ -7,6 +7,7 @@
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
 #include "media/MediaSeek.h"
+#include "app/Gbk.h"
 #include "preview/FigureView.h"
 #include "preview/PreviewWindow.h"
 #include "res/Templates.h"
@@ -236,6 +237,67 @@ class TestPreviewWindow : public QObject {
     const QPointF end = EndAt(125);
     QVERIFY(Drawn(saved, Pixel(saved.size(), 0, end.x(), end.y()), FigureColours::Middle()));
     QVERIFY(!p->SaveImage(w.Path(QStringLiteral("no/such/folder/pose.png"))).isEmpty());
+  }
+
+  // 编辑骨架: a limb's end dragged shorter, then turned with Shift, each one
+  // write of its "[骨架]" line (every other byte as it was) and one step of
+  // Ctrl+Z; the limb picked selects its channel in the main window.
+  void editModeDragWrittenAndUndone() {
+    PreviewWindow w;
+    QVERIFY(w.Start(kOneLimb));
+    CPreviewWindow* p = w.Open();
+    QPushButton* edit = nullptr;
+    for (QPushButton* b : p->findChildren<QPushButton*>())
+      if (b->isCheckable()) edit = b;
+    QVERIFY(edit && !edit->accessibleName().isEmpty());
+    edit->click();
+    QVERIFY(p->Editing());
+    CFigureView* v = p->View();
+    const QString config = w.Path(QStringLiteral("config.ini"));
+    const QByteArray before = ReadRaw(config);
+    auto limb = [&] {
+      CIniFile ini;
+      ini.SetFileName(config);
+      const SkeletonRead r = ReadSkeleton(ini.Read());
+      return r.skeleton.limbs.empty() ? Limb{} : r.skeleton.limbs.front();
+    };
+    auto drag = [&](QPointF from, QPointF to, Qt::KeyboardModifiers mods) {
+      QTest::mousePress(v, Qt::LeftButton, mods, v->FromFigure(0, from).toPoint());
+      QTest::mouseMove(v, v->FromFigure(0, (from + to) / 2).toPoint());
+      QTest::mouseMove(v, v->FromFigure(0, to).toPoint());
+      QTest::mouseRelease(v, Qt::LeftButton, mods, v->FromFigure(0, to).toPoint());
+    };
+    w.dlg->SetDlgItemText(1022, QStringLiteral("5"));
+    drag({0, -80}, {0, -50}, Qt::NoModifier);
+    QCOMPARE(p->Picked(), 0);
+    QCOMPARE(w.dlg->GetDlgItemText(1022), QStringLiteral("1"));  // 单路测试's 通道
+    const Limb shorter = limb();
+    QVERIFY2(std::abs(shorter.length - 50) < 1.5, qPrintable(QString::number(shorter.length)));
+    QCOMPARE(shorter.angleLow, -90.0);
+    QByteArray expected = before;
+    expected.replace(ToGbk(QStringLiteral("通道1=身体,前,0,0,80,-90,90")), ToGbk(QStringLiteral("通道1=") + LimbValue(shorter)));
+    QCOMPARE(ReadRaw(config), expected);
+    // Turned a quarter counter-clockwise in the front view: the range 90 further.
+    drag({0, -shorter.length}, {shorter.length, 0}, Qt::ShiftModifier);
+    const Limb turned = limb();
+    QVERIFY2(std::abs(turned.angleLow - 0) < 3 && std::abs(turned.angleHigh - 180) < 3,
+             qPrintable(LimbValue(turned)));
+    QCOMPARE(turned.length, shorter.length);
+    QAction* undo = nullptr;
+    for (QAction* a : p->actions())
+      if (a->shortcut() == QKeySequence(QKeySequence::Undo)) undo = a;
+    QVERIFY(undo);
+    undo->trigger();
+    QVERIFY(limb() == shorter);
+    undo->trigger();
+    QCOMPARE(ReadRaw(config), before);
+    QVERIFY(!p->CanUndo());
+    // By keys: the limb turned 5 degrees, one step.
+    QTest::keyClick(v, Qt::Key_Right);
+    QCOMPARE(limb().angleLow, -85.0);
+    QCOMPARE(limb().angleHigh, 95.0);
+    undo->trigger();
+    QCOMPARE(ReadRaw(config), before);
   }
 
   // 导出动画 of rows of 500 and 1000 ms: 1500 ms at 25 a second is frames 0..37,
