@@ -51,6 +51,7 @@ CPreviewWindow::CPreviewWindow(std::unique_ptr<CPreviewHost> host, QWidget* pare
   m_view = new CFigureView(this);
   m_status = new QLabel(this);
   m_status->setFocusPolicy(Qt::NoFocus);
+  m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long line never widens the window
   m_notes = new QLabel(this);
   m_notes->setWordWrap(true);
   m_notes->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
@@ -206,12 +207,19 @@ void CPreviewWindow::ShowStatus() {
   if (Editing() && picked >= 0 && picked < int(m_view->Figure().limbs.size())) {
     const Limb& l = m_view->Figure().limbs[size_t(picked)];
     const QString line = l.name + u'=' + LimbValue(l);
-    if (m_status->text() != Str::T(Str::kPreviewPickedLimb).arg(line)) m_status->setText(Str::T(Str::kPreviewPickedLimb).arg(line));
+    const QString picked = Str::T(Str::kPreviewPickedLimb).arg(line);
+    if (m_status->text() != picked) {
+      m_status->setText(picked);
+      m_status->setToolTip(picked);  // the whole line, where the window is narrower
+    }
     return;
   }
   if (m_shows == Shows::Sliders) text = Str::T(Str::kPreviewShowsSliders);
   if (m_shows == Shows::Playhead) text = Str::T(Str::kPreviewShowsPlayhead).arg(m_playheadMs / 1000.0, 0, 'f', 2);
-  if (m_status->text() != text) m_status->setText(text);
+  if (m_status->text() != text) {
+    m_status->setText(text);
+    m_status->setToolTip(text);
+  }
 }
 
 QString CPreviewWindow::SaveImage(const QString& path) const {
