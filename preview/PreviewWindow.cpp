@@ -61,13 +61,14 @@ CPreviewWindow::CPreviewWindow(std::unique_ptr<CPreviewHost> host, QWidget* pare
   m_edit = new QPushButton(this);
   m_edit->setCheckable(true);
   auto* bar = new QHBoxLayout;
-  bar->addWidget(m_status, 1);
+  bar->addStretch(1);
   bar->addWidget(m_edit);
   bar->addWidget(m_exportImage);
   bar->addWidget(m_exportAnimation);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(6, 6, 6, 6);
   column->addWidget(m_view, 1);
+  column->addWidget(m_status);
   column->addLayout(bar);
   column->addWidget(m_notes);
   m_poll = new QTimer(this);
