@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>联系：请在项目的问题列表中留言</source>
-        <translation>Contact: post in the project&apos;s issue list</translation>
+        <translation>Contact: post in the project's issue list</translation>
     </message>
     <message>
         <source>版权所有 (C) 2026 Marovane</source>
@@ -343,7 +343,7 @@ Please correct the file, or delete or rename it: at its next start the program m
     </message>
     <message>
         <source>第%1行有舵机板做不到的动作（速率超过400，没有速率码，舵机跟不上这一步的时间）：</source>
-        <translation>Line %1 has moves the board cannot make (a rate above 400 has no rate code: the servo cannot keep to this step&apos;s time):</translation>
+        <translation>Line %1 has moves the board cannot make (a rate above 400 has no rate code: the servo cannot keep to this step's time):</translation>
     </message>
     <message>
         <source>%1：从%2到%3，速率%4</source>
@@ -451,7 +451,7 @@ Please correct the file, or delete or rename it: at its next start the program m
     </message>
     <message>
         <source>不能在文件所在的文件夹中写入（%1）。</source>
-        <translation>The file&apos;s folder cannot be written (%1).</translation>
+        <translation>The file's folder cannot be written (%1).</translation>
     </message>
     <message>
         <source>用法：pelmora --import 旧文件.mdb 新文件.mdb</source>
@@ -513,7 +513,7 @@ The next start chooses the language as before.</translation>
     </message>
     <message>
         <source>例如 /dev/ttyUSB0、/dev/ttyACM0、COM1，或虚拟舵机板的链接。</source>
-        <translation>For example /dev/ttyUSB0, /dev/ttyACM0, COM1, or the virtual board&apos;s link.</translation>
+        <translation>For example /dev/ttyUSB0, /dev/ttyACM0, COM1, or the virtual board's link.</translation>
     </message>
     <message>
         <source>不能打开串口 %1：%2</source>
@@ -934,7 +934,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>把滑块的姿态加为一行，动作在播放头处到位（吸附时在最近的节拍上）；播放头所在的行从这里分成两段，后面的行不动。一步撤销。按键：A</source>
-        <translation>Adds the sliders&apos; pose as a line whose move ends at the playhead (on the nearest beat while snapping); the line the playhead falls in is split there, and the lines after it do not move. One step to undo. Key: A</translation>
+        <translation>Adds the sliders' pose as a line whose move ends at the playhead (on the nearest beat while snapping); the line the playhead falls in is split there, and the lines after it do not move. One step to undo. Key: A</translation>
     </message>
     <message>
         <source>没有播放头：请先播放音乐，或在波形上单击选一个位置。</source>
@@ -986,7 +986,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>随着音乐的节拍连续敲击（按钮或时间线上的 T 键），由最近几次敲击得出节拍；音乐播放时也得出首拍的位置。</source>
-        <translation>Tap along with the music&apos;s beat (this button, or the T key on the timeline): the last few taps give the tempo, and while the music plays also where the first beat lies.</translation>
+        <translation>Tap along with the music's beat (this button, or the T key on the timeline): the last few taps give the tempo, and while the music plays also where the first beat lies.</translation>
     </message>
     <message>
         <source>已敲击 %1 次</source>
@@ -1002,7 +1002,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>拖动动作块的右边时吸附到最近的节拍；拖动时按住 Shift 暂不吸附。</source>
-        <translation>A block&apos;s right edge snaps to the nearest beat while dragged; hold Shift while dragging not to snap.</translation>
+        <translation>A block's right edge snaps to the nearest beat while dragged; hold Shift while dragging not to snap.</translation>
     </message>
     <message>
         <source>音乐延迟(&amp;L):</source>
@@ -1014,7 +1014,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>自动播放带动音乐时，音乐比舵机板的第一个动作晚开始的毫秒数（负数为提前），用来抵消舵机和串口的延迟。范围 -500 到 500，保存在 config.ini。</source>
-        <translation>When auto play starts the music, how many milliseconds after the board&apos;s first move the music starts (negative: before it), to make up for the delay of the servos and the serial line. -500 to 500, kept in config.ini.</translation>
+        <translation>When auto play starts the music, how many milliseconds after the board's first move the music starts (negative: before it), to make up for the delay of the servos and the serial line. -500 to 500, kept in config.ini.</translation>
     </message>
     <message>
         <source>时间(秒)</source>
@@ -1042,7 +1042,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>音乐的波形。单击把媒体跳到该处；左右键前后跳一秒（按住 Shift 为 0.1 秒），Home 键跳到开头。</source>
-        <translation>The music&apos;s waveform. Click to move the medium there; Left and Right jump one second back or on (0.1 s with Shift held), Home to the start.</translation>
+        <translation>The music's waveform. Click to move the medium there; Left and Right jump one second back or on (0.1 s with Shift held), Home to the start.</translation>
     </message>
     <message>
         <source>动作块：第%1行，开始 %2 秒，步进时间 %3 毫秒</source>
@@ -1054,7 +1054,7 @@ The player has stopped; please open another media file.</translation>
     </message>
     <message>
         <source>每行动作是一个块，长度为播放时这一行占用的时间。单击选中一行；拖动块的右边改步进时间（20 毫秒一档，120 到 5000）；左右键选上一行、下一行，Home、End 选第一行、最后一行；[ 和 ] 把步进时间减少、增加 20 毫秒；+ 和 - 放大、缩小。小三角是添加这一行时的媒体时间（总时间）。</source>
-        <translation>Each motion line is a block as long as playback holds the line. Click to select a line; drag a block&apos;s right edge to change its step time (in 20 ms steps, 120 to 5000); Left and Right select the line before or after, Home and End the first or last; [ and ] take 20 ms off the step time or add 20 ms; + and - zoom in and out. The small triangle is the media time when the line was added (total time).</translation>
+        <translation>Each motion line is a block as long as playback holds the line. Click to select a line; drag a block's right edge to change its step time (in 20 ms steps, 120 to 5000); Left and Right select the line before or after, Home and End the first or last; [ and ] take 20 ms off the step time or add 20 ms; + and - zoom in and out. The small triangle is the media time when the line was added (total time).</translation>
     </message>
     <message>
         <source>没有打开媒体文件：用“媒体播放”菜单的“打开...”选择音乐。</source>
@@ -1196,7 +1196,7 @@ This run plays with the new latency all the same.</translation>
     </message>
     <message>
         <source>第 %1 行的值超出通道的极限、舵机板的 0 到 250 或 120 到 5000 毫秒的步进时间，文件可能已损坏，播放前请检查这些行。</source>
-        <translation>Line(s) %1 hold values outside their channel&apos;s limits, the board&apos;s 0 to 250 or the step time range of 120 to 5000 ms: the file may be damaged. Check these lines before playing.</translation>
+        <translation>Line(s) %1 hold values outside their channel's limits, the board's 0 to 250 or the step time range of 120 to 5000 ms: the file may be damaged. Check these lines before playing.</translation>
     </message>
     <message>
         <source>%1 等共 %2 行</source>
@@ -1204,7 +1204,7 @@ This run plays with the new latency all the same.</translation>
     </message>
     <message>
         <source>读出的内容超过 %1 MB</source>
-        <translation>the reader&apos;s reply exceeds %1 MB</translation>
+        <translation>the reader's reply exceeds %1 MB</translation>
     </message>
     <message>
         <source>找不到读取旧文件的辅助程序 pelmora-jetread（应在“%1”或安装目录中）。</source>
@@ -1322,7 +1322,7 @@ Back to the medium chosen before, %1, where it stood.</translation>
     </message>
     <message>
         <source>与本通道左右对称的通道号（1到16）；填本通道号表示中线上的通道；空白表示没有</source>
-        <translation>The channel that is this one&apos;s left–right twin (1 to 16); this channel&apos;s own number for a channel on the centre line; empty for none</translation>
+        <translation>The channel that is this one's left–right twin (1 to 16); this channel's own number for a channel on the centre line; empty for none</translation>
     </message>
     <message>
         <source>本通道跟随的通道号（1到16）；前面加负号表示反向跟随；空白表示不联动</source>
@@ -1376,7 +1376,7 @@ The settings were not saved.</translation>
     </message>
     <message>
         <source>每个摇杆和扳机可以带动一个通道：它从一端到另一端时，通道从“一端”走到“另一端”；死区内的摇杆算在中间（扳机算在一端）。保存在 config.ini。</source>
-        <translation>Each stick and trigger can move one channel: as it goes from one end to the other, the channel goes from &quot;One end&quot; to &quot;Other end&quot;; a stick inside its dead zone counts as centred (a trigger as released). Kept in config.ini.</translation>
+        <translation>Each stick and trigger can move one channel: as it goes from one end to the other, the channel goes from "One end" to "Other end"; a stick inside its dead zone counts as centred (a trigger as released). Kept in config.ini.</translation>
     </message>
     <message>
         <source>摇杆/扳机</source>
@@ -1404,15 +1404,15 @@ The settings were not saved.</translation>
     </message>
     <message>
         <source>这个摇杆或扳机带动的通道，“无”为不用</source>
-        <translation>The channel this stick or trigger moves; &quot;none&quot; for no channel</translation>
+        <translation>The channel this stick or trigger moves; "none" for no channel</translation>
     </message>
     <message>
         <source>摇杆在左或上（扳机松开）时通道的位置</source>
-        <translation>The channel&apos;s position with the stick left or up (the trigger released)</translation>
+        <translation>The channel's position with the stick left or up (the trigger released)</translation>
     </message>
     <message>
         <source>摇杆在右或下（扳机按到底）时通道的位置</source>
-        <translation>The channel&apos;s position with the stick right or down (the trigger pressed fully)</translation>
+        <translation>The channel's position with the stick right or down (the trigger pressed fully)</translation>
     </message>
     <message>
         <source>两端对调</source>
@@ -1468,7 +1468,7 @@ The settings were not saved.</translation>
     </message>
     <message>
         <source>选中行的时间</source>
-        <translation>The selected line&apos;s time</translation>
+        <translation>The selected line's time</translation>
     </message>
     <message>
         <source>0 (开头)</source>
@@ -1670,7 +1670,7 @@ The settings were not saved.</translation>
         <source>找到节拍：每分钟 %1 拍，首拍在 %2 ms。
 用作时间线的节拍吗？（之后仍可修改）</source>
         <translation>Beat found: %1 beats per minute, first beat at %2 ms.
-Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
+Use it as the timeline's beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>检测节拍</source>
@@ -1686,7 +1686,7 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>让一个通道（如嘴或下巴）随声音开合，比声音提前舵机的行程时间</source>
-        <translation>Makes one channel (a mouth or jaw) open and close with a voice, ahead of the sound by the servo&apos;s travel time</translation>
+        <translation>Makes one channel (a mouth or jaw) open and close with a voice, ahead of the sound by the servo's travel time</translation>
     </message>
     <message>
         <source>从声音生成动作</source>
@@ -1714,7 +1714,7 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>没有声音时通道的位置（默认为中位）</source>
-        <translation>The channel&apos;s position in silence (default: its centre)</translation>
+        <translation>The channel's position in silence (default: its centre)</translation>
     </message>
     <message>
         <source>张开位置(&amp;O):</source>
@@ -1726,7 +1726,7 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>声音最响时通道的位置（默认为最大极限）</source>
-        <translation>The channel&apos;s position at the loudest (default: its upper limit)</translation>
+        <translation>The channel's position at the loudest (default: its upper limit)</translation>
     </message>
     <message>
         <source>声音:</source>
@@ -1774,11 +1774,11 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>文件开始处对应的媒体时间</source>
-        <translation>Media time of the file&apos;s start</translation>
+        <translation>Media time of the file's start</translation>
     </message>
     <message>
         <source>单独的文件的开头对齐到媒体的这个时间（毫秒）</source>
-        <translation>The separate file&apos;s start is aligned to this media time (ms)</translation>
+        <translation>The separate file's start is aligned to this media time (ms)</translation>
     </message>
     <message>
         <source>帧率(&amp;R):</source>
@@ -1854,7 +1854,7 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>在舵机的行程时间之外再提前的时间</source>
-        <translation>How much earlier still, beyond the servo&apos;s travel time</translation>
+        <translation>How much earlier still, beyond the servo's travel time</translation>
     </message>
     <message>
         <source>预览(&amp;P)</source>
@@ -1866,7 +1866,7 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>通道位置的预览</source>
-        <translation>Preview of the channel&apos;s position</translation>
+        <translation>Preview of the channel's position</translation>
     </message>
     <message>
         <source>从 %1 秒到 %2 秒，张开 %3 次</source>
@@ -1878,7 +1878,7 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>比声音提前 %1 ms（舵机行程）加上额外提前时间。按“应用”写入动作记录。</source>
-        <translation>Ahead of the sound by %1 ms (the servo&apos;s travel) plus the extra lead. Press “Apply” to write the motion records.</translation>
+        <translation>Ahead of the sound by %1 ms (the servo's travel) plus the extra lead. Press “Apply” to write the motion records.</translation>
     </message>
     <message>
         <source>请先用“打开...”选择媒体文件。</source>
@@ -1946,7 +1946,7 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>显示哪些通道的曲线</source>
-        <translation>Which channels&apos; curves are shown</translation>
+        <translation>Which channels' curves are shown</translation>
     </message>
     <message>
         <source>用到的(&amp;U)</source>
@@ -1966,7 +1966,7 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>不能把通道曲线的设置保存到 config.ini：%1</source>
-        <translation>The channel curves&apos; settings cannot be saved to config.ini: %1</translation>
+        <translation>The channel curves' settings cannot be saved to config.ini: %1</translation>
     </message>
     <message>
         <source>通道曲线：%1，第%2行，位置 %3</source>
@@ -1982,7 +1982,7 @@ Use it as the timeline&apos;s beat grid? (It stays editable.)</translation>
     </message>
     <message>
         <source>每个通道一条曲线：舵机板执行各行动作时这个通道的位置，按速率档走向目标位置后停住；红色的一段是舵机板做不到的动作（速率超过400）。上下拖动某行的点改这一行这个通道的位置（整步，按住 Shift 细调），一次拖动一步撤销。上下键选通道，左右键选行，Ctrl+上下键把位置加减 1（再按住 Shift 为 10）。</source>
-        <translation>One curve per channel: the channel&apos;s position as the board plays the lines, moving toward each target at its rate class and then standing; a red stretch is a move the board cannot make (a rate above 400). Drag a line&apos;s point up or down to set this channel&apos;s position in that line (whole steps, Shift for fine); each drag is one step of undo. Up and Down choose the channel, Left and Right the line, Ctrl+Up and Ctrl+Down change the position by 1 (with Shift by 10).</translation>
+        <translation>One curve per channel: the channel's position as the board plays the lines, moving toward each target at its rate class and then standing; a red stretch is a move the board cannot make (a rate above 400). Drag a line's point up or down to set this channel's position in that line (whole steps, Shift for fine); each drag is one step of undo. Up and Down choose the channel, Left and Right the line, Ctrl+Up and Ctrl+Down change the position by 1 (with Shift by 10).</translation>
     </message>
     <message>
         <source>%1
@@ -1996,7 +1996,7 @@ Line %2: position %3</translation>
     </message>
     <message>
         <source>选中了 %1 行（第%2行到第%3行）。Ctrl+单击加上或去掉一行，Shift+单击或 Shift+左右键从起点选到这一行，在空白处或未选中的块上拖动框选；拖动选中的块或按 Alt+左右键把这组行提前、推后（前一行的步进时间随之变化）；拖动这组的右边或按 Alt+Shift+左右键伸缩；Delete 删除，Ctrl+C 复制，Ctrl+V 粘贴。</source>
-        <translation>%1 lines selected (lines %2 to %3). Ctrl+click adds or removes a line, Shift+click or Shift+Left/Right selects from the anchor to that line, a drag across empty space or an unselected block selects the blocks it covers; drag the selected blocks or press Alt+Left/Right to move the group earlier or later (the line before it takes up the difference); drag the group&apos;s right edge or press Alt+Shift+Left/Right to stretch or squeeze it; Delete deletes, Ctrl+C copies, Ctrl+V pastes.</translation>
+        <translation>%1 lines selected (lines %2 to %3). Ctrl+click adds or removes a line, Shift+click or Shift+Left/Right selects from the anchor to that line, a drag across empty space or an unselected block selects the blocks it covers; drag the selected blocks or press Alt+Left/Right to move the group earlier or later (the line before it takes up the difference); drag the group's right edge or press Alt+Shift+Left/Right to stretch or squeeze it; Delete deletes, Ctrl+C copies, Ctrl+V pastes.</translation>
     </message>
     <message>
         <source>%1 行移到 %2 秒开始。</source>
@@ -2072,7 +2072,7 @@ Line %2: position %3</translation>
     </message>
     <message>
         <source>时间线上这个通道的橙色虚线是应用后的路径；按“应用”之前不写入任何行。</source>
-        <translation>The dashed orange line in this channel&apos;s lane on the timeline is its path once applied; no row is written before “Apply”.</translation>
+        <translation>The dashed orange line in this channel's lane on the timeline is its path once applied; no row is written before “Apply”.</translation>
     </message>
     <message>
         <source>循环区间</source>
@@ -2095,7 +2095,7 @@ Line %2: position %3</translation>
 从区间开头处或之后开始的第一行播起，在最后一个在区间内结束的行的终点（%5 秒）
 和音乐一起回到第%3行（%6 秒）。</source>
         <translation>Loop range %1 to %2 s: plays rows %3 to %4.
-It starts with the first row that begins at or after the range&apos;s start, and at the end
+It starts with the first row that begins at or after the range's start, and at the end
 of the last row that ends within the range (%5 s) goes back to row %3 (%6 s) together with the music.</translation>
     </message>
     <message>
@@ -2104,7 +2104,7 @@ of the last row that ends within the range (%5 s) goes back to row %3 (%6 s) tog
     </message>
     <message>
         <source>线性（舵机板自己的匀速）</source>
-        <translation>Linear (the board&apos;s own ramp)</translation>
+        <translation>Linear (the board's own ramp)</translation>
     </message>
     <message>
         <source>缓入（先慢后快）</source>
@@ -2160,7 +2160,7 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>时间 %1 秒在媒体结束之后：这个文件中的口型最晚从 %2 秒开始</source>
-        <translation>The time %1 s is after the medium&apos;s end: in this file a mouth shape can start at %2 s at the latest</translation>
+        <translation>The time %1 s is after the medium's end: in this file a mouth shape can start at %2 s at the latest</translation>
     </message>
     <message>
         <source>时间 %1 秒超出了上限：没有打开的媒体或读不出媒体的长度时，这个文件中的口型最晚从 %2 秒开始</source>
@@ -2222,7 +2222,7 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>每次从停止开始播放前，先用这么长的时间移到第一行的姿势（%1到%2毫秒；0或空白：不缓入）。归位也用这个时间（为0时用%3毫秒）</source>
-        <translation>Before each start of playback from stopped, the board first moves to the first line&apos;s pose over this time (%1 to %2 ms; 0 or empty: no lead-in). Home takes this time too (%3 ms when it is 0)</translation>
+        <translation>Before each start of playback from stopped, the board first moves to the first line's pose over this time (%1 to %2 ms; 0 or empty: no lead-in). Home takes this time too (%3 ms when it is 0)</translation>
     </message>
     <message>
         <source>归位位置</source>
@@ -2242,7 +2242,7 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>%1到%2；空白：用本通道的中位（%3）</source>
-        <translation>%1 to %2; empty: the channel&apos;s centre (%3)</translation>
+        <translation>%1 to %2; empty: the channel's centre (%3)</translation>
     </message>
     <message>
         <source>本通道每秒最多移动的步数（%1到%2）；空白：不限速</source>
@@ -2258,7 +2258,7 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>把滑竿现在的位置填作归位位置</source>
-        <translation>Fills in the sliders&apos; positions as the home positions</translation>
+        <translation>Fills in the sliders' positions as the home positions</translation>
     </message>
     <message>
         <source>保存</source>
@@ -2270,11 +2270,11 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>通道%1的归位位置应为%2到%3之间的整数。</source>
-        <translation>Channel %1&apos;s home position must be a whole number from %2 to %3.</translation>
+        <translation>Channel %1's home position must be a whole number from %2 to %3.</translation>
     </message>
     <message>
         <source>通道%1的限速应为%2到%3之间的整数（步/秒）。</source>
-        <translation>Channel %1&apos;s speed limit must be a whole number from %2 to %3 (steps/s).</translation>
+        <translation>Channel %1's speed limit must be a whole number from %2 to %3 (steps/s).</translation>
     </message>
     <message>
         <source>写入序列文件失败：%1（%2）。
@@ -2374,11 +2374,11 @@ Please correct them in “Settings”, or correct the file and start the program
     </message>
     <message>
         <source>显示：板子的姿态</source>
-        <translation>Showing: the board&apos;s pose</translation>
+        <translation>Showing: the board's pose</translation>
     </message>
     <message>
         <source>显示：滑竿的姿态（未发送）</source>
-        <translation>Showing: the sliders&apos; pose (not sent)</translation>
+        <translation>Showing: the sliders' pose (not sent)</translation>
     </message>
     <message>
         <source>显示：播放头 %1 秒处的姿态</source>
