@@ -16,6 +16,7 @@
 #include "lang/LanguageMenu.h"
 #include "link/BoardConnection.h"
 #include "link/MSComm.h"
+#include "preview/PreviewGlue.h"
 #include "record/RecordGlue.h"
 #include "res/Strings.h"
 #include "res/Templates.h"
@@ -67,6 +68,7 @@ void CPelmoraDlg::ConnectCommandMap() {
   SetUpMirrorCommands(*this);
   SetUpSafetyCommands(*this);
   new CBeatStepGlue(*this);  // the 拍 choice beside the interval
+  SetUpPreview(*this);
   new CEnterRouting(this);  // Enter sends the test only from the test's own fields
   new CWindowPlaces(this);  // the window's place on the screen, kept in config.ini
 }
@@ -86,6 +88,7 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_MIRROR_POSE: OnMirrorPose(*this); break;
           case ID_MIRROR_ROWS: OnMirrorRows(*this); break;
           case ID_RECORD: OpenRecording(*this); break;
+          case ID_PREVIEW: OpenPreview(*this); break;
           case ID_SOUND_MOUTH: OnSoundMouth(*this); break;
           case ID_SAFETY_SETTINGS: OnSafetySettings(*this); break;
           case ID_HOME: OnHome(*this); break;

@@ -26,6 +26,7 @@ class CMSComm;
 class CMediaFallback;
 class CMediaService;
 class CPlayback;
+class CPreviewWindow;
 class CRecordList;
 class CSequenceDocument;
 class CTimelineWindow;
@@ -160,6 +161,8 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   void OnTimeline();
   void SetUpTimeline();  // start-up: the music latency from config.ini, the menu item's key
   CTimelineWindow* m_timeline = nullptr;
+  // The "预览" window (preview/PreviewGlue.h), made when first shown, a child of this window.
+  CPreviewWindow* m_preview = nullptr;
 
   // ---- The remote control (remote/RemoteWindowHost.h, app/WindowRemoteHost.cpp)
   bool RemoteIsPlaying() override;

@@ -5,6 +5,7 @@
 #include "res/StringsEdit.h"
 #include "res/StringsPairs.h"
 #include "res/StringsPort.h"
+#include "res/StringsPreview.h"
 #include "res/StringsRecord.h"
 #include "res/StringsSafety.h"
 #include "res/StringsSound.h"
@@ -215,7 +216,8 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
         {QT_TRANSLATE_NOOP("Pelmora", "播放"), 1112},
         {QT_TRANSLATE_NOOP("Pelmora", "停止"), 1116},
         {nullptr, 0},
-        {Str::kTimelineMenu, ID_TIMELINE}}},
+        {Str::kTimelineMenu, ID_TIMELINE},
+        {Str::kPreviewMenu, ID_PREVIEW}}},
       // The devices present are listed above these items as the menu opens.
       {Str::kPortMenu, {{Str::kPortOther, ID_PORT_OTHER}, {Str::kPortDisconnect, ID_PORT_DISCONNECT}}},
       {QT_TRANSLATE_NOOP("Pelmora", "关于"), {{QT_TRANSLATE_NOOP("Pelmora", "关于"), ID_APP_ABOUT}}},

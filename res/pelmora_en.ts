@@ -2728,5 +2728,145 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>已急停</source>
         <translation>Emergency stop</translation>
     </message>
+    <message>
+        <source>骨架“%1”：没有这个通道（只有通道1到通道16），这一肢未画。</source>
+        <translation>Figure “%1”: there is no such channel (only 通道1 to 通道16); this limb is not drawn.</translation>
+    </message>
+    <message>
+        <source>骨架“%1”：父肢体“%2”不存在或未画，这一肢未画。</source>
+        <translation>Figure “%1”: the parent limb “%2” is not there or not drawn; this limb is not drawn.</translation>
+    </message>
+    <message>
+        <source>骨架“%1”：父子关系绕回自己，这一肢未画。</source>
+        <translation>Figure “%1”: its parents lead back to itself; this limb is not drawn.</translation>
+    </message>
+    <message>
+        <source>骨架“%1”：“%2”不对（应为 父肢体,前或侧,x,y,长度,下限角度,上限角度，位置和长度不超过 1000，角度不超过 360），这一肢未画。</source>
+        <translation>Figure “%1”: “%2” is not right (it should be parent,前 or 侧,x,y,length,angle at lower limit,angle at upper limit; places and lengths at most 1000, angles at most 360); this limb is not drawn.</translation>
+    </message>
+    <message>
+        <source>预览...</source>
+        <translation>Preview...</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>正面</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>侧面</source>
+        <translation>Side</translation>
+    </message>
+    <message>
+        <source>机器人简图</source>
+        <translation>Robot figure</translation>
+    </message>
+    <message>
+        <source>正面和侧面的火柴人，显示板子此刻的姿态</source>
+        <translation>The stick figure seen from the front and from the side, in the pose the board holds now</translation>
+    </message>
+    <message>
+        <source>显示：板子的姿态</source>
+        <translation>Showing: the board's pose</translation>
+    </message>
+    <message>
+        <source>显示：滑竿的姿态（未发送）</source>
+        <translation>Showing: the sliders' pose (not sent)</translation>
+    </message>
+    <message>
+        <source>显示：播放头 %1 秒处的姿态</source>
+        <translation>Showing: the pose at the playhead, %1 s</translation>
+    </message>
+    <message>
+        <source>config.ini 没有 [骨架]，画的是默认的 16 舵机人形。</source>
+        <translation>config.ini has no [骨架] section: this is the default 16-servo humanoid.</translation>
+    </message>
+    <message>
+        <source>导出图片(&amp;I)...</source>
+        <translation>Export &amp;image...</translation>
+    </message>
+    <message>
+        <source>把现在的姿态存为 PNG 图片</source>
+        <translation>Save the pose shown as a PNG image</translation>
+    </message>
+    <message>
+        <source>PNG 图片 (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>已保存：%1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>不能保存图片：%1</source>
+        <translation>Cannot save the image: %1</translation>
+    </message>
+    <message>
+        <source>预览状态</source>
+        <translation>Preview status</translation>
+    </message>
+    <message>
+        <source>导出动画(&amp;A)...</source>
+        <translation>Export &amp;animation...</translation>
+    </message>
+    <message>
+        <source>把整个序列（或选中的几行）画成每秒 25 张的图片，放进一个文件夹；装有 ffmpeg 时再做成视频，配上打开的音乐</source>
+        <translation>Draw the whole sequence (or the lines selected) as pictures, 25 a second, into a folder; with ffmpeg installed, also make a video with the music that is open</translation>
+    </message>
+    <message>
+        <source>MP4 视频 (*.mp4)</source>
+        <translation>MP4 video (*.mp4)</translation>
+    </message>
+    <message>
+        <source>已把 %1 张图片存入 %2</source>
+        <translation>%1 pictures saved in %2</translation>
+    </message>
+    <message>
+        <source>不能写入：%1</source>
+        <translation>Cannot write: %1</translation>
+    </message>
+    <message>
+        <source>没有找到 ffmpeg，没有做视频。</source>
+        <translation>ffmpeg was not found: no video was made.</translation>
+    </message>
+    <message>
+        <source>正在用 ffmpeg 做视频：%1</source>
+        <translation>Making the video with ffmpeg: %1</translation>
+    </message>
+    <message>
+        <source>视频已保存：%1</source>
+        <translation>Video saved: %1</translation>
+    </message>
+    <message>
+        <source>ffmpeg 没能做出视频：%1</source>
+        <translation>ffmpeg could not make the video: %1</translation>
+    </message>
+    <message>
+        <source>序列里没有行，没有可导出的动画。</source>
+        <translation>The sequence has no rows: there is no animation to export.</translation>
+    </message>
+    <message>
+        <source>编辑骨架(&amp;E)</source>
+        <translation>&amp;Edit figure</translation>
+    </message>
+    <message>
+        <source>单击选一肢（选中它的通道）；拖它的末端改长度，按住 Shift 拖改角度范围，拖关节改位置。按键：[ 和 ] 换一肢，左右键转 5 度，上下键改长度。每次修改写入 config.ini 的 [骨架]，Ctrl+Z 撤销</source>
+        <translation>Click a limb to pick it (and its channel); drag its end to change its length, with Shift to change its angle range, drag its joint to move it. Keys: [ and ] pick another limb, Left and Right turn it 5 degrees, Up and Down change its length. Each change is written to [骨架] in config.ini; Ctrl+Z undoes it</translation>
+    </message>
+    <message>
+        <source>撤销骨架修改</source>
+        <translation>Undo the figure's change</translation>
+    </message>
+    <message>
+        <source>不能写入 config.ini：%1</source>
+        <translation>Cannot write config.ini: %1</translation>
+    </message>
+    <message>
+        <source>选中：%1</source>
+        <translation>Picked: %1</translation>
+    </message>
 </context>
 </TS>

@@ -298,7 +298,7 @@ class TestWindow : public QObject {
                                "操作|启用/锁定滑竿|复位|添加|修改|删除|-|设置...|"
                                "-|插入|复制行|粘贴行|上移|下移|-|撤销|重做|-|镜像姿势|镜像行|-|安全设置…|归位|急停|"
                                "动作播放|自动播放/停止|上一个|下一个|-|录制|从声音生成…|只播放一遍|"
-                               "媒体播放|打开...|播放|停止|-|时间线...|串口：") +
+                               "媒体播放|打开...|播放|停止|-|时间线...|预览...|串口：") +
                  PortShortName(w.pty.SlavePath()) +  // the menu's caption names the device connected
                  QString::fromUtf8("|其他端口…|断开|语言 / Language|中文|English|关于|关于"));
   }
