@@ -109,3 +109,5 @@ enum : int { ID_SOUND_MOUTH = 32925 };
 enum : int { ID_PLAY_ONCE = 32882 };
 // Safe start and safe stop (menu "操作").
 enum : int { ID_SAFETY_SETTINGS = 32950, ID_HOME = 32951, ID_EMERGENCY_STOP = 32952 };
+// Menu "文件": other tools' files in and out (interchange/InterchangeUi.h).
+enum : int { ID_FILE_IMPORT = 32960, ID_FILE_EXPORT = 32961 };
