@@ -3,6 +3,7 @@
 #include "app/UiSeam.h"
 #include "interchange/OptionFields.h"
 #include "interchange/Readers.h"
+#include "lang/Language.h"
 #include "res/StringsInterchange.h"
 
 #include <QCheckBox>
@@ -32,8 +33,9 @@ QString FileKindCaption(FileKind kind) {
 }
 
 namespace {
-QString ChannelCell(const ChannelConfig& c) {
-  return Str::T(Str::kIxChannelCell).arg(c.name).arg(c.minLimit).arg(c.maxLimit).arg(c.centre);
+// A default name ("通道k") in the language of the run, as the window shows it.
+QString ChannelCell(int k, const ChannelConfig& c) {
+  return Str::T(Str::kIxChannelCell).arg(ShownChannelName(k, c.name)).arg(c.minLimit).arg(c.maxLimit).arg(c.centre);
 }
 bool Same(const ChannelConfig& a, const ChannelConfig& b) {
   return a.name == b.name && a.minLimit == b.minLimit && a.maxLimit == b.maxLimit && a.centre == b.centre;
@@ -164,8 +166,8 @@ void CImportDlg::ShowChannelsBeforeAfter() {
     const int row = m_table->rowCount();
     m_table->insertRow(row);
     m_table->setItem(row, 0, new QTableWidgetItem(QString::number(k + 1)));
-    m_table->setItem(row, 1, new QTableWidgetItem(ChannelCell(now)));
-    m_table->setItem(row, 2, new QTableWidgetItem(ChannelCell(file)));
+    m_table->setItem(row, 1, new QTableWidgetItem(ChannelCell(k + 1, now)));
+    m_table->setItem(row, 2, new QTableWidgetItem(ChannelCell(k + 1, file)));
   }
   m_apply->setEnabled(m_table->rowCount() > 0);
   if (!m_apply->isEnabled()) m_apply->setChecked(false);
