@@ -60,6 +60,7 @@ CExportDlg::CExportDlg(const QString& song, QWidget* parent) : QDialog(parent), 
   layout->addLayout(form);
   layout->addWidget(m_songLine);
   layout->addLayout(buttons);
+  setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);  // wide enough for its title
   connect(m_format, &QComboBox::currentIndexChanged, this, &CExportDlg::EnableForFormat);
   connect(exportButton, &QPushButton::clicked, this, [this] { Accept(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -94,6 +94,8 @@ CImportDlg::CImportDlg(const QString& sourcePath, const QByteArray& bytes, std::
   buttons->addWidget(import);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
+  // Wide enough for its title.
+  setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
   connect(import, &QPushButton::clicked, this, [this] { Accept(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -298,6 +299,49 @@ class TestInterchangeWindow : public QObject {
     }
     QCOMPARE(w.ui.messages.size(), 1);
     QCOMPARE(w.ui.messages[0].text, T(Str::kIxExportDone).arg(seq, out, "fseq").arg(3).arg(frames));
+  }
+
+  // An FSEQ's "mf" is offered as the medium when a file of that name lies
+  // beside it (whatever folders the name carries); taken only when agreed.
+  void fseqSongBesideItIsOfferedAsTheMedium_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("taken") << int(IDOK);
+    QTest::newRow("declined") << int(IDCANCEL);
+  }
+  void fseqSongBesideItIsOfferedAsTheMedium() {
+    QFETCH(int, answer);
+    CTestWindow w;
+    QVERIFY(w.Start());
+    QVERIFY(QDir(w.dir.path()).mkdir("show"));
+    const QString fseq = w.Path("show/lights.fseq"), song = w.Path("show/tune.mp3");
+    WriteRaw(song, "");
+    // Version 2, 4 channels, 3 frames of 50 ms, uncompressed; "mf" with a
+    // folder of another machine.
+    const QByteArray media = "C:\\Shows\\tune.mp3";
+    QByteArray f = "PSEQ";
+    const int var = 4 + int(media.size()) + 1;
+    auto le = [&f](quint32 v, int bytes) { for (int i = 0; i < bytes; ++i) f.append(char(v >> (8 * i) & 0xFF)); };
+    le(quint32(32 + var), 2);
+    f.append(char(0)).append(char(2));
+    le(32, 2);
+    le(4, 4);
+    le(3, 4);
+    f.append(char(50)).append(char(0)).append(char(0)).append(char(0)).append(char(0)).append(char(0));
+    f += QByteArray(8, '\0');
+    le(quint32(var), 2);
+    f += "mf" + media + '\0';
+    f += QByteArray::fromHex("00ff8040" "40ff8040" "80ff8040");
+    WriteRaw(fseq, f);
+    AnswerDialog<CImportDlg>(w, [](CImportDlg& d) { QCOMPARE(d.Kind(), FileKind::Fseq); });
+    w.ui.fileAnswers = {{fseq}, {w.Path("lights.mdb")}};
+    w.ui.boxAnswers = {IDOK, answer};
+    Trigger(w, ID_FILE_IMPORT);
+    QCOMPARE(w.dlg->m_strDbPath, w.Path("lights.mdb"));
+    QCOMPARE(w.ui.messages.size(), 2);
+    QCOMPARE(w.ui.messages[1].text, T(Str::kIxOpenSong).arg("tune.mp3"));
+    QCOMPARE(w.ui.messages[1].buttons, MsgButtons::OkCancel);
+    QCOMPARE(w.dlg->m_bMediaOpened, answer == IDOK);
+    if (answer == IDOK) QCOMPARE(w.dlg->m_strMediaPath, song);
   }
 
   // The dialogs as the operator sees them: every caption whole in both
