@@ -12,6 +12,7 @@
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
 #include "config/ChannelPairsUi.h"
+#include "interchange/InterchangeUi.h"
 #include "lang/Language.h"
 #include "lang/LanguageMenu.h"
 #include "link/BoardConnection.h"
@@ -93,6 +94,8 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_SAFETY_SETTINGS: OnSafetySettings(*this); break;
           case ID_HOME: OnHome(*this); break;
           case ID_EMERGENCY_STOP: OnEmergencyStop(*this); break;
+          case ID_FILE_IMPORT: OnImportFile(*this); break;
+          case ID_FILE_EXPORT: OnExportFile(*this); break;
           case 1003: OnEnableSliders(); break;
           case 1025: OnSend(); break;
           case 1035: OnReset(); break;

@@ -133,6 +133,9 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   void OpenDefaultDatabase(const QString& dir);
   void OnNewDatabase();
   void OnLoadDatabase();
+  // What 载入 does once the file is chosen: opens it (a Jet file converted
+  // first), the list and the title following, the history starting anew.
+  void OpenSequenceAsLoaded(const QString& path);
   void OnSaveDatabaseAs();
   void OnAutoPlay();  // start or stop; the engine's thread does what timers 1 and 2 did
   void OnNext();
@@ -183,6 +186,8 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   quint32 QueryMediaStatus(int item);
   void OnMediaPlayPause();
   void OnMediaOpen();
+  // What 打开 does once the file is chosen.
+  void OpenMediaFile(const QString& path);
   void OnMediaStop();
   void OnMediaJump();
   void OnMediaTick();

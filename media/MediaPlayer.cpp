@@ -77,14 +77,18 @@ void CPelmoraDlg::OnMediaOpen() {
   request.allowMultiple = true;
   const QStringList chosen = Ui().FileDialog(this, request);
   if (chosen.isEmpty()) return;
+  // Of several files picked at once, the first is taken.
+  OpenMediaFile(chosen.first());
+}
+
+void CPelmoraDlg::OpenMediaFile(const QString& path) {
   m_btnPlay->setEnabled(true);
   // The medium chosen until now is kept to go back to, should the new one
   // not play.
   if (m_bMediaOpened)
     m_mediaFallback->Keep({m_strMediaPath, !m_bMediaStopped,
                            m_bMediaStopped ? 0 : qint64(QueryMediaStatus(MCI_STATUS_POSITION))});
-  // Of several files picked at once, the first is taken.
-  m_strMediaPath = chosen.first();
+  m_strMediaPath = path;
   // As with the sequence dialogs, the current folder moves to the file's
   // folder; the board's data files are generated there.
   QDir::setCurrent(QFileInfo(m_strMediaPath).absolutePath());

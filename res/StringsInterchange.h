@@ -80,4 +80,87 @@ inline constexpr char kIxExportDone[] = QT_TRANSLATE_NOOP("Pelmora", "已导出�
 inline constexpr char kIxExportFailed[] = QT_TRANSLATE_NOOP("Pelmora", "无法导出“%1”：%2。");
 inline constexpr char kIxExportTooLarge[] = QT_TRANSLATE_NOOP("Pelmora", "导出的文件会大于 256 MB");
 inline constexpr char kIxEmptySequence[] = QT_TRANSLATE_NOOP("Pelmora", "序列里没有记录");
+// The window: 文件 → 导入… and 导出…, their dialogs and what they tell.
+inline constexpr char kIxImportMenu[] = QT_TRANSLATE_NOOP("Pelmora", "导入...");
+inline constexpr char kIxExportMenu[] = QT_TRANSLATE_NOOP("Pelmora", "导出...");
+inline constexpr char kIxImportFilter[] = QT_TRANSLATE_NOOP(
+    "Pelmora",
+    "其他工具的文件(*.csv;*.fseq;*.json;*.xml;*.bin)|*.csv;*.fseq;*.json;*.xml;*.bin|所有文件(*.*)|*.*||");
+inline constexpr char kIxCsvFilter[] = QT_TRANSLATE_NOOP("Pelmora", "CSV 文件(*.csv)|*.csv|所有文件(*.*)|*.*||");
+inline constexpr char kIxFseqFilter[] = QT_TRANSLATE_NOOP("Pelmora", "FSEQ 文件(*.fseq)|*.fseq|所有文件(*.*)|*.*||");
+inline constexpr char kIxJsonFilter[] = QT_TRANSLATE_NOOP("Pelmora", "JSON 文件(*.json)|*.json|所有文件(*.*)|*.*||");
+inline constexpr char kIxImportTitle[] = QT_TRANSLATE_NOOP("Pelmora", "导入其他工具的文件");
+inline constexpr char kIxExportTitle[] = QT_TRANSLATE_NOOP("Pelmora", "导出为其他工具的文件");
+inline constexpr char kIxFileLabel[] = QT_TRANSLATE_NOOP("Pelmora", "文件：%1");
+inline constexpr char kIxKindLabel[] = QT_TRANSLATE_NOOP("Pelmora", "类型：%1");
+inline constexpr char kIxKindCsv[] = QT_TRANSLATE_NOOP("Pelmora", "本程序的 CSV");
+inline constexpr char kIxKindFrames[] = QT_TRANSLATE_NOOP("Pelmora", "帧 CSV（ms 列和位置）");
+inline constexpr char kIxKindVsaCsv[] = QT_TRANSLATE_NOOP("Pelmora", "VSA CSV 帧");
+inline constexpr char kIxKindVsaBin[] = QT_TRANSLATE_NOOP("Pelmora", "VSA BIN 帧（没有文件头）");
+inline constexpr char kIxKindBlender[] = QT_TRANSLATE_NOOP("Pelmora", "Blender 舵机插件 JSON");
+inline constexpr char kIxKindMaestro[] = QT_TRANSLATE_NOOP("Pelmora", "Maestro 设置文件");
+inline constexpr char kIxKindFseq[] = QT_TRANSLATE_NOOP("Pelmora", "FSEQ（xLights / FPP）");
+inline constexpr char kIxUnknownAsBin[] = QT_TRANSLATE_NOOP(
+    "Pelmora", "从内容看不出是哪种文件，只能当作没有文件头的 VSA BIN 帧读入：请说明每帧几个轨道。");
+inline constexpr char kIxNoOptions[] = QT_TRANSLATE_NOOP("Pelmora", "这种文件不需要选项。");
+inline constexpr char kIxFpsLabel[] = QT_TRANSLATE_NOOP("Pelmora", "每秒帧数(&F)：");
+inline constexpr char kIxFpsName[] = QT_TRANSLATE_NOOP("Pelmora", "每秒帧数");
+inline constexpr char kIxFpsTip[] = QT_TRANSLATE_NOOP("Pelmora", "VSA 文件不记帧率：1 到 1000，默认 30。");
+inline constexpr char kIxTracksLabel[] = QT_TRANSLATE_NOOP("Pelmora", "每帧轨道数(&T)：");
+inline constexpr char kIxTracksName[] = QT_TRANSLATE_NOOP("Pelmora", "每帧轨道数");
+inline constexpr char kIxTracksTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "VSA BIN 文件每帧的字节数，依次对应通道 1、2……：1 到 4096。");
+inline constexpr char kIxUsLowLabel[] = QT_TRANSLATE_NOOP("Pelmora", "脉宽下限 µs(&L)：");
+inline constexpr char kIxUsLowName[] = QT_TRANSLATE_NOOP("Pelmora", "脉宽下限");
+inline constexpr char kIxUsHighLabel[] = QT_TRANSLATE_NOOP("Pelmora", "脉宽上限 µs(&H)：");
+inline constexpr char kIxUsHighName[] = QT_TRANSLATE_NOOP("Pelmora", "脉宽上限");
+inline constexpr char kIxUsTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "这段脉宽对应每个通道的最小到最大极限（默认 500 到 2500 µs）。");
+inline constexpr char kIxUsTipMaestro[] = QT_TRANSLATE_NOOP(
+    "Pelmora", "这段脉宽对应舵机板的 0 到 250，用来换算文件里通道的极限和中位（默认 500 到 2500 µs）。");
+inline constexpr char kIxSequenceLabel[] = QT_TRANSLATE_NOOP("Pelmora", "序列(&S)：");
+inline constexpr char kIxSequenceName[] = QT_TRANSLATE_NOOP("Pelmora", "序列");
+inline constexpr char kIxSequenceTip[] = QT_TRANSLATE_NOOP("Pelmora", "文件里的哪个序列成为记录，每帧一条。");
+inline constexpr char kIxFirstLabel[] = QT_TRANSLATE_NOOP("Pelmora", "首通道(&F)：");
+inline constexpr char kIxFirstName[] = QT_TRANSLATE_NOOP("Pelmora", "首通道");
+inline constexpr char kIxFirstTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "FSEQ 的这个通道（从 1 数起）成为本程序的通道 1，其后的依次跟上。");
+inline constexpr char kIxLastLabel[] = QT_TRANSLATE_NOOP("Pelmora", "末通道(&E)：");
+inline constexpr char kIxLastName[] = QT_TRANSLATE_NOOP("Pelmora", "末通道");
+inline constexpr char kIxLastTip[] = QT_TRANSLATE_NOOP("Pelmora", "空着：取到文件的最后一个通道。");
+inline constexpr char kIxChannelsName[] = QT_TRANSLATE_NOOP("Pelmora", "通道改写前后");
+inline constexpr char kIxChannelsTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "每个通道现在的名称、极限和中位，和文件里定义的。");
+inline constexpr char kIxColumnChannel[] = QT_TRANSLATE_NOOP("Pelmora", "通道");
+inline constexpr char kIxColumnNow[] = QT_TRANSLATE_NOOP("Pelmora", "现在（config.ini）");
+inline constexpr char kIxColumnFile[] = QT_TRANSLATE_NOOP("Pelmora", "按文件");
+inline constexpr char kIxChannelCell[] = QT_TRANSLATE_NOOP("Pelmora", "%1  %2–%3  中位 %4");
+inline constexpr char kIxApplyChannels[] =
+    QT_TRANSLATE_NOOP("Pelmora", "把文件的通道名称、极限和中位写入 config.ini(&W)");
+inline constexpr char kIxApplyTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "不勾选时 config.ini 不变，目标按通道现在的极限换算。");
+inline constexpr char kIxImportButton[] = QT_TRANSLATE_NOOP("Pelmora", "导入(&I)");
+inline constexpr char kIxExportButton[] = QT_TRANSLATE_NOOP("Pelmora", "导出(&X)");
+inline constexpr char kIxCancel[] = QT_TRANSLATE_NOOP("Pelmora", "取消");
+inline constexpr char kIxFieldRange[] = QT_TRANSLATE_NOOP("Pelmora", "“%1”应为 %2 到 %3 的整数。");
+inline constexpr char kIxUsOrder[] = QT_TRANSLATE_NOOP("Pelmora", "脉宽下限应小于上限。");
+inline constexpr char kIxChannelOrder[] = QT_TRANSLATE_NOOP("Pelmora", "末通道不能在首通道之前。");
+inline constexpr char kIxTargetExists[] =
+    QT_TRANSLATE_NOOP("Pelmora", "“%1”已经存在。导入只做新的序列文件，请另取一个名字。");
+inline constexpr char kIxOpenSong[] =
+    QT_TRANSLATE_NOOP("Pelmora", "文件指明的歌曲“%1”就在它旁边。把它打开为媒体吗？");
+inline constexpr char kIxSongNotFound[] = QT_TRANSLATE_NOOP("Pelmora", "文件指明的歌曲：%1（文件旁边没有它）");
+inline constexpr char kIxChannelsKept[] = QT_TRANSLATE_NOOP("Pelmora", "文件定义的通道没有写入 config.ini。");
+inline constexpr char kIxFormatLabel[] = QT_TRANSLATE_NOOP("Pelmora", "格式(&O)：");
+inline constexpr char kIxFormatName[] = QT_TRANSLATE_NOOP("Pelmora", "格式");
+inline constexpr char kIxFormatTip[] = QT_TRANSLATE_NOOP(
+    "Pelmora", "本程序的 CSV 逐行写出记录；其他格式按舵机板的实际走法取样，缓动也照板子的走法。");
+inline constexpr char kIxExportFpsTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "1 到 1000；空着：帧 CSV 为 50，VSA 和 Blender 为 30。");
+inline constexpr char kIxStepLabel[] = QT_TRANSLATE_NOOP("Pelmora", "每帧毫秒(&M)：");
+inline constexpr char kIxStepName[] = QT_TRANSLATE_NOOP("Pelmora", "每帧毫秒");
+inline constexpr char kIxStepTip[] = QT_TRANSLATE_NOOP("Pelmora", "FSEQ 每帧的时长：20、25 或 50 毫秒。");
+inline constexpr char kIxExportSong[] = QT_TRANSLATE_NOOP("Pelmora", "FSEQ 的 mf 记下歌曲：%1");
+inline constexpr char kIxExportNoSong[] = QT_TRANSLATE_NOOP("Pelmora", "没有打开的媒体，FSEQ 不记歌曲。");
+inline constexpr char kIxExportIntoOpen[] = QT_TRANSLATE_NOOP("Pelmora", "不能导出到打开着的序列文件本身。");
 }  // namespace Str

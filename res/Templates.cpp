@@ -3,6 +3,7 @@
 #include "res/Strings.h"
 #include "res/StringsBeat.h"
 #include "res/StringsEdit.h"
+#include "res/StringsInterchange.h"
 #include "res/StringsPairs.h"
 #include "res/StringsPort.h"
 #include "res/StringsPreview.h"
@@ -186,6 +187,8 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
        {{QT_TRANSLATE_NOOP("Pelmora", "新建..."), 1040},
         {QT_TRANSLATE_NOOP("Pelmora", "载入..."), 1038},
         {QT_TRANSLATE_NOOP("Pelmora", "另存..."), 1117},
+        {Str::kIxImportMenu, ID_FILE_IMPORT},
+        {Str::kIxExportMenu, ID_FILE_EXPORT},
         {QT_TRANSLATE_NOOP("Pelmora", "生成文件"), 1099},
         {nullptr, 0},
         {QT_TRANSLATE_NOOP("Pelmora", "退出"), 1093}}},

@@ -113,3 +113,5 @@ enum : int { ID_PLAY_ONCE = 32882 };
 enum : int { ID_PREVIEW = 32960 };
 // Safe start and safe stop (menu "操作").
 enum : int { ID_SAFETY_SETTINGS = 32950, ID_HOME = 32951, ID_EMERGENCY_STOP = 32952 };
+// Menu "文件": other tools' files in and out (interchange/InterchangeUi.h).
+enum : int { ID_FILE_IMPORT = 32970, ID_FILE_EXPORT = 32971 };

@@ -2868,5 +2868,265 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>选中：%1</source>
         <translation>Picked: %1</translation>
     </message>
+    <message>
+        <source>导入...</source>
+        <translation>Import from another tool...</translation>
+    </message>
+    <message>
+        <source>导出...</source>
+        <translation>Export to another tool...</translation>
+    </message>
+    <message>
+        <source>其他工具的文件(*.csv;*.fseq;*.json;*.xml;*.bin)|*.csv;*.fseq;*.json;*.xml;*.bin|所有文件(*.*)|*.*||</source>
+        <translation>Other tools&apos; files(*.csv;*.fseq;*.json;*.xml;*.bin)|*.csv;*.fseq;*.json;*.xml;*.bin|All files(*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>CSV 文件(*.csv)|*.csv|所有文件(*.*)|*.*||</source>
+        <translation>CSV files(*.csv)|*.csv|All files(*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>FSEQ 文件(*.fseq)|*.fseq|所有文件(*.*)|*.*||</source>
+        <translation>FSEQ files(*.fseq)|*.fseq|All files(*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>JSON 文件(*.json)|*.json|所有文件(*.*)|*.*||</source>
+        <translation>JSON files(*.json)|*.json|All files(*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>导入其他工具的文件</source>
+        <translation>Import another tool&apos;s file</translation>
+    </message>
+    <message>
+        <source>导出为其他工具的文件</source>
+        <translation>Export for another tool</translation>
+    </message>
+    <message>
+        <source>类型：%1</source>
+        <translation>Kind: %1</translation>
+    </message>
+    <message>
+        <source>本程序的 CSV</source>
+        <translation>Pelmora CSV</translation>
+    </message>
+    <message>
+        <source>帧 CSV（ms 列和位置）</source>
+        <translation>Frames CSV (ms and positions)</translation>
+    </message>
+    <message>
+        <source>VSA CSV 帧</source>
+        <translation>VSA CSV frames</translation>
+    </message>
+    <message>
+        <source>VSA BIN 帧（没有文件头）</source>
+        <translation>VSA BIN frames (no header)</translation>
+    </message>
+    <message>
+        <source>Blender 舵机插件 JSON</source>
+        <translation>Blender servo add-on JSON</translation>
+    </message>
+    <message>
+        <source>Maestro 设置文件</source>
+        <translation>Maestro settings file</translation>
+    </message>
+    <message>
+        <source>FSEQ（xLights / FPP）</source>
+        <translation>FSEQ (xLights / FPP)</translation>
+    </message>
+    <message>
+        <source>从内容看不出是哪种文件，只能当作没有文件头的 VSA BIN 帧读入：请说明每帧几个轨道。</source>
+        <translation>The kind of file cannot be told from its content; it can only be read as VSA BIN frames, which have no header: say how many tracks each frame has.</translation>
+    </message>
+    <message>
+        <source>这种文件不需要选项。</source>
+        <translation>This kind of file needs no options.</translation>
+    </message>
+    <message>
+        <source>每秒帧数(&amp;F)：</source>
+        <translation>&amp;Frames per second:</translation>
+    </message>
+    <message>
+        <source>每秒帧数</source>
+        <translation>Frames per second</translation>
+    </message>
+    <message>
+        <source>VSA 文件不记帧率：1 到 1000，默认 30。</source>
+        <translation>VSA files do not record their frame rate: 1 to 1000, default 30.</translation>
+    </message>
+    <message>
+        <source>每帧轨道数(&amp;T)：</source>
+        <translation>&amp;Tracks per frame:</translation>
+    </message>
+    <message>
+        <source>每帧轨道数</source>
+        <translation>Tracks per frame</translation>
+    </message>
+    <message>
+        <source>VSA BIN 文件每帧的字节数，依次对应通道 1、2……：1 到 4096。</source>
+        <translation>The bytes of each frame of the VSA BIN file, for channels 1, 2 and so on: 1 to 4096.</translation>
+    </message>
+    <message>
+        <source>脉宽下限 µs(&amp;L)：</source>
+        <translation>&amp;Lowest pulse, µs:</translation>
+    </message>
+    <message>
+        <source>脉宽下限</source>
+        <translation>Lowest pulse</translation>
+    </message>
+    <message>
+        <source>脉宽上限 µs(&amp;H)：</source>
+        <translation>&amp;Highest pulse, µs:</translation>
+    </message>
+    <message>
+        <source>脉宽上限</source>
+        <translation>Highest pulse</translation>
+    </message>
+    <message>
+        <source>这段脉宽对应每个通道的最小到最大极限（默认 500 到 2500 µs）。</source>
+        <translation>These pulse widths span each channel&apos;s lower to upper limit (default 500 to 2500 µs).</translation>
+    </message>
+    <message>
+        <source>这段脉宽对应舵机板的 0 到 250，用来换算文件里通道的极限和中位（默认 500 到 2500 µs）。</source>
+        <translation>These pulse widths span the board&apos;s 0 to 250, for the limits and centres of the file&apos;s channels (default 500 to 2500 µs).</translation>
+    </message>
+    <message>
+        <source>序列(&amp;S)：</source>
+        <translation>&amp;Sequence:</translation>
+    </message>
+    <message>
+        <source>序列</source>
+        <translation>Sequence</translation>
+    </message>
+    <message>
+        <source>文件里的哪个序列成为记录，每帧一条。</source>
+        <translation>The sequence of the file that becomes the records, one for each frame.</translation>
+    </message>
+    <message>
+        <source>首通道(&amp;F)：</source>
+        <translation>&amp;First channel:</translation>
+    </message>
+    <message>
+        <source>首通道</source>
+        <translation>First channel</translation>
+    </message>
+    <message>
+        <source>FSEQ 的这个通道（从 1 数起）成为本程序的通道 1，其后的依次跟上。</source>
+        <translation>This FSEQ channel (counted from 1) becomes our channel 1, and the ones after it follow in order.</translation>
+    </message>
+    <message>
+        <source>末通道(&amp;E)：</source>
+        <translation>Las&amp;t channel:</translation>
+    </message>
+    <message>
+        <source>末通道</source>
+        <translation>Last channel</translation>
+    </message>
+    <message>
+        <source>空着：取到文件的最后一个通道。</source>
+        <translation>Empty: up to the file&apos;s last channel.</translation>
+    </message>
+    <message>
+        <source>通道改写前后</source>
+        <translation>Channels before and after</translation>
+    </message>
+    <message>
+        <source>每个通道现在的名称、极限和中位，和文件里定义的。</source>
+        <translation>Each channel&apos;s name, limits and centre now, and as the file defines them.</translation>
+    </message>
+    <message>
+        <source>现在（config.ini）</source>
+        <translation>Now (config.ini)</translation>
+    </message>
+    <message>
+        <source>按文件</source>
+        <translation>From the file</translation>
+    </message>
+    <message>
+        <source>%1  %2–%3  中位 %4</source>
+        <translation>%1  %2–%3  centre %4</translation>
+    </message>
+    <message>
+        <source>把文件的通道名称、极限和中位写入 config.ini(&amp;W)</source>
+        <translation>&amp;Write the file&apos;s channel names, limits and centres into config.ini</translation>
+    </message>
+    <message>
+        <source>不勾选时 config.ini 不变，目标按通道现在的极限换算。</source>
+        <translation>Unticked, config.ini stays as it is and the targets are mapped to the channels&apos; limits as they are now.</translation>
+    </message>
+    <message>
+        <source>导入(&amp;I)</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>导出(&amp;X)</source>
+        <translation>E&amp;xport</translation>
+    </message>
+    <message>
+        <source>“%1”应为 %2 到 %3 的整数。</source>
+        <translation>“%1” must be a whole number from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>脉宽下限应小于上限。</source>
+        <translation>The lowest pulse must be below the highest.</translation>
+    </message>
+    <message>
+        <source>末通道不能在首通道之前。</source>
+        <translation>The last channel cannot come before the first.</translation>
+    </message>
+    <message>
+        <source>“%1”已经存在。导入只做新的序列文件，请另取一个名字。</source>
+        <translation>“%1” already exists. An import only makes a new sequence file: please choose another name.</translation>
+    </message>
+    <message>
+        <source>文件指明的歌曲“%1”就在它旁边。把它打开为媒体吗？</source>
+        <translation>The song the file names, “%1”, is beside it. Open it as the medium?</translation>
+    </message>
+    <message>
+        <source>文件指明的歌曲：%1（文件旁边没有它）</source>
+        <translation>The song the file names: %1 (not found beside the file)</translation>
+    </message>
+    <message>
+        <source>文件定义的通道没有写入 config.ini。</source>
+        <translation>The channels the file defines were not written into config.ini.</translation>
+    </message>
+    <message>
+        <source>格式(&amp;O)：</source>
+        <translation>F&amp;ormat:</translation>
+    </message>
+    <message>
+        <source>格式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>本程序的 CSV 逐行写出记录；其他格式按舵机板的实际走法取样，缓动也照板子的走法。</source>
+        <translation>Pelmora CSV writes the records row for row; the other formats sample the path the board takes, eased rows as the board moves them.</translation>
+    </message>
+    <message>
+        <source>1 到 1000；空着：帧 CSV 为 50，VSA 和 Blender 为 30。</source>
+        <translation>1 to 1000; empty: 50 for frames CSV, 30 for VSA and Blender.</translation>
+    </message>
+    <message>
+        <source>每帧毫秒(&amp;M)：</source>
+        <translation>&amp;Milliseconds per frame:</translation>
+    </message>
+    <message>
+        <source>每帧毫秒</source>
+        <translation>Milliseconds per frame</translation>
+    </message>
+    <message>
+        <source>FSEQ 每帧的时长：20、25 或 50 毫秒。</source>
+        <translation>The length of each FSEQ frame: 20, 25 or 50 ms.</translation>
+    </message>
+    <message>
+        <source>FSEQ 的 mf 记下歌曲：%1</source>
+        <translation>The FSEQ&apos;s mf names the song: %1</translation>
+    </message>
+    <message>
+        <source>没有打开的媒体，FSEQ 不记歌曲。</source>
+        <translation>No medium is open: the FSEQ names no song.</translation>
+    </message>
+    <message>
+        <source>不能导出到打开着的序列文件本身。</source>
+        <translation>Cannot export onto the open sequence file itself.</translation>
+    </message>
 </context>
 </TS>

@@ -25,6 +25,10 @@ void CPelmoraDlg::OnNewDatabase() {
 void CPelmoraDlg::OnLoadDatabase() {
   const QString path = ChooseSequenceFile(this, false, m_strDbPath);
   if (path.isEmpty()) return;
+  OpenSequenceAsLoaded(path);
+}
+
+void CPelmoraDlg::OpenSequenceAsLoaded(const QString& path) {
   const JetConversion converted = OpenSequenceFileShowingProgress(this, path);  // a legacy Jet file is converted first
   m_strDbPath = path;
   m_edits->StartHistory();

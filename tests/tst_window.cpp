@@ -294,7 +294,7 @@ class TestWindow : public QObject {
       for (QAction* a : top->menu()->actions()) seen << (a->isSeparator() ? QStringLiteral("-") : a->text());
     }
     QCOMPARE(seen.join(u'|'),
-             QString::fromUtf8("文件|新建...|载入...|另存...|生成文件|-|退出|"
+             QString::fromUtf8("文件|新建...|载入...|另存...|导入...|导出...|生成文件|-|退出|"
                                "操作|启用/锁定滑竿|复位|添加|修改|删除|-|设置...|"
                                "-|插入|复制行|粘贴行|上移|下移|-|撤销|重做|-|镜像姿势|镜像行|-|安全设置…|归位|急停|"
                                "动作播放|自动播放/停止|上一个|下一个|-|录制|从声音生成…|只播放一遍|"
