@@ -2160,7 +2160,7 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>时间 %1 秒在媒体结束之后：这个文件中的口型最晚从 %2 秒开始</source>
-        <translation>The time %1 s is after the medium's end: in this file a mouth shape can start at %2 s at the latest</translation>
+        <translation>The time %1 s is after the medium&apos;s end: in this file a mouth shape can start at %2 s at the latest</translation>
     </message>
     <message>
         <source>时间 %1 秒超出了上限：没有打开的媒体或读不出媒体的长度时，这个文件中的口型最晚从 %2 秒开始</source>
@@ -2222,7 +2222,7 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>每次从停止开始播放前，先用这么长的时间移到第一行的姿势（%1到%2毫秒；0或空白：不缓入）。归位也用这个时间（为0时用%3毫秒）</source>
-        <translation>Before each start of playback from stopped, the board first moves to the first line's pose over this time (%1 to %2 ms; 0 or empty: no lead-in). Home takes this time too (%3 ms when it is 0)</translation>
+        <translation>Before each start of playback from stopped, the board first moves to the first line&apos;s pose over this time (%1 to %2 ms; 0 or empty: no lead-in). Home takes this time too (%3 ms when it is 0)</translation>
     </message>
     <message>
         <source>归位位置</source>
@@ -2242,7 +2242,7 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>%1到%2；空白：用本通道的中位（%3）</source>
-        <translation>%1 to %2; empty: the channel's centre (%3)</translation>
+        <translation>%1 to %2; empty: the channel&apos;s centre (%3)</translation>
     </message>
     <message>
         <source>本通道每秒最多移动的步数（%1到%2）；空白：不限速</source>
@@ -2258,7 +2258,7 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>把滑竿现在的位置填作归位位置</source>
-        <translation>Fills in the sliders' positions as the home positions</translation>
+        <translation>Fills in the sliders&apos; positions as the home positions</translation>
     </message>
     <message>
         <source>保存</source>
@@ -2270,11 +2270,11 @@ The serial line cannot carry this ease in full: eased coarser, largest error %1 
     </message>
     <message>
         <source>通道%1的归位位置应为%2到%3之间的整数。</source>
-        <translation>Channel %1's home position must be a whole number from %2 to %3.</translation>
+        <translation>Channel %1&apos;s home position must be a whole number from %2 to %3.</translation>
     </message>
     <message>
         <source>通道%1的限速应为%2到%3之间的整数（步/秒）。</source>
-        <translation>Channel %1's speed limit must be a whole number from %2 to %3 (steps/s).</translation>
+        <translation>Channel %1&apos;s speed limit must be a whole number from %2 to %3 (steps/s).</translation>
     </message>
     <message>
         <source>写入序列文件失败：%1（%2）。
@@ -2342,7 +2342,7 @@ Please correct them in “Settings”, or correct the file and start the program
     </message>
     <message>
         <source>%1 是伪终端，它的编号会被其他程序重新使用，所以不会被重新打开；要重新连接，请用 --port 指定舵机板的设备或链接，重新启动。</source>
-        <translation> %1 is a pseudo-terminal, whose number other programs take again, so it is not reopened; to connect again, start again with --port naming the board's device or link.</translation>
+        <translation> %1 is a pseudo-terminal, whose number other programs take again, so it is not reopened; to connect again, start again with --port naming the board&apos;s device or link.</translation>
     </message>
     <message>
         <source>第 %1 字节：%2</source>
@@ -2547,6 +2547,42 @@ Please correct them in “Settings”, or correct the file and start the program
     <message>
         <source>序列里没有记录</source>
         <translation>the sequence holds no records</translation>
+    </message>
+    <message>
+        <source>板 %1</source>
+        <translation>Board %1</translation>
+    </message>
+    <message>
+        <source>config.ini 中的舵机板设置有误，已忽略：</source>
+        <translation>Board settings in config.ini that are wrong were ignored:</translation>
+    </message>
+    <message>
+        <source>[%1]：板号只能是 2 到 8</source>
+        <translation>[%1]: a board number must be 2 to 8</translation>
+    </message>
+    <message>
+        <source>[%1]：端口 %2 已由板 %3 使用</source>
+        <translation>[%1]: port %2 is already used by board %3</translation>
+    </message>
+    <message>
+        <source>[%1]：没有设置这个通道所在的板 %2</source>
+        <translation>[%1]: board %2, which this channel belongs to, is not set up</translation>
+    </message>
+    <message>
+        <source>序列文件中板 2 以后的通道：</source>
+        <translation>Channels of board 2 and later in the sequence file:</translation>
+    </message>
+    <message>
+        <source>第 %1 行已被其他程序改过，这些行的板 2 以后的通道保持文件中的值。</source>
+        <translation>Rows %1 were changed by another program; their channels of board 2 and later keep the values in the file.</translation>
+    </message>
+    <message>
+        <source>%1 项的通道不在 17 到 128 之间，已忽略。</source>
+        <translation>%1 entries name a channel outside 17 to 128 and were ignored.</translation>
+    </message>
+    <message>
+        <source>%1 项所属的行不存在，已忽略。</source>
+        <translation>%1 entries belong to rows that do not exist and were ignored.</translation>
     </message>
 </context>
 </TS>

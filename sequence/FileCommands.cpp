@@ -32,6 +32,7 @@ void CPelmoraDlg::OnLoadDatabase() {
   FillRecordList();
   SetTitleFromDbPath();
   TellJetConversion(this, converted);
+  TellExtraFindings(this, *m_sequence);
 }
 
 // A consistent copy of the open file under another name; the open file, the

@@ -145,4 +145,5 @@ void CPelmoraDlg::OpenDefaultDatabase(const QString& dir) {
   }
   SetTitleFromDbPath();
   TellJetConversion(this, converted);
+  TellExtraFindings(this, *m_sequence);
 }
