@@ -4,6 +4,7 @@
 
 #include "remote/RemoteOptions.h"
 
+#include <QMap>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -39,6 +40,7 @@ struct ShowOptions {
   bool loop = false;  // --loop: wrap to line 1 after the last row
   int fromLine = 1;   // --from LINE (1-based)
   bool verbose = false;
+  QMap<int, QString> boards;  // --board K=DEVICE: board K's device for this run (K 2..8)
 };
 void AddShowOptions(QCommandLineParser& parser);
 // Reads the show options of a parsed command line (and PELMORA_TOKEN from

@@ -2584,5 +2584,13 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>%1 项所属的行不存在，已忽略。</source>
         <translation>%1 entries belong to rows that do not exist and were ignored.</translation>
     </message>
+    <message>
+        <source>板 %1 的串口 %2 打不开（%3），这块板不播放，其他板照常播放。</source>
+        <translation>The serial port %2 of board %1 cannot be opened (%3); that board does not play, the others do.</translation>
+    </message>
+    <message>
+        <source>板 %1 的串口 %2 连接已断开，等待重新连接。</source>
+        <translation>The serial port %2 of board %1 was disconnected; waiting for it to come back.</translation>
+    </message>
 </context>
 </TS>
