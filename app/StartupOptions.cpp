@@ -72,7 +72,7 @@ void AddShowOptions(QCommandLineParser& parser) {
   parser.addOption({Opt("verbose"), QStringLiteral("With --play: say more on standard error.")});
   parser.addOption({Opt("board"),
                     QStringLiteral("With --play: serial device of board K (2 to 8) for this run, instead of "
-                                   "config.ini's [板K] 端口; repeatable. Board 1 is --port."),
+                                   "the port in config.ini's section of board K; repeatable. Board 1 is --port."),
                     QStringLiteral("K=DEVICE")});
 }
 
