@@ -77,6 +77,25 @@ void AddShowOptions(QCommandLineParser& parser) {
   parser.addOption({Opt("home-on-exit"),
                     QStringLiteral("With --play: on SIGTERM send the home pose (config.ini's home section) before "
                                    "ending.")});
+  parser.addOption({Opt("board"),
+                    QStringLiteral("With --play: serial device of board K (2 to 8) for this run, instead of "
+                                   "the port in config.ini's section of board K; repeatable. Board 1 is --port."),
+                    QStringLiteral("K=DEVICE")});
+}
+
+// "K=DEVICE" of each --board into `boards`; the usage error otherwise.
+static QString ReadBoards(const QStringList& values, QMap<int, QString>* boards) {
+  for (const QString& v : values) {
+    const int eq = v.indexOf(u'=');
+    bool ok = false;
+    const int k = eq > 0 ? v.left(eq).trimmed().toInt(&ok) : 0;
+    const QString device = eq > 0 ? v.mid(eq + 1).trimmed() : QString();
+    if (!ok || k < 2 || k > 8 || device.isEmpty())
+      return QStringLiteral("--board takes K=DEVICE with K from 2 to 8 (board 1 is --port), not \"%1\"").arg(v);
+    if (boards->contains(k)) return QStringLiteral("--board names board %1 twice").arg(k);
+    boards->insert(k, device);
+  }
+  return {};
 }
 
 QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out) {
@@ -100,12 +119,14 @@ QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out) {
 
   o.playFile = parser.value(Opt("play"));
   if (parser.isSet(Opt("play")) && o.playFile.isEmpty()) return QStringLiteral("--play takes a sequence file");
-  for (const char* name : {"media", "loop", "from", "verbose", "lead-in", "home-on-exit"})
+  for (const char* name : {"media", "loop", "from", "verbose", "lead-in", "home-on-exit", "board"})
     if (parser.isSet(Opt(name)) && o.playFile.isEmpty())
       return QStringLiteral("--%1 goes with --play").arg(Opt(name));
   o.mediaFile = parser.value(Opt("media"));
   o.loop = parser.isSet(Opt("loop"));
   o.verbose = parser.isSet(Opt("verbose"));
+  why = ReadBoards(parser.values(Opt("board")), &o.boards);
+  if (!why.isEmpty()) return why;
   if (parser.isSet(Opt("from"))) {
     bool ok = false;
     o.fromLine = parser.value(Opt("from")).toInt(&ok);

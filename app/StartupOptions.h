@@ -4,6 +4,7 @@
 
 #include "remote/RemoteOptions.h"
 
+#include <QMap>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -41,6 +42,7 @@ struct ShowOptions {
   bool verbose = false;
   int leadInMs = -1;        // --lead-in MS (0..5000); -1: config.ini's [安全] 缓入毫秒
   bool homeOnExit = false;  // --home-on-exit: the home move before a SIGTERM'd run ends
+  QMap<int, QString> boards;  // --board K=DEVICE: board K's device for this run (K 2..8)
 };
 void AddShowOptions(QCommandLineParser& parser);
 // Reads the show options of a parsed command line (and PELMORA_TOKEN from

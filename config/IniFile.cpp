@@ -258,6 +258,13 @@ QByteArray NewLineOf(const QList<QByteArray>& breaks) {
 
 bool CIniSnapshot::HasSection(const QString& section) const { return m_values.contains(ToGbk(section)); }
 
+QStringList CIniSnapshot::Sections() const {
+  QStringList names;
+  for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) names << FromGbk(it.key());
+  names.sort();
+  return names;
+}
+
 QByteArray CIniSnapshot::GetStringBytes(const QByteArray& section, const QByteArray& key,
                                         const QByteArray& def) const {
   const auto s = m_values.constFind(section);

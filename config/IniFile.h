@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The largest file read: 1 MiB. config.ini is about 1.5 KB with its 16 channels.
 inline constexpr qint64 kMaxIniFileBytes = 1024 * 1024;
@@ -44,6 +45,8 @@ class CIniSnapshot {
   // The file's bytes as read (empty unless Readable()).
   const QByteArray& Bytes() const { return m_bytes; }
   bool HasSection(const QString& section) const;
+  // The names of the file's sections, each once, sorted.
+  QStringList Sections() const;
 
   QString GetString(const QString& section, const QString& key, const QString& def) const;
   int GetInt(const QString& section, const QString& key, int def) const;

@@ -3128,5 +3128,49 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>不能导出到打开着的序列文件本身。</source>
         <translation>Cannot export onto the open sequence file itself.</translation>
     </message>
+    <message>
+        <source>板 %1</source>
+        <translation>Board %1</translation>
+    </message>
+    <message>
+        <source>config.ini 中的舵机板设置有误，已忽略：</source>
+        <translation>Board settings in config.ini that are wrong were ignored:</translation>
+    </message>
+    <message>
+        <source>[%1]：板号只能是 2 到 8</source>
+        <translation>[%1]: a board number must be 2 to 8</translation>
+    </message>
+    <message>
+        <source>[%1]：端口 %2 已由板 %3 使用</source>
+        <translation>[%1]: port %2 is already used by board %3</translation>
+    </message>
+    <message>
+        <source>[%1]：没有设置这个通道所在的板 %2</source>
+        <translation>[%1]: board %2, which this channel belongs to, is not set up</translation>
+    </message>
+    <message>
+        <source>序列文件中板 2 以后的通道：</source>
+        <translation>Channels of board 2 and later in the sequence file:</translation>
+    </message>
+    <message>
+        <source>第 %1 行已被其他程序改过，这些行的板 2 以后的通道保持文件中的值。</source>
+        <translation>Rows %1 were changed by another program; their channels of board 2 and later keep the values in the file.</translation>
+    </message>
+    <message>
+        <source>%1 项的通道不在 17 到 128 之间，已忽略。</source>
+        <translation>%1 entries name a channel outside 17 to 128 and were ignored.</translation>
+    </message>
+    <message>
+        <source>%1 项所属的行不存在，已忽略。</source>
+        <translation>%1 entries belong to rows that do not exist and were ignored.</translation>
+    </message>
+    <message>
+        <source>板 %1 的串口 %2 打不开（%3），这块板不播放，其他板照常播放。</source>
+        <translation>The serial port %2 of board %1 cannot be opened (%3); that board does not play, the others do.</translation>
+    </message>
+    <message>
+        <source>板 %1 的串口 %2 连接已断开，等待重新连接。</source>
+        <translation>The serial port %2 of board %1 was disconnected; waiting for it to come back.</translation>
+    </message>
 </context>
 </TS>

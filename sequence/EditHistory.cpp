@@ -91,7 +91,7 @@ class CEditHistory::CWriteCells : public CCommand {
   CWriteCells(int index, StoredRow cells) : m_index(index), m_new(std::move(cells)) {}
   int Index() const { return m_index; }
   RowChange Do(CSequenceRecordset& rows) override {
-    m_old = rows.ReadCells(m_index, m_new.ColumnNames());
+    m_old = rows.ReadCells(m_index, m_new.ColumnNames(), m_new.extra.concerned);
     rows.WriteCells(m_index, m_new);
     return {RowChange::Kind::Rewritten, m_index, 1, -1, m_index};
   }
@@ -259,13 +259,14 @@ RowChange CEditHistory::Paste(int index, const std::vector<MotionRecord>& rows) 
   return Run(std::make_unique<CInsertRows>(index, std::move(stored)));
 }
 
-RowChange CEditHistory::Modify(int index, int stepTime, const Pose& pose) {
+RowChange CEditHistory::Modify(int index, int stepTime, const Pose& pose, const std::vector<int>& extra) {
   if (index < 0 || index >= m_rows.GetRecordCount()) FailRow();
-  const auto& names = SequenceColumns();
-  StoredRow cells;
-  cells.cells.emplace_back(names[kColStepTime], StoredCell::Int(stepTime));
-  for (int k = 0; k < 16; ++k)
-    cells.cells.emplace_back(names[size_t(kColChannel1 + k)], StoredCell::Int(pose[size_t(k)]));
+  MotionRecord r;
+  r.positions = pose;
+  r.extra = extra;
+  StoredRow cells = StoredRowOf(r);
+  cells.cells.erase(cells.cells.begin() + kColTotalTime);  // "总时间" stays
+  cells.cells.front().second = StoredCell::Int(stepTime);
   return Run(std::make_unique<CWriteCells>(index, std::move(cells)));
 }
 

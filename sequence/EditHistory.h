@@ -60,8 +60,10 @@ class CEditHistory {
   // The rows go before row `index` (at the end when index is the row count),
   // in their order. Selects the last of them, so that a second paste follows it.
   RowChange Paste(int index, const std::vector<MotionRecord>& rows);
-  // Writes "时间" and the 16 channels of row `index`; "总时间" stays. Selects it.
-  RowChange Modify(int index, int stepTime, const Pose& pose);
+  // Writes "时间" and the 16 channels of row `index`; "总时间" stays. Its
+  // channels 17.. are written when `extra` holds them, else they stay.
+  // Selects it.
+  RowChange Modify(int index, int stepTime, const Pose& pose, const std::vector<int>& extra = {});
   // Writes the 16 channels of each row given ("时间" and "总时间" stay), as
   // one command. Selects the first; the change spans the first to the last.
   RowChange ModifyPoses(const std::vector<std::pair<int, Pose>>& poses);

@@ -36,6 +36,7 @@ void CPelmoraDlg::OpenSequenceAsLoaded(const QString& path) {
   FillRecordList();
   SetTitleFromDbPath();
   TellJetConversion(this, converted);
+  TellExtraFindings(this, *m_sequence);
 }
 
 // A consistent copy of the open file under another name; the open file, the

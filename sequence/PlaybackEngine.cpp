@@ -74,6 +74,11 @@ void CPlaybackEngine::SetChannelMask(const ChannelFlags& skip) {
   m_skip = skip;
 }
 
+void CPlaybackEngine::SetBoardLines(std::vector<BoardLine> lines) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_boardLines = std::move(lines);
+}
+
 void CPlaybackEngine::SetLoop(const PlayLoop& loop) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_loop = loop;
@@ -206,9 +211,10 @@ bool CPlaybackEngine::TakeRow(int& line, PlayRow& row, bool& last, bool* rowStar
   const int sub = subs == 0 ? 0 : std::min(m_nextSub, subs - 1);
   if (rowStart) *rowStart = sub == 0;
   if (subs == 0) {
-    row = PlayRow{r.stepTimeMs, r.pose, {}};
+    row = PlayRow{r.stepTimeMs, r.pose, {}, r.boards};
   } else {
-    row = PlayRow{r.subMoves[size_t(sub)].stepTimeMs, r.subMoves[size_t(sub)].pose, {}};
+    row = PlayRow{r.subMoves[size_t(sub)].stepTimeMs, r.subMoves[size_t(sub)].pose, {}, {}};
+    if (sub == 0) row.boards = r.boards;
     if (sub + 1 < subs) {  // the line goes on with its next sub-move
       m_nextSub = sub + 1;
       last = false;
@@ -248,6 +254,79 @@ bool CPlaybackEngine::LoopedBack(int line, int previousLine, qint64 dueNs) {
   return true;
 }
 
+qint64 CPlaybackEngine::BoardsLineNs(const PlayRow& row, bool rowStart, int rowStepTimeMs) const {
+  std::vector<BoardLine> lines;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    lines = m_boardLines;
+  }
+  qint64 longest = 0;
+  for (const BoardLine& l : lines) {
+    const size_t slot = size_t(l.board - 2);
+    const bool has = rowStart && slot < row.boards.size();
+    const QByteArray bytes = l.writer->PeekPoseWithRamp(has ? row.boards[slot] : l.writer->LastSent(),
+                                                        rowStart ? rowStepTimeMs : row.stepTimeMs);
+    longest = std::max(longest, LineTimeNs(bytes.size(), l.baud));
+  }
+  return longest;
+}
+
+bool CPlaybackEngine::WriteToAll(const PlayRow& row, bool rowStart, int rowStepTimeMs, const ChannelFlags& skip,
+                                 qint64& due, qint64& write, qint64& lineFree, Written& board1) {
+  const qint32 baud = m_options.baud;
+  qint64 shift = 0;
+  const auto sendBoard1 = [&] {
+    board1.writeNs = NowNs();
+    board1.bytes = m_writer->SendPoseWithRamp(row.pose, row.stepTimeMs, skip);
+    board1.endNs = EndByteNs(board1.writeNs, LineTimeNs(board1.bytes.size(), baud), lineFree);
+    lineFree = board1.endNs;
+  };
+  std::vector<BoardLine> lines;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    lines = m_boardLines;
+  }
+  if (lines.empty()) {  // board 1 alone
+    if (WaitUntil(write, &shift) == Wake::Stopped) return false;
+    due += shift;
+    write += shift;
+    sendBoard1();
+    return true;
+  }
+  m_boardFree.resize(lines.size(), 0);
+  // Each board's message: its pose (none: no change), with the line's own step time at its first message.
+  struct Send {
+    qint64 atNs;
+    int line;  // -1: board 1
+    Pose pose;
+    int stepTimeMs;
+  };
+  std::vector<Send> sends{{write, -1, row.pose, row.stepTimeMs}};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t slot = size_t(lines[i].board - 2);
+    const bool has = rowStart && slot < row.boards.size();
+    const Pose pose = has ? row.boards[slot] : lines[i].writer->LastSent();
+    const int stepMs = rowStart ? rowStepTimeMs : row.stepTimeMs;
+    const qint64 lineNs = LineTimeNs(lines[i].writer->PeekPoseWithRamp(pose, stepMs).size(), lines[i].baud);
+    sends.push_back({WriteTimeNs(due, lineNs, m_boardFree[i]), int(i), pose, stepMs});
+  }
+  std::stable_sort(sends.begin(), sends.end(), [](const Send& a, const Send& b) { return a.atNs < b.atNs; });
+  for (const Send& s : sends) {
+    if (WaitUntil(s.atNs + shift, &shift) == Wake::Stopped) return false;
+    if (s.line < 0) {
+      sendBoard1();
+      continue;
+    }
+    const BoardLine& l = lines[size_t(s.line)];
+    const qint64 at = NowNs();
+    const QByteArray bytes = l.writer->SendPoseWithRamp(s.pose, s.stepTimeMs);
+    m_boardFree[size_t(s.line)] = EndByteNs(at, LineTimeNs(bytes.size(), l.baud), m_boardFree[size_t(s.line)]);
+  }
+  due += shift;
+  write += shift;
+  return true;
+}
+
 void CPlaybackEngine::Run() {
   const PlaybackPriority granted = RaisePriority();
   std::call_once(g_priorityReported, [&] { emit PriorityGranted(granted); });
@@ -256,6 +335,7 @@ void CPlaybackEngine::Run() {
   const bool leads = m_options.musicLeads;
   qint64 due = kFirstRowNs;
   qint64 lineFree = 0;
+  m_boardFree.clear();
   bool first = true;
   int previousLine = -1;
   for (;;) {
@@ -279,9 +359,11 @@ void CPlaybackEngine::Run() {
     if (first) {
       // Planned for the toggle, the start-up lag before the music is due.
       const int lagMs = leads ? m_options.musicStartLagMs : 0;
-      const PlaySchedule::Start start = PlanStart(NowNs(), lineNs, leads ? m_options.musicOffsetMs - lagMs : 0);
+      // With other boards, the first row is due once the longest of its messages can have arrived.
+      const qint64 longestNs = std::max(lineNs, BoardsLineNs(row, rowStart, rowStepTimeMs));
+      const PlaySchedule::Start start = PlanStart(NowNs(), longestNs, leads ? m_options.musicOffsetMs - lagMs : 0);
       due = start.dueNs;
-      write = start.writeNs;
+      write = longestNs == lineNs ? start.writeNs : WriteTimeNs(due, lineNs, 0);
       std::lock_guard<std::mutex> lock(m_mutex);
       m_musicToggleNs = start.musicNs;
       m_musicDueNs = start.musicNs + qint64(lagMs) * kNsPerMs;
@@ -304,14 +386,11 @@ void CPlaybackEngine::Run() {
       m_musicPending = m_musicWrapped = true;
       m_musicDueNs = m_musicToggleNs = due + qint64(m_options.musicOffsetMs) * kNsPerMs;
     }
-    qint64 shift = 0;
-    if (WaitUntil(write, &shift) == Wake::Stopped) return;
-    due += shift;
-    const qint64 writeNs = NowNs();
-    const QByteArray bytes = m_writer->SendPoseWithRamp(row.pose, row.stepTimeMs, skip);
-    const qint64 endNs = EndByteNs(writeNs, LineTimeNs(bytes.size(), baud), lineFree);
-    lineFree = endNs;
-    if (onRowWritten) onRowWritten(WrittenRow{due, write + shift, writeNs, endNs, int(bytes.size()), m_skipped});
+    Written sent;
+    if (!WriteToAll(row, rowStart, rowStepTimeMs, skip, due, write, lineFree, sent)) return;
+    const qint64 writeNs = sent.writeNs, endNs = sent.endNs;
+    const QByteArray& bytes = sent.bytes;
+    if (onRowWritten) onRowWritten(WrittenRow{due, write, writeNs, endNs, int(bytes.size()), m_skipped});
     emit RowSent(line, row.pose, rowStepTimeMs, last && Once() ? -1 : NextLine());
     const PlaySchedule::Step step = PlanStep(due, writeNs, endNs, row.stepTimeMs, longest, leads);
     due = step.nextRowDueNs;

@@ -45,10 +45,24 @@ class CBoardWriter;
 // itself); each is reported as the row's line with the row's own step time
 // and the sub-move's pose. A new snapshot in the middle of a row goes on with the same
 // sub-move; a line chosen anew starts at its first.
+//
+// With boards beyond board 1 (SetBoardLines), `boards` holds their poses:
+// boards[k - 2] board k's, sent with the line's own step time at its first
+// (or only) message; a board the row has no pose for, and every board at a
+// later sub-move, gets the message of no change.
 struct PlayRow {
   int stepTimeMs = 0;
   Pose pose{};
   std::vector<PlayRow> subMoves;
+  std::vector<Pose> boards;
+};
+
+// The line of a board beyond board 1: its number (2..8), its own writer and
+// the rate of its own line.
+struct BoardLine {
+  int board = 2;
+  CBoardWriter* writer = nullptr;
+  qint32 baud = 9600;
 };
 
 struct PlaybackOptions {
@@ -93,6 +107,11 @@ class CPlaybackEngine : public QObject {
   // Loops from the next row on (kept across starts until set again); while
   // it holds, playing once does not end playback.
   void SetLoop(const PlayLoop& loop);
+  // The boards beyond board 1 each row also goes to (set before Start; none
+  // by default). Each board's message is written early by its own line
+  // time, so that every board's end byte of a row arrives when the row is
+  // due; board 1's keeps the schedule.
+  void SetBoardLines(std::vector<BoardLine> lines);
 
   // Starts from `line`; false when already playing. A thread that ended by
   // itself (played once to the end) is joined first.
@@ -139,8 +158,22 @@ class CPlaybackEngine : public QObject {
   bool TakeRow(int& line, PlayRow& row, bool& last, bool* rowStart = nullptr, int* rowStepTimeMs = nullptr);
   bool Looping(int count) const;  // with the lock held
   bool LoopedBack(int line, int previousLine, qint64 dueNs);
+  // Writes the row to board 1 at `write` and to every other board at its own
+  // write time for `due`, in the order of those times; false when stopped.
+  // Moves `due` and `write` by a shift the music asked for meanwhile.
+  struct Written {
+    qint64 writeNs = 0;
+    qint64 endNs = 0;
+    QByteArray bytes;
+  };
+  // The longest line time of the row's messages to the other boards (0: none).
+  qint64 BoardsLineNs(const PlayRow& row, bool rowStart, int rowStepTimeMs) const;
+  bool WriteToAll(const PlayRow& row, bool rowStart, int rowStepTimeMs, const ChannelFlags& skip, qint64& due,
+                  qint64& write, qint64& lineFree, Written& board1);
 
   CBoardWriter* m_writer;
+  std::vector<BoardLine> m_boardLines;
+  std::vector<qint64> m_boardFree;  // per board line: when its last end byte arrives
   std::thread m_thread;
   bool Once() const { return m_options.once || m_endAfterPass; }
   std::atomic<bool> m_endAfterPass{false};  // EndAfterPass: played once from here on

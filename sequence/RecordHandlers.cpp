@@ -150,4 +150,5 @@ void CPelmoraDlg::OpenDefaultDatabase(const QString& dir) {
   }
   SetTitleFromDbPath();
   TellJetConversion(this, converted);
+  TellExtraFindings(this, *m_sequence);
 }

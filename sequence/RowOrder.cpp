@@ -18,6 +18,7 @@
 #include "sequence/SequenceDb.h"
 
 #include "sequence/EaseStore.h"
+#include "sequence/ExtraChannels.h"
 #include "sequence/WriteFailure.h"
 #include "sequence/SequenceSql.h"
 
@@ -109,6 +110,10 @@ StoredRow StoredRowOf(const MotionRecord& r) {
   row.cells.emplace_back(names[kColTotalTime], StoredCell::Int(r.totalTime));
   for (int k = 0; k < 16; ++k)
     row.cells.emplace_back(names[size_t(kColChannel1 + k)], StoredCell::Int(r.positions[size_t(k)]));
+  if (!r.extra.empty()) {
+    row.extra.concerned = true;
+    for (size_t i = 0; i < r.extra.size(); ++i) row.extra.entries.emplace_back(kFirstExtraChannel + int(i), r.extra[i]);
+  }
   return row;
 }
 
@@ -177,6 +182,7 @@ void CSequenceRecordset::ShiftRowids(int first, int last, qint64 delta) {
   Plus(lift, hi - lo);
   const int count = last - first;
   EaseStore::DropOrphans(m_db->Handle());
+  ExtraStore::DropOrphans(m_db->Handle());
   {
     CStatement up(m_db->Handle(),
                   QStringLiteral("UPDATE DataTable SET rowid=rowid-?1+?2 WHERE rowid BETWEEN ?1 AND ?3"));
@@ -186,6 +192,7 @@ void CSequenceRecordset::ShiftRowids(int first, int last, qint64 delta) {
     up.Step();
     if (up.Changes() != count) FailChanged();
     EaseStore::Shift(m_db->Handle(), lo, hi, lift - lo);
+    ExtraStore::Shift(m_db->Handle(), lo, hi, lift - lo);
   }
   {
     CStatement down(m_db->Handle(),
@@ -196,6 +203,7 @@ void CSequenceRecordset::ShiftRowids(int first, int last, qint64 delta) {
     down.Step();
     if (down.Changes() != count) FailChanged();
     EaseStore::Shift(m_db->Handle(), lift, lift + (hi - lo), lo + delta - lift);
+    ExtraStore::Shift(m_db->Handle(), lift, lift + (hi - lo), lo + delta - lift);
   }
   for (int i = first; i < last; ++i) m_rowids[size_t(i)] += delta;
 }
@@ -228,6 +236,7 @@ qint64 CSequenceRecordset::InsertRows(int index, const std::vector<StoredRow>& r
     const int n = int(m_rows.size());
     const qint64 k = qint64(rows.size());
     EaseStore::DropOrphans(m_db->Handle());  // no entry passes to a new row
+    ExtraStore::DropOrphans(m_db->Handle());
     constexpr qint64 kNone = std::numeric_limits<qint64>::min();
     const bool hasBefore = index > 0, hasAfter = index < n;
     const qint64 before = hasBefore ? m_rowids[size_t(index - 1)] : kNone;
@@ -296,6 +305,9 @@ qint64 CSequenceRecordset::InsertRows(int index, const std::vector<StoredRow>& r
     m_rowids.insert(m_rowids.begin() + index, ids.begin(), ids.end());
     m_rows.insert(m_rows.begin() + index, rows.size(), Values{});
     RereadRows(index, int(k));  // the values held here are what the file now holds
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].extra.concerned)
+        ExtraStore::Write(m_db->Handle(), ids[i], rows[i].extra, ExtraStore::Digest(m_rows[size_t(index) + i]));
     if (m_pos >= index) m_pos += int(k);  // the current row stays current
   });
   return renumbered;
@@ -329,6 +341,10 @@ std::vector<StoredRow> CSequenceRecordset::RemoveRows(int index, int count, qint
     for (const auto& [rowid, ease] : EaseStore::Take(m_db->Handle(), first, last))
       for (StoredRow& row : removed)
         if (row.rowid == rowid) row.ease = ease;
+    for (StoredRow& row : removed) row.extra.concerned = true;  // none taken: none put back
+    for (auto& [rowid, extra] : ExtraStore::Take(m_db->Handle(), first, last))
+      for (StoredRow& row : removed)
+        if (row.rowid == rowid) row.extra = std::move(extra);
     CStatement del(m_db->Handle(), QStringLiteral("DELETE FROM DataTable WHERE rowid BETWEEN ? AND ?"));
     del.Bind(1, first);
     del.Bind(2, last);
@@ -355,6 +371,7 @@ void CSequenceRecordset::SwapRows(int a, int b) {
     CStatement move(m_db->Handle(), QStringLiteral("UPDATE DataTable SET rowid=? WHERE rowid=?"));
     const qint64 steps[3][2] = {{spare, ra}, {ra, rb}, {rb, spare}};
     EaseStore::DropOrphans(m_db->Handle());
+    ExtraStore::DropOrphans(m_db->Handle());
     for (const auto& step : steps) {
       move.Reset();
       move.Bind(1, step[0]);
@@ -362,17 +379,19 @@ void CSequenceRecordset::SwapRows(int a, int b) {
       move.Step();
       if (move.Changes() != 1) FailChanged();
       EaseStore::Rename(m_db->Handle(), step[1], step[0]);
+      ExtraStore::Rename(m_db->Handle(), step[1], step[0]);
     }
     std::swap(m_rows[size_t(a)], m_rows[size_t(b)]);
   });
 }
 
-StoredRow CSequenceRecordset::ReadCells(int index, const QStringList& columns) const {
+StoredRow CSequenceRecordset::ReadCells(int index, const QStringList& columns, bool withExtra) const {
   RequireRows(index, 1);
   QStringList quoted;
   for (const QString& c : columns) quoted << Quoted(c);
   StoredRow row;
   row.rowid = m_rowids[size_t(index)];
+  if (withExtra) row.extra = ExtraStore::Entries(m_db->Handle(), *row.rowid);
   if (columns.isEmpty()) return row;
   CStatement select(m_db->Handle(),
                     QStringLiteral("SELECT ") + quoted.join(u',') + QStringLiteral(" FROM DataTable WHERE rowid=?"));
@@ -387,6 +406,7 @@ void CSequenceRecordset::WriteCells(int index, const StoredRow& row) {
   if (row.cells.empty()) return;
   CheckNewRow(row);  // new values must fit their columns; stored ones go back as they were
   RunInTransaction([&] {
+    const qint64 digestBefore = ExtraStore::Digest(m_rows[size_t(index)]);
     QStringList sets;
     for (const auto& cell : row.cells) sets << Quoted(cell.first) + QStringLiteral("=?");
     CStatement update(m_db->Handle(),
@@ -397,5 +417,8 @@ void CSequenceRecordset::WriteCells(int index, const StoredRow& row) {
     update.Step();
     if (update.Changes() != 1) FailChanged();
     RereadRows(index, 1);
+    const qint64 digestNow = ExtraStore::Digest(m_rows[size_t(index)]);
+    if (row.extra.concerned) ExtraStore::Write(m_db->Handle(), m_rowids[size_t(index)], row.extra, digestNow);
+    else ExtraStore::FollowValues(m_db->Handle(), m_rowids[size_t(index)], digestBefore, digestNow);
   });
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/EngineError.h"
+#include "sequence/ExtraChannels.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +26,9 @@ struct MotionRecord {
   int stepTime = 0;                 // "时间", ms
   int totalTime = 0;                // "总时间", media ms when added; never read back
   std::array<int, 16> positions{};  // "通道1".."通道16"
+  // Channels 17, 18, ... of boards 2..8 in order (sequence/ExtraChannels.h);
+  // empty for a sequence of board 1 alone.
+  std::vector<int> extra;
 };
 
 // The 18 columns of "DataTable" in their declared order: "时间", "总时间",
@@ -88,10 +92,12 @@ struct StoredRow {
   std::vector<std::pair<QString, StoredCell>> cells;
   std::optional<qint64> rowid;
   Ease ease{};  // its entry in the table of eases (sequence/EaseStore.h), Linear for none
+  ExtraEntries extra;  // its channels 17..128 (sequence/ExtraChannels.h), when concerned
   QStringList ColumnNames() const;  // of the cells, in their order
 };
 
-// A new row: "时间", "总时间" and the 16 channels as integers.
+// A new row: "时间", "总时间" and the 16 channels as integers, and its
+// channels 17.. when it has any.
 StoredRow StoredRowOf(const MotionRecord& r);
 
 // The one row set over "DataTable". All rows are read once at open (rowid and
@@ -167,9 +173,12 @@ class CSequenceRecordset {
   std::vector<StoredRow> RemoveRows(int index, int count, qint64 renumbered = 0);
   // Rows a and b exchange their places.
   void SwapRows(int a, int b);
-  // The named columns of row `index` as stored, with its rowid.
-  StoredRow ReadCells(int index, const QStringList& columns) const;
+  // The named columns of row `index` as stored, with its rowid (and its
+  // entries of channels 17..128 with `withExtra`).
+  StoredRow ReadCells(int index, const QStringList& columns, bool withExtra = false) const;
   // Writes the cells (columns by name) into row `index`; it keeps its place.
+  // Its entries of channels 17..128 are replaced when row.extra is concerned;
+  // otherwise they stay, their digest following the new values.
   void WriteCells(int index, const StoredRow& row);
   // The serial of the open file (CSequenceDatabase::Serial), 0 when closed.
   quint64 FileSerial() const;
@@ -177,6 +186,12 @@ class CSequenceRecordset {
   // ---- The rows' eases (sequence/EaseStore.cpp) -------------------------------
   std::vector<Ease> Eases() const;  // per row, Linear for rows without one
   void SetEase(int index, Ease ease);  // one transaction (or inside the caller's)
+
+  // ---- Channels 17..128 (sequence/ExtraChannels.cpp) ---------------------------
+  // Per row, channels 17 .. 16 + centres.size() (sequence/ExtraChannels.h).
+  std::vector<std::vector<int>> ExtraPositions(const std::vector<int>& centres) const;
+  // What the file's tables of those channels hold amiss.
+  ExtraStore::Findings ExtraFindings() const;
 
  private:
   using Values = std::array<int, kSequenceColumnCount>;

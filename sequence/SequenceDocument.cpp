@@ -29,6 +29,10 @@ std::vector<MotionRecord> CSequenceDocument::Records() {
     for (int k = 0; k < 16; ++k) r.positions[size_t(k)] = rows.GetFieldValue(kColChannel1 + k);
     out.push_back(r);
   }
+  if (!m_extraCentres.empty()) {
+    std::vector<std::vector<int>> extra = rows.ExtraPositions(m_extraCentres);
+    for (size_t i = 0; i < out.size(); ++i) out[i].extra = std::move(extra[i]);
+  }
   rows.MoveFirst();
   rows.Move(current);
   return out;
@@ -39,3 +43,5 @@ CSequenceRecordset& CSequenceDocument::Rows() { return g_recordset; }
 CSequenceDatabase& CSequenceDocument::Database() { return g_database; }
 
 CEditHistory& CSequenceDocument::History() { return *m_history; }
+
+QString CSequenceDocument::ExtraFindingsText() const { return ExtraStore::FindingsText(g_recordset.ExtraFindings()); }

@@ -49,8 +49,18 @@ class CSequenceDocument : public QObject {
   // Each row's ease (Linear for rows without one), read from the open file.
   std::vector<Ease> Eases() const;
   // Every row with "总时间" too, in row order; empty when nothing is open.
-  // The current row stays where it was.
+  // The current row stays where it was. With boards beyond board 1 in use
+  // (SetExtraCentres), each row carries their channels (MotionRecord::extra).
   std::vector<MotionRecord> Records();
+
+  // The boards beyond board 1 in use: the 中位 of channels 17, 18, ... in
+  // order (none: board 1 alone, and no row carries more).
+  void SetExtraCentres(std::vector<int> centres) { m_extraCentres = std::move(centres); }
+  const std::vector<int>& ExtraCentres() const { return m_extraCentres; }
+  // What the open file's channels 17..128 hold amiss (rows another program
+  // changed, entries of no channel or no row), to be named as it opens;
+  // empty when nothing is.
+  QString ExtraFindingsText() const;
 
   // The storage itself, for walks with the row set's cursor and for readers
   // of tables kept beside the rows (the beat grid).
@@ -65,4 +75,5 @@ class CSequenceDocument : public QObject {
 
  private:
   std::unique_ptr<CEditHistory> m_history;
+  std::vector<int> m_extraCentres;
 };

@@ -6,6 +6,7 @@
 #include "config/ChannelPairsUi.h"
 #include "res/Strings.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 #include "sequence/SequenceSql.h"
 
 #include <QDir>
@@ -58,4 +59,9 @@ QString ChooseSequenceFile(QWidget* parent, bool save, const QString& current) {
   const QFileInfo file(ApplyDefaultExtension(chosen.first(), request.defaultExt));
   QDir::setCurrent(file.absolutePath());
   return file.absoluteFilePath();
+}
+
+void TellExtraFindings(QWidget* parent, const CSequenceDocument& doc) {
+  const QString said = doc.ExtraFindingsText();
+  if (!said.isEmpty()) Ui().MessageBox(parent, said, MsgButtons::Ok, MsgIcon::Warning);
 }

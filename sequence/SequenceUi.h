@@ -12,6 +12,11 @@ class QWidget;
 // Whether a sequence is open; when none is, tells the operator so.
 bool SequenceOpenOrTell(QWidget* parent);
 
+class CSequenceDocument;
+// Names once what the file just opened holds amiss in its channels 17..128
+// (rows another program changed, odd entries); says nothing when nothing is.
+void TellExtraFindings(QWidget* parent, const CSequenceDocument& doc);
+
 // The record list's line for a row: its step time, then its 16 positions.
 RecordLine LineOf(int stepTime, const Pose& pose);
 // The line of row n of the open row set (the row set moves there).

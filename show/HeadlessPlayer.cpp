@@ -1,5 +1,6 @@
 #include "show/HeadlessPlayer.h"
 
+#include "config/BoardConfig.h"
 #include "config/IniFile.h"
 #include "legacy/SequenceOpen.h"
 #include "link/BoardConnection.h"
@@ -20,9 +21,11 @@
 #include "sequence/PlaySchedule.h"
 #include "sequence/SequenceDb.h"
 #include "show/PortWatch.h"
+#include "show/ShowBoards.h"
 #include "timeline/TimelineSettings.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
@@ -40,6 +43,7 @@ CHeadlessPlayer::CHeadlessPlayer(HeadlessSetup setup, QObject* parent)
       m_setup(std::move(setup)),
       m_comm(new CMSComm(this)),
       m_watch(new CPortWatch(*m_comm, this)),
+      m_boards(new CShowBoards(this)),
       m_drain(new QTimer(this)) {
   m_writer = std::make_unique<CBoardWriter>([comm = m_comm](const QByteArray& bytes) { comm->SetOutput(bytes); });
   m_writer->SetDiscard([comm = m_comm] { comm->DiscardWaiting(); });
@@ -132,12 +136,41 @@ int CHeadlessPlayer::OpenSequence() {
   try {
     OpenSequenceFile(FileName());
     m_rows = PlayRowsOf(m_sequence);  // eased rows as the data file has them
+    AttachBoards();
   } catch (const CEngineError& e) {
     Say(FileName() + QStringLiteral(": ") +
         (e.description.isEmpty() ? Str::T(Str::kCommandFailed) : e.description));
     return 1;
   }
   return 0;
+}
+
+// Boards 2..8: config.ini's [板k] sections, and a board --board names that
+// has none; each row carries their poses.
+void CHeadlessPlayer::AttachBoards() {
+  CIniFile ini;
+  ini.SetFileName(m_setup.configDir + QStringLiteral("/config.ini"));
+  const CIniSnapshot now = ini.Read();
+  m_boardSettings =
+      ReadBoardSettings(now, now.GetString(Str::Name(Str::kSerialSection), Str::Name(Str::kSerialPortKey), QString()));
+  if (!m_boardSettings.problems.isEmpty()) Say(m_boardSettings.ProblemText());
+  for (auto it = m_setup.show.boards.begin(); it != m_setup.show.boards.end(); ++it) {
+    if (m_boardSettings.Board(it.key())) continue;
+    BoardConfig b;
+    b.number = it.key();
+    for (int i = 0; i < kChannelCount; ++i) b.channels[size_t(i)] = DefaultChannelConfig(b.FirstChannel() + i);
+    m_boardSettings.boards.push_back(b);
+  }
+  std::sort(m_boardSettings.boards.begin(), m_boardSettings.boards.end(),
+            [](const BoardConfig& a, const BoardConfig& b) { return a.number < b.number; });
+  const std::vector<int> centres = m_boardSettings.ExtraCentres();
+  if (centres.empty()) return;
+  const std::vector<std::vector<int>> extra = m_sequence.Rows().ExtraPositions(centres);
+  const size_t boards = centres.size() / kChannelCount;
+  for (size_t i = 0; i < m_rows.size(); ++i) {
+    m_rows[i].boards.assign(boards, Pose{});
+    for (size_t c = 0; c < centres.size(); ++c) m_rows[i].boards[c / kChannelCount][c % kChannelCount] = extra[i][c];
+  }
 }
 
 // Port 1 as the window opens it: --port, else the port remembered in
@@ -155,6 +188,9 @@ int CHeadlessPlayer::OpenPort() {
   Pose centre;
   centre.fill(125);
   m_writer->Reset(centre);  // nothing sent yet: the board is taken to stand at 125
+  // The other boards' lines, each on its own; one that cannot be opened is said and the others play.
+  m_boards->Open(m_boardSettings, m_setup.show.boards, [this](const QString& text) { Say(text); });
+  m_session->Engine().SetBoardLines(m_boards->Lines());
   if (open) return 0;
   if (m_setup.portDevice.isEmpty() && !remembered.trimmed().isEmpty()) {
     SayVerbose(Str::T(Str::kPortAbsentAtStart).arg(m_comm->DeviceName(), m_comm->LastOpenError()) +
@@ -204,7 +240,7 @@ void CHeadlessPlayer::Quit(int code, bool home) {
   auto since = std::make_shared<QElapsedTimer>();
   since->start();
   connect(m_drain, &QTimer::timeout, this, [this, code, stopped, since] {
-    if (m_comm->WaitingBytes() > 0 && since->elapsed() < kDrainMaxMs) return;
+    if (m_comm->WaitingBytes() + m_boards->WaitingBytes() > 0 && since->elapsed() < kDrainMaxMs) return;
     m_drain->stop();
     Say(Str::T(stopped ? Str::kShowStopped : Str::kShowFinished).arg(FileName()));
     QCoreApplication::exit(code);

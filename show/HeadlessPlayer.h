@@ -18,6 +18,7 @@
 #pragma once
 
 #include "app/StartupOptions.h"
+#include "config/BoardConfig.h"
 #include "play/PlayHost.h"
 #include "remote/RemoteTarget.h"
 #include "sequence/PlaybackEngine.h"
@@ -34,6 +35,7 @@ class CMediaService;
 class CMSComm;
 class CPlaySession;
 class CPortWatch;
+class CShowBoards;
 class CRemoteControl;
 class QTimer;
 
@@ -71,6 +73,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
 
  private:
   int OpenSequence();
+  void AttachBoards();
   int OpenPort();
   QString WaitFor(const QString& device);
   // config.ini's safety sections: what is ignored said on standard error,
@@ -99,6 +102,8 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   std::unique_ptr<CBoardWriter> m_writer;
   std::unique_ptr<CPlaySession> m_session;
   CPortWatch* m_watch;
+  CShowBoards* m_boards;        // boards 2..8 with a device
+  BoardSettings m_boardSettings;
   CRemoteControl* m_remote = nullptr;
   std::unique_ptr<CMediaService> m_media;
   unsigned m_mediaDevice = 0;

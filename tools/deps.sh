@@ -21,10 +21,11 @@ PELMORA_PACKAGES=(
 # files they make with mdbtools' own mdb-export. The remote control is
 # driven by real clients: liblo's oscsend, curl, a headless chromium.
 # Sound tests make tone bursts, clicks and noise with sox and a voice with espeak-ng.
+# Sequence files are changed as another program would, with the sqlite3 command line.
 # The example service unit is checked with systemd-analyze.
 # A screen reader is stood in for by pyatspi on the AT-SPI bus, under Xvfb.
 # Windows are tried in a window manager's frames with openbox under Xvfb.
-PELMORA_TEST_PACKAGES=(ffmpeg mdbtools liblo-tools curl chromium sox espeak-ng systemd
+PELMORA_TEST_PACKAGES=(ffmpeg mdbtools sqlite3 liblo-tools curl chromium sox espeak-ng systemd
   dbus xvfb xauth at-spi2-core python3-pyatspi openbox)
 
 pelmora_install() {

@@ -1,0 +1,35 @@
+// Texts and names of boards 2..8: config.ini's sections, the sequence file's
+// tables of channels 17..128 and what is said of what they hold amiss.
+// Sources are UTF-8; texts as in res/Strings.h.
+#pragma once
+
+#include "res/Strings.h"
+
+namespace Str {
+
+// Names.
+inline constexpr char kBoardSection[] = PELMORA_NAME("板%1");  // "板k", k 2..8
+// Its keys are kSerialPortKey ("端口", as [串口] has it) and kKeyName ("名称").
+
+// A board without a name of its own, as the selector shows it.
+inline constexpr char kBoardTitle[] = QT_TRANSLATE_NOOP("Pelmora", "板 %1");
+
+// What config.ini holds amiss about boards (each named once, then ignored).
+inline constexpr char kBoardsProblemHead[] = QT_TRANSLATE_NOOP("Pelmora", "config.ini 中的舵机板设置有误，已忽略：");
+inline constexpr char kBoardOutOfRange[] = QT_TRANSLATE_NOOP("Pelmora", "[%1]：板号只能是 2 到 8");
+inline constexpr char kBoardSameDevice[] = QT_TRANSLATE_NOOP("Pelmora", "[%1]：端口 %2 已由板 %3 使用");
+inline constexpr char kBoardChannelBeyond[] = QT_TRANSLATE_NOOP("Pelmora", "[%1]：没有设置这个通道所在的板 %2");
+
+// What the sequence file's channels 17..128 hold amiss, named when it opens.
+inline constexpr char kExtraHead[] = QT_TRANSLATE_NOOP("Pelmora", "序列文件中板 2 以后的通道：");
+inline constexpr char kExtraChangedRows[] =
+    QT_TRANSLATE_NOOP("Pelmora", "第 %1 行已被其他程序改过，这些行的板 2 以后的通道保持文件中的值。");
+inline constexpr char kExtraOutsideChannels[] =
+    QT_TRANSLATE_NOOP("Pelmora", "%1 项的通道不在 17 到 128 之间，已忽略。");
+inline constexpr char kExtraWithoutRow[] = QT_TRANSLATE_NOOP("Pelmora", "%1 项所属的行不存在，已忽略。");
+
+// A board's line in a run without a window.
+inline constexpr char kBoardPortFailed[] = QT_TRANSLATE_NOOP("Pelmora", "板 %1 的串口 %2 打不开（%3），这块板不播放，其他板照常播放。");
+inline constexpr char kBoardPortLost[] = QT_TRANSLATE_NOOP("Pelmora", "板 %1 的串口 %2 连接已断开，等待重新连接。");
+
+}  // namespace Str

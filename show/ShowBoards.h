@@ -1,0 +1,42 @@
+// The lines of boards 2..8 for a run without a window: for each board with a
+// device (--board K=DEVICE, else config.ini's [板K] 端口), a serial
+// component and a board writer of its own (its own last-sent table, from
+// 125), kept as board 1's is: a device lost is watched for and reopened,
+// every channel then sent again; dropped positions are sent again. A board
+// whose device cannot be opened is said once and left out; the others play.
+#pragma once
+
+#include "config/BoardConfig.h"
+#include "sequence/PlaybackEngine.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CBoardWriter;
+class CMSComm;
+class CPortWatch;
+
+class CShowBoards : public QObject {
+  Q_OBJECT
+ public:
+  explicit CShowBoards(QObject* parent = nullptr);
+  ~CShowBoards() override;
+
+  // Opens the line of each board of `settings` that has a device (`override`
+  // first); `say` gets what is said once (a device that cannot be opened, a
+  // device lost or back when `verbose`).
+  void Open(const BoardSettings& settings, const QMap<int, QString>& override,
+            const std::function<void(const QString&)>& say);
+  // For the engine: one line per board opened.
+  std::vector<BoardLine> Lines() const;
+  // Bytes written to any of them and not yet taken by its line.
+  qint64 WaitingBytes() const;
+
+ private:
+  struct Board;
+  std::vector<std::unique_ptr<Board>> m_boards;
+};
