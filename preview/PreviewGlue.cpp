@@ -8,7 +8,7 @@
 #include "sequence/EasedPlayRows.h"
 #include "sequence/PlaybackGlue.h"
 #include "sequence/RecordList.h"
-#include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 
 #include <QAction>
 #include <QSlider>
@@ -44,7 +44,7 @@ class CDialogPreviewHost : public CPreviewHost {
       rows[i].stepTimeMs = l[0];
       std::copy(l.begin() + 1, l.end(), rows[i].pose.begin());
     }
-    AttachSubMoves(rows, g_recordset.Eases());
+    AttachSubMoves(rows, m_dlg.m_sequence->Eases());
     return rows;
   }
   bool RowsPlaying() override { return m_dlg.m_playback->Engine().IsPlaying(); }

@@ -5,6 +5,7 @@
 #include "res/StringsBeat.h"
 #include "res/Templates.h"
 #include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 #include "timeline/BeatGridStore.h"
 
 #include <QComboBox>
@@ -69,7 +70,8 @@ bool CBeatStepGlue::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::optional<BeatGrid> CBeatStepGlue::Grid() const {
-  return g_database.IsOpen() ? ReadBeatGrid(g_database.Handle()) : std::nullopt;
+  CSequenceDatabase& file = m_dlg.m_sequence->Database();
+  return file.IsOpen() ? ReadBeatGrid(file.Handle()) : std::nullopt;
 }
 
 void CBeatStepGlue::Choose(std::optional<double> beats) {

@@ -168,8 +168,13 @@ class TestPlayback : public QObject {
     w.dlg->m_listRecords->SetSelectionMark(2);
     w.pty.Drain();
     w.dlg->OnCommand(1041, Cmd::Button);
-    const QList<Move> moves = Moves(w.ReadMessages(6));
+    QByteArray bytes = w.ReadMessages(6);
+    // The window hears of a row as it is written, before its bytes arrive:
+    // let it take in what it was told before it is stopped.
+    QCoreApplication::processEvents();
     w.dlg->OnCommand(1041, Cmd::Button);
+    bytes += w.ReadMessages(1, 300);  // a row written before the stop
+    const QList<Move> moves = Moves(bytes);
     QVERIFY(moves.size() >= 6);
     const int expected[6] = {30, 40, 50, 10, 20, 30};
     for (int i = 0; i < 6; ++i) {
