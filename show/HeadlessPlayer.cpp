@@ -18,6 +18,7 @@
 #include "sequence/PlaySchedule.h"
 #include "sequence/SequenceDb.h"
 #include "show/PortWatch.h"
+#include "sync/SlewClock.h"
 #include "timeline/TimelineSettings.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,7 @@ CHeadlessPlayer::~CHeadlessPlayer() {
 
 CPlaybackEngine& CHeadlessPlayer::Engine() { return m_session->Engine(); }
 
-QString CHeadlessPlayer::FileName() const { return m_setup.show.playFile; }
+QString CHeadlessPlayer::FileName() const { return m_openFile.isEmpty() ? m_setup.show.playFile : m_openFile; }
 
 void CHeadlessPlayer::Say(const QString& text) const {
   std::fputs(qPrintable(QStringLiteral("pelmora: ") + text + u'\n'), stderr);
@@ -80,7 +81,7 @@ void CHeadlessPlayer::SayVerbose(const QString& text) const {
 }
 
 int CHeadlessPlayer::Start() {
-  if (const int code = OpenSequence()) return code;
+  if (const int code = OpenSequence(m_setup.show.playFile)) return code;
   const int from = m_setup.show.fromLine - 1;
   if (from < 0 || from >= int(m_rows.size())) {
     Say(Str::T(Str::kShowNoLine).arg(FileName()).arg(from + 1).arg(m_rows.size()) + u' ' + Str::T(Str::kSelectStart));
@@ -118,15 +119,25 @@ int CHeadlessPlayer::Start() {
           .arg(m_rows.size())
           .arg(QString::number(double(lengthNs) / 1e9, 'f', 2)));
   m_selected = from;
+  if (m_setup.sync.Following()) {
+    const QString refused = StartFollowing();
+    if (!refused.isEmpty()) {
+      Say(refused);
+      return 2;
+    }
+    return 0;  // the file waits for the master's start
+  }
   Begin(from);
   return 0;
 }
 
 // The file is opened as the window's 打开 opens it (a Jet file converted
 // first); its rows are read once and never written.
-int CHeadlessPlayer::OpenSequence() {
+int CHeadlessPlayer::OpenSequence(const QString& file) {
   try {
-    OpenSequenceFile(FileName());
+    OpenSequenceFile(file);
+    m_openFile = file;
+    m_rows.clear();  // another file's rows leave nothing behind
     m_rows.resize(size_t(g_recordset.GetRecordCount()));
     for (size_t i = 0; i < m_rows.size(); ++i) {
       GoToRow(int(i));
@@ -136,7 +147,7 @@ int CHeadlessPlayer::OpenSequence() {
     }
     AttachSubMoves(m_rows, g_recordset.Eases());  // eased rows as the data file has them
   } catch (const CEngineError& e) {
-    Say(FileName() + QStringLiteral(": ") +
+    Say(file + QStringLiteral(": ") +
         (e.description.isEmpty() ? Str::T(Str::kCommandFailed) : e.description));
     return 1;
   }
@@ -235,7 +246,7 @@ void CHeadlessPlayer::RowPlayed(int line, const Pose&, int, int next) {
 
 void CHeadlessPlayer::PlayEnded() {
   m_session->Stop();
-  if (!m_remote) Quit(0);
+  if (!m_remote && !m_syncListener) Quit(0);
 }
 
 // ---- The remote control ------------------------------------------------------

@@ -21,6 +21,8 @@
 #include "play/PlayHost.h"
 #include "remote/RemoteTarget.h"
 #include "sequence/PlaybackEngine.h"
+#include "sync/SyncListener.h"
+#include "sync/SyncOptions.h"
 
 #include <QObject>
 #include <QString>
@@ -34,10 +36,12 @@ class CMSComm;
 class CPlaySession;
 class CPortWatch;
 class CRemoteControl;
+class CSlewClock;
 class QTimer;
 
 struct HeadlessSetup {
   ShowOptions show;
+  SyncOptions sync;    // --sync-…: following a master, leading other players
   QString portDevice;  // --port; empty: the remembered port, else the default
   QString configDir;   // folder of config.ini
   // Makes the media layer; empty means the audio-only Qt Multimedia one
@@ -45,7 +49,7 @@ struct HeadlessSetup {
   std::function<std::unique_ptr<CMediaService>()> mediaFactory;
 };
 
-class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost {
+class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost, private CSyncFollower {
   Q_OBJECT
  public:
   explicit CHeadlessPlayer(HeadlessSetup setup, QObject* parent = nullptr);
@@ -66,7 +70,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   CPlaybackEngine& Engine();
 
  private:
-  int OpenSequence();
+  int OpenSequence(const QString& file);
   int OpenPort();
   QString WaitFor(const QString& device);
   void Begin(int line);
@@ -85,6 +89,15 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   void SayVerbose(const QString& text) const;
   QString FileName() const;
 
+  // Following a master (show/HeadlessSync.cpp): the file waits for its start.
+  QString StartFollowing();
+  void SyncOpen(const QString& file) override;
+  void SyncStart(const QString& file, qint64 placeNs, qint64 atNs) override;
+  void SyncAt(const QString& file, qint64 placeNs, qint64 atNs) override;
+  void SyncStop(const QString& file) override;
+  bool LoadForSync(const QString& file);
+  void FollowFrom(qint64 placeNs);
+
   HeadlessSetup m_setup;
   std::vector<PlayRow> m_rows;
   CMSComm* m_comm;
@@ -98,4 +111,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   QTimer* m_drain;
   bool m_quitting = false;
   int m_selected = 0;  // the line played next, 0-based
+  QString m_openFile;  // the sequence whose rows are held
+  std::unique_ptr<CSlewClock> m_syncClock;
+  CSyncListener* m_syncListener = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 void CSlewClock::SetOffsetNs(qint64 ns) {
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -12,12 +13,14 @@ void CSlewClock::Reset() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_heard.clear();
   m_rate = 1.0;
+  m_provisional = false;
   m_lastDifferenceNs = 0;
   m_slewing = false;
 }
 
-void CSlewClock::Heard(qint64 elapsedNs, qint64 atNs) {
+void CSlewClock::Heard(qint64 elapsedNs, qint64 atNs, bool provisional) {
   std::lock_guard<std::mutex> lock(m_mutex);
+  if (std::exchange(m_provisional, provisional)) m_heard.clear();
   if (!m_heard.empty() && std::llabs(MasterAtLocked(atNs) - elapsedNs) >= kSeekNs) {
     m_heard.clear();  // the master moved (or started again): a new line from here
     m_rate = 1.0;

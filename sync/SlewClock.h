@@ -39,7 +39,9 @@ class CSlewClock : public CPlayClock {
   // Forgets the master (a stop, another file).
   void Reset();
   // The master was at `elapsedNs` of its file when its packet arrived at `atNs`.
-  void Heard(qint64 elapsedNs, qint64 atNs);
+  // A provisional word (a start: where the master means to be) stands only
+  // until the next packet.
+  void Heard(qint64 elapsedNs, qint64 atNs, bool provisional = false);
   bool Known() const;
   qint64 LastHeardNs() const;  // when the last packet arrived; -1: none
   double Rate() const;         // the master's seconds per second of ours
@@ -69,5 +71,6 @@ class CSlewClock : public CPlayClock {
   qint64 m_refAtNs = 0;       // the line: the master at m_refElapsedNs at m_refAtNs, m_rate on
   qint64 m_refElapsedNs = 0;
   qint64 m_lastDifferenceNs = 0;
+  bool m_provisional = false;
   bool m_slewing = false;
 };

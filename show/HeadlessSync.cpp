@@ -1,0 +1,91 @@
+// Show mode following a MultiSync master (--sync-remote): the master's start
+// plays the sequence its file name maps to from the master's place, its sync
+// packets keep the slewing clock the engine's rows follow (sync/SlewClock.h),
+// one heard while stopped joins late at the master's place, its stop stops.
+#include "show/HeadlessPlayer.h"
+
+#include "play/PlaySession.h"
+#include "sequence/PlaySchedule.h"
+#include "sync/SlewClock.h"
+
+#include <QHostAddress>
+#include <chrono>
+
+namespace {
+
+// A late join starts from the first line the master reaches this much after
+// the packet: time for the first row to be written.
+constexpr qint64 kJoinLeadNs = 30 * PlaySchedule::kNsPerMs;
+// A first move comes this long after a start at the soonest: the first row's
+// wait and a short row's line time.
+constexpr qint64 kStartLeadNs = PlaySchedule::kFirstRowNs + 5 * PlaySchedule::kNsPerMs;
+
+qint64 SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The first of `rows` at or after `placeNs`; rows.size() when none is.
+int LineAtPlace(const std::vector<PlayRow>& rows, qint64 placeNs) {
+  qint64 place = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (place >= placeNs) return int(i);
+    place += PlaySchedule::RowSpacingNs(rows[i].stepTimeMs);
+  }
+  return int(rows.size());
+}
+
+}  // namespace
+
+QString CHeadlessPlayer::StartFollowing() {
+  const RemoteOptions& r = m_setup.show.remote;
+  const QString refused = SyncRefusal(r.listen, r.allow);
+  if (!refused.isEmpty()) return refused;
+  m_syncClock = std::make_unique<CSlewClock>();
+  m_syncClock->SetOffsetNs(qint64(m_setup.sync.offsetMs) * PlaySchedule::kNsPerMs);
+  m_session->Engine().SetClock(m_syncClock.get());
+  m_syncListener = new CSyncListener(*this, CSyncFiles(m_setup.show.playFile, m_setup.sync.mapped), this);
+  return m_syncListener->Listen(QHostAddress(r.listen), m_setup.sync.remotePort, r.allow);
+}
+
+// The rows of `file`, opened unless they are held already.
+bool CHeadlessPlayer::LoadForSync(const QString& file) {
+  if (file == m_openFile) return true;
+  m_session->Stop();
+  m_syncClock->Reset();
+  return OpenSequence(file) == 0;
+}
+
+void CHeadlessPlayer::FollowFrom(qint64 placeNs) {
+  const int line = LineAtPlace(m_rows, placeNs);
+  if (line >= int(m_rows.size()) || m_quitting) return;
+  m_selected = line;
+  Begin(line);
+}
+
+void CHeadlessPlayer::SyncOpen(const QString& file) {
+  if (!m_session->IsPlaying()) LoadForSync(file);
+}
+
+// A start plays from the master's place as soon as this player's first move
+// can come (--sync-offset later): the master's first move is taken to come
+// then too, until its first sync packet says where it is.
+void CHeadlessPlayer::SyncStart(const QString& file, qint64 placeNs, qint64 atNs) {
+  if (!LoadForSync(file)) return;
+  m_session->Stop();
+  m_syncClock->Reset();
+  m_syncClock->Heard(placeNs, atNs + kStartLeadNs, true);
+  FollowFrom(placeNs);
+}
+
+void CHeadlessPlayer::SyncAt(const QString& file, qint64 placeNs, qint64 atNs) {
+  if (!LoadForSync(file)) return;
+  m_syncClock->Heard(placeNs, atNs);
+  if (!m_session->IsPlaying()) FollowFrom(m_syncClock->PlaceAt(SteadyNs() + kJoinLeadNs));  // a late join
+}
+
+void CHeadlessPlayer::SyncStop(const QString& file) {
+  if (file != m_openFile) return;
+  m_session->Stop();
+  m_syncClock->Reset();
+}

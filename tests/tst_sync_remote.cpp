@@ -1,0 +1,302 @@
+// pelmora --play FILE --sync-remote PORT following a master written here from
+// the published MultiSync layout, unicast on 127.0.0.1, each end byte timed
+// on a real pseudo-terminal: the file waits for the master's start; a master
+// 0.1 % fast or slow is followed within 5 ms (p99) with every row sent once in
+// order; 20,000 garbage datagrams change nothing; a stop stops; a player that
+// joins 30 s late is in step from its first row; a file name the master gives
+// that maps to no sequence starts nothing; --sync-offset makes it later.
+#include "legacy/JetConvert.h"
+#include "sequence/SequenceDb.h"
+#include "support/BoardTap.h"
+#include "support/Child.h"
+#include "support/Requirement.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kMs = 1000000;
+constexpr int kStepMs = 20;
+
+QString Program() { return qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/pelmora"); }
+
+void StartPlayer(QProcess& p, const QStringList& args) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(v));
+  p.setProcessEnvironment(env);
+  p.start(Program(), args);
+}
+
+quint16 FreeUdpPort() {
+  QUdpSocket s;
+  s.bind(QHostAddress::LocalHost, 0);
+  return s.localPort();
+}
+
+// Channel 1 of row i: tells the rows apart on the line.
+int PositionOf(int row) { return (30 + 37 * row) % 251; }
+
+void WriteRows(const QString& path, int rows) {
+  std::vector<MotionRecord> records(static_cast<size_t>(rows));
+  for (int i = 0; i < rows; ++i) {
+    records[size_t(i)].stepTime = kStepMs;
+    records[size_t(i)].positions.fill(125);
+    records[size_t(i)].positions[0] = PositionOf(i);
+  }
+  WriteSequenceFile(path, records);
+}
+
+// A sync packet laid out byte by byte from the Falcon Player's control header.
+QByteArray SyncBytes(quint8 syncType, quint32 frame, float seconds, const QByteArray& name) {
+  QByteArray b("FPPD");
+  b.append(char(1));
+  const int length = 10 + int(name.size()) + 1;
+  b.append(char(length & 0xff)).append(char(length >> 8));
+  b.append(char(syncType)).append(char(0));
+  for (int i = 0; i < 4; ++i) b.append(char((frame >> (8 * i)) & 0xff));
+  quint32 bits;
+  std::memcpy(&bits, &seconds, 4);
+  for (int i = 0; i < 4; ++i) b.append(char((bits >> (8 * i)) & 0xff));
+  return b + name + '\0';
+}
+
+void SleepUntil(qint64 steadyNs) {
+  timespec ts{time_t(steadyNs / 1000000000), long(steadyNs % 1000000000)};
+  ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+}
+
+// A master on its own thread: its place 0 at `zeroNs` (steady clock), its
+// clock `rate` times ours. It sends start (unless joining late), then a
+// sync every 4 frames of 20 ms for the first 32 and every 10 after, each
+// with the frame's time, from `fromFrame` to `toFrame`, then stop.
+class CTestMaster {
+ public:
+  CTestMaster(quint16 port, QByteArray name) : m_name(std::move(name)) {
+    m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    m_to.sin_family = AF_INET;
+    m_to.sin_port = htons(port);
+    m_to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  }
+  ~CTestMaster() {
+    Join();
+    ::close(m_fd);
+  }
+  void Send(const QByteArray& b) const {
+    ::sendto(m_fd, b.constData(), size_t(b.size()), 0, reinterpret_cast<const sockaddr*>(&m_to), sizeof m_to);
+  }
+  // When the master's timeline reaches `placeNs`.
+  qint64 TimeOf(qint64 placeNs) const { return zeroNs + qint64(std::llround(double(placeNs) / rate)); }
+  void Run(int fromFrame, int toFrame, bool start) {
+    m_thread = std::thread([=] {
+      if (start) Send(SyncBytes(0, 0, 0, m_name));
+      for (int f = fromFrame; f <= toFrame && !stop; f += f < 32 ? 4 : 10) {
+        const qint64 place = qint64(f) * kStepMs * kMs;
+        SleepUntil(TimeOf(place));
+        if (f > 0) Send(SyncBytes(2, quint32(f), float(double(place) / 1e9), m_name));
+      }
+      SleepUntil(TimeOf(qint64(toFrame + 1) * kStepMs * kMs));
+      if (!stop) Send(SyncBytes(1, quint32(toFrame), float(double(toFrame) * kStepMs / 1000), m_name));
+      done = true;
+    });
+  }
+  void Join() {
+    if (m_thread.joinable()) m_thread.join();
+  }
+  qint64 zeroNs = 0;
+  double rate = 1.0;
+  std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
+
+ private:
+  QByteArray m_name;
+  int m_fd = -1;
+  sockaddr_in m_to{};
+  std::thread m_thread;
+};
+
+// `count` random datagrams, half of them starting as a sync packet does, spread over `ms`.
+void SendGarbage(const CTestMaster& master, int count, int ms) {
+  QRandomGenerator random(39);
+  const qint64 start = CBoardTap::SteadyNs();
+  for (int i = 0; i < count; ++i) {
+    QByteArray b(int(random.bounded(1, 80)), Qt::Uninitialized);
+    for (char& c : b) c = char(random.bounded(256));
+    if (i % 2 && b.size() >= 5) std::memcpy(b.data(), "FPPD\x01", 5);
+    master.Send(b);
+    if (i % 100 == 99) SleepUntil(start + qint64(i + 1) * ms * kMs / count);
+  }
+}
+
+struct Followed {
+  QList<int> rows;        // the row of each message, by its channel 1 position (from `firstRow` on)
+  QList<qint64> offNs;    // each end byte's time less the master's for its row
+  qint64 p99Ns = 0;
+  qint64 worstNs = 0;
+};
+
+// The messages on the board, each taken as the next row from `firstRow` on,
+// against the master's timeline (`offsetNs` later).
+Followed Against(const CBoardTap& tap, const CTestMaster& master, int firstRow, qint64 offsetNs = 0) {
+  Followed f;
+  const QByteArray bytes = tap.Bytes();
+  const QList<qint64> ends = tap.EndsNs();
+  int end = -1, i = 0;
+  std::vector<qint64> abs;
+  while ((end = int(bytes.indexOf(char(255), end + 1))) > 0 && i < ends.size()) {
+    const int row = firstRow + i;
+    f.rows << (quint8(bytes[end - 1]) == PositionOf(row) ? row : -1);
+    const qint64 off = ends[i] - master.TimeOf(qint64(row) * kStepMs * kMs) - offsetNs;
+    f.offNs << off;
+    abs.push_back(std::llabs(off));
+    ++i;
+  }
+  std::sort(abs.begin(), abs.end());
+  if (!abs.empty()) {
+    f.p99Ns = abs[abs.size() * 99 / 100];
+    f.worstNs = abs.back();
+  }
+  return f;
+}
+
+// The first row a message names, looking for its position among rows from `from`.
+int RowOfFirstMessage(const QByteArray& bytes, int from, int to) {
+  const int end = int(bytes.indexOf(char(255)));
+  if (end <= 0) return -1;
+  for (int r = from; r < to; ++r)
+    if (PositionOf(r) == quint8(bytes[end - 1])) return r;
+  return -1;
+}
+
+}  // namespace
+
+class TestSyncRemote : public QObject {
+  Q_OBJECT
+ private:
+  QTemporaryDir m_dir;
+
+ private slots:
+  void initTestCase() {
+    PELMORA_REQUIRE(QFileInfo(Program()).isExecutable(), QStringLiteral("build the program: cmake --build build --target pelmora"));
+    WriteRows(m_dir.filePath(QStringLiteral("show1.db")), 500);
+    WriteRows(m_dir.filePath(QStringLiteral("long.db")), 2000);
+  }
+
+  void followsAMasterFastOrSlow_data() {
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<bool>("garbage");
+    QTest::addColumn<int>("offsetMs");
+    QTest::newRow("0.1 % fast") << 1.001 << false << 0;
+    QTest::newRow("0.1 % slow, 20,000 garbage datagrams") << 0.999 << true << 0;
+    QTest::newRow("0.1 % fast, 40 ms later") << 1.001 << false << 40;
+  }
+  // 400 rows of 20 ms (8 s): every row sent once, in order, from line 1;
+  // their end bytes within 5 ms of the master's timeline (p99), none beyond 10 ms.
+  void followsAMasterFastOrSlow() {
+    QFETCH(double, rate);
+    QFETCH(bool, garbage);
+    QFETCH(int, offsetMs);
+    const quint16 port = FreeUdpPort();
+    CBoardTap tap(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
+    QProcess p;
+    QStringList args{"--play", m_dir.filePath(QStringLiteral("show1.db")), "--port", tap.pty.SlavePath(),
+                     "--sync-remote", QString::number(port)};
+    if (offsetMs) args << "--sync-offset" << QString::number(offsetMs);
+    StartPlayer(p, args);
+    QVERIFY(p.waitForStarted());
+    QTest::qWait(700);  // listening by now; the file waits for the master
+    QCOMPARE(tap.Messages(), 0);
+    CTestMaster master(port, "show1.fseq");
+    master.rate = rate;
+    master.zeroNs = CBoardTap::SteadyNs() + 15 * kMs;  // its first move comes as soon as ours can
+    master.Run(0, 399, true);
+    if (garbage) SendGarbage(master, 20000, 4000);
+    master.Join();
+    QTest::qWait(300);
+    const int messages = tap.Messages();
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    const Followed f = Against(tap, master, 0, qint64(offsetMs) * kMs);
+    // The stop after row 400 (line 400 is the master's last) ends the rows.
+    QVERIFY2(messages >= 399 && messages <= 401, qPrintable(QString::number(messages)));
+    for (int i = 0; i < 399; ++i) QCOMPARE(f.rows[i], i);
+    QVERIFY2(f.p99Ns < 5 * kMs && f.worstNs < 10 * kMs,
+             qPrintable(QStringLiteral("p99 %1 ms, worst %2 ms").arg(f.p99Ns / 1e6).arg(f.worstNs / 1e6)));
+  }
+
+  // Sync packets only, from 30 s on: the first row is the one the master
+  // reaches next, in step at once, and so are the rows after it.
+  void joinsLate() {
+    const quint16 port = FreeUdpPort();
+    CBoardTap tap(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
+    QProcess p;
+    StartPlayer(p, {"--play", m_dir.filePath(QStringLiteral("long.db")), "--port", tap.pty.SlavePath(),
+                    "--sync-remote", QString::number(port)});
+    QVERIFY(p.waitForStarted());
+    QTest::qWait(700);
+    CTestMaster master(port, "long.fseq");
+    master.zeroNs = CBoardTap::SteadyNs() - 30000 * kMs;
+    master.Run(1500, 1650, false);  // 30 s to 33 s
+    master.Join();
+    QTest::qWait(200);
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    const int first = RowOfFirstMessage(tap.Bytes(), 1500, 1520);
+    QVERIFY2(first >= 1500 && first <= 1505, qPrintable(QString::number(first)));
+    const Followed f = Against(tap, master, first);
+    QVERIFY(f.rows.size() >= 140);
+    for (int i = 0; i < f.rows.size() - 1; ++i) QCOMPARE(f.rows[i], first + i);
+    QVERIFY2(std::llabs(f.offNs[0]) < 5 * kMs, qPrintable(QString::number(f.offNs[0] / 1e6)));
+    QVERIFY2(f.p99Ns < 5 * kMs, qPrintable(QString::number(f.p99Ns / 1e6)));
+  }
+
+  // A master naming a file no sequence here has: nothing plays.
+  void anUnknownFileStartsNothing() {
+    const quint16 port = FreeUdpPort();
+    CBoardTap tap;
+    QProcess p;
+    StartPlayer(p, {"--play", m_dir.filePath(QStringLiteral("show1.db")), "--port", tap.pty.SlavePath(),
+                    "--sync-remote", QString::number(port)});
+    QVERIFY(p.waitForStarted());
+    QTest::qWait(700);
+    CTestMaster master(port, "other.fseq");
+    master.zeroNs = CBoardTap::SteadyNs() + 15 * kMs;
+    master.Run(0, 40, true);
+    master.Join();
+    QTest::qWait(200);
+    QCOMPARE(tap.Messages(), 0);
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+  }
+
+  void badOptions_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no port") << QStringList{"--sync-remote", "x"};
+    QTest::newRow("offset alone") << QStringList{"--sync-offset", "10"};
+    QTest::newRow("map without =") << QStringList{"--sync-remote", "9", "--sync-map", "a"};
+    QTest::newRow("beyond loopback without --allow") << QStringList{"--sync-remote", "9", "--listen", "0.0.0.0"};
+  }
+  void badOptions() {
+    QFETCH(QStringList, args);
+    QProcess p;
+    StartPlayer(p, QStringList{"--play", m_dir.filePath(QStringLiteral("show1.db")), "--port", "/dev/null"} + args);
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 2);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestSyncRemote)
+#include "tst_sync_remote.moc"
