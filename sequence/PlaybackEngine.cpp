@@ -367,7 +367,12 @@ void CPlaybackEngine::Run() {
     const QByteArray bytes = m_writer->SendPoseWithRamp(row.pose, row.stepTimeMs, skip);
     const qint64 endNs = EndByteNs(writeNs, LineTimeNs(bytes.size(), baud), lineFree);
     lineFree = endNs;
-    if (onRowWritten) onRowWritten(WrittenRow{due, write + shift, writeNs, endNs, int(bytes.size()), m_skipped});
+    if (onRowWritten) {
+      WrittenRow written{due, write + shift, writeNs, endNs, int(bytes.size()), m_skipped};
+      written.line = line;
+      written.rowStart = rowStart;
+      onRowWritten(written);
+    }
     emit RowSent(line, row.pose, rowStepTimeMs, last && m_options.once ? -1 : NextLine());
     const PlaySchedule::Step step = PlanStep(due, writeNs, endNs, row.stepTimeMs, longest, leads);
     due = step.nextRowDueNs;

@@ -19,6 +19,7 @@
 #include "sequence/SequenceDb.h"
 #include "show/PortWatch.h"
 #include "sync/SlewClock.h"
+#include "sync/SyncSender.h"
 #include "timeline/TimelineSettings.h"
 
 #include <QCoreApplication>
@@ -119,6 +120,7 @@ int CHeadlessPlayer::Start() {
           .arg(m_rows.size())
           .arg(QString::number(double(lengthNs) / 1e9, 'f', 2)));
   m_selected = from;
+  if (m_setup.sync.Leading()) StartLeading();
   if (m_setup.sync.Following()) {
     const QString refused = StartFollowing();
     if (!refused.isEmpty()) {
@@ -190,6 +192,7 @@ QString CHeadlessPlayer::WaitFor(const QString& device) {
 }
 
 void CHeadlessPlayer::Begin(int line) {
+  LeadFrom(line);
   m_session->SetLineRate(m_comm->BaudRate());
   m_session->Start(line);
 }
@@ -199,6 +202,7 @@ void CHeadlessPlayer::Quit(int code) {
   m_quitting = true;
   const bool stopped = m_session->IsPlaying();
   m_session->Stop();
+  LeadStop();
   // What was written leaves before the process ends.
   auto since = std::make_shared<QElapsedTimer>();
   since->start();
@@ -246,6 +250,7 @@ void CHeadlessPlayer::RowPlayed(int line, const Pose&, int, int next) {
 
 void CHeadlessPlayer::PlayEnded() {
   m_session->Stop();
+  LeadStop();
   if (!m_remote && !m_syncListener) Quit(0);
 }
 
@@ -259,7 +264,10 @@ bool CHeadlessPlayer::Play() {
   return true;
 }
 
-void CHeadlessPlayer::Stop() { m_session->Stop(); }
+void CHeadlessPlayer::Stop() {
+  m_session->Stop();
+  LeadStop();
+}
 
 bool CHeadlessPlayer::SelectLine(int line) {
   if (line < 1 || line > int(m_rows.size())) return false;

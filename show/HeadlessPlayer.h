@@ -37,6 +37,7 @@ class CPlaySession;
 class CPortWatch;
 class CRemoteControl;
 class CSlewClock;
+class CSyncSender;
 class QTimer;
 
 struct HeadlessSetup {
@@ -97,6 +98,10 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost,
   void SyncStop(const QString& file) override;
   bool LoadForSync(const QString& file);
   void FollowFrom(qint64 placeNs);
+  // Leading other players (--sync-master).
+  void StartLeading();
+  void LeadFrom(int line);
+  void LeadStop();
 
   HeadlessSetup m_setup;
   std::vector<PlayRow> m_rows;
@@ -114,4 +119,5 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost,
   QString m_openFile;  // the sequence whose rows are held
   std::unique_ptr<CSlewClock> m_syncClock;
   CSyncListener* m_syncListener = nullptr;
+  std::unique_ptr<CSyncSender> m_syncSender;
 };

@@ -2,11 +2,15 @@
 // plays the sequence its file name maps to from the master's place, its sync
 // packets keep the slewing clock the engine's rows follow (sync/SlewClock.h),
 // one heard while stopped joins late at the master's place, its stop stops.
+// Leading (--sync-master): a start as playback starts, before its first row
+// (which comes as soon as a remote's can), a sync packet as rows are written
+// on the engine's thread, a stop as playback stops.
 #include "show/HeadlessPlayer.h"
 
 #include "play/PlaySession.h"
 #include "sequence/PlaySchedule.h"
 #include "sync/SlewClock.h"
+#include "sync/SyncSender.h"
 
 #include <QHostAddress>
 #include <chrono>
@@ -88,4 +92,26 @@ void CHeadlessPlayer::SyncStop(const QString& file) {
   if (file != m_openFile) return;
   m_session->Stop();
   m_syncClock->Reset();
+}
+
+// ---- Leading -----------------------------------------------------------------
+
+void CHeadlessPlayer::StartLeading() {
+  m_syncSender = std::make_unique<CSyncSender>(m_setup.sync.masterTargets, m_setup.sync.stepMs);
+  m_session->onRowWritten = [this](const WrittenRow& row) {
+    if (!row.rowStart || row.line < 0) return;
+    CPlaybackEngine& engine = m_session->Engine();
+    m_syncSender->Row(engine.PlaceOfLine(row.line), engine.NowNs() - row.dueNs);
+  };
+}
+
+void CHeadlessPlayer::LeadFrom(int line) {
+  if (!m_syncSender || m_session->IsPlaying()) return;
+  qint64 place = 0;
+  for (int i = 0; i < line && i < int(m_rows.size()); ++i) place += PlaySchedule::RowSpacingNs(m_rows[size_t(i)].stepTimeMs);
+  m_syncSender->Start(FileName(), m_setup.show.mediaFile, place);
+}
+
+void CHeadlessPlayer::LeadStop() {
+  if (m_syncSender) m_syncSender->Stop();
 }

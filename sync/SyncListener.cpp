@@ -67,9 +67,7 @@ void CSyncListener::Take(const MultiSync::Packet& packet, qint64 atNs) {
   const bool media = packet.file == MultiSync::FileType::Media;
   if (!media) m_lastSequenceNs = atNs;
   // The master's sequence packets lead; its media packets only while it sends none.
-  if (media && m_lastSequenceNs >= 0 && atNs - m_lastSequenceNs < kSequenceQuietNs &&
-      packet.type == MultiSync::SyncType::Sync)
-    return void(++m_counts.taken);
+  if (media && m_lastSequenceNs >= 0 && atNs - m_lastSequenceNs < kSequenceQuietNs) return void(++m_counts.taken);
   ++m_counts.taken;
   const qint64 place = qint64(std::llround(double(packet.seconds) * 1e9));
   switch (packet.type) {

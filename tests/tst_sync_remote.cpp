@@ -4,13 +4,17 @@
 // 0.1 % fast or slow is followed within 5 ms (p99) with every row sent once in
 // order; 20,000 garbage datagrams change nothing; a stop stops; a player that
 // joins 30 s late is in step from its first row; a file name the master gives
-// that maps to no sequence starts nothing; --sync-offset makes it later.
+// that maps to no sequence starts nothing; --sync-offset makes it later;
+// another of this program leads it, the two boards within 5 ms.
 #include "legacy/JetConvert.h"
 #include "sequence/SequenceDb.h"
+#include "sync/MultiSyncPacket.h"
 #include "support/BoardTap.h"
 #include "support/Child.h"
 #include "support/Requirement.h"
 
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -140,6 +144,45 @@ void SendGarbage(const CTestMaster& master, int count, int ms) {
     if (i % 100 == 99) SleepUntil(start + qint64(i + 1) * ms * kMs / count);
   }
 }
+
+// A UDP socket on 127.0.0.1 read by a thread of its own, each datagram stamped as it comes.
+class CPacketWatch {
+ public:
+  CPacketWatch() {
+    m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    timeval wait{0, 50000};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&at), &length) == 0)
+      port = ntohs(at.sin_port);
+    m_thread = std::thread([this] {
+      char buffer[1500];
+      while (!m_stop) {
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n > 0) m_heard.append({CBoardTap::SteadyNs(), MultiSync::Decode(QByteArrayView(buffer, n)).packet});
+      }
+    });
+  }
+  ~CPacketWatch() { Stop(); }
+  QList<std::pair<qint64, MultiSync::Packet>> Stop() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    return m_heard;
+  }
+  quint16 port = 0;
+
+ private:
+  int m_fd = -1;
+  std::atomic<bool> m_stop{false};
+  QList<std::pair<qint64, MultiSync::Packet>> m_heard;
+  std::thread m_thread;
+};
 
 struct Followed {
   QList<int> rows;        // the row of each message, by its channel 1 position (from `firstRow` on)
@@ -282,12 +325,70 @@ class TestSyncRemote : public QObject {
     QVERIFY(p.waitForFinished(5000));
   }
 
+  // Two of this program: one leads on its board, one follows on its own;
+  // every row on both, in order, their end bytes within 5 ms (p99) of each
+  // other. The leader's packets, read here as the published layout lays
+  // them out: open, start, then syncs at frames 4, 8 … 32, 42, 52 …, each
+  // saying the leader's place within 3 ms of its board's (the frame's row's
+  // place less how long before that row's end byte it came), then a stop.
+  void followsAnotherOfItself() {
+    const quint16 port = FreeUdpPort();
+    CPacketWatch watch;
+    QVERIFY(watch.port != 0);
+    const quint16 watchPort = watch.port;
+    CBoardTap leaderTap(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
+    CBoardTap followerTap(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
+    const QString file = m_dir.filePath(QStringLiteral("show1.db"));
+    QProcess follower, leader;
+    StartPlayer(follower, {"--play", file, "--port", followerTap.pty.SlavePath(), "--sync-remote", QString::number(port)});
+    QVERIFY(follower.waitForStarted());
+    QTest::qWait(700);
+    StartPlayer(leader, {"--play", file, "--port", leaderTap.pty.SlavePath(), "--sync-master",
+                         QStringLiteral("127.0.0.1:%1,127.0.0.1:%2").arg(port).arg(watchPort)});
+    QVERIFY(leader.waitForFinished(20000));
+    QCOMPARE(leader.exitCode(), 0);
+    const QList<std::pair<qint64, MultiSync::Packet>> heard = watch.Stop();
+    QTest::qWait(300);
+    QVERIFY(SignalChild(follower, SIGTERM));
+    QVERIFY(follower.waitForFinished(5000));
+    QCOMPARE(leaderTap.Messages(), 500);
+    QCOMPARE(followerTap.Messages(), 500);
+    QCOMPARE(followerTap.Bytes(), leaderTap.Bytes());
+    const QList<qint64> a = leaderTap.EndsNs(), b = followerTap.EndsNs();
+    std::vector<qint64> off;
+    for (int i = 0; i < a.size(); ++i) off.push_back(std::llabs(a[i] - b[i]));
+    std::sort(off.begin(), off.end());
+    QVERIFY2(off[off.size() * 99 / 100] < 5 * kMs && off.back() < 10 * kMs,
+             qPrintable(QStringLiteral("p99 %1 ms, worst %2 ms").arg(off[off.size() * 99 / 100] / 1e6).arg(off.back() / 1e6)));
+
+    QVERIFY(heard.size() > 40);
+    QCOMPARE(int(heard[0].second.type), int(MultiSync::SyncType::Open));
+    QCOMPARE(int(heard[1].second.type), int(MultiSync::SyncType::Start));
+    QCOMPARE(heard[1].second.fileName, QStringLiteral("show1.db"));
+    QCOMPARE(int(heard.last().second.type), int(MultiSync::SyncType::Stop));
+    quint32 expected = 4;
+    for (int i = 2; i < heard.size() - 1; ++i) {
+      const MultiSync::Packet& p = heard[i].second;
+      QCOMPARE(int(p.type), int(MultiSync::SyncType::Sync));
+      QCOMPARE(p.frame, expected);
+      expected += expected < 32 ? 4 : 10;
+      // The leader's board at the packet: its row's place less how long before that row's end byte it came.
+      const qint64 boardPlace = qint64(p.frame) * kStepMs * kMs - (a[int(p.frame)] - heard[i].first);
+      QVERIFY2(std::llabs(qint64(double(p.seconds) * 1e9) - boardPlace) < 3 * kMs,
+               qPrintable(QStringLiteral("frame %1: %2 s against %3 s").arg(p.frame).arg(p.seconds).arg(boardPlace / 1e9)));
+    }
+    QVERIFY(expected > 490);
+  }
+
   void badOptions_data() {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("no port") << QStringList{"--sync-remote", "x"};
     QTest::newRow("offset alone") << QStringList{"--sync-offset", "10"};
     QTest::newRow("map without =") << QStringList{"--sync-remote", "9", "--sync-map", "a"};
     QTest::newRow("beyond loopback without --allow") << QStringList{"--sync-remote", "9", "--listen", "0.0.0.0"};
+    QTest::newRow("a master that is no address") << QStringList{"--sync-master", "nowhere"};
+    QTest::newRow("a master's port out of range") << QStringList{"--sync-master", "127.0.0.1:70000"};
+    QTest::newRow("a frame of 30 ms") << QStringList{"--sync-master", "127.0.0.1", "--sync-step", "30"};
   }
   void badOptions() {
     QFETCH(QStringList, args);
