@@ -285,5 +285,6 @@ RemoteStatus CHeadlessPlayer::Status() {
   s.rows = int(m_rows.size());
   s.mediaMs = m_media && m_music == PlayerNow::Playing ? qint64(m_media->StatusPosition(m_mediaDevice)) : 0;
   s.file = QFileInfo(FileName()).fileName();
+  s.sync = SyncStatus();
   return s;
 }

@@ -102,6 +102,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost,
   void StartLeading();
   void LeadFrom(int line);
   void LeadStop();
+  std::optional<RemoteStatus::Sync> SyncStatus() const;
 
   HeadlessSetup m_setup;
   std::vector<PlayRow> m_rows;

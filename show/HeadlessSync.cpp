@@ -94,6 +94,20 @@ void CHeadlessPlayer::SyncStop(const QString& file) {
   m_syncClock->Reset();
 }
 
+std::optional<RemoteStatus::Sync> CHeadlessPlayer::SyncStatus() const {
+  if (!m_syncListener) return std::nullopt;
+  RemoteStatus::Sync s;
+  const SyncCounts counts = m_syncListener->Counts();
+  s.following = m_syncListener->LastSender();
+  const qint64 heard = m_syncListener->LastTakenNs();
+  s.lastPacketAgeMs = heard < 0 ? -1 : (SteadyNs() - heard) / PlaySchedule::kNsPerMs;
+  s.offsetMs = double(m_syncClock->LastDifferenceNs()) / 1e6;
+  s.slewing = m_syncClock->Slewing();
+  s.taken = counts.taken;
+  s.dropped = counts.Dropped();
+  return s;
+}
+
 // ---- Leading -----------------------------------------------------------------
 
 void CHeadlessPlayer::StartLeading() {

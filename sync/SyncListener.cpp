@@ -56,8 +56,12 @@ void CSyncListener::ReadPending() {
       case MultiSync::Refusal::BadTime: ++m_counts.badTime; continue;
       case MultiSync::Refusal::NoName: ++m_counts.unknownFile; continue;
     }
-    m_lastSender = datagram.senderAddress().toString();
+    const qint64 takenBefore = m_counts.taken;
     Take(r.packet, at);
+    if (m_counts.taken > takenBefore) {
+      m_lastSender = datagram.senderAddress().toString();
+      m_lastTakenNs = at;
+    }
   }
 }
 

@@ -49,6 +49,7 @@ class CSyncListener : public QObject {
   quint16 Port() const;
   SyncCounts Counts() const { return m_counts; }
   QString LastSender() const { return m_lastSender; }  // who the last packet taken came from
+  qint64 LastTakenNs() const { return m_lastTakenNs; }  // when (steady clock); -1: none yet
 
  private:
   void ReadPending();
@@ -61,5 +62,6 @@ class CSyncListener : public QObject {
   QList<QHostAddress> m_allowed;
   SyncCounts m_counts;
   QString m_lastSender;
+  qint64 m_lastTakenNs = -1;
   qint64 m_lastSequenceNs = -1;  // when the last sequence packet came
 };

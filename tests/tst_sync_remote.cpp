@@ -2,7 +2,8 @@
 // the published MultiSync layout, unicast on 127.0.0.1, each end byte timed
 // on a real pseudo-terminal: the file waits for the master's start; a master
 // 0.1 % fast or slow is followed within 5 ms (p99) with every row sent once in
-// order; 20,000 garbage datagrams change nothing; a stop stops; a player that
+// order; 20,000 garbage datagrams change nothing but the count /api/status
+// gives with whom it follows, in step, and its last packet's age; a stop stops; a player that
 // joins 30 s late is in step from its first row; a file name the master gives
 // that maps to no sequence starts nothing; --sync-offset makes it later;
 // another of this program leads it, the two boards within 5 ms.
@@ -14,6 +15,9 @@
 #include "support/Requirement.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -43,6 +47,12 @@ void StartPlayer(QProcess& p, const QStringList& args) {
   for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(v));
   p.setProcessEnvironment(env);
   p.start(Program(), args);
+}
+
+quint16 FreeTcpPort() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  return s.serverPort();
 }
 
 quint16 FreeUdpPort() {
@@ -258,6 +268,8 @@ class TestSyncRemote : public QObject {
     QStringList args{"--play", m_dir.filePath(QStringLiteral("show1.db")), "--port", tap.pty.SlavePath(),
                      "--sync-remote", QString::number(port)};
     if (offsetMs) args << "--sync-offset" << QString::number(offsetMs);
+    const quint16 http = garbage ? FreeTcpPort() : 0;
+    if (garbage) args << "--http" << QString::number(http);
     StartPlayer(p, args);
     QVERIFY(p.waitForStarted());
     QTest::qWait(700);  // listening by now; the file waits for the master
@@ -266,7 +278,14 @@ class TestSyncRemote : public QObject {
     master.rate = rate;
     master.zeroNs = CBoardTap::SteadyNs() + 15 * kMs;  // its first move comes as soon as ours can
     master.Run(0, 399, true);
-    if (garbage) SendGarbage(master, 20000, 4000);
+    QJsonObject sync;
+    if (garbage) {
+      SendGarbage(master, 20000, 4000);
+      QProcess curl;  // while the master still plays
+      curl.start(QStringLiteral("curl"), {"-s", QStringLiteral("http://127.0.0.1:%1/api/status").arg(http)});
+      QVERIFY(curl.waitForFinished(5000));
+      sync = QJsonDocument::fromJson(curl.readAllStandardOutput()).object().value(QStringLiteral("sync")).toObject();
+    }
     master.Join();
     QTest::qWait(300);
     const int messages = tap.Messages();
@@ -276,6 +295,16 @@ class TestSyncRemote : public QObject {
     // The stop after row 400 (line 400 is the master's last) ends the rows.
     QVERIFY2(messages >= 399 && messages <= 401, qPrintable(QString::number(messages)));
     for (int i = 0; i < 399; ++i) QCOMPARE(f.rows[i], i);
+    if (garbage) {
+      // Whom it follows, in step, the garbage counted and nothing more.
+      QCOMPARE(sync.value(QStringLiteral("following")).toString(), QStringLiteral("127.0.0.1"));
+      QCOMPARE(sync.value(QStringLiteral("state")).toString(), QStringLiteral("in step"));
+      QVERIFY(std::abs(sync.value(QStringLiteral("offsetMs")).toDouble()) < 5);
+      const qint64 age = sync.value(QStringLiteral("lastPacketAgeMs")).toInteger(-1);
+      QVERIFY2(age >= 0 && age < 400, qPrintable(QString::number(age)));
+      QVERIFY(sync.value(QStringLiteral("dropped")).toInteger() >= 19900);
+      QVERIFY(sync.value(QStringLiteral("taken")).toInteger() >= 20);
+    }
     QVERIFY2(f.p99Ns < 5 * kMs && f.worstNs < 10 * kMs,
              qPrintable(QStringLiteral("p99 %1 ms, worst %2 ms").arg(f.p99Ns / 1e6).arg(f.worstNs / 1e6)));
   }
