@@ -121,13 +121,13 @@ int CHeadlessPlayer::Start() {
           .arg(QString::number(double(lengthNs) / 1e9, 'f', 2)));
   m_selected = from;
   if (m_setup.sync.Leading()) StartLeading();
-  if (m_setup.sync.Following()) {
-    const QString refused = StartFollowing();
+  if (m_setup.sync.Following() || m_setup.sync.Chasing()) {
+    const QString refused = m_setup.sync.Chasing() ? StartChasing() : StartFollowing();
     if (!refused.isEmpty()) {
       Say(refused);
       return 2;
     }
-    return 0;  // the file waits for the master's start
+    return 0;  // the file waits for the master's start, or the timecode's
   }
   Begin(from);
   return 0;
@@ -251,7 +251,7 @@ void CHeadlessPlayer::RowPlayed(int line, const Pose&, int, int next) {
 void CHeadlessPlayer::PlayEnded() {
   m_session->Stop();
   LeadStop();
-  if (!m_remote && !m_syncListener) Quit(0);
+  if (!m_remote && !m_syncListener && !m_ltc) Quit(0);
 }
 
 // ---- The remote control ------------------------------------------------------

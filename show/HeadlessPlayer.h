@@ -38,6 +38,7 @@ class CPortWatch;
 class CRemoteControl;
 class CSlewClock;
 class CSyncSender;
+class CLtcSource;
 class QTimer;
 
 struct HeadlessSetup {
@@ -92,6 +93,8 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost,
 
   // Following a master (show/HeadlessSync.cpp): the file waits for its start.
   QString StartFollowing();
+  QString StartChasing();  // --ltc
+  void MakeClock();
   void SyncOpen(const QString& file) override;
   void SyncStart(const QString& file, qint64 placeNs, qint64 atNs) override;
   void SyncAt(const QString& file, qint64 placeNs, qint64 atNs) override;
@@ -121,4 +124,5 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost,
   std::unique_ptr<CSlewClock> m_syncClock;
   CSyncListener* m_syncListener = nullptr;
   std::unique_ptr<CSyncSender> m_syncSender;
+  CLtcSource* m_ltc = nullptr;
 };

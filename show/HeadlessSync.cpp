@@ -9,6 +9,7 @@
 
 #include "play/PlaySession.h"
 #include "sequence/PlaySchedule.h"
+#include "sync/LtcSource.h"
 #include "sync/SlewClock.h"
 #include "sync/SyncSender.h"
 
@@ -41,13 +42,25 @@ int LineAtPlace(const std::vector<PlayRow>& rows, qint64 placeNs) {
 
 }  // namespace
 
+void CHeadlessPlayer::MakeClock() {
+  m_syncClock = std::make_unique<CSlewClock>();
+  m_syncClock->SetOffsetNs(qint64(m_setup.sync.offsetMs) * PlaySchedule::kNsPerMs);
+  m_session->Engine().SetClock(m_syncClock.get());
+}
+
+// Timecode as a master that names the file given: its frames are its sync
+// packets, its silence beyond the freewheel time its stop.
+QString CHeadlessPlayer::StartChasing() {
+  MakeClock();
+  m_ltc = new CLtcSource(*this, m_openFile, m_setup.sync.ltc, this);
+  return m_ltc->Start();
+}
+
 QString CHeadlessPlayer::StartFollowing() {
   const RemoteOptions& r = m_setup.show.remote;
   const QString refused = SyncRefusal(r.listen, r.allow);
   if (!refused.isEmpty()) return refused;
-  m_syncClock = std::make_unique<CSlewClock>();
-  m_syncClock->SetOffsetNs(qint64(m_setup.sync.offsetMs) * PlaySchedule::kNsPerMs);
-  m_session->Engine().SetClock(m_syncClock.get());
+  MakeClock();
   m_syncListener = new CSyncListener(*this, CSyncFiles(m_setup.show.playFile, m_setup.sync.mapped), this);
   return m_syncListener->Listen(QHostAddress(r.listen), m_setup.sync.remotePort, r.allow);
 }

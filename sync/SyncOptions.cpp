@@ -24,6 +24,15 @@ void AddSyncOptions(QCommandLineParser& parser) {
   parser.addOption({Opt("sync-master"), QStringLiteral("Lead other players: send MultiSync start, sync and stop "
                                                        "packets to these addresses (port 32320 unless given)."),
                     QStringLiteral("ADDR[:PORT][,...]")});
+  parser.addOption({Opt("ltc"), QStringLiteral("Chase SMPTE linear timecode from this WAV file, or - for raw "
+                                               "48 kHz 16-bit mono samples on standard input."),
+                    QStringLiteral("SOURCE")});
+  parser.addOption({Opt("ltc-freewheel"), QStringLiteral("With --ltc: stop after this long without timecode, ms "
+                                                         "(default 500)."),
+                    QStringLiteral("MS")});
+  parser.addOption({Opt("ltc-offset"), QStringLiteral("With --ltc: the timecode at the sequence's start "
+                                                      "(default 00:00:00:00)."),
+                    QStringLiteral("HH:MM:SS:FF")});
   parser.addOption({Opt("sync-step"), QStringLiteral("With --sync-master: a frame's length, 20 (the board's unit), "
                                                      "25 or 50 ms."),
                     QStringLiteral("MS")});
@@ -85,6 +94,25 @@ QString ReadSyncOptions(const QCommandLineParser& parser, SyncOptions* out) {
     o.stepMs = parser.value(Opt("sync-step")).toInt();
     if (o.stepMs != 20 && o.stepMs != 25 && o.stepMs != 50)
       return QStringLiteral("--sync-step takes 20, 25 or 50, not \"%1\"").arg(parser.value(Opt("sync-step")));
+  }
+  if (parser.isSet(Opt("ltc"))) {
+    o.ltc.source = parser.value(Opt("ltc"));
+    if (o.ltc.source.isEmpty()) return QStringLiteral("--ltc takes a WAV file or -");
+    if (o.Following()) return QStringLiteral("--ltc and --sync-remote: follow one clock at a time");
+  }
+  for (const char* name : {"ltc-freewheel", "ltc-offset"})
+    if (parser.isSet(Opt(name)) && !o.Chasing()) return QStringLiteral("--%1 goes with --ltc").arg(Opt(name));
+  if (parser.isSet(Opt("ltc-freewheel"))) {
+    bool ok = false;
+    o.ltc.freewheelMs = parser.value(Opt("ltc-freewheel")).toInt(&ok);
+    if (!ok || o.ltc.freewheelMs < 40 || o.ltc.freewheelMs > 60000)
+      return QStringLiteral("--ltc-freewheel takes milliseconds 40 to 60000, not \"%1\"")
+          .arg(parser.value(Opt("ltc-freewheel")));
+  }
+  if (parser.isSet(Opt("ltc-offset"))) {
+    const std::optional<Timecode> tc = ParseTimecode(parser.value(Opt("ltc-offset")));
+    if (!tc) return QStringLiteral("--ltc-offset takes HH:MM:SS:FF, not \"%1\"").arg(parser.value(Opt("ltc-offset")));
+    o.ltc.offset = *tc;
   }
   *out = o;
   return {};
