@@ -13,6 +13,7 @@
 #include "support/BoardTap.h"
 #include "support/Child.h"
 #include "support/Requirement.h"
+#include "support/SyncFixtures.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -22,75 +23,16 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
-#include <ltc.h>
 #include <time.h>
 
 namespace {
 
 constexpr qint64 kMs = 1000000;
-constexpr int kRate = 48000;
-constexpr int kStepMs = 20;
+constexpr int kRate = kLtcSampleRate;
+constexpr int kStepMs = kSyncStepMs;
 
 QString Program() { return qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/pelmora"); }
 
-int PositionOf(int row) { return (30 + 37 * row) % 251; }
-
-// LTC from `start` for `frames` frames at `fps` made by libltc's encoder, as
-// 16-bit samples; `frameStarts` gets the sample each frame began at.
-std::vector<qint16> EncodeLtc(double fps, const Timecode& start, int frames, std::vector<qint64>* frameStarts = nullptr) {
-  const LTC_TV_STANDARD standard = fps == 25 ? LTC_TV_625_50 : fps == 24 ? LTC_TV_FILM_24 : LTC_TV_525_60;
-  LTCEncoder* e = ltc_encoder_create(kRate, fps, standard, 0);
-  SMPTETimecode t{};
-  std::strcpy(t.timezone, "+0000");
-  t.years = 0;
-  t.months = 1;
-  t.days = 1;
-  t.hours = quint8(start.hours);
-  t.mins = quint8(start.minutes);
-  t.secs = quint8(start.seconds);
-  t.frame = quint8(start.frames);
-  ltc_encoder_set_timecode(e, &t);
-  if (std::abs(fps - 29.97) < 0.01) {
-    LTCFrame f;
-    ltc_encoder_get_frame(e, &f);
-    f.dfbit = 1;
-    ltc_encoder_set_frame(e, &f);
-  }
-  std::vector<qint16> out;
-  std::vector<ltcsnd_sample_t> buffer(ltc_encoder_get_buffersize(e));
-  for (int i = 0; i < frames; ++i) {
-    if (frameStarts) frameStarts->push_back(qint64(out.size()));
-    ltc_encoder_encode_frame(e);
-    const int n = ltc_encoder_copy_buffer(e, buffer.data());
-    for (int k = 0; k < n; ++k) out.push_back(qint16((int(buffer[size_t(k)]) - 128) * 256));
-    ltc_encoder_inc_timecode(e);
-  }
-  ltc_encoder_free(e);
-  return out;
-}
-
-bool WriteWav(const QString& path, const std::vector<qint16>& samples) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  auto le32 = [](quint32 v) { QByteArray b(4, 0); qToLittleEndian(v, b.data()); return b; };
-  auto le16 = [](quint16 v) { QByteArray b(2, 0); qToLittleEndian(v, b.data()); return b; };
-  const quint32 data = quint32(samples.size() * 2);
-  QByteArray h = "RIFF" + le32(36 + data) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(kRate) + le32(kRate * 2) +
-                 le16(2) + le16(16) + "data" + le32(data);
-  f.write(h);
-  for (qint16 s : samples) f.write(le16(quint16(s)));
-  return true;
-}
-
-void WriteRows(const QString& path, int rows) {
-  std::vector<MotionRecord> records(static_cast<size_t>(rows));
-  for (int i = 0; i < rows; ++i) {
-    records[size_t(i)].stepTime = kStepMs;
-    records[size_t(i)].positions.fill(125);
-    records[size_t(i)].positions[0] = PositionOf(i);
-  }
-  WriteSequenceFile(path, records);
-}
 
 void StartPlayer(QProcess& p, const QStringList& args) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -107,19 +49,15 @@ QList<int> RowsOnTheBoard(const QByteArray& bytes, int from, int to) {
   while ((end = int(bytes.indexOf(char(255), end + 1))) > 0) {
     const int position = quint8(bytes[end - 1]);
     int row = -1;
-    if (next >= 0 && PositionOf(next) == position) row = next;
+    if (next >= 0 && SyncRowPosition(next) == position) row = next;
     for (int r = from; row < 0 && r < to; ++r)
-      if (PositionOf(r) == position) row = r;
+      if (SyncRowPosition(r) == position) row = r;
     rows << row;
     next = row + 1;
   }
   return rows;
 }
 
-void SleepUntil(qint64 steadyNs) {
-  timespec ts{time_t(steadyNs / 1000000000), long(steadyNs % 1000000000)};
-  ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
-}
 
 }  // namespace
 
@@ -129,7 +67,7 @@ class TestLtcChase : public QObject {
   QTemporaryDir m_dir;
 
  private slots:
-  void initTestCase() { WriteRows(m_dir.filePath(QStringLiteral("show.db")), 1500); }
+  void initTestCase() { WriteSyncRows(m_dir.filePath(QStringLiteral("show.db")), 1500); }
 
   void timecodeAsPlaces_data() {
     QTest::addColumn<QString>("text");

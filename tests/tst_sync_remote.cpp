@@ -11,6 +11,7 @@
 #include "sequence/SequenceDb.h"
 #include "sync/MultiSyncPacket.h"
 #include "support/BoardTap.h"
+#include "support/SyncFixtures.h"
 #include "support/Child.h"
 #include "support/Requirement.h"
 
@@ -38,7 +39,7 @@
 namespace {
 
 constexpr qint64 kMs = 1000000;
-constexpr int kStepMs = 20;
+constexpr int kStepMs = kSyncStepMs;
 
 QString Program() { return qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/pelmora"); }
 
@@ -61,139 +62,6 @@ quint16 FreeUdpPort() {
   return s.localPort();
 }
 
-// Channel 1 of row i: tells the rows apart on the line.
-int PositionOf(int row) { return (30 + 37 * row) % 251; }
-
-void WriteRows(const QString& path, int rows) {
-  std::vector<MotionRecord> records(static_cast<size_t>(rows));
-  for (int i = 0; i < rows; ++i) {
-    records[size_t(i)].stepTime = kStepMs;
-    records[size_t(i)].positions.fill(125);
-    records[size_t(i)].positions[0] = PositionOf(i);
-  }
-  WriteSequenceFile(path, records);
-}
-
-// A sync packet laid out byte by byte from the Falcon Player's control header.
-QByteArray SyncBytes(quint8 syncType, quint32 frame, float seconds, const QByteArray& name) {
-  QByteArray b("FPPD");
-  b.append(char(1));
-  const int length = 10 + int(name.size()) + 1;
-  b.append(char(length & 0xff)).append(char(length >> 8));
-  b.append(char(syncType)).append(char(0));
-  for (int i = 0; i < 4; ++i) b.append(char((frame >> (8 * i)) & 0xff));
-  quint32 bits;
-  std::memcpy(&bits, &seconds, 4);
-  for (int i = 0; i < 4; ++i) b.append(char((bits >> (8 * i)) & 0xff));
-  return b + name + '\0';
-}
-
-void SleepUntil(qint64 steadyNs) {
-  timespec ts{time_t(steadyNs / 1000000000), long(steadyNs % 1000000000)};
-  ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
-}
-
-// A master on its own thread: its place 0 at `zeroNs` (steady clock), its
-// clock `rate` times ours. It sends start (unless joining late), then a
-// sync every 4 frames of 20 ms for the first 32 and every 10 after, each
-// with the frame's time, from `fromFrame` to `toFrame`, then stop.
-class CTestMaster {
- public:
-  CTestMaster(quint16 port, QByteArray name) : m_name(std::move(name)) {
-    m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    m_to.sin_family = AF_INET;
-    m_to.sin_port = htons(port);
-    m_to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  }
-  ~CTestMaster() {
-    Join();
-    ::close(m_fd);
-  }
-  void Send(const QByteArray& b) const {
-    ::sendto(m_fd, b.constData(), size_t(b.size()), 0, reinterpret_cast<const sockaddr*>(&m_to), sizeof m_to);
-  }
-  // When the master's timeline reaches `placeNs`.
-  qint64 TimeOf(qint64 placeNs) const { return zeroNs + qint64(std::llround(double(placeNs) / rate)); }
-  void Run(int fromFrame, int toFrame, bool start) {
-    m_thread = std::thread([=] {
-      if (start) Send(SyncBytes(0, 0, 0, m_name));
-      for (int f = fromFrame; f <= toFrame && !stop; f += f < 32 ? 4 : 10) {
-        const qint64 place = qint64(f) * kStepMs * kMs;
-        SleepUntil(TimeOf(place));
-        if (f > 0) Send(SyncBytes(2, quint32(f), float(double(place) / 1e9), m_name));
-      }
-      SleepUntil(TimeOf(qint64(toFrame + 1) * kStepMs * kMs));
-      if (!stop) Send(SyncBytes(1, quint32(toFrame), float(double(toFrame) * kStepMs / 1000), m_name));
-      done = true;
-    });
-  }
-  void Join() {
-    if (m_thread.joinable()) m_thread.join();
-  }
-  qint64 zeroNs = 0;
-  double rate = 1.0;
-  std::atomic<bool> stop{false};
-  std::atomic<bool> done{false};
-
- private:
-  QByteArray m_name;
-  int m_fd = -1;
-  sockaddr_in m_to{};
-  std::thread m_thread;
-};
-
-// `count` random datagrams, half of them starting as a sync packet does, spread over `ms`.
-void SendGarbage(const CTestMaster& master, int count, int ms) {
-  QRandomGenerator random(39);
-  const qint64 start = CBoardTap::SteadyNs();
-  for (int i = 0; i < count; ++i) {
-    QByteArray b(int(random.bounded(1, 80)), Qt::Uninitialized);
-    for (char& c : b) c = char(random.bounded(256));
-    if (i % 2 && b.size() >= 5) std::memcpy(b.data(), "FPPD\x01", 5);
-    master.Send(b);
-    if (i % 100 == 99) SleepUntil(start + qint64(i + 1) * ms * kMs / count);
-  }
-}
-
-// A UDP socket on 127.0.0.1 read by a thread of its own, each datagram stamped as it comes.
-class CPacketWatch {
- public:
-  CPacketWatch() {
-    m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof at;
-    timeval wait{0, 50000};
-    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&at), &length) == 0)
-      port = ntohs(at.sin_port);
-    m_thread = std::thread([this] {
-      char buffer[1500];
-      while (!m_stop) {
-        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
-        if (n > 0) m_heard.append({CBoardTap::SteadyNs(), MultiSync::Decode(QByteArrayView(buffer, n)).packet});
-      }
-    });
-  }
-  ~CPacketWatch() { Stop(); }
-  QList<std::pair<qint64, MultiSync::Packet>> Stop() {
-    m_stop = true;
-    if (m_thread.joinable()) m_thread.join();
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-    return m_heard;
-  }
-  quint16 port = 0;
-
- private:
-  int m_fd = -1;
-  std::atomic<bool> m_stop{false};
-  QList<std::pair<qint64, MultiSync::Packet>> m_heard;
-  std::thread m_thread;
-};
-
 struct Followed {
   QList<int> rows;        // the row of each message, by its channel 1 position (from `firstRow` on)
   QList<qint64> offNs;    // each end byte's time less the master's for its row
@@ -211,7 +79,7 @@ Followed Against(const CBoardTap& tap, const CTestMaster& master, int firstRow, 
   std::vector<qint64> abs;
   while ((end = int(bytes.indexOf(char(255), end + 1))) > 0 && i < ends.size()) {
     const int row = firstRow + i;
-    f.rows << (quint8(bytes[end - 1]) == PositionOf(row) ? row : -1);
+    f.rows << (quint8(bytes[end - 1]) == SyncRowPosition(row) ? row : -1);
     const qint64 off = ends[i] - master.TimeOf(qint64(row) * kStepMs * kMs) - offsetNs;
     f.offNs << off;
     abs.push_back(std::llabs(off));
@@ -230,7 +98,7 @@ int RowOfFirstMessage(const QByteArray& bytes, int from, int to) {
   const int end = int(bytes.indexOf(char(255)));
   if (end <= 0) return -1;
   for (int r = from; r < to; ++r)
-    if (PositionOf(r) == quint8(bytes[end - 1])) return r;
+    if (SyncRowPosition(r) == quint8(bytes[end - 1])) return r;
   return -1;
 }
 
@@ -244,8 +112,8 @@ class TestSyncRemote : public QObject {
  private slots:
   void initTestCase() {
     PELMORA_REQUIRE(QFileInfo(Program()).isExecutable(), QStringLiteral("build the program: cmake --build build --target pelmora"));
-    WriteRows(m_dir.filePath(QStringLiteral("show1.db")), 500);
-    WriteRows(m_dir.filePath(QStringLiteral("long.db")), 2000);
+    WriteSyncRows(m_dir.filePath(QStringLiteral("show1.db")), 500);
+    WriteSyncRows(m_dir.filePath(QStringLiteral("long.db")), 2000);
   }
 
   void followsAMasterFastOrSlow_data() {
