@@ -103,8 +103,11 @@ QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out) {
   QString why = ReadPort(parser, "osc", &o.remote.oscPort);
   if (why.isEmpty()) why = ReadPort(parser, "http", &o.remote.httpPort);
   if (!why.isEmpty()) return why;
+  // --listen and --allow also serve --sync-remote (sync/SyncOptions.h).
+  const bool following = parser.optionNames().contains(Opt("sync-remote"));
   for (const char* name : {"listen", "token", "token-file", "allow"})
-    if (parser.isSet(Opt(name)) && !o.remote.Any())
+    if (parser.isSet(Opt(name)) && !o.remote.Any() &&
+        !(following && qstrcmp(name, "token") != 0 && qstrcmp(name, "token-file") != 0))
       return QStringLiteral("--%1 goes with --osc or --http").arg(Opt(name));
   if (parser.isSet(Opt("listen"))) o.remote.listen = parser.value(Opt("listen")).trimmed();
   if (o.remote.Any()) why = ReadToken(parser, &o.remote.token);

@@ -155,6 +155,16 @@ QByteArray CHttpListener::StatusJson() {
   o.insert(QStringLiteral("mediaMs"), qint64(s.mediaMs));
   o.insert(QStringLiteral("file"), s.file);
   o.insert(QStringLiteral("estop"), s.estop);
+  if (s.sync) {
+    QJsonObject sync;
+    sync.insert(QStringLiteral("following"), s.sync->following);
+    sync.insert(QStringLiteral("lastPacketAgeMs"), s.sync->lastPacketAgeMs);
+    sync.insert(QStringLiteral("offsetMs"), s.sync->offsetMs);
+    sync.insert(QStringLiteral("state"), s.sync->slewing ? QStringLiteral("slewing") : QStringLiteral("in step"));
+    sync.insert(QStringLiteral("taken"), s.sync->taken);
+    sync.insert(QStringLiteral("dropped"), s.sync->dropped);
+    o.insert(QStringLiteral("sync"), sync);
+  }
   return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 

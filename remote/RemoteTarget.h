@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class CShowTarget;
 
@@ -15,6 +16,16 @@ struct RemoteStatus {
   qint64 mediaMs = 0;  // the music's position, 0 when none plays
   QString file;        // the open sequence file's name (no folder)
   bool estop = false;  // 急停 was made, and playback has not started since
+  // Following a MultiSync master (--sync-remote); absent otherwise.
+  struct Sync {
+    QString following;        // the address of the master last heard; empty: none yet
+    qint64 lastPacketAgeMs = -1;  // since its last packet; -1: none
+    double offsetMs = 0;      // how far the last row was from the master's place (positive: behind)
+    bool slewing = false;     // false: in step
+    qint64 taken = 0;         // packets followed
+    qint64 dropped = 0;       // packets dropped: short, of another type, bad time, unknown file, refused sender
+  };
+  std::optional<Sync> sync;
 };
 
 class CRemoteTarget {

@@ -13,4 +13,6 @@ struct WrittenRow {
   qint64 endNs = 0;    // when its end byte arrives, by the line's rate
   int bytes = 0;
   int skippedBefore = 0;  // rows skipped in this playback before it
+  int line = -1;          // the line it is (a sub-move's row)
+  bool rowStart = true;   // the line's first (or only) message
 };

@@ -54,8 +54,29 @@ CPlaybackEngine::CPlaybackEngine(CBoardWriter* writer, QObject* parent) : QObjec
 CPlaybackEngine::~CPlaybackEngine() { Stop(); }
 
 void CPlaybackEngine::SetRows(std::vector<PlayRow> rows) {
+  std::vector<qint64> places(rows.size() + 1, 0);
+  for (size_t i = 0; i < rows.size(); ++i) places[i + 1] = places[i] + RowSpacingNs(rows[i].stepTimeMs);
   std::lock_guard<std::mutex> lock(m_mutex);
   m_rows = std::move(rows);
+  m_places = std::move(places);
+}
+
+void CPlaybackEngine::SetClock(CPlayClock* clock) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_clock = clock;
+}
+
+qint64 CPlaybackEngine::PlaceOfLine(int line) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_places.empty()) return 0;
+  return m_places[size_t(std::clamp(line, 0, int(m_places.size()) - 1))];
+}
+
+int CPlaybackEngine::LineAtPlace(qint64 placeNs) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_places.size() <= 1) return 0;
+  const auto end = m_places.end() - 1;  // the end's place is no line
+  return int(std::lower_bound(m_places.begin(), end, placeNs) - m_places.begin());
 }
 
 void CPlaybackEngine::SelectNext(int line) {
@@ -327,6 +348,34 @@ bool CPlaybackEngine::WriteToAll(const PlayRow& row, bool rowStart, int rowStepT
   return true;
 }
 
+// The clock's say on the line taken (`due` planned, no earlier than
+// `earliestDue`): `due` moved, or another line taken in its place (a seek).
+// False when the clock is past the last line (no line is next then).
+bool CPlaybackEngine::FollowClock(int& line, PlayRow& row, bool& last, bool& rowStart, int& rowStepTimeMs,
+                                  qint64& lineNs, qint64& due, qint64 earliestDue, bool first,
+                                  const ChannelFlags& skip) {
+  const CPlayClock::Turn turn =
+      m_clock->Follow({PlaceOfLine(line), m_startNs + due, RowSpacingNs(row.stepTimeMs), first});
+  if (!turn.seek) {
+    due = std::max(turn.dueNs - m_startNs, earliestDue);
+    return true;
+  }
+  const int to = LineAtPlace(m_clock->PlaceAt(m_startNs + earliestDue));
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (to >= int(m_rows.size())) {
+      m_next = -1;
+      return false;
+    }
+    m_next = to;
+    m_nextSub = 0;
+  }
+  if (!TakeRow(line, row, last, &rowStart, &rowStepTimeMs)) return false;
+  lineNs = LineTimeNs(m_writer->PeekPoseWithRamp(row.pose, row.stepTimeMs, skip).size(), m_options.baud);
+  due = std::max(m_clock->TimeOf(PlaceOfLine(line)) - m_startNs, earliestDue);
+  return true;
+}
+
 void CPlaybackEngine::Run() {
   const PlaybackPriority granted = RaisePriority();
   std::call_once(g_priorityReported, [&] { emit PriorityGranted(granted); });
@@ -378,6 +427,14 @@ void CPlaybackEngine::Run() {
       }
       write = WriteTimeNs(due, lineNs, lineFree);
     }
+    if (rowStart && m_clock) {
+      const qint64 earliest = first ? due : std::max(NowNs() + kLeadNs, lineFree) + lineNs;
+      if (!FollowClock(line, row, last, rowStart, rowStepTimeMs, lineNs, due, earliest, first, skip)) {
+        due = NowNs() + kLeadNs + kIdleRetryNs;  // the clock is past the last line: nothing to send
+        continue;
+      }
+      write = first ? due - lineNs : WriteTimeNs(due, lineNs, lineFree);
+    }
     // A loop going back sets the music back with it (LoopedBack).
     const bool loopedBack = rowStart && LoopedBack(line, previousLine, due);
     if (!loopedBack && line == 0 && rowStart && previousLine >= 0 && m_options.musicToggle) {
@@ -390,7 +447,12 @@ void CPlaybackEngine::Run() {
     if (!WriteToAll(row, rowStart, rowStepTimeMs, skip, due, write, lineFree, sent)) return;
     const qint64 writeNs = sent.writeNs, endNs = sent.endNs;
     const QByteArray& bytes = sent.bytes;
-    if (onRowWritten) onRowWritten(WrittenRow{due, write, writeNs, endNs, int(bytes.size()), m_skipped});
+    if (onRowWritten) {
+      WrittenRow written{due, write, writeNs, endNs, int(bytes.size()), m_skipped};
+      written.line = line;
+      written.rowStart = rowStart;
+      onRowWritten(written);
+    }
     emit RowSent(line, row.pose, rowStepTimeMs, last && Once() ? -1 : NextLine());
     const PlaySchedule::Step step = PlanStep(due, writeNs, endNs, row.stepTimeMs, longest, leads);
     due = step.nextRowDueNs;

@@ -19,10 +19,17 @@
 //   - with music leading, rows whose time has passed are skipped, never sent
 //     in a burst; alone, after a stall the schedule restarts from the row sent;
 //   - while a loop holds (SetLoop), no line outside it is sent, and the music
-//     goes back with each wrap at the loop's first row's time.
+//     goes back with each wrap at the loop's first row's time;
+//   - with an outside clock (SetClock, sequence/PlayClock.h), each line's
+//     start is due when the clock says: the clock may move it (a slew), or
+//     send the engine on from the first line at or after the clock's place,
+//     due when the clock reaches it (a seek); a row is never due before it
+//     could be written, and nothing else of the schedule changes. Without
+//     one, nothing changes at all.
 #pragma once
 
 #include "link/NotYetSent.h"
+#include "sequence/PlayClock.h"
 #include "link/RateCode.h"
 #include "sequence/PlayTiming.h"
 
@@ -113,6 +120,15 @@ class CPlaybackEngine : public QObject {
   // due; board 1's keeps the schedule.
   void SetBoardLines(std::vector<BoardLine> lines);
 
+  // An outside clock the lines' starts follow (null: none); set before Start,
+  // kept across starts until set again. Not owned.
+  void SetClock(CPlayClock* clock);
+  // The place of `line` on the sequence's axis (the rows before it, each as
+  // long as playback holds it), ns; the line count's place is the end.
+  qint64 PlaceOfLine(int line) const;
+  // The first line at or after `placeNs`; the line count when none is.
+  int LineAtPlace(qint64 placeNs) const;
+
   // Starts from `line`; false when already playing. A thread that ended by
   // itself (played once to the end) is joined first.
   bool Start(int line, const PlaybackOptions& options);
@@ -170,6 +186,8 @@ class CPlaybackEngine : public QObject {
   qint64 BoardsLineNs(const PlayRow& row, bool rowStart, int rowStepTimeMs) const;
   bool WriteToAll(const PlayRow& row, bool rowStart, int rowStepTimeMs, const ChannelFlags& skip, qint64& due,
                   qint64& write, qint64& lineFree, Written& board1);
+  bool FollowClock(int& line, PlayRow& row, bool& last, bool& rowStart, int& rowStepTimeMs, qint64& lineNs,
+                   qint64& due, qint64 earliestDue, bool first, const ChannelFlags& skip);
 
   CBoardWriter* m_writer;
   std::vector<BoardLine> m_boardLines;
@@ -182,6 +200,8 @@ class CPlaybackEngine : public QObject {
   std::condition_variable m_wake;
   bool m_stop = false;
   std::vector<PlayRow> m_rows;
+  std::vector<qint64> m_places;  // each line's place, and the end's
+  CPlayClock* m_clock = nullptr;
   int m_next = -1;
   int m_nextSub = 0;  // the sub-move of line m_next sent next
   ChannelFlags m_skip{};

@@ -22,6 +22,8 @@
 #include "sequence/SequenceDb.h"
 #include "show/PortWatch.h"
 #include "show/ShowBoards.h"
+#include "sync/SlewClock.h"
+#include "sync/SyncSender.h"
 #include "timeline/TimelineSettings.h"
 
 #include <QCoreApplication>
@@ -75,7 +77,7 @@ CHeadlessPlayer::~CHeadlessPlayer() {
 
 CPlaybackEngine& CHeadlessPlayer::Engine() { return m_session->Engine(); }
 
-QString CHeadlessPlayer::FileName() const { return m_setup.show.playFile; }
+QString CHeadlessPlayer::FileName() const { return m_openFile.isEmpty() ? m_setup.show.playFile : m_openFile; }
 
 void CHeadlessPlayer::Say(const QString& text) const {
   std::fputs(qPrintable(QStringLiteral("pelmora: ") + text + u'\n'), stderr);
@@ -87,7 +89,7 @@ void CHeadlessPlayer::SayVerbose(const QString& text) const {
 }
 
 int CHeadlessPlayer::Start() {
-  if (const int code = OpenSequence()) return code;
+  if (const int code = OpenSequence(m_setup.show.playFile)) return code;
   const int from = m_setup.show.fromLine - 1;
   if (from < 0 || from >= int(m_rows.size())) {
     Say(Str::T(Str::kShowNoLine).arg(FileName()).arg(from + 1).arg(m_rows.size()) + u' ' + Str::T(Str::kSelectStart));
@@ -126,19 +128,29 @@ int CHeadlessPlayer::Start() {
           .arg(m_rows.size())
           .arg(QString::number(double(lengthNs) / 1e9, 'f', 2)));
   m_selected = from;
+  if (m_setup.sync.Leading()) StartLeading();
+  if (m_setup.sync.Following() || m_setup.sync.Chasing()) {
+    const QString refused = m_setup.sync.Chasing() ? StartChasing() : StartFollowing();
+    if (!refused.isEmpty()) {
+      Say(refused);
+      return 2;
+    }
+    return 0;  // the file waits for the master's start, or the timecode's
+  }
   Begin(from);
   return 0;
 }
 
 // The file is opened as the window's 打开 opens it (a Jet file converted
 // first); its rows are read once and never written.
-int CHeadlessPlayer::OpenSequence() {
+int CHeadlessPlayer::OpenSequence(const QString& file) {
   try {
-    OpenSequenceFile(FileName());
-    m_rows = PlayRowsOf(m_sequence);  // eased rows as the data file has them
+    OpenSequenceFile(file);
+    m_openFile = file;
+    m_rows = PlayRowsOf(m_sequence);  // eased rows as the data file has them; another file's leave nothing
     AttachBoards();
   } catch (const CEngineError& e) {
-    Say(FileName() + QStringLiteral(": ") +
+    Say(file + QStringLiteral(": ") +
         (e.description.isEmpty() ? Str::T(Str::kCommandFailed) : e.description));
     return 1;
   }
@@ -226,6 +238,7 @@ void CHeadlessPlayer::ReadSafety() {
 }
 
 void CHeadlessPlayer::Begin(int line) {
+  LeadFrom(line);
   m_session->SetLineRate(m_comm->BaudRate());
   m_session->Start(line);
 }
@@ -235,6 +248,7 @@ void CHeadlessPlayer::Quit(int code, bool home) {
   m_quitting = true;
   const bool stopped = m_session->IsPlaying();
   m_session->Stop();
+  LeadStop();
   if (home && m_setup.show.homeOnExit) m_writer->SendPoseWithRamp(m_home, m_homeMs);
   // What was written leaves before the process ends.
   auto since = std::make_shared<QElapsedTimer>();
@@ -283,7 +297,8 @@ void CHeadlessPlayer::RowPlayed(int line, const Pose&, int, int next) {
 
 void CHeadlessPlayer::PlayEnded() {
   m_session->Stop();
-  if (!m_remote) Quit(0);
+  LeadStop();
+  if (!m_remote && !m_syncListener && !m_ltc) Quit(0);
 }
 
 // ---- The remote control ------------------------------------------------------
@@ -296,7 +311,10 @@ bool CHeadlessPlayer::Play() {
   return true;
 }
 
-void CHeadlessPlayer::Stop() { m_session->Stop(); }
+void CHeadlessPlayer::Stop() {
+  m_session->Stop();
+  LeadStop();
+}
 
 void CHeadlessPlayer::Home() {
   m_session->Stop();
@@ -325,5 +343,6 @@ RemoteStatus CHeadlessPlayer::Status() {
   s.mediaMs = m_media && m_music == PlayerNow::Playing ? qint64(m_media->StatusPosition(m_mediaDevice)) : 0;
   s.file = QFileInfo(FileName()).fileName();
   s.estop = m_session->EmergencyStopped();
+  s.sync = SyncStatus();
   return s;
 }

@@ -23,6 +23,8 @@
 #include "remote/RemoteTarget.h"
 #include "sequence/PlaybackEngine.h"
 #include "sequence/SequenceDocument.h"
+#include "sync/SyncListener.h"
+#include "sync/SyncOptions.h"
 
 #include <QObject>
 #include <QString>
@@ -37,10 +39,14 @@ class CPlaySession;
 class CPortWatch;
 class CShowBoards;
 class CRemoteControl;
+class CSlewClock;
+class CSyncSender;
+class CLtcSource;
 class QTimer;
 
 struct HeadlessSetup {
   ShowOptions show;
+  SyncOptions sync;    // --sync-…: following a master, leading other players
   QString portDevice;  // --port; empty: the remembered port, else the default
   QString configDir;   // folder of config.ini
   // Makes the media layer; empty means the audio-only Qt Multimedia one
@@ -48,7 +54,7 @@ struct HeadlessSetup {
   std::function<std::unique_ptr<CMediaService>()> mediaFactory;
 };
 
-class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost {
+class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost, private CSyncFollower {
   Q_OBJECT
  public:
   explicit CHeadlessPlayer(HeadlessSetup setup, QObject* parent = nullptr);
@@ -72,7 +78,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   CPlaybackEngine& Engine();
 
  private:
-  int OpenSequence();
+  int OpenSequence(const QString& file);
   void AttachBoards();
   int OpenPort();
   QString WaitFor(const QString& device);
@@ -95,6 +101,22 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   void SayVerbose(const QString& text) const;
   QString FileName() const;
 
+  // Following a master (show/HeadlessSync.cpp): the file waits for its start.
+  QString StartFollowing();
+  QString StartChasing();  // --ltc
+  void MakeClock();
+  void SyncOpen(const QString& file) override;
+  void SyncStart(const QString& file, qint64 placeNs, qint64 atNs) override;
+  void SyncAt(const QString& file, qint64 placeNs, qint64 atNs) override;
+  void SyncStop(const QString& file) override;
+  bool LoadForSync(const QString& file);
+  void FollowFrom(qint64 placeNs);
+  // Leading other players (--sync-master).
+  void StartLeading();
+  void LeadFrom(int line);
+  void LeadStop();
+  std::optional<RemoteStatus::Sync> SyncStatus() const;
+
   HeadlessSetup m_setup;
   CSequenceDocument m_sequence;  // the file played
   std::vector<PlayRow> m_rows;
@@ -113,4 +135,9 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost 
   int m_selected = 0;  // the line played next, 0-based
   Pose m_home{};        // the home pose, for --home-on-exit
   int m_homeMs = 0;     // the home move's duration
+  QString m_openFile;  // the sequence whose rows are held
+  std::unique_ptr<CSlewClock> m_syncClock;
+  CSyncListener* m_syncListener = nullptr;
+  std::unique_ptr<CSyncSender> m_syncSender;
+  CLtcSource* m_ltc = nullptr;
 };

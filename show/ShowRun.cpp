@@ -3,6 +3,7 @@
 #include "app/StartupOptions.h"
 #include "lang/Language.h"
 #include "show/HeadlessPlayer.h"
+#include "sync/SyncOptions.h"
 #include "common/QuitSignals.h"
 
 #include <QCommandLineParser>
@@ -46,6 +47,7 @@ int RunPlayCommand(int argc, char** argv) {
   parser.addOption({QStringLiteral("port"), QStringLiteral("Serial device of the servo board."),
                     QStringLiteral("DEVICE")});
   AddShowOptions(parser);
+  AddSyncOptions(parser);  // playing in step with other players
   if (!parser.parse(QCoreApplication::arguments())) {
     std::fprintf(stderr, "pelmora: %s\n", parser.errorText().toLocal8Bit().constData());
     return 2;
@@ -60,6 +62,13 @@ int RunPlayCommand(int argc, char** argv) {
   const QString usage = ReadShowOptions(parser, &setup.show);
   if (!usage.isEmpty()) {
     std::fprintf(stderr, "pelmora: %s\n", usage.toLocal8Bit().constData());
+    return 2;
+  }
+  QString syncUsage = ReadSyncOptions(parser, &setup.sync);
+  if (syncUsage.isEmpty() && setup.sync.Following())
+    syncUsage = SyncRefusal(setup.show.remote.listen, setup.show.remote.allow);
+  if (!syncUsage.isEmpty()) {
+    std::fprintf(stderr, "pelmora: %s\n", syncUsage.toLocal8Bit().constData());
     return 2;
   }
   g_verbose = setup.show.verbose;

@@ -14,6 +14,7 @@ PELMORA_PACKAGES=(
   liblo-dev
   libaubio-dev
   libsdl2-dev
+  libltc-dev
   libxcb1-dev
   libzstd-dev zlib1g-dev
 )
