@@ -114,10 +114,8 @@ void CShowDeck::Interrupt() {
   m_playing = false;
 }
 
-// The seam of the emergency stop's hold: the board writer's emergency stop
-// sends it from here once it has one; until then playback stops and nothing
-// more is written.
-void CShowDeck::EmergencyHold() { m_session->Stop(); }
+// The emergency stop's hold: the rows stop, then the board holds where it stands.
+void CShowDeck::EmergencyHold() { m_session->EmergencyStop(); }
 
 void CShowDeck::StopNow() {
   m_graceful->stop();

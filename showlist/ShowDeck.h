@@ -8,9 +8,9 @@
 //     played when asked (the engine plays once from there);
 //   - a graceful stop drops the row not yet written, waits out the row the
 //     board is making, then sends the home pose over the lead-in (safety/);
-//   - the stop now is the emergency stop's hold (EmergencyHold: the seam the
-//     board writer's emergency stop fills; until then playback stops and
-//     nothing more goes to the board).
+//   - the stop now is the emergency stop's hold: playback's rows stop at once
+//     and the board's line gets the hold (CPlaySession::EmergencyStop);
+//     nothing more follows it.
 #pragma once
 
 #include "play/PlayHost.h"
