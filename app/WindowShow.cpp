@@ -102,8 +102,8 @@ bool CWindowShow::Open(const QString& path) {
     m_panel = new CShowPanel(*m_runner, &m_dlg);
     m_panel->setAttribute(Qt::WA_DeleteOnClose, false);
   }
-  m_panel->ShowItems();
   SetKeys();
+  m_panel->ShowItems();
   m_panel->show();
   m_panel->raise();
   m_tick->start();
@@ -114,8 +114,8 @@ bool CWindowShow::Open(const QString& path) {
 void CWindowShow::Reload() {
   if (m_file.isEmpty()) return;
   if (m_runner->Reload(ReadShowFile(m_file)) && m_panel) {
-    m_panel->ShowItems();
     SetKeys();
+    m_panel->ShowItems();
   }
 }
 
@@ -123,11 +123,13 @@ void CWindowShow::Reload() {
 void CWindowShow::SetKeys() {
   for (QShortcut* k : m_keys) delete k;
   m_keys.clear();
+  QStringList refused;
   for (const ShowTrigger& t : m_runner->CurrentShow().triggers) {
     if (t.kind != ShowTrigger::Kind::Key) continue;
     const QString why = KeyTriggerRefusal(m_dlg, t.source);
     if (!why.isEmpty()) {
       Say(why);
+      refused << t.source;
       continue;
     }
     for (QWidget* w : {static_cast<QWidget*>(&m_dlg), static_cast<QWidget*>(m_panel)}) {
@@ -139,6 +141,7 @@ void CWindowShow::SetKeys() {
       m_keys.push_back(k);
     }
   }
+  m_panel->SetRefusedKeys(refused);
 }
 
 QString KeyTriggerRefusal(CPelmoraDlg& dlg, const QString& key) {

@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -85,9 +84,10 @@ void CShowPanel::ShowItems() {
   int row = 0;
   for (const ShowItem* item : ItemsOf(show)) {
     auto* name = new QLabel(item->name, this);
-    QString key;
+    QStringList keys;
     for (const ShowTrigger& t : show.triggers)
-      if (t.kind == ShowTrigger::Kind::Key && t.play == item->name) key = t.source;
+      if (t.kind == ShowTrigger::Kind::Key && t.play == item->name && !m_refusedKeys.contains(t.source)) keys << t.source;
+    const QString key = keys.join(QStringLiteral(", "));
     auto* keyLabel = new QLabel(key.isEmpty() ? QString() : Str::T(Str::kShowItemKey).arg(key), this);
     auto* play = new QPushButton(Str::T(Str::kShowPlayItem), this);
     play->setAutoDefault(false);
@@ -118,7 +118,7 @@ void CShowPanel::Refresh() {
                                                            : Str::T(Str::kShowFollows).arg(s.follows));
   m_next->setText(s.nextStart.isValid()
                       ? Str::T(Str::kShowNextStart)
-                            .arg(QLocale().toString(s.nextStart, QLocale::ShortFormat), s.nextItem)
+                            .arg(s.nextStart.toString(QStringLiteral("yyyy-MM-dd HH:mm")), s.nextItem)
                       : Str::T(Str::kShowNoNextStart));
   for (QLabel* l : {m_playing, m_follows, m_next}) l->setAccessibleName(l->text());
 }

@@ -22,6 +22,8 @@ class CShowPanel : public QDialog {
   // The runner's status changed.
   void Refresh();
   void Say(const QString& text);
+  // Key triggers refused (as the show file writes them): not shown beside their items.
+  void SetRefusedKeys(const QStringList& keys) { m_refusedKeys = keys; }
 
  private:
   CShowRunner& m_runner;
@@ -30,4 +32,5 @@ class CShowPanel : public QDialog {
   QLabel* m_follows;
   QLabel* m_next;
   QPlainTextEdit* m_said;
+  QStringList m_refusedKeys;
 };

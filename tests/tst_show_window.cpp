@@ -116,7 +116,8 @@ class TestShowWindow : public QObject {
     QStringList labels;
     for (QLabel* l : panel->findChildren<QLabel*>()) labels << l->text();
     QVERIFY2(labels.contains(QStringLiteral("正在播放：idle（第 1 遍）")) && labels.contains(QStringLiteral("接下来：idle")) &&
-                 labels.contains(QStringLiteral("按键 F5")) && labels.contains(QStringLiteral("下一次定时：无")),
+                 labels.contains(QStringLiteral("按键 F5")) && !labels.contains(QStringLiteral("按键 F12")) &&
+                 labels.contains(QStringLiteral("下一次定时：无")),
              qPrintable(labels.join(u'|')));
     // F12 is 急停's: refused, and said.
     QVERIFY2(panel->findChild<QPlainTextEdit*>()->toPlainText().contains(QStringLiteral("按键 F12 已用于")),
