@@ -50,6 +50,7 @@ class CWindowShow::Host : public CShowWindowHost {
     return m_dlg.m_playback->IsPlaying();
   }
   bool IsPlaying() override { return m_dlg.m_playback->IsPlaying(); }
+  int RowBeingPlayed() override { return m_dlg.m_playback->RowBeingSent(); }
   void StopPlaying() override {
     if (m_dlg.m_playback->IsPlaying()) m_dlg.OnAutoPlay();
   }

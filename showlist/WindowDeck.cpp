@@ -7,7 +7,11 @@ CWindowDeck::CWindowDeck(CShowWindowHost& host, QObject* parent)
   m_watch->setInterval(kWatchMs);
   m_watch->setTimerType(Qt::PreciseTimer);
   connect(m_watch, &QTimer::timeout, this, [this] {
-    if (m_playing && !m_home->isActive() && !m_host.IsPlaying()) Finish();
+    if (!m_playing || m_home->isActive()) return;
+    if (!m_host.IsPlaying()) return Finish();
+    const int row = m_host.RowBeingPlayed();
+    if (row >= 0 && row < m_lastRow) ++m_pass;
+    if (row >= 0) m_lastRow = row;
   });
   m_home->setSingleShot(true);
   connect(m_home, &QTimer::timeout, this, [this] { Finish(); });
@@ -16,6 +20,8 @@ CWindowDeck::CWindowDeck(CShowWindowHost& host, QObject* parent)
 bool CWindowDeck::Play(const ShowItem& item, bool loop, QString* why) {
   Interrupt();
   if (!m_host.OpenItem(item.sequence, item.media, why)) return false;
+  m_pass = 1;
+  m_lastRow = -1;
   m_playing = m_host.StartPlaying(!loop);
   if (!m_playing) {
     *why = item.sequence;

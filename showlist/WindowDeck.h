@@ -2,7 +2,8 @@
 // through the window's one play session, as 自动播放 plays the open file, by
 // way of a narrow host (CShowWindowHost) the window fills. An item ends when
 // the window's playback ends by itself (watched every kWatchMs); a stop the
-// deck asked for is no end.
+// deck asked for is no end. A pass is counted each time the row played goes
+// back to an earlier line (the wrap to line 1).
 #pragma once
 
 #include "showlist/ItemDeck.h"
@@ -21,6 +22,8 @@ class CShowWindowHost {
   // 自动播放 from line 1, once or looped; false when it cannot start.
   virtual bool StartPlaying(bool once) = 0;
   virtual bool IsPlaying() = 0;
+  // The line whose row went out last; -1 before the first.
+  virtual int RowBeingPlayed() = 0;
   virtual void StopPlaying() = 0;
   // The pass being played is the last.
   virtual void EndAfterPass() = 0;
@@ -42,7 +45,7 @@ class CWindowDeck : public QObject, public CItemDeck {
   void StopGraceful() override;
   void EndAfterPass() override;
   bool IsPlaying() const override { return m_playing; }
-  int Pass() const override { return m_playing ? 1 : 0; }
+  int Pass() const override { return m_playing ? m_pass : 0; }
 
  private:
   void Finish();
@@ -51,4 +54,6 @@ class CWindowDeck : public QObject, public CItemDeck {
   QTimer* m_watch;
   QTimer* m_home;  // the home move's time, after a graceful stop
   bool m_playing = false;
+  int m_pass = 0;
+  int m_lastRow = -1;
 };

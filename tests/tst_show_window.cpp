@@ -1,7 +1,7 @@
 // The window's 演出 (演出 → 打开演出…) on a pseudo-terminal: a show of three
 // small sequences told apart by channel 1's positions at the board (startup
 // 10 14, idle 60 64 68, main 200 204) runs through the window's playback:
-// startup once, then idle looped; the 演出 window lists the items with their
+// startup once, then idle looped (its pass counted); the 演出 window lists the items with their
 // play buttons and trigger keys, says what plays and what follows; main's
 // play button and its key (F5, in the main window) start it and idle
 // follows; a key the program already uses (F12, 急停) is refused and said;
@@ -111,11 +111,12 @@ class TestShowWindow : public QObject {
     QVERIFY(panel && panel->isVisible());
 
     // Startup once, then idle looped, through the window's playback.
-    QVERIFY(WaitForTail(w, QStringLiteral("60 64 68 60")));
+    QVERIFY(WaitForTail(w, QStringLiteral("60 64 68 60 64")));
     QVERIFY2(Positions(m_board).startsWith(QStringLiteral("10 14 60 64 68")), qPrintable(Positions(m_board)));
     QStringList labels;
     for (QLabel* l : panel->findChildren<QLabel*>()) labels << l->text();
-    QVERIFY2(labels.contains(QStringLiteral("正在播放：idle（第 1 遍）")) && labels.contains(QStringLiteral("接下来：idle")) &&
+    // Idle's second pass.
+    QVERIFY2(labels.contains(QStringLiteral("正在播放：idle（第 2 遍）")) && labels.contains(QStringLiteral("接下来：idle")) &&
                  labels.contains(QStringLiteral("按键 F5")) && !labels.contains(QStringLiteral("按键 F12")) &&
                  labels.contains(QStringLiteral("下一次定时：无")),
              qPrintable(labels.join(u'|')));
