@@ -9,6 +9,7 @@
 #include "app/EngineError.h"
 #include "app/EnterRouting.h"
 #include "app/WindowPlaces.h"
+#include "app/WindowShow.h"
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
 #include "config/ChannelPairsUi.h"
@@ -94,6 +95,8 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_SAFETY_SETTINGS: OnSafetySettings(*this); break;
           case ID_HOME: OnHome(*this); break;
           case ID_EMERGENCY_STOP: OnEmergencyStop(*this); break;
+          case ID_SHOW_OPEN: OnOpenShow(*this); break;
+          case ID_SHOW_RELOAD: OnReloadShow(*this); break;
           case ID_FILE_IMPORT: OnImportFile(*this); break;
           case ID_FILE_EXPORT: OnExportFile(*this); break;
           case 1003: OnEnableSliders(); break;

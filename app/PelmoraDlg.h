@@ -26,6 +26,7 @@ class CMSComm;
 class CMediaFallback;
 class CMediaService;
 class CPlayback;
+class CWindowShow;
 class CPreviewWindow;
 class CRecordList;
 class CSequenceDocument;
@@ -256,6 +257,7 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   // choice kept in config.ini, a lost device reopened when it returns.
   CBoardConnection* m_board = nullptr;
   CBoardWriter* m_writer = nullptr;  // every write to the board, the last-sent table (link/BoardWriter.h)
+  CWindowShow* m_show = nullptr;     // 演出: a show run in the window (app/WindowShow.h)
   CPlayback* m_playback = nullptr;   // automatic playback on its own thread (sequence/PlaybackGlue.h)
 
  protected:

@@ -2422,7 +2422,7 @@ Please correct them in “Settings”, or correct the file and start the program
     </message>
     <message>
         <source>OSC 地址“%1”应以 / 开头，且不是程序自己的地址</source>
-        <translation>the OSC address &quot;%1&quot; should begin with / and not be one of the program's own</translation>
+        <translation>the OSC address &quot;%1&quot; should begin with / and not be one of the program&apos;s own</translation>
     </message>
     <message>
         <source>按键“%1”不可用</source>
@@ -2770,11 +2770,11 @@ Please correct them in “Settings”, or correct the file and start the program
     </message>
     <message>
         <source>显示：板子的姿态</source>
-        <translation>Showing: the board's pose</translation>
+        <translation>Showing: the board&apos;s pose</translation>
     </message>
     <message>
         <source>显示：滑竿的姿态（未发送）</source>
-        <translation>Showing: the sliders' pose (not sent)</translation>
+        <translation>Showing: the sliders&apos; pose (not sent)</translation>
     </message>
     <message>
         <source>显示：播放头 %1 秒处的姿态</source>
@@ -2858,7 +2858,7 @@ Please correct them in “Settings”, or correct the file and start the program
     </message>
     <message>
         <source>撤销骨架修改</source>
-        <translation>Undo the figure's change</translation>
+        <translation>Undo the figure&apos;s change</translation>
     </message>
     <message>
         <source>不能写入 config.ini：%1</source>
@@ -3171,6 +3171,106 @@ Please correct them in “Settings”, or correct the file and start the program
     <message>
         <source>板 %1 的串口 %2 连接已断开，等待重新连接。</source>
         <translation>The serial port %2 of board %1 was disconnected; waiting for it to come back.</translation>
+    </message>
+    <message>
+        <source>演出</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>打开演出…</source>
+        <translation>Open Show…</translation>
+    </message>
+    <message>
+        <source>重新载入</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>演出文件 (*.json)|*.json|所有文件 (*.*)|*.*||</source>
+        <translation>Show files (*.json)|*.json|All files (*.*)|*.*||</translation>
+    </message>
+    <message>
+        <source>演出：%1</source>
+        <translation>Show: %1</translation>
+    </message>
+    <message>
+        <source>节目</source>
+        <translation>Items</translation>
+    </message>
+    <message>
+        <source>播放“%1”</source>
+        <translation>Play "%1"</translation>
+    </message>
+    <message>
+        <source>按键 %1</source>
+        <translation>Key %1</translation>
+    </message>
+    <message>
+        <source>按键 %1 已用于“%2”，不作触发</source>
+        <translation>Key %1 is already used for "%2"; not a trigger</translation>
+    </message>
+    <message>
+        <source>按键 %1 无法识别，不作触发</source>
+        <translation>Key %1 is not recognised; not a trigger</translation>
+    </message>
+    <message>
+        <source>立即停止</source>
+        <translation>Stop now</translation>
+    </message>
+    <message>
+        <source>平稳停止</source>
+        <translation>Stop gracefully</translation>
+    </message>
+    <message>
+        <source>本遍结束后停止</source>
+        <translation>Stop after this pass</translation>
+    </message>
+    <message>
+        <source>急停：每个通道停在原处</source>
+        <translation>Emergency stop: every channel holds where it stands</translation>
+    </message>
+    <message>
+        <source>停止后归位</source>
+        <translation>Stop, then the home pose</translation>
+    </message>
+    <message>
+        <source>正在播放的这一遍结束后停止</source>
+        <translation>Stop when the pass being played ends</translation>
+    </message>
+    <message>
+        <source>正在播放：%1（第 %2 遍）</source>
+        <translation>Playing: %1 (pass %2)</translation>
+    </message>
+    <message>
+        <source>正在播放：无</source>
+        <translation>Playing: nothing</translation>
+    </message>
+    <message>
+        <source>接下来：%1</source>
+        <translation>Next: %1</translation>
+    </message>
+    <message>
+        <source>接下来：停止</source>
+        <translation>Next: stop</translation>
+    </message>
+    <message>
+        <source>接下来：无</source>
+        <translation>Next: nothing</translation>
+    </message>
+    <message>
+        <source>下一次定时：%1 播放 %2</source>
+        <translation>Next scheduled start: %2 at %1</translation>
+    </message>
+    <message>
+        <source>下一次定时：无</source>
+        <translation>Next scheduled start: none</translation>
+    </message>
+    <message>
+        <source>正在停止：%1</source>
+        <translation>Stopping: %1</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>Messages</translation>
     </message>
 </context>
 </TS>

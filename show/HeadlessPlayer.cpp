@@ -160,29 +160,8 @@ int CHeadlessPlayer::OpenSequence(const QString& file) {
 // Boards 2..8: config.ini's [板k] sections, and a board --board names that
 // has none; each row carries their poses.
 void CHeadlessPlayer::AttachBoards() {
-  CIniFile ini;
-  ini.SetFileName(m_setup.configDir + QStringLiteral("/config.ini"));
-  const CIniSnapshot now = ini.Read();
-  m_boardSettings =
-      ReadBoardSettings(now, now.GetString(Str::Name(Str::kSerialSection), Str::Name(Str::kSerialPortKey), QString()));
-  if (!m_boardSettings.problems.isEmpty()) Say(m_boardSettings.ProblemText());
-  for (auto it = m_setup.show.boards.begin(); it != m_setup.show.boards.end(); ++it) {
-    if (m_boardSettings.Board(it.key())) continue;
-    BoardConfig b;
-    b.number = it.key();
-    for (int i = 0; i < kChannelCount; ++i) b.channels[size_t(i)] = DefaultChannelConfig(b.FirstChannel() + i);
-    m_boardSettings.boards.push_back(b);
-  }
-  std::sort(m_boardSettings.boards.begin(), m_boardSettings.boards.end(),
-            [](const BoardConfig& a, const BoardConfig& b) { return a.number < b.number; });
-  const std::vector<int> centres = m_boardSettings.ExtraCentres();
-  if (centres.empty()) return;
-  const std::vector<std::vector<int>> extra = m_sequence.Rows().ExtraPositions(centres);
-  const size_t boards = centres.size() / kChannelCount;
-  for (size_t i = 0; i < m_rows.size(); ++i) {
-    m_rows[i].boards.assign(boards, Pose{});
-    for (size_t c = 0; c < centres.size(); ++c) m_rows[i].boards[c / kChannelCount][c % kChannelCount] = extra[i][c];
-  }
+  m_boardSettings = RunBoardSettings(m_setup.configDir, m_setup.show.boards, [this](const QString& t) { Say(t); });
+  AddBoardPoses(m_rows, m_sequence, m_boardSettings);
 }
 
 // Port 1 as the window opens it: --port, else the port remembered in

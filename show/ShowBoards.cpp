@@ -5,7 +5,42 @@
 #include "link/MSComm.h"
 #include "res/Strings.h"
 #include "res/StringsBoards.h"
+#include "config/IniFile.h"
+#include "sequence/SequenceDocument.h"
 #include "show/PortWatch.h"
+
+#include <algorithm>
+
+BoardSettings RunBoardSettings(const QString& configDir, const QMap<int, QString>& override,
+                               const std::function<void(const QString&)>& say) {
+  CIniFile ini;
+  ini.SetFileName(configDir + QStringLiteral("/config.ini"));
+  const CIniSnapshot now = ini.Read();
+  BoardSettings settings =
+      ReadBoardSettings(now, now.GetString(Str::Name(Str::kSerialSection), Str::Name(Str::kSerialPortKey), QString()));
+  if (!settings.problems.isEmpty()) say(settings.ProblemText());
+  for (auto it = override.begin(); it != override.end(); ++it) {
+    if (settings.Board(it.key())) continue;
+    BoardConfig b;
+    b.number = it.key();
+    for (int i = 0; i < kChannelCount; ++i) b.channels[size_t(i)] = DefaultChannelConfig(b.FirstChannel() + i);
+    settings.boards.push_back(b);
+  }
+  std::sort(settings.boards.begin(), settings.boards.end(),
+            [](const BoardConfig& a, const BoardConfig& b) { return a.number < b.number; });
+  return settings;
+}
+
+void AddBoardPoses(std::vector<PlayRow>& rows, CSequenceDocument& sequence, const BoardSettings& settings) {
+  const std::vector<int> centres = settings.ExtraCentres();
+  if (centres.empty()) return;
+  const std::vector<std::vector<int>> extra = sequence.Rows().ExtraPositions(centres);
+  const size_t boards = centres.size() / kChannelCount;
+  for (size_t i = 0; i < rows.size() && i < extra.size(); ++i) {
+    rows[i].boards.assign(boards, Pose{});
+    for (size_t c = 0; c < centres.size(); ++c) rows[i].boards[c / kChannelCount][c % kChannelCount] = extra[i][c];
+  }
+}
 
 struct CShowBoards::Board {
   int number = 2;
@@ -65,4 +100,8 @@ qint64 CShowBoards::WaitingBytes() const {
   qint64 n = 0;
   for (const auto& b : m_boards) n += b->comm->WaitingBytes();
   return n;
+}
+
+void CShowBoards::SendHolds() {
+  for (const auto& b : m_boards) b->writer->SendHold();
 }

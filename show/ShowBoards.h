@@ -9,6 +9,8 @@
 #include "config/BoardConfig.h"
 #include "sequence/PlaybackEngine.h"
 
+class CSequenceDocument;
+
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -19,6 +21,14 @@
 class CBoardWriter;
 class CMSComm;
 class CPortWatch;
+
+// The boards of a run: config.ini's [板K] sections (in `configDir`; their
+// problems said), and a board `override` names that has none, its channels
+// the defaults; in board order.
+BoardSettings RunBoardSettings(const QString& configDir, const QMap<int, QString>& override,
+                               const std::function<void(const QString&)>& say);
+// Each of `rows` (the rows of `sequence`) given the poses of boards 2..8 of `settings`.
+void AddBoardPoses(std::vector<PlayRow>& rows, CSequenceDocument& sequence, const BoardSettings& settings);
 
 class CShowBoards : public QObject {
   Q_OBJECT
@@ -35,6 +45,8 @@ class CShowBoards : public QObject {
   std::vector<BoardLine> Lines() const;
   // Bytes written to any of them and not yet taken by its line.
   qint64 WaitingBytes() const;
+  // The emergency stop's hold on each of them (CBoardWriter::SendHold).
+  void SendHolds();
 
  private:
   struct Board;

@@ -62,6 +62,7 @@ int RunShowCommand(int argc, char** argv) {
   setup.showFile = QFileInfo(parser.value(QStringLiteral("show"))).absoluteFilePath();
   if (parser.value(QStringLiteral("show")).isEmpty()) return Usage(QStringLiteral("--show takes a show file"));
   setup.remote = show.remote;
+  setup.boards = show.boards;
   setup.stopOnTerm = parser.isSet(QStringLiteral("stop-on-term"));
   setup.clockFile = parser.value(QStringLiteral("clock-file"));
   setup.portDevice = parser.value(QStringLiteral("port"));

@@ -9,6 +9,7 @@
 #include "res/StringsRobust.h"
 #include "sequence/EasedPlayRows.h"
 #include "sequence/SequenceDb.h"
+#include "show/ShowBoards.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -22,6 +23,7 @@ CShowDeck::CShowDeck(ShowDeckSetup setup, QObject* parent)
     : QObject(parent), m_setup(std::move(setup)), m_graceful(new QTimer(this)) {
   m_session = std::make_unique<CPlaySession>(static_cast<CPlayHost&>(*this), m_setup.writer);
   m_session->SetLatency(m_setup.latencyMs);
+  if (m_setup.boards) m_session->Engine().SetBoardLines(m_setup.boards->Lines());
   m_graceful->setSingleShot(true);
   m_graceful->setTimerType(Qt::PreciseTimer);
   connect(m_graceful, &QTimer::timeout, this, [this] {
@@ -58,6 +60,7 @@ bool CShowDeck::LoadRows(const QString& path, QString* why) {
   try {
     OpenSequenceFile(path);
     rows = PlayRowsOf(m_sequence);
+    AddBoardPoses(rows, m_sequence, m_setup.boardSettings);
   } catch (const CEngineError& e) {
     *why = path + QStringLiteral(": ") + (e.description.isEmpty() ? Str::T(Str::kCommandFailed) : e.description);
     return false;
@@ -114,10 +117,11 @@ void CShowDeck::Interrupt() {
   m_playing = false;
 }
 
-// The seam of the emergency stop's hold: the board writer's emergency stop
-// sends it from here once it has one; until then playback stops and nothing
-// more is written.
-void CShowDeck::EmergencyHold() { m_session->Stop(); }
+// The emergency stop's hold: the rows stop, then every board holds where it stands.
+void CShowDeck::EmergencyHold() {
+  m_session->EmergencyStop();
+  if (m_setup.boards) m_setup.boards->SendHolds();
+}
 
 void CShowDeck::StopNow() {
   m_graceful->stop();
@@ -153,6 +157,10 @@ PlayerNow CShowDeck::Player() {
   p.device = m_device;
   p.toMs = kToTheEnd;
   return p;
+}
+
+qint64 CShowDeck::MusicMs() const {
+  return m_media && m_device && m_music == PlayerNow::Playing ? qint64(m_media->StatusPosition(m_device)) : 0;
 }
 
 void CShowDeck::TogglePlayer() {

@@ -8,11 +8,14 @@
 //     played when asked (the engine plays once from there);
 //   - a graceful stop drops the row not yet written, waits out the row the
 //     board is making, then sends the home pose over the lead-in (safety/);
-//   - the stop now is the emergency stop's hold (EmergencyHold: the seam the
-//     board writer's emergency stop fills; until then playback stops and
-//     nothing more goes to the board).
+//   - the stop now is the emergency stop's hold: playback's rows stop at once
+//     and each board's line gets the hold (CPlaySession::EmergencyStop, then
+//     CBoardWriter::SendHold on boards 2..8); nothing more follows it;
+//   - with boards 2..8 (show/ShowBoards.h), each row also goes to each of
+//     them, as pelmora --play plays a file.
 #pragma once
 
+#include "config/BoardConfig.h"
 #include "play/PlayHost.h"
 #include "sequence/SequenceDocument.h"
 #include "showlist/ItemDeck.h"
@@ -27,6 +30,7 @@
 class CBoardWriter;
 class CMediaService;
 class CPlaySession;
+class CShowBoards;
 class QTimer;
 
 struct ShowDeckSetup {
@@ -36,6 +40,9 @@ struct ShowDeckSetup {
   Pose home{};                       // the home pose and its move's duration
   int homeMoveMs = 2000;
   std::function<std::unique_ptr<CMediaService>()> mediaFactory;  // empty: the audio-only one
+  // Boards 2..8: their lines (none: board 1 alone) and their channels.
+  CShowBoards* boards = nullptr;
+  BoardSettings boardSettings;
 };
 
 class CShowDeck : public QObject, public CItemDeck, private CPlayHost {
@@ -53,6 +60,8 @@ class CShowDeck : public QObject, public CItemDeck, private CPlayHost {
   int Pass() const override { return m_playing ? m_pass : 0; }
 
   CPlaySession& Session() { return *m_session; }
+  // The music's position while it plays, ms; 0 otherwise.
+  qint64 MusicMs() const;
   // Whether playback has stopped with every row written (a quit may end the run).
   bool Idle() const { return !m_playing; }
 

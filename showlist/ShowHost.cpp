@@ -14,6 +14,7 @@
 #include "res/StringsShow.h"
 #include "res/StringsShowList.h"
 #include "safety/SafetySettings.h"
+#include "show/ShowBoards.h"
 #include "showlist/ShowDeck.h"
 #include "timeline/TimelineSettings.h"
 
@@ -29,7 +30,8 @@ constexpr int kDrainMaxMs = 3000;
 }  // namespace
 
 CShowHost::CShowHost(ShowHostSetup setup, QObject* parent)
-    : QObject(parent), m_setup(std::move(setup)), m_comm(new CMSComm(this)), m_tick(new QTimer(this)),
+    : QObject(parent), m_setup(std::move(setup)), m_comm(new CMSComm(this)),
+      m_boards(new CShowBoards(this)), m_tick(new QTimer(this)),
       m_drain(new QTimer(this)) {
   m_writer = std::make_unique<CBoardWriter>([comm = m_comm](const QByteArray& bytes) { comm->SetOutput(bytes); });
   m_tick->setInterval(kTickMs);
@@ -82,6 +84,10 @@ int CShowHost::Start() {
   deck.home = HomePose(safety, ReadAllChannelConfigs(ini).channels);
   deck.homeMoveMs = HomeMoveMs(safety);
   deck.mediaFactory = m_setup.mediaFactory;
+  // Boards 2..8 as --play has them; one that cannot be opened is said and the others play.
+  deck.boardSettings = RunBoardSettings(m_setup.configDir, m_setup.boards, [this](const QString& t) { Say(t); });
+  m_boards->Open(deck.boardSettings, m_setup.boards, [this](const QString& t) { Say(t); });
+  deck.boards = m_boards;
   m_deck = std::make_unique<CShowDeck>(deck);
   connect(&m_deck->Session().Engine(), &CPlaybackEngine::PriorityGranted, this,
           [this](const PlaybackPriority& p) { Say(PriorityGrantedText(p)); });
@@ -150,7 +156,7 @@ void CShowHost::Quit(int code) {
   QElapsedTimer since;
   since.start();
   connect(m_drain, &QTimer::timeout, this, [this, code, since] {
-    if (m_comm->WaitingBytes() > 0 && since.elapsed() < kDrainMaxMs) return;
+    if (m_comm->WaitingBytes() + m_boards->WaitingBytes() > 0 && since.elapsed() < kDrainMaxMs) return;
     m_drain->stop();
     Say(Str::T(Str::kShowStopped).arg(m_setup.showFile));
     QCoreApplication::exit(code);
@@ -173,7 +179,9 @@ RemoteStatus CShowHost::Status() {
   s.playing = m_deck->IsPlaying();
   const int played = m_deck->Session().RowBeingPlayed();
   s.line = played + 1;
+  s.mediaMs = m_deck->MusicMs();
   s.file = m_runner->Status().playing;
+  s.estop = m_deck->Session().EmergencyStopped();
   return s;
 }
 

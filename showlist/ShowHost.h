@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ class CBoardWriter;
 class CMediaService;
 class CMSComm;
 class CRemoteControl;
+class CShowBoards;
 class CShowDeck;
 class QTimer;
 
@@ -30,6 +32,7 @@ struct ShowHostSetup {
   QString showFile;
   QString portDevice;  // --port; empty: the remembered port, else the default
   QString configDir;
+  QMap<int, QString> boards;  // --board K=DEVICE: board K's device for this run
   RemoteOptions remote;
   bool verbose = false;
   bool stopOnTerm = false;
@@ -71,6 +74,7 @@ class CShowHost : public QObject, public CRemoteTarget, public CShowTarget {
   ShowHostSetup m_setup;
   CMSComm* m_comm;
   std::unique_ptr<CBoardWriter> m_writer;
+  CShowBoards* m_boards;  // boards 2..8 with a device
   std::unique_ptr<CShowDeck> m_deck;
   std::unique_ptr<CShowRunner> m_runner;
   CRemoteControl* m_remote = nullptr;

@@ -235,7 +235,7 @@ class TestLanguageSwitch : public QObject {
     // At once: before any event is handled.
     QCOMPARE(d.GetDlgItemText(1003), QStringLiteral("Lock sliders"));
     QCOMPARE(MenuTitles(d),
-             (QStringList{"File", "Actions", "Motion playback", "Media",
+             (QStringList{"File", "Actions", "Motion playback", "Media", "Show",
                           "Serial port: " + PortShortName(w.pty.SlavePath()), Str::Name(Str::kLanguageMenu), "About"}));
     QCOMPARE(d.m_listRecords->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("No."));
     QCOMPARE(d.m_listRecords->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Ch 1"));

@@ -2,9 +2,16 @@
 // gives board 2 its device for the run, board 2 gets channels 17..32 of the
 // file as indices 0..15 (the message of no change where they do not move),
 // board 1 its own as always; --board 1= and a board beyond 8 are usage errors.
+// pelmora --show plays each item to both boards the same way, and its stop
+// now leaves each board the emergency stop's hold and nothing after it.
 #include "sequence/EditHistory.h"
 #include "sequence/SequenceDb.h"
 #include "support/BoardTap.h"
+#include "support/Clients.h"
+#include "support/Requirement.h"
+
+#include <QFile>
+#include <QTcpServer>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,12 +38,60 @@ MotionRecord Row(int channel1, int channel17) {
   return r;
 }
 
+// A sequence file of rows (channel 1, channel 17).
+void MakeTwoBoardFile(const QString& path, const QList<QPair<int, int>>& rows) {
+  CreateSequenceDatabase(path);
+  {
+    CEditHistory history(g_recordset);
+    for (const auto& r : rows) history.Add(Row(r.first, r.second));
+  }
+  CloseSequenceDatabase();
+}
+
+// The messages in `bytes`, each with its end byte.
+QList<QByteArray> Messages(const QByteArray& bytes) {
+  QList<QByteArray> out;
+  int start = 0;
+  for (int i = 0; i < bytes.size(); ++i)
+    if (uchar(bytes[i]) == 0xff) {
+      out << bytes.mid(start, i + 1 - start);
+      start = i + 1;
+    }
+  return out;
+}
+
+// The first `n` messages: each one's time byte and index 0's position
+// (items: a rate code of 0xC0 or more, or none, then index and position).
+QString IndexZero(const QByteArray& bytes, int n) {
+  QStringList out;
+  for (const QByteArray& m : Messages(bytes).mid(0, n)) {
+    int position = -1;
+    for (int i = 2; i + 1 < m.size();) {
+      if (uchar(m[i]) >= 0xc0) ++i;
+      if (i + 1 >= m.size()) break;
+      if (m[i] == 0) position = uchar(m[i + 1]);
+      i += 2;
+    }
+    out << QStringLiteral("%1:%2").arg(int(m[1])).arg(position);
+  }
+  return out.join(u' ');
+}
+
+// The hold: 2, 0, each channel index 0..15 with a position, 255.
+bool IsHold(const QByteArray& m) {
+  if (m.size() != 35 || m[0] != 2 || m[1] != 0) return false;
+  for (int i = 0; i < 16; ++i)
+    if (m[2 + 2 * i] != i || uchar(m[3 + 2 * i]) > 250) return false;
+  return true;
+}
+
 }  // namespace
 
 class TestShowBoards : public QObject {
   Q_OBJECT
  private slots:
   void eachBoardGetsItsOwnChannels();
+  void showItemsPlayOnEveryBoard();
   void boardOptionsThatAreWrong_data();
   void boardOptionsThatAreWrong();
 };
@@ -65,6 +120,47 @@ void TestShowBoards::eachBoardGetsItsOwnChannels() {
   // and 1150/s: no rate code), 255; 2, 10, 255 for no change.
   QCOMPARE(board1.Bytes().toHex(' '), QByteArray::fromHex("020a000aff 020aff 020aff").toHex(' '));
   QCOMPARE(board2.Bytes().toHex(' '), QByteArray::fromHex("020a000aff 020aff 020a00f0ff").toHex(' '));
+}
+
+void TestShowBoards::showItemsPlayOnEveryBoard() {
+  REQUIRE_TOOL("curl", "curl");
+  QTemporaryDir dir;
+  MakeTwoBoardFile(dir.filePath(QStringLiteral("a.mdb")), {{10, 30}, {12, 32}});
+  MakeTwoBoardFile(dir.filePath(QStringLiteral("b.mdb")), {{50, 70}, {52, 72}});
+  const QString show = dir.filePath(QStringLiteral("show.json"));
+  {
+    QFile f(show);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(R"({"startup": {"sequence": "a.mdb"}, "idle": {"sequence": "b.mdb"}})");
+  }
+  quint16 http = 0;
+  {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    http = s.serverPort();
+  }
+  CBoardTap board1, board2;
+  QProcess p;
+  StartPlayer(p, {"--show", show, "--port", board1.pty.SlavePath(), "--board",
+                  QStringLiteral("2=") + board2.pty.SlavePath(), "--http", QString::number(http)});
+  QVERIFY2(board2.WaitForMessages(6), p.readAllStandardError().constData());
+  // Startup, then idle looped, on each board: channel index 0's positions, each row's time 200 div 20.
+  QCOMPARE(IndexZero(board1.Bytes(), 6), QStringLiteral("10:10 10:12 10:50 10:52 10:50 10:52"));
+  QCOMPARE(IndexZero(board2.Bytes(), 6), QStringLiteral("10:30 10:32 10:70 10:72 10:70 10:72"));
+
+  const int before1 = board1.Messages(), before2 = board2.Messages();
+  const HttpAnswer a = Curl(QStringLiteral("http://127.0.0.1:%1/api/show/stop").arg(http),
+                            {"-X", "POST", "-H", "Content-Type: application/json", "--data", R"({"how": "now"})"});
+  QCOMPARE(a.status, 200);
+  QTest::qWait(600);
+  for (const auto& [tap, before] : {std::pair{&board1, before1}, std::pair{&board2, before2}}) {
+    const QList<QByteArray> after = Messages(tap->Bytes()).mid(before);
+    // A row already on its way may arrive first; the hold is the last, and the only one.
+    QVERIFY2(!after.isEmpty() && after.size() <= 2 && IsHold(after.last()), qPrintable(tap->Bytes().toHex(' ')));
+    if (after.size() == 2) QVERIFY(!IsHold(after.first()));
+  }
+  p.terminate();
+  QVERIFY(p.waitForFinished(5000));
 }
 
 void TestShowBoards::boardOptionsThatAreWrong_data() {

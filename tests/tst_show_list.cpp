@@ -5,7 +5,7 @@
 // start main, a clock set back an hour starts nothing; /api/show and
 // /pelmora/show/status tell what plays, what follows and the next start; the
 // three stops leave, after the stop: the rest of the pass (afterloop), the
-// home move (graceful), nothing (now); SIGHUP while main plays keeps it to
+// home move (graceful), the emergency stop's hold alone (now); SIGHUP while main plays keeps it to
 // its end and idle is then the new one; --stop-on-term; a refused show file;
 // and the gap between two items with music made by ffmpeg, at the board.
 #include "legacy/JetConvert.h"
@@ -84,6 +84,28 @@ QList<Arrival> Arrivals(const CBoardTap& tap) {
     start = i + 1;
   }
   return out;
+}
+
+// The messages at the board from message `from` on, each with its end byte.
+QList<QByteArray> MessagesFrom(const CBoardTap& tap, int from) {
+  QList<QByteArray> out;
+  const QByteArray bytes = tap.Bytes();
+  int start = 0, n = 0;
+  for (int i = 0; i < bytes.size(); ++i) {
+    if (uchar(bytes[i]) != 0xff) continue;
+    if (n++ >= from) out << bytes.mid(start, i + 1 - start);
+    start = i + 1;
+  }
+  return out;
+}
+
+// The emergency stop's hold as the board reads it: 2, 0, each channel index
+// 0..15 with a position (0..250), 255.
+bool IsHold(const QByteArray& m) {
+  if (m.size() != 35 || m[0] != 2 || m[1] != 0 || uchar(m[34]) != 0xff) return false;
+  for (int i = 0; i < 16; ++i)
+    if (m[2 + 2 * i] != i || uchar(m[3 + 2 * i]) > 250) return false;
+  return true;
 }
 
 QString Positions(const QList<Arrival>& a, int from = 0) {
@@ -230,15 +252,19 @@ class TestShowList : public QObject {
              qPrintable(QString::number((a.last().atNs - a[stoppedAt - 1].atNs) / 1e6)));
     QCOMPARE(Post(http, "/api/show/stop", R"({"how": "soon"})").status, 400);
 
-    // now: nothing after the stop.
+    // now: the emergency stop's hold, and nothing after it.
     from = a.size();
     QCOMPARE(RunClient("oscsend", {"localhost", QString::number(osc), "/pelmora/play"}).exitCode, 0);
     QVERIFY(WaitForTail(tap, from, QStringLiteral("200 204 60")));
+    const int beforeNow = tap.Messages();
     QCOMPARE(Post(http, "/api/show/stop", R"({"how": "now"})").status, 200);
-    from = Arrivals(tap).size();
     QTest::qWait(600);
-    QCOMPARE(Arrivals(tap).size(), from);
+    const QList<QByteArray> after = MessagesFrom(tap, beforeNow);
+    // A row already on its way may arrive first; the hold is the last, and the only one.
+    QVERIFY2(!after.isEmpty() && after.size() <= 2 && IsHold(after.last()), qPrintable(tap.Bytes().toHex(' ')));
+    if (after.size() == 2) QVERIFY(!IsHold(after.first()));
     QVERIFY(ShowJson(http).value("playing").isNull());
+    from = Arrivals(tap).size();
 
     // SIGHUP while main plays: main to its end, then the new idle.
     QVERIFY(WriteText(P("show.json"), QByteArray(kShow).replace("\"idle.db\"", "\"idle2.db\"")));
