@@ -3172,5 +3172,37 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>板 %1 的串口 %2 连接已断开，等待重新连接。</source>
         <translation>The serial port %2 of board %1 was disconnected; waiting for it to come back.</translation>
     </message>
+    <message>
+        <source>限速，晚到%1 ms</source>
+        <translation>speed limit: %1 ms late</translation>
+    </message>
+    <message>
+        <source>第%1行受限速，舵机晚于这一步的时间到达：</source>
+        <translation>Line %1 is slowed by a speed limit; the servos arrive after this step's time:</translation>
+    </message>
+    <message>
+        <source>%1：限速%2步/秒，晚到%3 ms</source>
+        <translation>%1: limited to %2 steps/s, %3 ms late</translation>
+    </message>
+    <message>
+        <source>
+限速：通道%1晚到%2 ms</source>
+        <translation>
+Speed limit: channel %1 arrives %2 ms late</translation>
+    </message>
+    <message>
+        <source>
+限速%1步/秒：晚到%2 ms</source>
+        <translation>
+Limited to %1 steps/s: %2 ms late</translation>
+    </message>
+    <message>
+        <source>限速</source>
+        <translation>Limit</translation>
+    </message>
+    <message>
+        <source>，限速：通道%1晚到%2 ms</source>
+        <translation>, speed limit: channel %1 arrives %2 ms late</translation>
+    </message>
 </context>
 </TS>
