@@ -97,6 +97,7 @@ int RunInterchangeImport(const QCommandLineParser& parser, const QString& from, 
   o.useFileChannels = parser.isSet(Option("apply-channels"));
   const QString config = ProgramConfigFile();
   o.channels = ChannelsOfConfig(config);
+  o.extraChannels = ExtraChannelsOfConfig(config);  // channels 17.. to the boards config.ini defines
 
   Imported got;
   try {

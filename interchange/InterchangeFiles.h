@@ -21,6 +21,9 @@ QString WriteExportFile(const QString& path, const QByteArray& bytes);
 // The 16 channels of the config.ini at `path` (the defaults when it is
 // absent or unusable).
 ChannelSet ChannelsOfConfig(const QString& path);
+// Channels 17.. of the boards config.ini defines at `path`, as
+// ImportOptions::extraChannels takes them (empty: board 1 alone).
+std::vector<std::optional<ChannelConfig>> ExtraChannelsOfConfig(const QString& path);
 // Writes the 16 channels into the config.ini at `path` through the store, in
 // one replacement of the file; the reason when it failed, empty otherwise.
 QString WriteChannelsToConfig(const QString& path, const ChannelSet& channels);

@@ -91,7 +91,8 @@ void OnImportFile(CPelmoraDlg& dlg) {
   }
   CImportDlg ask(source, bytes, kind, defaults.channels, &dlg);
   if (Ui().RunModal(ask) != IDOK) return;
-  const ImportOptions o = ask.Options();
+  ImportOptions o = ask.Options();
+  o.extraChannels = ExtraChannelsOfConfig(config);  // channels 17.. to the boards config.ini defines
   const QString target = ChooseNewSequence(dlg, source);
   if (target.isEmpty()) return;
 

@@ -2601,8 +2601,8 @@ Please correct them in “Settings”, or correct the file and start the program
         <translation>the ease %1 is not within 0 to 4</translation>
     </message>
     <message>
-        <source>文件的 %1 个通道中只导入了前 16 个，其余 %2 个没有导入（多块舵机板尚不支持）。</source>
-        <translation>Of the file&apos;s %1 channels only the first 16 were imported; the other %2 were not (several boards are not supported yet).</translation>
+        <source>文件的 %1 个通道中有 %2 个没有导入：config.ini 没有定义接收它们的舵机板。</source>
+        <translation>Of the file&apos;s %1 channels, %2 were not imported: config.ini defines no board that takes them.</translation>
     </message>
     <message>
         <source>%1 帧的时长改到了 20 毫秒的格上、120 到 5000 毫秒之内。</source>

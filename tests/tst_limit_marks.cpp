@@ -10,6 +10,7 @@
 // steps/s, within the limit); row 2 asks for 50 -> 250 in 500 ms, 400
 // steps/s. At 51 steps/s the 200 steps take 3921.6 ms, so row 2 arrives
 // 3421.6 ms late: "3422 ms".
+#include "app/Gbk.h"
 #include "config/IniFile.h"
 #include "safety/SafetySettings.h"
 #include "safety/SpeedLimit.h"
@@ -277,11 +278,14 @@ void TestLimitMarks::noLimitSectionChangesNothing() {
   {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[通道1]\n名称=头\n[归位]\n通道1=100\n[安全]\n缓入毫秒=500\n");
+    // GBK, as the program keeps it: the other safety sections are there, 限速 is not.
+    f.write(ToGbk(QStringLiteral("[通道1]\r\n名称=头\r\n[归位]\r\n通道1=100\r\n[安全]\r\n缓入毫秒=500\r\n")));
   }
   CIniFile ini;
   ini.SetFileName(path);
-  const SpeedLimit::Limits limits = ReadSafetySettings(ini.Read()).settings.speedLimit;
+  const SafetySettings read = ReadSafetySettings(ini.Read()).settings;
+  QCOMPARE(read.leadInMs.value_or(0), 500);  // the file was read
+  const SpeedLimit::Limits limits = read.speedLimit;
 
   CShownList plain, given;
   given.list.SetSpeedLimits(limits);
