@@ -201,10 +201,11 @@ int RunExportCommand(int argc, char** argv) {
   if (parser.isSet(Option("us-range")) && !ParseRange(parser.value(Option("us-range")), 0, 100000, &o.usLow, &o.usHigh))
     return Usage(Str::kIxExportUsage, QStringLiteral("--us-range: A-B"));
   o.channels = ChannelsOfConfig(ProgramConfigFile());
+  o.extraChannels = ExtraChannelConfigs(ProgramConfigFile());  // channels 17.. of the boards defined
   o.sourceName = QFileInfo(seqPath).fileName();
   Exported out;
   try {
-    out = ExportRows(ReadSequenceRows(seqPath), o);
+    out = ExportRows(ReadSequenceRows(seqPath, CentresOf(o.extraChannels)), o);
   } catch (const CEngineError& e) {
     Line(stderr, T(Str::kIxExportFailed).arg(seqPath, e.description));
     return 1;

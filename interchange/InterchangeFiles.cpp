@@ -81,7 +81,7 @@ void WriteImportedSequence(const QString& path, const Imported& imported) {
   dropTemp();
 }
 
-SequenceRows ReadSequenceRows(const QString& path) {
+SequenceRows ReadSequenceRows(const QString& path, const std::vector<int>& extraCentres) {
   if (!QFileInfo(path).isFile()) throw CEngineError{QString::fromLocal8Bit(strerror(ENOENT))};
   CSequenceDatabase db;
   db.Open(path);
@@ -95,6 +95,10 @@ SequenceRows ReadSequenceRows(const QString& path) {
     r.totalTime = rs.GetFieldValue(kColTotalTime);
     for (int k = 0; k < kChannelCount; ++k) r.positions[size_t(k)] = rs.GetFieldValue(kColChannel1 + k);
     seq.rows.push_back(r);
+  }
+  if (!extraCentres.empty()) {
+    std::vector<std::vector<int>> extra = rs.ExtraPositions(extraCentres);
+    for (size_t i = 0; i < seq.rows.size() && i < extra.size(); ++i) seq.rows[i].extra = std::move(extra[i]);
   }
   seq.eases.resize(seq.rows.size(), Ease::Linear);
   return seq;
@@ -137,6 +141,20 @@ std::vector<std::optional<ChannelConfig>> ExtraChannelsOfConfig(const QString& p
       out.push_back(b ? std::optional<ChannelConfig>(b->channels[size_t(i)]) : std::nullopt);
   }
   return out;
+}
+
+std::vector<ChannelConfig> ExtraChannelConfigs(const QString& path) {
+  std::vector<ChannelConfig> out;
+  const std::vector<std::optional<ChannelConfig>> defined = ExtraChannelsOfConfig(path);
+  for (size_t e = 0; e < defined.size(); ++e)
+    out.push_back(defined[e] ? *defined[e] : DefaultChannelConfig(kFirstExtraChannel + int(e)));
+  return out;
+}
+
+std::vector<int> CentresOf(const std::vector<ChannelConfig>& channels) {
+  std::vector<int> centres;
+  for (const ChannelConfig& c : channels) centres.push_back(c.centre);
+  return centres;
 }
 
 QString WriteChannelsToConfig(const QString& path, const ChannelSet& channels) {

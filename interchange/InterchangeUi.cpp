@@ -151,6 +151,7 @@ void OnExportFile(CPelmoraDlg& dlg) {
   if (Ui().RunModal(ask) != IDOK) return;
   ExportOptions o = ask.Options();
   o.channels = ChannelsOfConfig(dlg.m_strConfigPath);
+  o.extraChannels = ExtraChannelConfigs(dlg.m_strConfigPath);  // channels 17.. of the boards defined
   o.sourceName = QFileInfo(dlg.m_strDbPath).fileName();
 
   FileDialogSpec request;

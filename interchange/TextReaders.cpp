@@ -35,17 +35,25 @@ double CheckedFps(double fps) {
 }
 }  // namespace
 
-Imported ReadOurCsv(const QByteArray& bytes, const ImportOptions&) {
+Imported ReadOurCsv(const QByteArray& bytes, const ImportOptions& o) {
   const QList<TextLine> lines = SplitLines(bytes);
   if (lines.isEmpty()) Refuse(Str::T(Str::kIxNoFrames));
   const QStringList header = SplitCells(DecodeLine(lines.front()));
   const int width = 2 + kChannelCount;
-  const bool eased = header.size() == width + 1 && header.back() == Str::Name(Str::kCsvEaseColumn);
-  if ((header.size() != width && !eased) || header[0] != SequenceColumns()[kColStepTime] ||
+  const bool eased = header.size() >= width + 1 && header.back() == Str::Name(Str::kCsvEaseColumn);
+  // Channels 17.. of boards 2.. follow channel 16, as the export writes them.
+  const int extraColumns = int(header.size()) - width - (eased ? 1 : 0);
+  if (extraColumns < 0 || extraColumns > kLastExtraChannel - kChannelCount || header[0] != SequenceColumns()[kColStepTime] ||
       header[1] != SequenceColumns()[kColTotalTime])
     RefuseAtLine(lines.front().number, Str::T(Str::kIxCsvHeader));
+  std::vector<int> extraCentres;  // channels 17.. the boards defined take, when the file has any
+  if (extraColumns > 0)
+    for (const auto& c : o.extraChannels) extraCentres.push_back(c ? c->centre : 125);
+  const int carried = kChannelCount + CarriedCount(o, kChannelCount + extraColumns) - CarriedCount(o, kChannelCount);
   Imported got;
   got.kind = FileKind::Csv;
+  if (carried < kChannelCount + extraColumns)
+    got.notCarried << Str::T(Str::kIxDropped).arg(kChannelCount + extraColumns).arg(kChannelCount + extraColumns - carried);
   for (qsizetype i = 1; i < lines.size(); ++i) {
     const TextLine& line = lines[i];
     const QStringList cells = SplitCells(DecodeLine(line));
@@ -56,6 +64,11 @@ Imported ReadOurCsv(const QByteArray& bytes, const ImportOptions&) {
     r.totalTime = int(IntCell(cells[1], INT32_MIN, INT32_MAX, line.number));
     for (int k = 0; k < kChannelCount; ++k)
       r.positions[size_t(k)] = int(IntCell(cells[2 + k], kSmallMin, kSmallMax, line.number));
+    r.extra = extraCentres;
+    for (int e = 0; e < extraColumns; ++e) {
+      const int value = int(IntCell(cells[width + e], kSmallMin, kSmallMax, line.number));
+      if (CarriedChannel(o, kChannelCount + e)) r.extra[size_t(e)] = value;
+    }
     Ease e = Ease::Linear;
     if (eased && !cells.back().trimmed().isEmpty()) {
       bool ok = false;

@@ -5,6 +5,7 @@
 // written by the test from the published layouts: a 20-channel FSEQ v2
 // (uncompressed, 25 ms frames) and a 20-column frames CSV.
 #include "app/Gbk.h"
+#include "interchange/Exporters.h"
 #include "interchange/InterchangeFiles.h"
 #include "support/SequenceFile.h"
 
@@ -174,6 +175,48 @@ void TestInterchangeBoards::channelsBeyondSixteenGoToBoardTwo() {
   for (int c = 17; c <= 20; ++c) QVERIFY(std::abs(entries.at({ids.back(), c}) - Position(c, 2000)) <= 1.0);
   // Channel 20 rises the most: the rows cut its rise finely enough.
   QVERIFY(ids.size() >= 2);
+
+  // Out again. Our CSV has a column for each channel of board 2 after
+  // channel 16 and imports back to the same rows and entries.
+  ExportOptions e;
+  e.channels = o.channels;
+  e.extraChannels = ExtraChannelConfigs(config);
+  const SequenceRows back = ReadSequenceRows(seq, CentresOf(e.extraChannels));
+  const QByteArray csv = ExportRows(back, e).bytes;
+  const QByteArray header = csv.left(csv.indexOf('\n'));
+  QCOMPARE(header.count(','), 1 + 32);  // 时间,总时间, then channels 1..32
+  QVERIFY2(header.endsWith(",通道32") || header.endsWith(",\"通道32\""), header.constData());
+  QFile c(dir.filePath(QStringLiteral("again.csv")));
+  QVERIFY(c.open(QIODevice::WriteOnly));
+  c.write(csv);
+  c.close();
+  const QString again = dir.filePath(QStringLiteral("again.db"));
+  WriteImportedSequence(again, ImportFile(c.fileName(), o));
+  QCOMPARE(PoseRows(again), poses);
+  bool againThere = false;
+  const auto againEntries = ExtraEntriesOf(again, &againThere);
+  QCOMPARE(againEntries.size(), entries.size());
+  const QList<qint64> againIds = RowIds(again);
+  for (qsizetype i = 0; i < ids.size(); ++i)
+    for (int ch = 17; ch <= 32; ++ch) QCOMPARE(againEntries.at({againIds[i], ch}), entries.at({ids[i], ch}));
+
+  // FSEQ: one channel per servo of both boards; channel 17..20 of the last
+  // frame where the board has got to at the end (their limits 0..250 on 0..255).
+  e.kind = ExportKind::Fseq;
+  e.stepMs = 25;
+  const QByteArray fseq = ExportRows(back, e).bytes;
+  QVERIFY(fseq.startsWith("PSEQ"));
+  const auto* b = reinterpret_cast<const unsigned char*>(fseq.constData());
+  const quint32 offset = b[4] | b[5] << 8;
+  const quint32 channels = b[10] | b[11] << 8 | b[12] << 16 | quint32(b[13]) << 24;
+  const quint32 frames = b[14] | b[15] << 8 | b[16] << 16 | quint32(b[17]) << 24;
+  QCOMPARE(channels, 32u);
+  QCOMPARE(qint64(fseq.size()), qint64(offset) + qint64(channels) * frames);
+  const unsigned char* lastFrame = b + offset + (frames - 1) * channels;
+  for (int ch = 17; ch <= 20; ++ch)
+    QVERIFY2(std::abs(lastFrame[ch - 1] - entries.at({ids.back(), ch}) * 255.0 / 250.0) <= 1.0,
+             qPrintable(QStringLiteral("channel %1: %2").arg(ch).arg(lastFrame[ch - 1])));
+  QCOMPARE(int(lastFrame[20]), int(std::lround(125 * 255.0 / 250.0)));  // channel 21 at its 中位
 }
 
 QTEST_MAIN(TestInterchangeBoards)
