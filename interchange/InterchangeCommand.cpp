@@ -65,7 +65,7 @@ void AddInterchangeImportOptions(QCommandLineParser& parser) {
                     QStringLiteral("NAME")});
   parser.addOption({Option("apply-channels"),
                     QStringLiteral("Write the Maestro file's channel names, limits and homes into config.ini.")});
-  parser.addOption({Option("channels"), QStringLiteral("The FSEQ channels taken as ours 1..16 (default from 1)."),
+  parser.addOption({Option("channels"), QStringLiteral("The FSEQ channels taken as ours from 1: 1..16, then 17.. where config.ini defines their boards (default from 1)."),
                     QStringLiteral("FIRST-LAST")});
 }
 
