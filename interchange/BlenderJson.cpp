@@ -59,12 +59,12 @@ Imported ReadBlenderJson(const QByteArray& bytes, const ImportOptions& o) {
   for (int id = 0; id <= kMaxServoId; ++id) {
     if (!seen[size_t(id)]) continue;
     ++servos;
-    if (id < kChannelCount) f.channels.push_back(id);
+    if (CarriedChannel(o, id)) f.channels.push_back(id);  // id k is channel k + 1
   }
   f.values.resize(f.channels.size());
   for (size_t k = 0; k < f.channels.size(); ++k) {
     const QString key = QString::number(f.channels[k]);
-    const ChannelConfig& c = o.channels[size_t(f.channels[k])];
+    const ChannelConfig& c = *CarriedChannel(o, f.channels[k]);
     double last = MapFromLimits(c.centre, c, lo, hi);  // a frame that leaves a servo out keeps it
     for (qsizetype i = 0; i < positions.size(); ++i) {
       const QJsonValue v = positions[i].toObject().value(key);
@@ -77,8 +77,8 @@ Imported ReadBlenderJson(const QByteArray& bytes, const ImportOptions& o) {
   }
   Imported got;
   got.kind = FileKind::Blender;
-  ReduceFramesInto(f, o.channels, got);
-  const int beyond = int(std::count(seen.begin() + kChannelCount, seen.end(), true));
+  ReduceFramesInto(f, o, got);
+  const int beyond = servos - int(f.channels.size());
   if (beyond > 0) got.notCarried << Str::T(Str::kIxDropped).arg(servos).arg(beyond);
   return got;
 }

@@ -10,7 +10,7 @@
 
 struct DenseFrames {
   double frameMs = 0;                         // time between frames
-  std::vector<int> channels;                  // our channel indexes 0..15 carried, each once
+  std::vector<int> channels;                  // our channel indexes carried (CarriedChannel), each once
   std::vector<std::vector<double>> values;    // values[k][frame]: channels[k], in positions
   int Count() const { return values.empty() ? 0 : int(values.front().size()); }
 };
@@ -20,7 +20,8 @@ double MapToLimits(double v, double lo, double hi, const ChannelConfig& c);
 // And back: the channel's position `p` on a range lo..hi (not rounded).
 double MapFromLimits(double p, const ChannelConfig& c, double lo, double hi);
 
-// Fills `into`'s rows (step times, poses, running total time) and largest
-// error; channels not carried stand at their centres. Fewer than two frames:
-// one row of the shortest time to the first frame.
-void ReduceFramesInto(const DenseFrames& frames, const ChannelSet& channels, Imported& into);
+// Fills `into`'s rows (step times, poses, channels 17.. when any of them is
+// carried, running total time) and largest error; channels not carried stand
+// at their centres. Fewer than two frames: one row of the shortest time to
+// the first frame.
+void ReduceFramesInto(const DenseFrames& frames, const ImportOptions& o, Imported& into);

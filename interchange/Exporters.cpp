@@ -34,16 +34,31 @@ void CheckSize(qint64 bytes) {
 
 int Rounded(double v, int lo, int hi) { return std::clamp(int(std::lround(v)), lo, hi); }
 
+// How many of channels 17.. a file carries: those of the boards defined,
+// when any row has them.
+size_t ExtraCount(const SequenceRows& seq, const ExportOptions& o) {
+  const bool any = std::any_of(seq.rows.begin(), seq.rows.end(), [](const MotionRecord& r) { return !r.extra.empty(); });
+  return any ? o.extraChannels.size() : 0;
+}
+
+// Channel 17 + e of a row: as stored, else its centre.
+int ExtraOf(const MotionRecord& r, size_t e, const ExportOptions& o) {
+  return e < r.extra.size() ? r.extra[e] : o.extraChannels[e].centre;
+}
+
 QByteArray OurCsv(const SequenceRows& seq, const ExportOptions& o) {
   const bool eased = std::any_of(seq.eases.begin(), seq.eases.end(), [](Ease e) { return e != Ease::Linear; });
+  const size_t extra = ExtraCount(seq, o);
   QString header = Str::Name(Str::kCsvHeaderStart);
   for (int k = 0; k < kChannelCount; ++k) header += (k ? QStringLiteral(",") : QString()) + CsvCell(o.channels[size_t(k)].name);
+  for (size_t e = 0; e < extra; ++e) header += u',' + CsvCell(o.extraChannels[e].name);
   if (eased) header += u',' + Str::Name(Str::kCsvEaseColumn);
   QByteArray out = header.toUtf8() + '\n';
   for (size_t i = 0; i < seq.rows.size(); ++i) {
     const MotionRecord& r = seq.rows[i];
     out += QByteArray::number(r.stepTime) + ',' + QByteArray::number(r.totalTime);
     for (const int p : r.positions) out += ',' + QByteArray::number(p);
+    for (size_t e = 0; e < extra; ++e) out += ',' + QByteArray::number(ExtraOf(r, e, o));
     if (eased) out += ',' + QByteArray::number(int(i < seq.eases.size() ? seq.eases[i] : Ease::Linear));
     out += '\n';
   }
@@ -77,14 +92,47 @@ QByteArray VsaCsv(const std::vector<std::array<double, kChannelCount>>& s, const
   return out;
 }
 
-QByteArray Fseq(const std::vector<std::array<double, kChannelCount>>& s, const ExportOptions& o) {
-  CheckSize(qint64(s.size()) * kChannelCount);
-  QByteArray data(qsizetype(s.size()) * kChannelCount, '\0');
+// Channel 17 + e's place every `periodMs` on the board model (its rows are
+// sent plain: an ease is baked for channels 1..16 only).
+std::vector<double> ExtraSamples(const SequenceRows& seq, size_t e, const ExportOptions& o, double periodMs,
+                                 size_t count) {
+  std::vector<double> out(count);
+  double from = WirePosition(o.extraChannels[e].centre);
+  int last = int(from), target = last, rateClass = BoardPath::kNoRateClass;
+  qint64 rowStart = 0, rowEnd = 0;
+  size_t next = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const double t = double(i) * periodMs;
+    while (next < seq.rows.size() && t >= double(rowEnd)) {
+      from = BoardPath::PositionAt(from, target, rateClass, double(rowEnd - rowStart));
+      const MotionRecord& r = seq.rows[next++];
+      rowStart = rowEnd;
+      rowEnd = rowStart + BoardPath::RowSpanMs(r.stepTime);
+      target = WirePosition(ExtraOf(r, e, o));
+      rateClass = BoardPath::MoveClass(last, target, r.stepTime);
+      last = target;
+    }
+    out[i] = BoardPath::PositionAt(from, target, rateClass, t - double(rowStart));
+  }
+  return out;
+}
+
+QByteArray Fseq(const SequenceRows& seq, const std::vector<std::array<double, kChannelCount>>& s, double periodMs,
+                const ExportOptions& o) {
+  const size_t extra = ExtraCount(seq, o);
+  const qsizetype width = kChannelCount + qsizetype(extra);  // one FSEQ channel per servo, boards in order
+  CheckSize(qint64(s.size()) * width);
+  QByteArray data(qsizetype(s.size()) * width, '\0');
   for (size_t i = 0; i < s.size(); ++i)
     for (int k = 0; k < kChannelCount; ++k)
-      data[qsizetype(i) * kChannelCount + k] =
-          char(Rounded(MapFromLimits(s[i][size_t(k)], o.channels[size_t(k)], 0, 255), 0, 255));
-  return BuildFseqV2(kChannelCount, o.stepMs, data, o.song, quint64(QDateTime::currentMSecsSinceEpoch()) * 1000);
+      data[qsizetype(i) * width + k] = char(Rounded(MapFromLimits(s[i][size_t(k)], o.channels[size_t(k)], 0, 255), 0, 255));
+  for (size_t e = 0; e < extra; ++e) {
+    const std::vector<double> v = ExtraSamples(seq, e, o, periodMs, s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+      data[qsizetype(i) * width + kChannelCount + qsizetype(e)] =
+          char(Rounded(MapFromLimits(v[i], o.extraChannels[e], 0, 255), 0, 255));
+  }
+  return BuildFseqV2(quint32(width), o.stepMs, data, o.song, quint64(QDateTime::currentMSecsSinceEpoch()) * 1000);
 }
 
 QByteArray Blender(const std::vector<std::array<double, kChannelCount>>& s, double fps, const ExportOptions& o) {
@@ -193,7 +241,7 @@ Exported ExportRows(const SequenceRows& seq, const ExportOptions& o) {
   switch (o.kind) {
     case ExportKind::Frames: e.bytes = FramesCsv(samples, period, o); break;
     case ExportKind::Vsa: e.bytes = VsaCsv(samples, o); break;
-    case ExportKind::Fseq: e.bytes = Fseq(samples, o); break;
+    case ExportKind::Fseq: e.bytes = Fseq(seq, samples, period, o); break;
     case ExportKind::Blender: e.bytes = Blender(samples, 1000.0 / period, o); break;
     case ExportKind::Csv: break;
   }

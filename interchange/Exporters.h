@@ -23,6 +23,10 @@ struct ExportOptions {
   int stepMs = 25;  // FSEQ: 20, 25 or 50
   int usLow = 500, usHigh = 2500;  // Blender: each channel's limits as pulse widths
   ChannelSet channels{};           // names and limits (config.ini)
+  // Channels 17.. of the boards config.ini defines (a channel of a board it
+  // does not define at its defaults): our CSV and FSEQ carry them when the
+  // rows have any (MotionRecord::extra). Empty: board 1 alone.
+  std::vector<ChannelConfig> extraChannels;
   QString song;                    // FSEQ's "mf"
   QString sourceName;              // Blender's "file"
 };

@@ -178,14 +178,21 @@ Imported ReadFseq(const QByteArray& bytes, const ImportOptions& o) {
   picker.channels = channels;
   const quint64 first = quint64(std::max(1, o.firstChannel));
   const quint64 last = o.lastChannel > 0 ? quint64(o.lastChannel) : ~0ULL;
+  // The chosen channels in order are ours 1, 2, ...: 1..16, then 17.. where
+  // config.ini defines their boards.
   quint64 chosen = 0;
+  const quint64 room = quint64(kChannelCount) + o.extraChannels.size();
+  std::vector<int> ours;  // our channel index of each picked
   auto consider = [&](quint64 byteIndex, quint64 number) {
     if (number < first || number > last) return;
-    ++chosen;
-    if (picker.at.size() < size_t(kChannelCount)) picker.at.push_back(byteIndex);
+    const quint64 ordinal = chosen++;
+    if (ordinal < room && CarriedChannel(o, int(ordinal))) {
+      picker.at.push_back(byteIndex);
+      ours.push_back(int(ordinal));
+    }
   };
   if (ranges.empty()) {
-    for (quint64 j = 0; j < channels && picker.at.size() < size_t(kChannelCount); ++j) consider(j, j + 1);
+    for (quint64 j = 0; j < channels && chosen < room; ++j) consider(j, j + 1);
     if (last >= first) chosen = std::min(channels, last) >= first ? std::min(channels, last) - first + 1 : 0;
   } else {
     quint64 j = 0;
@@ -217,14 +224,15 @@ Imported ReadFseq(const QByteArray& bytes, const ImportOptions& o) {
   DenseFrames f;
   f.frameMs = stepMs;
   for (size_t k = 0; k < picker.at.size(); ++k) {
-    f.channels.push_back(int(k));
+    f.channels.push_back(ours[k]);
+    const ChannelConfig& c = *CarriedChannel(o, ours[k]);
     std::vector<double> v;
     v.reserve(picker.out[k].size());
-    for (const unsigned char x : picker.out[k]) v.push_back(MapToLimits(x, 0, 255, o.channels[k]));
+    for (const unsigned char x : picker.out[k]) v.push_back(MapToLimits(x, 0, 255, c));
     f.values.push_back(std::move(v));
   }
-  ReduceFramesInto(f, o.channels, got);
-  if (chosen > quint64(kChannelCount)) got.notCarried << Str::T(Str::kIxDropped).arg(chosen).arg(chosen - kChannelCount);
+  ReduceFramesInto(f, o, got);
+  if (chosen > picker.at.size()) got.notCarried << Str::T(Str::kIxDropped).arg(chosen).arg(chosen - picker.at.size());
   return got;
 }
 

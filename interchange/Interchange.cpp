@@ -68,6 +68,19 @@ void RefuseAtLine(qint64 line, const QString& reason) {
 }
 void Refuse(const QString& reason) { throw InterchangeError{reason}; }
 
+const ChannelConfig* CarriedChannel(const ImportOptions& o, int k) {
+  if (k >= 0 && k < kChannelCount) return &o.channels[size_t(k)];
+  const size_t e = size_t(k - kChannelCount);
+  if (k < 0 || e >= o.extraChannels.size() || !o.extraChannels[e]) return nullptr;
+  return &*o.extraChannels[e];
+}
+
+int CarriedCount(const ImportOptions& o, int n) {
+  int carried = 0;
+  for (int k = 0; k < n && k < kChannelCount + int(o.extraChannels.size()); ++k) carried += CarriedChannel(o, k) ? 1 : 0;
+  return carried;
+}
+
 FileKind DetectFileKind(const QByteArray& bytes, std::optional<FileKind> forced) {
   // BIN frames have no header and no shape: only taken when said so.
   if (forced == FileKind::VsaBin) return FileKind::VsaBin;

@@ -47,11 +47,21 @@ struct ImportOptions {
   int lastChannel = 0;           // 0: as many as there are
   bool useFileChannels = false;  // Maestro: map targets to the file's channels (--apply-channels)
   ChannelSet channels{};         // ours: names, limits and centres (config.ini)
+  // Channels 17, 18, ... up to the last of the highest board config.ini
+  // defines ("[板k]", config/BoardConfig.h); none for a channel of a board
+  // it does not define (that channel is not carried). Empty: board 1 alone.
+  std::vector<std::optional<ChannelConfig>> extraChannels;
 };
+
+// Channel index k (0 is channel 1) as an import carries it: its settings, or
+// nullptr when no board defined in config.ini takes it.
+const ChannelConfig* CarriedChannel(const ImportOptions& o, int k);
+// How many of the source's channels 0..n-1 are carried.
+int CarriedCount(const ImportOptions& o, int n);
 
 struct Imported {
   FileKind kind = FileKind::Csv;
-  std::vector<MotionRecord> rows;
+  std::vector<MotionRecord> rows;  // with `extra` for channels 17.. when any is carried
   std::vector<Ease> eases;      // per row
   int sourceFrames = 0;         // frames (or lines) read
   bool reduced = false;         // dense frames went through the reducer

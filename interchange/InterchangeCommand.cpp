@@ -65,7 +65,7 @@ void AddInterchangeImportOptions(QCommandLineParser& parser) {
                     QStringLiteral("NAME")});
   parser.addOption({Option("apply-channels"),
                     QStringLiteral("Write the Maestro file's channel names, limits and homes into config.ini.")});
-  parser.addOption({Option("channels"), QStringLiteral("The FSEQ channels taken as ours 1..16 (default from 1)."),
+  parser.addOption({Option("channels"), QStringLiteral("The FSEQ channels taken as ours from 1: 1..16, then 17.. where config.ini defines their boards (default from 1)."),
                     QStringLiteral("FIRST-LAST")});
 }
 
@@ -97,6 +97,7 @@ int RunInterchangeImport(const QCommandLineParser& parser, const QString& from, 
   o.useFileChannels = parser.isSet(Option("apply-channels"));
   const QString config = ProgramConfigFile();
   o.channels = ChannelsOfConfig(config);
+  o.extraChannels = ExtraChannelsOfConfig(config);  // channels 17.. to the boards config.ini defines
 
   Imported got;
   try {
@@ -200,10 +201,11 @@ int RunExportCommand(int argc, char** argv) {
   if (parser.isSet(Option("us-range")) && !ParseRange(parser.value(Option("us-range")), 0, 100000, &o.usLow, &o.usHigh))
     return Usage(Str::kIxExportUsage, QStringLiteral("--us-range: A-B"));
   o.channels = ChannelsOfConfig(ProgramConfigFile());
+  o.extraChannels = ExtraChannelConfigs(ProgramConfigFile());  // channels 17.. of the boards defined
   o.sourceName = QFileInfo(seqPath).fileName();
   Exported out;
   try {
-    out = ExportRows(ReadSequenceRows(seqPath), o);
+    out = ExportRows(ReadSequenceRows(seqPath, CentresOf(o.extraChannels)), o);
   } catch (const CEngineError& e) {
     Line(stderr, T(Str::kIxExportFailed).arg(seqPath, e.description));
     return 1;

@@ -1,5 +1,6 @@
 #include "interchange/InterchangeFiles.h"
 
+#include "config/BoardConfig.h"
 #include "config/IniFile.h"
 #include "interchange/Readers.h"
 #include "legacy/JetConvert.h"
@@ -41,7 +42,11 @@ void WriteImportedSequence(const QString& path, const Imported& imported) {
     QFile::remove(temp + QStringLiteral("-journal"));
   };
   try {
-    if (std::any_of(imported.eases.begin(), imported.eases.end(), [](Ease e) { return e != Ease::Linear; })) {
+    const bool eased =
+        std::any_of(imported.eases.begin(), imported.eases.end(), [](Ease e) { return e != Ease::Linear; });
+    const bool extra =
+        std::any_of(imported.rows.begin(), imported.rows.end(), [](const MotionRecord& r) { return !r.extra.empty(); });
+    if (eased || extra) {
       CSequenceDatabase db;
       db.Open(temp);
       CSequenceRecordset rs;
@@ -49,6 +54,16 @@ void WriteImportedSequence(const QString& path, const Imported& imported) {
       rs.RunInTransaction([&]() {
         for (size_t i = 0; i < imported.eases.size() && i < imported.rows.size(); ++i)
           if (imported.eases[i] != Ease::Linear) rs.SetEase(int(i), imported.eases[i]);
+        // Channels 17.. through the store of the sequence file (sequence/ExtraChannels.h).
+        const QStringList stepTime{SequenceColumns()[kColStepTime]};  // written back as it is
+        for (size_t i = 0; i < imported.rows.size(); ++i) {
+          const std::vector<int>& e = imported.rows[i].extra;
+          if (e.empty()) continue;
+          StoredRow row = rs.ReadCells(int(i), stepTime);
+          row.extra.concerned = true;
+          for (size_t c = 0; c < e.size(); ++c) row.extra.entries.emplace_back(kFirstExtraChannel + int(c), e[c]);
+          rs.WriteCells(int(i), row);
+        }
       });
       rs.Close();
       db.Close();
@@ -66,7 +81,7 @@ void WriteImportedSequence(const QString& path, const Imported& imported) {
   dropTemp();
 }
 
-SequenceRows ReadSequenceRows(const QString& path) {
+SequenceRows ReadSequenceRows(const QString& path, const std::vector<int>& extraCentres) {
   if (!QFileInfo(path).isFile()) throw CEngineError{QString::fromLocal8Bit(strerror(ENOENT))};
   CSequenceDatabase db;
   db.Open(path);
@@ -80,6 +95,10 @@ SequenceRows ReadSequenceRows(const QString& path) {
     r.totalTime = rs.GetFieldValue(kColTotalTime);
     for (int k = 0; k < kChannelCount; ++k) r.positions[size_t(k)] = rs.GetFieldValue(kColChannel1 + k);
     seq.rows.push_back(r);
+  }
+  if (!extraCentres.empty()) {
+    std::vector<std::vector<int>> extra = rs.ExtraPositions(extraCentres);
+    for (size_t i = 0; i < seq.rows.size() && i < extra.size(); ++i) seq.rows[i].extra = std::move(extra[i]);
   }
   seq.eases.resize(seq.rows.size(), Ease::Linear);
   return seq;
@@ -106,6 +125,36 @@ ChannelSet ChannelsOfConfig(const QString& path) {
   if (!read.problem.isEmpty()) return set;
   for (int k = 0; k < kChannelCount; ++k) set[size_t(k)] = read.channels[size_t(k)];
   return set;
+}
+
+std::vector<std::optional<ChannelConfig>> ExtraChannelsOfConfig(const QString& path) {
+  std::vector<std::optional<ChannelConfig>> out;
+  if (!QFileInfo(path).isFile()) return out;
+  CIniFile ini;
+  ini.SetFileName(path);
+  const CIniSnapshot now = ini.Read();
+  const QString port = now.GetString(Str::Name(Str::kSerialSection), Str::Name(Str::kSerialPortKey), QString());
+  const BoardSettings boards = ReadBoardSettings(now, port);
+  for (int k = 2; k <= boards.HighestBoard(); ++k) {
+    const BoardConfig* b = boards.Board(k);
+    for (int i = 0; i < kChannelCount; ++i)
+      out.push_back(b ? std::optional<ChannelConfig>(b->channels[size_t(i)]) : std::nullopt);
+  }
+  return out;
+}
+
+std::vector<ChannelConfig> ExtraChannelConfigs(const QString& path) {
+  std::vector<ChannelConfig> out;
+  const std::vector<std::optional<ChannelConfig>> defined = ExtraChannelsOfConfig(path);
+  for (size_t e = 0; e < defined.size(); ++e)
+    out.push_back(defined[e] ? *defined[e] : DefaultChannelConfig(kFirstExtraChannel + int(e)));
+  return out;
+}
+
+std::vector<int> CentresOf(const std::vector<ChannelConfig>& channels) {
+  std::vector<int> centres;
+  for (const ChannelConfig& c : channels) centres.push_back(c.centre);
+  return centres;
 }
 
 QString WriteChannelsToConfig(const QString& path, const ChannelSet& channels) {

@@ -91,7 +91,8 @@ void OnImportFile(CPelmoraDlg& dlg) {
   }
   CImportDlg ask(source, bytes, kind, defaults.channels, &dlg);
   if (Ui().RunModal(ask) != IDOK) return;
-  const ImportOptions o = ask.Options();
+  ImportOptions o = ask.Options();
+  o.extraChannels = ExtraChannelsOfConfig(config);  // channels 17.. to the boards config.ini defines
   const QString target = ChooseNewSequence(dlg, source);
   if (target.isEmpty()) return;
 
@@ -150,6 +151,7 @@ void OnExportFile(CPelmoraDlg& dlg) {
   if (Ui().RunModal(ask) != IDOK) return;
   ExportOptions o = ask.Options();
   o.channels = ChannelsOfConfig(dlg.m_strConfigPath);
+  o.extraChannels = ExtraChannelConfigs(dlg.m_strConfigPath);  // channels 17.. of the boards defined
   o.sourceName = QFileInfo(dlg.m_strDbPath).fileName();
 
   FileDialogSpec request;

@@ -12,16 +12,19 @@ namespace {
 constexpr qint64 kSmallMin = -32768, kSmallMax = 32767;  // "smallint" columns
 constexpr int kVsaTop = 254;
 
-void NoteDropped(Imported& into, int sourceChannels) {
-  if (sourceChannels > kChannelCount)
-    into.notCarried << Str::T(Str::kIxDropped).arg(sourceChannels).arg(sourceChannels - kChannelCount);
+// What no board takes is said.
+void NoteDropped(Imported& into, int sourceChannels, const DenseFrames& f) {
+  const int dropped = sourceChannels - int(f.channels.size());
+  if (dropped > 0) into.notCarried << Str::T(Str::kIxDropped).arg(sourceChannels).arg(dropped);
 }
 
-// Channels 0..n-1 (at most 16) of `into` from per-line values.
-DenseFrames FramesOf(int sourceChannels, double frameMs) {
+// The source's channels 0..n-1 that a board takes (1..16, and 17.. where
+// config.ini defines their boards), from per-line values.
+DenseFrames FramesOf(int sourceChannels, double frameMs, const ImportOptions& o) {
   DenseFrames f;
   f.frameMs = frameMs;
-  for (int k = 0; k < std::min(sourceChannels, kChannelCount); ++k) f.channels.push_back(k);
+  for (int k = 0; k < sourceChannels; ++k)
+    if (CarriedChannel(o, k)) f.channels.push_back(k);
   f.values.resize(f.channels.size());
   return f;
 }
@@ -32,17 +35,25 @@ double CheckedFps(double fps) {
 }
 }  // namespace
 
-Imported ReadOurCsv(const QByteArray& bytes, const ImportOptions&) {
+Imported ReadOurCsv(const QByteArray& bytes, const ImportOptions& o) {
   const QList<TextLine> lines = SplitLines(bytes);
   if (lines.isEmpty()) Refuse(Str::T(Str::kIxNoFrames));
   const QStringList header = SplitCells(DecodeLine(lines.front()));
   const int width = 2 + kChannelCount;
-  const bool eased = header.size() == width + 1 && header.back() == Str::Name(Str::kCsvEaseColumn);
-  if ((header.size() != width && !eased) || header[0] != SequenceColumns()[kColStepTime] ||
+  const bool eased = header.size() >= width + 1 && header.back() == Str::Name(Str::kCsvEaseColumn);
+  // Channels 17.. of boards 2.. follow channel 16, as the export writes them.
+  const int extraColumns = int(header.size()) - width - (eased ? 1 : 0);
+  if (extraColumns < 0 || extraColumns > kLastExtraChannel - kChannelCount || header[0] != SequenceColumns()[kColStepTime] ||
       header[1] != SequenceColumns()[kColTotalTime])
     RefuseAtLine(lines.front().number, Str::T(Str::kIxCsvHeader));
+  std::vector<int> extraCentres;  // channels 17.. the boards defined take, when the file has any
+  if (extraColumns > 0)
+    for (const auto& c : o.extraChannels) extraCentres.push_back(c ? c->centre : 125);
+  const int carried = kChannelCount + CarriedCount(o, kChannelCount + extraColumns) - CarriedCount(o, kChannelCount);
   Imported got;
   got.kind = FileKind::Csv;
+  if (carried < kChannelCount + extraColumns)
+    got.notCarried << Str::T(Str::kIxDropped).arg(kChannelCount + extraColumns).arg(kChannelCount + extraColumns - carried);
   for (qsizetype i = 1; i < lines.size(); ++i) {
     const TextLine& line = lines[i];
     const QStringList cells = SplitCells(DecodeLine(line));
@@ -53,6 +64,11 @@ Imported ReadOurCsv(const QByteArray& bytes, const ImportOptions&) {
     r.totalTime = int(IntCell(cells[1], INT32_MIN, INT32_MAX, line.number));
     for (int k = 0; k < kChannelCount; ++k)
       r.positions[size_t(k)] = int(IntCell(cells[2 + k], kSmallMin, kSmallMax, line.number));
+    r.extra = extraCentres;
+    for (int e = 0; e < extraColumns; ++e) {
+      const int value = int(IntCell(cells[width + e], kSmallMin, kSmallMax, line.number));
+      if (CarriedChannel(o, kChannelCount + e)) r.extra[size_t(e)] = value;
+    }
     Ease e = Ease::Linear;
     if (eased && !cells.back().trimmed().isEmpty()) {
       bool ok = false;
@@ -75,7 +91,8 @@ Imported ReadFramesCsv(const QByteArray& bytes, const ImportOptions& o) {
   if (lines.size() < 2) Refuse(Str::T(Str::kIxNoFrames));
   // Times as given, then every 20 ms by straight lines between them.
   std::vector<double> times;
-  std::vector<std::vector<double>> raw(size_t(std::min(sourceChannels, kChannelCount)));
+  DenseFrames f = FramesOf(sourceChannels, 20, o);
+  std::vector<std::vector<double>> raw(f.channels.size());
   for (qsizetype i = 1; i < lines.size(); ++i) {
     const QStringList cells = SplitCells(DecodeLine(lines[i]));
     const qint64 n = lines[i].number;
@@ -83,10 +100,10 @@ Imported ReadFramesCsv(const QByteArray& bytes, const ImportOptions& o) {
     const double t = NumberCell(cells[0], 0, 1e9, n);
     if (!times.empty() && t <= times.back()) RefuseAtLine(n, Str::T(Str::kIxTimeBackwards));
     times.push_back(t);
-    for (size_t k = 0; k < raw.size(); ++k) raw[k].push_back(NumberCell(cells[qsizetype(k) + 1], 0, kMaxWirePosition, n));
+    for (size_t k = 0; k < raw.size(); ++k)
+      raw[k].push_back(NumberCell(cells[qsizetype(f.channels[k]) + 1], 0, kMaxWirePosition, n));
   }
   if (times.back() - times.front() > 24.0 * 3600 * 1000) Refuse(Str::T(Str::kIxTooLarge));
-  DenseFrames f = FramesOf(sourceChannels, 20);
   const int count = int((times.back() - times.front()) / 20) + 1;
   for (size_t k = 0; k < raw.size(); ++k) {
     size_t j = 0;
@@ -102,9 +119,9 @@ Imported ReadFramesCsv(const QByteArray& bytes, const ImportOptions& o) {
   }
   Imported got;
   got.kind = FileKind::Frames;
-  ReduceFramesInto(f, o.channels, got);
+  ReduceFramesInto(f, o, got);
   got.sourceFrames = int(times.size());
-  NoteDropped(got, sourceChannels);
+  NoteDropped(got, sourceChannels, f);
   return got;
 }
 
@@ -118,19 +135,19 @@ Imported ReadVsaCsv(const QByteArray& bytes, const ImportOptions& o) {
     return cells;
   };
   const int tracks = int(cellsOf(lines.front()).size());
-  DenseFrames f = FramesOf(tracks, 1000.0 / fps);
+  DenseFrames f = FramesOf(tracks, 1000.0 / fps, o);
   for (const TextLine& line : lines) {
     const QStringList cells = cellsOf(line);
     if (cells.size() != tracks) RefuseAtLine(line.number, Str::T(Str::kIxCellCount).arg(tracks).arg(cells.size()));
     for (size_t k = 0; k < f.channels.size(); ++k) {
-      const double v = double(IntCell(cells[qsizetype(k)], 0, kVsaTop, line.number));
-      f.values[k].push_back(MapToLimits(v, 0, kVsaTop, o.channels[k]));
+      const double v = double(IntCell(cells[qsizetype(f.channels[k])], 0, kVsaTop, line.number));
+      f.values[k].push_back(MapToLimits(v, 0, kVsaTop, *CarriedChannel(o, f.channels[k])));
     }
   }
   Imported got;
   got.kind = FileKind::VsaCsv;
-  ReduceFramesInto(f, o.channels, got);
-  NoteDropped(got, tracks);
+  ReduceFramesInto(f, o, got);
+  NoteDropped(got, tracks, f);
   return got;
 }
 
@@ -140,7 +157,9 @@ Imported ReadVsaBin(const QByteArray& bytes, const ImportOptions& o) {
   if (bytes.isEmpty()) Refuse(Str::T(Str::kIxNoFrames));
   if (bytes.size() % o.tracks != 0)
     RefuseAtByte(bytes.size() - bytes.size() % o.tracks, Str::T(Str::kIxSizeNotFrames).arg(bytes.size()).arg(o.tracks));
-  DenseFrames f = FramesOf(o.tracks, 1000.0 / fps);
+  DenseFrames f = FramesOf(o.tracks, 1000.0 / fps, o);
+  std::vector<int> slot(size_t(o.tracks), -1);  // each track's place among the carried
+  for (size_t k = 0; k < f.channels.size(); ++k) slot[size_t(f.channels[k])] = int(k);
   const qsizetype frames = bytes.size() / o.tracks;
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
   for (size_t k = 0; k < f.channels.size(); ++k) f.values[k].reserve(size_t(frames));
@@ -148,12 +167,13 @@ Imported ReadVsaBin(const QByteArray& bytes, const ImportOptions& o) {
     for (int k = 0; k < o.tracks; ++k) {
       const qsizetype at = i * o.tracks + k;
       if (b[at] > kVsaTop) RefuseAtByte(at, Str::T(Str::kIxOutOfRange).arg(b[at]).arg(0).arg(kVsaTop));
-      if (k < kChannelCount) f.values[size_t(k)].push_back(MapToLimits(b[at], 0, kVsaTop, o.channels[size_t(k)]));
+      if (slot[size_t(k)] >= 0)
+        f.values[size_t(slot[size_t(k)])].push_back(MapToLimits(b[at], 0, kVsaTop, *CarriedChannel(o, k)));
     }
   }
   Imported got;
   got.kind = FileKind::VsaBin;
-  ReduceFramesInto(f, o.channels, got);
-  NoteDropped(got, o.tracks);
+  ReduceFramesInto(f, o, got);
+  NoteDropped(got, o.tracks, f);
   return got;
 }

@@ -52,7 +52,7 @@ inline constexpr char kIxEaseValue[] = QT_TRANSLATE_NOOP("Pelmora", "缓动 %1 �
 
 // What an import could not carry.
 inline constexpr char kIxDropped[] = QT_TRANSLATE_NOOP(
-    "Pelmora", "文件的 %1 个通道中只导入了前 16 个，其余 %2 个没有导入（多块舵机板尚不支持）。");
+    "Pelmora", "文件的 %1 个通道中有 %2 个没有导入：config.ini 没有定义接收它们的舵机板。");
 inline constexpr char kIxStepsMoved[] =
     QT_TRANSLATE_NOOP("Pelmora", "%1 帧的时长改到了 20 毫秒的格上、120 到 5000 毫秒之内。");
 inline constexpr char kIxTargetsClamped[] =

@@ -62,4 +62,14 @@ inline constexpr char kSafetyClose[] = QT_TRANSLATE_NOOP("Pelmora", "关闭");
 inline constexpr char kLeadInRange[] = QT_TRANSLATE_NOOP("Pelmora", "缓入时间应为%1到%2之间的整数（毫秒）。");
 inline constexpr char kHomeRange[] = QT_TRANSLATE_NOOP("Pelmora", "通道%1的归位位置应为%2到%3之间的整数。");
 inline constexpr char kLimitRange[] = QT_TRANSLATE_NOOP("Pelmora", "通道%1的限速应为%2到%3之间的整数（步/秒）。");
+
+// A row a speed limit makes late ("限速"): the record list's cells and
+// tooltip, the timeline's blocks and the channel lanes.
+inline constexpr char kCellLimited[] = QT_TRANSLATE_NOOP("Pelmora", "限速，晚到%1 ms");
+inline constexpr char kLimitedHead[] = QT_TRANSLATE_NOOP("Pelmora", "第%1行受限速，舵机晚于这一步的时间到达：");
+inline constexpr char kLimitedChannel[] = QT_TRANSLATE_NOOP("Pelmora", "%1：限速%2步/秒，晚到%3 ms");
+inline constexpr char kBlockTipLimited[] = QT_TRANSLATE_NOOP("Pelmora", "\n限速：通道%1晚到%2 ms");
+inline constexpr char kLaneTipLimited[] = QT_TRANSLATE_NOOP("Pelmora", "\n限速%1步/秒：晚到%2 ms");
+inline constexpr char kLimitedShort[] = QT_TRANSLATE_NOOP("Pelmora", "限速");
+inline constexpr char kBlocksLimitedName[] = QT_TRANSLATE_NOOP("Pelmora", "，限速：通道%1晚到%2 ms");
 }  // namespace Str

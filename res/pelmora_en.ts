@@ -2601,8 +2601,8 @@ Please correct them in “Settings”, or correct the file and start the program
         <translation>the ease %1 is not within 0 to 4</translation>
     </message>
     <message>
-        <source>文件的 %1 个通道中只导入了前 16 个，其余 %2 个没有导入（多块舵机板尚不支持）。</source>
-        <translation>Of the file&apos;s %1 channels only the first 16 were imported; the other %2 were not (several boards are not supported yet).</translation>
+        <source>文件的 %1 个通道中有 %2 个没有导入：config.ini 没有定义接收它们的舵机板。</source>
+        <translation>Of the file&apos;s %1 channels, %2 were not imported: config.ini defines no board that takes them.</translation>
     </message>
     <message>
         <source>%1 帧的时长改到了 20 毫秒的格上、120 到 5000 毫秒之内。</source>
@@ -3271,6 +3271,38 @@ Please correct them in “Settings”, or correct the file and start the program
     <message>
         <source>消息</source>
         <translation>Messages</translation>
+    </message>
+    <message>
+        <source>限速，晚到%1 ms</source>
+        <translation>speed limit: %1 ms late</translation>
+    </message>
+    <message>
+        <source>第%1行受限速，舵机晚于这一步的时间到达：</source>
+        <translation>Line %1 is slowed by a speed limit; the servos arrive after this step's time:</translation>
+    </message>
+    <message>
+        <source>%1：限速%2步/秒，晚到%3 ms</source>
+        <translation>%1: limited to %2 steps/s, %3 ms late</translation>
+    </message>
+    <message>
+        <source>
+限速：通道%1晚到%2 ms</source>
+        <translation>
+Speed limit: channel %1 arrives %2 ms late</translation>
+    </message>
+    <message>
+        <source>
+限速%1步/秒：晚到%2 ms</source>
+        <translation>
+Limited to %1 steps/s: %2 ms late</translation>
+    </message>
+    <message>
+        <source>限速</source>
+        <translation>Limit</translation>
+    </message>
+    <message>
+        <source>，限速：通道%1晚到%2 ms</source>
+        <translation>, speed limit: channel %1 arrives %2 ms late</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "safety/SafetyDlg.h"
 #include "safety/SafetySettings.h"
 #include "sequence/PlaybackGlue.h"
+#include "sequence/RecordList.h"
 
 #include "timeline/TimelineWindow.h"
 
@@ -76,6 +77,9 @@ void ReloadSafety(CPelmoraDlg& dlg, bool report) {
   const SafetyRead read = ReadSafetySettings(ini.Read());
   h->settings = read.settings;
   dlg.m_writer->SetLimits(read.settings.speedLimit);
+  // The rows a limit makes late are marked in the record list and the timeline.
+  if (dlg.m_listRecords) dlg.m_listRecords->SetSpeedLimits(read.settings.speedLimit);
+  if (dlg.m_timeline) dlg.m_timeline->RowsChanged();
   if (report && !read.problems.isEmpty())
     Ui().MessageBox(&dlg, SafetyProblemsText(read.problems), MsgButtons::Ok, MsgIcon::Warning);
 }

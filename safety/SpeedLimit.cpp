@@ -94,6 +94,12 @@ struct Channel {
 };
 }  // namespace
 
+bool AnyLimit(const Limits& limits) {
+  for (const std::optional<int>& l : limits)
+    if (LimitClass(l) != BoardPath::kNoRateClass) return true;
+  return false;
+}
+
 std::vector<LimitedRow> LimitedRows(const Pose& before, const std::vector<BoardPath::Row>& rows, const Limits& limits) {
   std::vector<Channel> channels;
   for (int p : before) channels.emplace_back(WirePosition(p));
@@ -108,6 +114,7 @@ std::vector<LimitedRow> LimitedRows(const Pose& before, const std::vector<BoardP
       c.Advance(previousSpan);
       if (!c.Send(row.pose[i], row.stepTime, LimitClass(limits[i]))) continue;
       const double late = LateMs(c.from, c.target, c.rateClass, span);
+      r.lateByChannel[i] = int(std::ceil(late));
       if (late > latest) {
         latest = late;
         r.channel = int(i) + 1;

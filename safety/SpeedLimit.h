@@ -54,7 +54,10 @@ double LateMs(double from, int target, int rateClass, int spanMs);
 struct LimitedRow {
   int lateMs = 0;    // the latest of its channels (rounded up to whole ms), 0 when none is late
   int channel = 0;   // that channel (1..16), 0 when none is late
+  std::array<int, 16> lateByChannel{};  // each channel's (index 0 is channel 1), whole ms, 0 when on time
 };
+// Whether any channel has a limit.
+bool AnyLimit(const Limits& limits);
 // Every row of `rows` played in order from `before` (the positions last
 // sent, the board standing there), each sent when the one before it has
 // held its span (BoardPath::RowSpanMs).

@@ -3,15 +3,38 @@
 #include "sequence/BoardPath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
 using BoardPath::kSampleMs;
 
+// Every channel a row can carry: board 1's and those of boards 2..8.
+constexpr int kWideChannels = 128;
+using WidePose = std::array<int, kWideChannels>;
+
+WidePose StartOf(const SampledPath& path) {
+  WidePose start{};
+  for (size_t k = 0; k < path.before.size(); ++k) start[k] = WirePosition(path.before[k]);
+  for (size_t k = 0; k < path.extraBefore.size() && 16 + k < start.size(); ++k)
+    start[16 + k] = WirePosition(path.extraBefore[k]);
+  return start;
+}
+
+ReducedRow RowOf(const SampledPath& path, int stepTime, qint64 startMs, const WidePose& end) {
+  ReducedRow r;
+  r.stepTime = stepTime;
+  r.startMs = startMs;
+  std::copy(end.begin(), end.begin() + 16, r.pose.begin());
+  const size_t extra = std::min<size_t>(path.extraBefore.size(), kWideChannels - 16);
+  r.extra.assign(end.begin() + 16, end.begin() + 16 + long(extra));
+  return r;
+}
+
 struct SegmentError {
   double error = 0;
-  Pose end{};  // the row's pose
+  WidePose end{};  // the row's pose
 };
 
 // The board's speed for a move from `from` to `to` (wire positions) over
@@ -85,7 +108,7 @@ class CSegments {
   // turn of the curve. When both roundings of that channel are past the cap
   // there, so is the row, whatever the other samples: the answer (above the
   // cap) is the one the whole search gives, found at one sample.
-  SegmentError Error(int a, int b, const Pose& from, double cap = 1e9) const {
+  SegmentError Error(int a, int b, const WidePose& from, double cap = 1e9) const {
     SegmentError e;
     e.end = from;
     if (cap < 1e9 && m_witnessK >= 0 && m_witnessAt > a && m_witnessAt <= b) {
@@ -155,14 +178,13 @@ Reduction ReduceMotion(const SampledPath& path, const ReduceLimits& limits) {
   const int minUnits = std::max(1, limits.minStepTime / kSampleMs);
   const int maxUnits = std::max(minUnits, limits.maxStepTime / kSampleMs);
   CSegments seg(path);
-  Pose start = path.before;
-  for (int& p : start) p = WirePosition(p);
+  const WidePose start = StartOf(path);
 
   const int last = n - 1;
   if (last < minUnits) {
     // Shorter than one row: one row of the shortest time to the last sample.
     const SegmentError e = seg.Error(0, last, start);
-    out.rows.push_back({minUnits * kSampleMs, path.startMs, e.end});
+    out.rows.push_back(RowOf(path, minUnits * kSampleMs, path.startMs, e.end));
     out.largestError = e.error;
     return out;
   }
@@ -180,7 +202,7 @@ Reduction ReduceMotion(const SampledPath& path, const ReduceLimits& limits) {
     SegmentError e;
     bool within = false;
   };
-  const auto next = [&](int a, const Pose& from) {
+  const auto next = [&](int a, const WidePose& from) {
     const int remaining = last - a;
     if (remaining <= maxUnits && remaining < 2 * minUnits) {  // too short to cut again
       const SegmentError e = seg.Error(a, last, from);
@@ -213,12 +235,12 @@ Reduction ReduceMotion(const SampledPath& path, const ReduceLimits& limits) {
   std::vector<End> rows;  // each row's end, pose and error
   int a = 0;
   while (a < last) {
-    const Pose& from = rows.empty() ? start : rows.back().e.end;
+    const WidePose& from = rows.empty() ? start : rows.back().e.end;
     End e = next(a, from);
     if (!e.within && !rows.empty()) {
       // The row before, ending earlier, may leave a start from which this one fits.
       const int before = rows.size() > 1 ? rows[rows.size() - 2].at : 0;
-      const Pose beforeFrom = rows.size() > 1 ? rows[rows.size() - 2].e.end : start;
+      const WidePose beforeFrom = rows.size() > 1 ? rows[rows.size() - 2].e.end : start;
       for (int c = a - 1; c >= std::max(before + minUnits, a - kBackUnits); --c) {
         const SegmentError shorter = seg.Error(before, c, beforeFrom, limits.tolerance);
         if (shorter.error > limits.tolerance) continue;
@@ -235,7 +257,7 @@ Reduction ReduceMotion(const SampledPath& path, const ReduceLimits& limits) {
 
   a = 0;
   for (const End& r : rows) {
-    out.rows.push_back({(r.at - a) * kSampleMs, path.startMs + qint64(a) * kSampleMs, r.e.end});
+    out.rows.push_back(RowOf(path, (r.at - a) * kSampleMs, path.startMs + qint64(a) * kSampleMs, r.e.end));
     out.largestError = std::max(out.largestError, r.e.error);
     a = r.at;
   }
@@ -249,8 +271,7 @@ Reduction ReduceMotionFewest(const SampledPath& path, const ReduceLimits& limits
   const int last = n - 1;
   if (n < 2 || path.channels.empty() || last < 2 * minUnits || last > kFewestUnits) return ReduceMotion(path, limits);
   CSegments seg(path);
-  Pose start = path.before;
-  for (int& p : start) p = WirePosition(p);
+  const WidePose start = StartOf(path);
 
   // The best way found to reach each sample as a breakpoint: the least sum
   // of the rows' errors above the tolerance (so that one row that cannot
@@ -262,7 +283,7 @@ Reduction ReduceMotionFewest(const SampledPath& path, const ReduceLimits& limits
     int rows = 0;
     double error = 0;
     int from = -1;
-    Pose pose{};
+    WidePose pose{};
   };
   const double tol = limits.tolerance;
   std::vector<Way> way(static_cast<size_t>(n));
@@ -287,7 +308,7 @@ Reduction ReduceMotionFewest(const SampledPath& path, const ReduceLimits& limits
   Reduction out;
   int a = 0;
   for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
-    out.rows.push_back({(*it - a) * kSampleMs, path.startMs + qint64(a) * kSampleMs, way[size_t(*it)].pose});
+    out.rows.push_back(RowOf(path, (*it - a) * kSampleMs, path.startMs + qint64(a) * kSampleMs, way[size_t(*it)].pose));
     a = *it;
   }
   out.largestError = way[size_t(last)].error;

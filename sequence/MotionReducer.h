@@ -32,9 +32,11 @@
 
 struct SampledPath {
   qint64 startMs = 0;                     // media time of sample 0
-  std::vector<int> channels;              // channel indexes 0..15 sampled, each once
+  std::vector<int> channels;              // channel indexes sampled, each once: 0..15, then 16.. for
+                                          // channels 17.. of boards 2.. (at most 16 + extraBefore.size())
   std::vector<std::vector<double>> samples;  // samples[k][i]: channels[k] at startMs + 20 i
   Pose before{};                          // where the board stands at sample 0
+  std::vector<int> extraBefore;           // and channels 17, 18, ... (empty: board 1 alone)
   int Count() const { return samples.empty() ? 0 : int(samples.front().size()); }
 };
 
@@ -48,6 +50,7 @@ struct ReducedRow {
   int stepTime = 0;   // ms, on the 20 ms grid
   qint64 startMs = 0;  // media time when the row is sent
   Pose pose{};
+  std::vector<int> extra;  // channels 17, 18, ... (as many as SampledPath::extraBefore)
 };
 
 struct Reduction {

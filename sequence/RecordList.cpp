@@ -2,6 +2,7 @@
 
 #include "res/Strings.h"
 #include "res/StringsEdit.h"
+#include "res/StringsSafety.h"
 #include "sequence/MoveMarks.h"
 
 #include <QColor>
@@ -53,6 +54,7 @@ void CRecordListModel::SetColumnTitle(int column, const QString& title) {
 }
 
 void CRecordListModel::AppendLine(const RecordLine& line) {
+  m_limited.clear();
   const int n = int(m_lines.size());
   beginInsertRows({}, n, n);
   m_lines.push_back(line);
@@ -60,6 +62,7 @@ void CRecordListModel::AppendLine(const RecordLine& line) {
 }
 
 void CRecordListModel::AppendLines(const std::vector<RecordLine>& lines) {
+  m_limited.clear();
   if (lines.empty()) return;
   const int n = int(m_lines.size());
   beginInsertRows({}, n, n + int(lines.size()) - 1);
@@ -68,6 +71,7 @@ void CRecordListModel::AppendLines(const std::vector<RecordLine>& lines) {
 }
 
 void CRecordListModel::SetLines(std::vector<RecordLine> lines) {
+  m_limited.clear();
   beginResetModel();
   m_lines = std::move(lines);
   endResetModel();
@@ -76,6 +80,7 @@ void CRecordListModel::SetLines(std::vector<RecordLine> lines) {
 void CRecordListModel::Clear() { SetLines({}); }
 
 void CRecordListModel::InsertLines(int at, const std::vector<RecordLine>& lines) {
+  m_limited.clear();
   if (lines.empty()) return;
   beginInsertRows({}, at, at + int(lines.size()) - 1);
   m_lines.insert(m_lines.begin() + at, lines.begin(), lines.end());
@@ -83,6 +88,7 @@ void CRecordListModel::InsertLines(int at, const std::vector<RecordLine>& lines)
 }
 
 void CRecordListModel::RemoveLines(int at, int count) {
+  m_limited.clear();
   if (count <= 0) return;
   beginRemoveRows({}, at, at + count - 1);
   m_lines.erase(m_lines.begin() + at, m_lines.begin() + at + count);
@@ -91,8 +97,10 @@ void CRecordListModel::RemoveLines(int at, int count) {
 
 void CRecordListModel::SetLine(int n, const RecordLine& line) {
   m_lines[size_t(n)] = line;
-  // The next line's marks are worked out against this one.
-  const int last = std::min(n + 1, rowCount() - 1);
+  m_limited.clear();
+  // The next line's marks are worked out against this one (and, under a
+  // speed limit, every later line's lateness).
+  const int last = m_anyLimit ? rowCount() - 1 : std::min(n + 1, rowCount() - 1);
   emit dataChanged(index(n, 0), index(last, columnCount() - 1));
 }
 
@@ -100,6 +108,8 @@ namespace {
 // The mark of a too-fast cell: white on a deep red, readable in light and dark palettes.
 const QColor kTooFastBackground(0xB7, 0x1C, 0x1C);
 const QColor kTooFastText(Qt::white);
+// A channel cell a speed limit makes late: white on a deep amber, apart from the too-fast red.
+const QColor kLimitedBackground(0x9A, 0x4A, 0x00);
 
 Pose PoseOf(const RecordLine& line) {
   Pose p;
@@ -125,17 +135,22 @@ bool Marked(const MoveMarks& m, int k) {
 }  // namespace
 
 QVariant CRecordListModel::MarkData(int row, int col, int role) const {
-  if (role == Qt::ToolTipRole) return TooFastTip(row);
+  if (role == Qt::ToolTipRole) {
+    const QString fast = TooFastTip(row), limited = m_anyLimit ? LimitedTip(row) : QString();
+    return fast.isEmpty() || limited.isEmpty() ? fast + limited : fast + u'\n' + limited;
+  }
   const int k = col - 1;  // the step time in column 1, channel k in column k + 1
   if (k < 0 || k > 16) return {};
   const quint16 bit = k == 0 ? 0 : quint16(1u << (k - 1));
   switch (role) {
     case kTooFastRole: return Marked(LineMarks(m_lines, row), k);
+    case kLimitedRole: return LimitedLateMs(row, k) > 0;
     case Qt::BackgroundRole:
       if (Marked(LineMarks(m_lines, row), k)) return kTooFastBackground;
+      if (LimitedLateMs(row, k) > 0) return kLimitedBackground;
       return {};
     case Qt::ForegroundRole:
-      if (Marked(LineMarks(m_lines, row), k)) return kTooFastText;
+      if (Marked(LineMarks(m_lines, row), k) || LimitedLateMs(row, k) > 0) return kTooFastText;
       return {};
     case Qt::FontRole:
       if (LineMarks(m_lines, row).changed & bit) {
@@ -152,6 +167,7 @@ QVariant CRecordListModel::MarkData(int row, int col, int role) const {
       if (m.outOfRange & bit) said << Str::T(Str::kCellOutOfRange).arg(value).arg(WirePosition(value));
       if (m.tooFast & bit) said << Str::T(Str::kCellTooFast).arg(m.rates[size_t(k - 1)]);
       else if (m.changed & bit) said << Str::T(Str::kCellChanged);
+      if (const int late = LimitedLateMs(row, k); late > 0) said << Str::T(Str::kCellLimited).arg(late);
       return said.isEmpty() ? QVariant() : QVariant(said.join(Str::T(Str::kListSeparator)));
     }
     default: return {};
@@ -197,6 +213,38 @@ QString CRecordListModel::TooFastTip(int row) const {
   return text.join(u'\n');
 }
 
+void CRecordListModel::SetSpeedLimits(const SpeedLimit::Limits& limits) {
+  if (limits == m_limits) return;
+  m_limits = limits;
+  m_anyLimit = SpeedLimit::AnyLimit(limits);
+  m_limited.clear();
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int CRecordListModel::LimitedLateMs(int n, int k) const {
+  if (!m_anyLimit || k < 1 || k > 16 || n < 0 || size_t(n) >= m_lines.size()) return 0;
+  if (m_limited.size() != m_lines.size()) {
+    std::vector<BoardPath::Row> rows;
+    rows.reserve(m_lines.size());
+    for (const RecordLine& line : m_lines) rows.push_back({line[0], PoseOf(line)});
+    Pose before;
+    before.fill(kFirstRowFrom);
+    m_limited = SpeedLimit::LimitedRows(before, rows, m_limits);
+  }
+  return m_limited[size_t(n)].lateByChannel[size_t(k - 1)];
+}
+
+QString CRecordListModel::LimitedTip(int row) const {
+  QStringList text;
+  for (int k = 1; k <= 16; ++k) {
+    const int late = LimitedLateMs(row, k);
+    if (late <= 0) continue;
+    if (text.isEmpty()) text << Str::T(Str::kLimitedHead).arg(row + 1);
+    text << Str::T(Str::kLimitedChannel).arg(ChannelTitle(k)).arg(*m_limits[size_t(k - 1)]).arg(late);
+  }
+  return text.join(u'\n');
+}
+
 namespace {
 // A too-fast cell keeps its mark on the selected line too. The line under the
 // pointer is highlighted (not selected) in a tint of the selection's colour.
@@ -207,7 +255,8 @@ class CMarkDelegate : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
-    const bool tooFast = index.data(CRecordListModel::kTooFastRole).toBool();
+    const bool tooFast = index.data(CRecordListModel::kTooFastRole).toBool() ||
+                         index.data(CRecordListModel::kLimitedRole).toBool();
     if (tooFast) option->state &= ~QStyle::State_Selected;
     if (!tooFast && index.row() == m_list->HoverRow() && !(option->state & QStyle::State_Selected)) {
       QColor tint = option->palette.color(QPalette::Highlight);

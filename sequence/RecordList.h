@@ -4,6 +4,8 @@
 // there is none.
 #pragma once
 
+#include "safety/SpeedLimit.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
@@ -48,13 +50,28 @@ class CRecordListModel : public QAbstractTableModel {
   // marks follow every change of lines at no cost to the change.
   static constexpr int kTooFastRole = Qt::UserRole + 1;
 
+  // Speed limits per channel (safety/SpeedLimit.h): a channel cell of a line
+  // the limit makes late ("限速") answers true to this role, carries its own
+  // mark colours and says how late in the tooltip and accessible text. The
+  // lateness of every line is worked out from all the lines before it, once
+  // after each change, and only while some channel has a limit.
+  static constexpr int kLimitedRole = Qt::UserRole + 2;
+  void SetSpeedLimits(const SpeedLimit::Limits& limits);
+  // How late channel k (1..16) of line n arrives under the limits, 0 when on time.
+  int LimitedLateMs(int n, int k) const;
+
  private:
+  void LimitsChanged();
+  QString LimitedTip(int row) const;
   QVariant MarkData(int row, int col, int role) const;
   QString TooFastTip(int row) const;
   QString ChannelTitle(int k) const;
   static QString OutOfRangeStepText(int stepTime);
   QStringList m_titles;
   std::vector<RecordLine> m_lines;
+  SpeedLimit::Limits m_limits{};
+  bool m_anyLimit = false;
+  mutable std::vector<SpeedLimit::LimitedRow> m_limited;  // empty: to be worked out again
 };
 
 class CRecordList : public QTableView {
@@ -75,6 +92,7 @@ class CRecordList : public QTableView {
   void RemoveLines(int at, int count);
   void SetLine(int n, const RecordLine& line);
   const RecordLine& Line(int n) const { return m_model->Line(n); }
+  void SetSpeedLimits(const SpeedLimit::Limits& limits) { m_model->SetSpeedLimits(limits); }
   QString ItemText(int line, int column) const;
 
   int GetSelectionMark() const;

@@ -3,6 +3,7 @@
 
 #include "app/UiSeam.h"
 #include "res/StringsCurves.h"
+#include "res/StringsSafety.h"
 #include "res/StringsTimeline.h"
 #include "timeline/EasedPath.h"
 #include "timeline/TimelineHost.h"
@@ -141,13 +142,24 @@ void CChannelLanes::RowsChanged() {
   Pose before;
   before.fill(125);  // the board at start-up, as the marks and the data file take it
   const BakeResult baked = BakeBlocks(before, rows, m_view->Blocks());  // eased rows as the board gets them
+  m_limits = m_host ? m_host->SpeedLimits() : SpeedLimit::Limits{};
   for (int k = 0; k < 16; ++k) {
-    m_paths[size_t(k)] = BakedChannelPath(before, rows, baked, k);
+    m_paths[size_t(k)] = PathOf(before, rows, baked, k);
     m_moves[size_t(k)] = ChannelMoves(rows, k);
     m_ranges[size_t(k)] = m_host ? m_host->ChannelRange(k) : std::pair<int, int>{0, 250};
   }
   if (m_dragLine >= m_view->Blocks().Count()) m_dragLine = -1;
   Relayout();
+}
+
+std::vector<PathSegment> CChannelLanes::PathOf(const Pose& before, const std::vector<BoardPath::Row>& rows,
+                                               const BakeResult& baked, int k) const {
+  // A limited channel moves at its limit's class whatever a row asks: its
+  // rows' own moves are what the limit slows (an eased row's sub-moves are
+  // drawn as the one move of the row).
+  if (SpeedLimit::LimitClass(m_limits[size_t(k)]) != BoardPath::kNoRateClass)
+    return LimitedChannelPath(before, rows, k, m_limits[size_t(k)]);
+  return BakedChannelPath(before, rows, baked, k);
 }
 
 void CChannelLanes::SetSettings(const LaneSettings& s) {
@@ -357,8 +369,7 @@ void CChannelLanes::PreviewDrag(int value) {
   const std::vector<BoardPath::Row> rows = BoardRows();
   Pose before;
   before.fill(125);
-  m_paths[size_t(m_dragChannel)] =
-      BakedChannelPath(before, rows, BakeBlocks(before, rows, m_view->Blocks()), m_dragChannel);
+  m_paths[size_t(m_dragChannel)] = PathOf(before, rows, BakeBlocks(before, rows, m_view->Blocks()), m_dragChannel);
   if (m_host) m_host->FollowPosition(m_dragChannel, value);
   UpdateAccessible();
   update();
@@ -492,6 +503,7 @@ bool CChannelLanes::event(QEvent* e) {
   const PathSegment& seg = m_paths[size_t(k)][size_t(i)];
   QString tip = Str::T(Str::kLaneTip).arg(m_host ? m_host->ChannelName(k) : QString::number(k + 1)).arg(i + 1).arg(seg.target);
   if (seg.tooFast) tip += Str::T(Str::kBlockTipTooFast);
+  if (seg.lateMs > 0) tip += Str::T(Str::kLaneTipLimited).arg(*m_limits[size_t(k)]).arg(seg.lateMs);
   QToolTip::showText(help->globalPos(), tip, this);
   return true;
 }

@@ -11,6 +11,7 @@
 // of undo); with live control on the slider, and so the board, follows.
 #pragma once
 
+#include "safety/SpeedLimit.h"
 #include "timeline/ChannelPath.h"
 #include "timeline/LanePreview.h"
 #include "timeline/LaneSettings.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <vector>
 
+struct BakeResult;
 class CTimelineHost;
 class QCheckBox;
 class QGridLayout;
@@ -91,6 +93,9 @@ class CChannelLanes : public CTimelineLane {
   void SaveSettings();
   void Nudge(int by);
   std::vector<BoardPath::Row> BoardRows() const;
+  // Channel k's path: as the board moves it, under its speed limit when it has one.
+  std::vector<PathSegment> PathOf(const Pose& before, const std::vector<BoardPath::Row>& rows,
+                                  const BakeResult& baked, int k) const;
   int DraggedValue(double y, Qt::KeyboardModifiers mods) const;
   void PreviewDrag(int value);
 
@@ -99,6 +104,7 @@ class CChannelLanes : public CTimelineLane {
   std::array<std::vector<PathSegment>, 16> m_paths;
   std::array<bool, 16> m_moves{};
   std::array<std::pair<int, int>, 16> m_ranges{};
+  SpeedLimit::Limits m_limits{};
   std::vector<int> m_shown;
   LanePreview m_preview;
   int m_offset = 0;

@@ -19,6 +19,7 @@
 #include "sequence/BoardPath.h"
 
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 struct PathSegment {
@@ -30,6 +31,7 @@ struct PathSegment {
   double arriveMs = 0;  // when it stands at the target (may lie after endMs: it does not get there)
   double endAt = 0;     // where it stands at endMs
   bool tooFast = false;  // the row moves the channel at a rate above 400
+  int lateMs = 0;        // under a speed limit: how late it reaches the target (whole ms), 0 when on time
   // An eased row: the sub-moves it is sent as (timeline/EasedPath.h), each a
   // segment of its own spanning the row's block; empty for a plain row.
   std::vector<PathSegment> sub;
@@ -40,6 +42,14 @@ struct PathSegment {
 // The segments of channel `index` (0..15) for `rows`, the board standing at
 // `before` when the first is sent.
 std::vector<PathSegment> ChannelPath(const Pose& before, const std::vector<BoardPath::Row>& rows, int index);
+
+// The segments of channel `index` under a speed limit of `limit` steps per
+// second (safety/SpeedLimit.h): each move carries no faster a class than the
+// limit allows, and a row that leaves the channel as it is lets the ramp it
+// was given go on. Sampled every 20 ms it gives SpeedLimit::LimitedTrace.
+// Without a limit, ChannelPath.
+std::vector<PathSegment> LimitedChannelPath(const Pose& before, const std::vector<BoardPath::Row>& rows, int index,
+                                            std::optional<int> limit);
 
 // Whether channel `index` changes anywhere in `rows` (its position in some
 // row differs from the first row's): a channel in use.

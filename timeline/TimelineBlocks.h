@@ -22,6 +22,10 @@ struct TimelineRow {
   Ease ease = Ease::Linear;  // timeline/TimelineEase.h
   bool coarse = false;       // the line's budget cannot carry its ease
   double largestError = 0;   // position steps, for a coarse row
+  // Under a speed limit ("限速", safety/SpeedLimit.h): how late the row's
+  // latest channel arrives (ms) and that channel (1..16); 0 when on time.
+  int limitLateMs = 0;
+  int limitChannel = 0;
 };
 
 // The step times the editing commands accept, and their unit on the wire.

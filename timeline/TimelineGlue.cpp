@@ -26,6 +26,7 @@
 #include "timeline/TimelineRows.h"
 #include "timeline/TimelineSettings.h"
 #include "safety/SafetyUi.h"
+#include "safety/SafetySettings.h"
 #include "timeline/TimelineWindow.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@ class CDialogTimelineHost : public CTimelineHost {
 
   quint64 FileSerial() override { return m_sequence.FileSerial(); }
   std::vector<TimelineRow> Rows() override { return ReadTimelineRows(m_sequence.Rows()); }
+  SpeedLimit::Limits SpeedLimits() override { return SafetyOf(m_dlg).speedLimit; }
   int SelectedLine() override { return m_dlg.m_listRecords->GetSelectionMark(); }
 
   std::vector<int> SelectedLines() override { return m_dlg.m_listRecords->SelectedLines(); }

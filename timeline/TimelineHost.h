@@ -3,6 +3,7 @@
 // (timeline/TimelineGlue.cpp); the timeline itself knows nothing of it.
 #pragma once
 
+#include "safety/SpeedLimit.h"
 #include "sequence/LoopRange.h"
 #include "timeline/BeatGrid.h"
 #include "timeline/TimelineBlocks.h"
@@ -61,6 +62,9 @@ class CTimelineHost {
   virtual QString ChannelName(int k) { return QStringLiteral("%1").arg(k + 1); }
   // The range of channel k's slider (its limits in config.ini).
   virtual std::pair<int, int> ChannelRange(int /*k*/) { return {0, 250}; }
+  // The speed limits ("[限速]" in config.ini; none: no limit): a limited
+  // channel's lane draws the path the board moves under its limit.
+  virtual SpeedLimit::Limits SpeedLimits() { return {}; }
   // Writes channel k of line n as "修改" writes a pose, as one undoable
   // change. Returns whether it was written.
   virtual bool ChangePosition(int /*line*/, int /*k*/, int /*position*/) { return false; }

@@ -1,5 +1,6 @@
 #include "timeline/TimelineLanes.h"
 
+#include "res/StringsSafety.h"
 #include "res/StringsTimeline.h"
 #include "timeline/GroupGestures.h"
 #include "timeline/EaseMenu.h"
@@ -23,6 +24,7 @@ namespace {
 const QColor kBlockA(0x4F, 0x7F, 0xC7);
 const QColor kBlockB(0x6E, 0x9C, 0xDE);
 const QColor kTooFast(0xB7, 0x1C, 0x1C);  // as the record list marks too-fast cells
+const QColor kLimited(0x9A, 0x4A, 0x00);  // as the record list marks cells a speed limit makes late
 const QColor kSelected(0xF2, 0x9A, 0x1F);
 const QColor kAlsoSelected(0xF7, 0xC4, 0x7A);  // a selected line that is not the mark
 const QColor kHandle(0xFF, 0xFF, 0xFF, 150);  // the edge handle under the pointer
@@ -297,6 +299,25 @@ void CBlockLane::DrawMarks(QPainter& p) const {
   p.setRenderHint(QPainter::Antialiasing, false);
 }
 
+namespace {
+// A row a speed limit makes late: an amber strip along the block's top,
+// "限速" in it where it fits.
+void DrawLimitedMark(QPainter& p, const QRectF& r) {
+  const QRectF strip(r.left() + 1, r.top() + 1, r.width() - 2, std::min(r.height() / 3, 12.0));
+  p.fillRect(strip, kLimited);
+  const QString text = Str::T(Str::kLimitedShort);
+  if (p.fontMetrics().horizontalAdvance(text) + 2 <= strip.width() && strip.height() >= 9) {
+    QFont small = p.font();
+    small.setPixelSize(int(strip.height()) - 1);
+    const QFont keep = p.font();
+    p.setFont(small);
+    p.setPen(Qt::white);
+    p.drawText(strip, Qt::AlignCenter, text);
+    p.setFont(keep);
+  }
+}
+}  // namespace
+
 void CBlockLane::DrawBlocks(QPainter& p) const {
   const CTimelineBlocks& b = m_view->Blocks();
   const TimelineScale& s = m_view->Scale();
@@ -320,6 +341,7 @@ void CBlockLane::DrawBlocks(QPainter& p) const {
         p.fillRect(r.adjusted(1, r.height() - 5, -1, -1), kTooFast);  // the mark stays on the selected block
       }
       DrawEaseMark(p, r, b.Row(i));
+      if (b.Row(i).limitLateMs > 0) DrawLimitedMark(p, r);
       const QString number = QString::number(i + 1);
       if (fm.horizontalAdvance(number) + 4 <= r.width()) {
         p.setPen(fill == kSelected || fill == kAlsoSelected ? Qt::black : Qt::white);
@@ -487,6 +509,7 @@ bool CBlockLane::event(QEvent* e) {
                     .arg(BlockLengthMs(b.StepTime(i)))
                     .arg(b.Row(i).totalTime);
   if (b.Row(i).tooFast) tip += Str::T(Str::kBlockTipTooFast);
+  if (b.Row(i).limitLateMs > 0) tip += Str::T(Str::kBlockTipLimited).arg(b.Row(i).limitChannel).arg(b.Row(i).limitLateMs);
   tip += EaseTip(b.Row(i));
   QToolTip::showText(help->globalPos(), tip, this);
   return true;

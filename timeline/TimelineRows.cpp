@@ -28,3 +28,17 @@ std::vector<TimelineRow> ReadTimelineRows(CSequenceRecordset& rows) {
   MarkEases(out, rows.Eases());
   return out;
 }
+
+void MarkLimitedRows(std::vector<TimelineRow>& rows, const SpeedLimit::Limits& limits) {
+  if (!SpeedLimit::AnyLimit(limits)) return;
+  std::vector<BoardPath::Row> board;
+  board.reserve(rows.size());
+  for (const TimelineRow& r : rows) board.push_back({r.stepTime, r.pose});
+  Pose before;
+  before.fill(kFirstRowFrom);
+  const std::vector<SpeedLimit::LimitedRow> limited = SpeedLimit::LimitedRows(before, board, limits);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i].limitLateMs = limited[i].lateMs;
+    rows[i].limitChannel = limited[i].channel;
+  }
+}

@@ -1,12 +1,14 @@
 #include "timeline/TimelineView.h"
 
 #include "res/StringsEase.h"
+#include "res/StringsSafety.h"
 #include "res/StringsTimeline.h"
 #include "timeline/ChannelLanes.h"
 #include "timeline/GroupGestures.h"
 #include "timeline/EaseMenu.h"
 #include "timeline/TimelineHost.h"
 #include "timeline/TimelineLanes.h"
+#include "timeline/TimelineRows.h"
 #include "timeline/WavePeaks.h"
 
 #include <QGridLayout>
@@ -80,6 +82,7 @@ qint64 CTimelineView::ContentMs() const {
 // ---- What is shown ----------------------------------------------------------
 
 void CTimelineView::SetRows(std::vector<TimelineRow> rows) {
+  if (m_host) MarkLimitedRows(rows, m_host->SpeedLimits());  // "限速" on the blocks
   m_blocks.SetRows(std::move(rows));
   if (m_dragLine >= m_blocks.Count()) m_dragLine = -1;
   if (m_selected >= m_blocks.Count()) m_selected = -1;
@@ -345,6 +348,13 @@ QString CTimelineView::SelectionText() const {
 
 // Assistive technology hears the selected block's line, start and step
 // time as the lane's name; what the lane is and its keys are its description.
+namespace {
+// The selected block's "限速" for the lane's accessible name, empty when on time.
+QString LimitedInfo(const TimelineRow& row) {
+  return row.limitLateMs > 0 ? Str::T(Str::kBlocksLimitedName).arg(row.limitChannel).arg(row.limitLateMs) : QString();
+}
+}  // namespace
+
 void CTimelineView::UpdateAccessible() {
   const int line = m_dragLine >= 0 ? m_dragLine : m_selected;
   const QString name = line >= 0 && line < m_blocks.Count()
@@ -352,7 +362,7 @@ void CTimelineView::UpdateAccessible() {
                                  .arg(line + 1)
                                  .arg(SecondsText(m_blocks.Start(line)))
                                      .arg(m_blocks.StepTime(line)) +
-                                 EaseInfo(m_blocks.Row(line))
+                                 EaseInfo(m_blocks.Row(line)) + LimitedInfo(m_blocks.Row(line))
                            : Str::T(Str::kBlocksNoneSelected);
   if (m_lane->accessibleName() != name) m_lane->setAccessibleName(name);
   emit SelectionTextChanged(SelectionText());

@@ -20,6 +20,8 @@ struct CFakeTimelineHost : CTimelineHost {
   int selected = -1;
   std::vector<std::array<int, 3>> changes;  // line, channel, position
   std::vector<std::pair<int, int>> follows;
+  SpeedLimit::Limits limits{};  // none: no channel limited
+  SpeedLimit::Limits SpeedLimits() override { return limits; }
   quint64 FileSerial() override { return 1; }
   std::vector<TimelineRow> Rows() override { return rows; }
   int SelectedLine() override { return selected; }
