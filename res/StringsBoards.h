@@ -28,6 +28,9 @@ inline constexpr char kExtraOutsideChannels[] =
     QT_TRANSLATE_NOOP("Pelmora", "%1 项的通道不在 17 到 128 之间，已忽略。");
 inline constexpr char kExtraWithoutRow[] = QT_TRANSLATE_NOOP("Pelmora", "%1 项所属的行不存在，已忽略。");
 
+// "生成文件" done with boards 2..8: the files written, every board's.
+inline constexpr char kExportBoardFiles[] = QT_TRANSLATE_NOOP("Pelmora", "已写入的文件：%1");
+
 // A board's line in a run without a window.
 inline constexpr char kBoardPortFailed[] = QT_TRANSLATE_NOOP("Pelmora", "板 %1 的串口 %2 打不开（%3），这块板不播放，其他板照常播放。");
 inline constexpr char kBoardPortLost[] = QT_TRANSLATE_NOOP("Pelmora", "板 %1 的串口 %2 连接已断开，等待重新连接。");

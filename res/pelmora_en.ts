@@ -3172,5 +3172,9 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>板 %1 的串口 %2 连接已断开，等待重新连接。</source>
         <translation>The serial port %2 of board %1 was disconnected; waiting for it to come back.</translation>
     </message>
+    <message>
+        <source>已写入的文件：%1</source>
+        <translation>Files written: %1</translation>
+    </message>
 </context>
 </TS>
