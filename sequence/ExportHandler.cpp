@@ -3,6 +3,7 @@
 // board 1's (sequence/BoardExport.h), the message naming them all.
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
+#include "app/WindowBoards.h"
 #include "config/BoardConfig.h"
 #include "res/Strings.h"
 #include "res/StringsBoards.h"
@@ -27,7 +28,7 @@ void CPelmoraDlg::OnGenerateFile() {
   // Every row is read first (an engine error ends the export before any file
   // is touched, naming the sequence file); the files then replace the old
   // ones only when complete.
-  const BoardSettings boards = ReadBoardSettings(m_iniFile);
+  const BoardSettings& boards = m_otherBoards->Settings();
   const std::vector<int> centres = boards.ExtraCentres();
   std::vector<MotionRecord> records;
   std::vector<Ease> eases;

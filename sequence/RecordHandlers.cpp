@@ -1,6 +1,7 @@
 // The record list and the commands that edit the sequence through it. List
 // line n always shows row index n of the open row set.
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
 #include "sequence/EditGlue.h"
 #include "sequence/BeatStepGlue.h"
 #include "app/UiSeam.h"
@@ -84,7 +85,7 @@ void CPelmoraDlg::OnModifyRecord() {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  m_edits->History().Modify(mark, m_nInterval, pose);
+  m_edits->History().Modify(mark, m_nInterval, pose, m_otherBoards->Extra());
   m_listRecords->DeleteAllItems();
   FillRecordList();
   m_edits->UpdateActions();
@@ -127,6 +128,7 @@ void CPelmoraDlg::OnRecordListClick() {
       m_nRecordTime = r.stepTime;
       m_nPosCh = r.positions;
       m_nValueCh = r.positions;
+      m_otherBoards->SetExtra(m_otherBoards->ExtraOfRow(*m_sequence, mark));  // boards 2..8 take the row's too
       // A step time beyond what the interval takes (a file from another
       // tool) shows as the nearest it takes, never as a value it refuses.
       m_nInterval = std::clamp(m_nRecordTime, 0, kMaxStepTimeMs);

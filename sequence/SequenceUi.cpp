@@ -1,6 +1,7 @@
 #include "sequence/SequenceUi.h"
 
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
 #include "app/UiSeam.h"
 #include "config/ChannelPairs.h"
 #include "config/ChannelPairsUi.h"
@@ -38,6 +39,7 @@ MotionRecord WindowPoseRow(CPelmoraDlg& dlg) {
   r.totalTime = MediaTimeMs(dlg.m_nMediaPos);
   r.positions = dlg.m_nPosCh;
   ApplyLinks(r.positions, ChannelPairsOf(dlg));
+  r.extra = dlg.m_otherBoards->Extra();  // boards 2..8: the window's own positions of their channels
   return r;
 }
 
