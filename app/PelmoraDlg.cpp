@@ -1,5 +1,6 @@
 #include "app/PelmoraDlg.h"
 #include "app/WindowBoards.h"
+#include "app/BoardSelector.h"
 
 #include "app/AboutDlg.h"
 #include "app/Captions.h"
@@ -107,6 +108,7 @@ void CPelmoraDlg::OnInitDialog() {
   const QStringList unopened = m_otherBoards->OpenLines();
   if (!unopened.isEmpty()) Ui().MessageBox(this, unopened.join(u'\n'), MsgButtons::Ok, MsgIcon::Warning);
   m_playback->Engine().SetBoardLines(m_otherBoards->Lines());
+  BuildBoardSelector(*this);  // only with boards beyond board 1
   SetUpTimeline();  // the music latency kept in config.ini
   // 8. The record list's columns, titled with the channel names read now.
   CreateRecordColumns();

@@ -35,6 +35,52 @@ QStringList CWindowBoards::OpenLines() {
 
 std::vector<BoardLine> CWindowBoards::Lines() const { return m_lines ? m_lines->Lines() : std::vector<BoardLine>{}; }
 
+std::vector<int> CWindowBoards::Numbers() const {
+  std::vector<int> out{1};
+  for (const BoardConfig& b : m_settings.boards) out.push_back(b.number);
+  return out;
+}
+
+namespace {
+size_t SliceOf(int board) { return size_t(kChannelCount * (board - 2)); }
+}  // namespace
+
+Pose CWindowBoards::Board1Pose(const Pose& shown) const { return m_shown == 1 ? shown : m_board1; }
+
+std::vector<int> CWindowBoards::ExtraNow(const Pose& shown) const {
+  std::vector<int> e = m_extra;
+  if (m_shown > 1)
+    for (size_t i = 0; i < shown.size() && SliceOf(m_shown) + i < e.size(); ++i) e[SliceOf(m_shown) + i] = shown[i];
+  return e;
+}
+
+Pose CWindowBoards::Show(int board, const Pose& shown) {
+  if (m_shown == 1)
+    m_board1 = shown;
+  else
+    m_extra = ExtraNow(shown);
+  m_shown = board;
+  if (board == 1) return m_board1;
+  Pose p;
+  p.fill(125);
+  for (size_t i = 0; i < p.size() && SliceOf(board) + i < m_extra.size(); ++i) p[i] = m_extra[SliceOf(board) + i];
+  return p;
+}
+
+Pose CWindowBoards::TakeRow(const Pose& positions, const std::vector<int>& extra) {
+  SetExtra(extra);
+  m_board1 = positions;
+  const int shown = m_shown;
+  m_shown = 1;
+  return Show(shown, positions);
+}
+
+CBoardWriter* CWindowBoards::ShownWriter() const {
+  for (const BoardLine& l : Lines())
+    if (l.board == m_shown) return l.writer;
+  return nullptr;
+}
+
 void CWindowBoards::AttachBoards(std::vector<PlayRow>& rows, CSequenceDocument& sequence) const {
   if (!Any()) return;
   const std::vector<std::vector<int>> extra = sequence.Rows().ExtraPositions(m_centres);

@@ -41,6 +41,24 @@ class CWindowBoards : public QObject {
   QStringList OpenLines();
   std::vector<BoardLine> Lines() const;
 
+  // ---- The board the window shows (its selector, app/BoardSelector.h) ----
+  // The window's 16 sliders show one board at a time; `shown` is always the
+  // pose they show, the others' poses are kept here.
+  int Shown() const { return m_shown; }
+  // The boards there in order: 1, then each of Settings().boards.
+  std::vector<int> Numbers() const;
+  // Board 1's pose and channels 17.. with `shown` standing for the board shown.
+  Pose Board1Pose(const Pose& shown) const;
+  std::vector<int> ExtraNow(const Pose& shown) const;
+  // Keeps `shown` as the shown board's and shows `board`: returns its pose.
+  Pose Show(int board, const Pose& shown);
+  // A row taken (its click): board 1's `positions` and `extra`; returns the shown board's pose of it.
+  Pose TakeRow(const Pose& positions, const std::vector<int>& extra);
+  // The channel configuration of `board`'s 16 channels (board 2..8; none for 1).
+  const BoardConfig* Config(int board) const { return m_settings.Board(board); }
+  // The writer of the shown board's own line (none: board 1, or a board without a port).
+  CBoardWriter* ShownWriter() const;
+
   // Gives each of `rows` (the open sequence's, in order) the poses of boards 2.. .
   void AttachBoards(std::vector<PlayRow>& rows, CSequenceDocument& sequence) const;
 
@@ -48,5 +66,7 @@ class CWindowBoards : public QObject {
   BoardSettings m_settings;
   std::vector<int> m_centres;
   std::vector<int> m_extra;
+  int m_shown = 1;
+  Pose m_board1{};  // board 1's pose while another board is shown
   CShowBoards* m_lines = nullptr;
 };

@@ -14,6 +14,11 @@ inline constexpr char kBoardSection[] = PELMORA_NAME("板%1");  // "板k", k 2..
 // A board without a name of its own, as the selector shows it.
 inline constexpr char kBoardTitle[] = QT_TRANSLATE_NOOP("Pelmora", "板 %1");
 
+// The selector above the channel sliders.
+inline constexpr char kBoardSelectorName[] = QT_TRANSLATE_NOOP("Pelmora", "舵机板");
+inline constexpr char kBoardSelectorTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "滑竿、通道名称和数值显示哪一块舵机板的 16 个通道；启用滑竿时只移动这块板");
+
 // What config.ini holds amiss about boards (each named once, then ignored).
 inline constexpr char kBoardsProblemHead[] = QT_TRANSLATE_NOOP("Pelmora", "config.ini 中的舵机板设置有误，已忽略：");
 inline constexpr char kBoardOutOfRange[] = QT_TRANSLATE_NOOP("Pelmora", "[%1]：板号只能是 2 到 8");

@@ -3176,5 +3176,13 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>已写入的文件：%1</source>
         <translation>Files written: %1</translation>
     </message>
+    <message>
+        <source>舵机板</source>
+        <translation>Servo board</translation>
+    </message>
+    <message>
+        <source>滑竿、通道名称和数值显示哪一块舵机板的 16 个通道；启用滑竿时只移动这块板</source>
+        <translation>Which servo board's 16 channels the sliders, channel names and values show; with the sliders enabled only this board moves</translation>
+    </message>
 </context>
 </TS>

@@ -37,9 +37,9 @@ MotionRecord WindowPoseRow(CPelmoraDlg& dlg) {
   MotionRecord r;
   r.stepTime = dlg.m_nInterval;
   r.totalTime = MediaTimeMs(dlg.m_nMediaPos);
-  r.positions = dlg.m_nPosCh;
+  r.positions = dlg.m_otherBoards->Board1Pose(dlg.m_nPosCh);  // the sliders may show another board
   ApplyLinks(r.positions, ChannelPairsOf(dlg));
-  r.extra = dlg.m_otherBoards->Extra();  // boards 2..8: the window's own positions of their channels
+  r.extra = dlg.m_otherBoards->ExtraNow(dlg.m_nPosCh);  // boards 2..8: the window's own positions of their channels
   return r;
 }
 

@@ -7,6 +7,7 @@
 // opened, is said once at start-up; board 1 plays on.
 #include "app/PelmoraDlg.h"
 #include "app/WindowBoards.h"
+#include "app/BoardSelector.h"
 #include "config/ChannelConfig.h"
 #include "res/Templates.h"
 #include "sequence/PlaybackGlue.h"
@@ -16,6 +17,8 @@
 #include "support/Window.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QSlider>
 #include <QtTest>
 #include <sqlite3.h>
@@ -122,6 +125,89 @@ class TestWindowBoards : public QObject {
     QVERIFY(w.tap1.WaitForMessages(1, 2000));
     QCOMPARE(w.tap1.Bytes().mid(start1.size()).toHex(' '), QByteArray::fromHex("020A00FAFF").toHex(' '));
     QCOMPARE(w.ui.Texts(), said);  // nothing said again
+  }
+
+  // The selector shows board 2's channels in the sliders, names and value
+  // boxes; live control moves board 2 alone, on its own line; a row added
+  // then holds board 1 as it stood and board 2 as the sliders show it.
+  void selectorShowsTheChosenBoard() {
+    CBoardsWindow w;
+    // [板2] 名称=脸, its port; [通道17] 名称=眉, 20..220, 中位 120
+    w.Configure(Board2Section(w.tap2.pty.SlavePath()) + "\xC3\xFB\xB3\xC6=\xC1\xB3\r\n[\xCD\xA8\xB5\xC0" "17]\r\n"
+                "\xC3\xFB\xB3\xC6=\xC3\xBC\r\n"
+                "\xD7\xEE\xD0\xA1\xBC\xAB\xCF\xDE=20\r\n\xD7\xEE\xB4\xF3\xBC\xAB\xCF\xDE=220\r\n\xD6\xD0\xCE\xBB=120\r\n");
+    QVERIFY(w.Start());
+    QCOMPARE(w.ui.Texts(), QStringList());
+    auto* box = w.dlg->findChild<QComboBox*>(QStringLiteral("boardSelector"));
+    QVERIFY(box);
+    QVERIFY(box->isVisibleTo(w.dlg.get()));
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->itemText(0), QString::fromUtf8("板 1"));
+    QCOMPARE(box->itemText(1), QString::fromUtf8("脸"));
+    QVERIFY(!box->accessibleName().isEmpty());
+    QVERIFY(box->focusPolicy() & Qt::TabFocus);
+    w.dlg->m_sliderCh[0]->setValue(200);
+
+    // Chosen by keyboard, as a user would.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(w.dlg->m_otherBoards->Shown(), 2);
+    auto* name = qobject_cast<QLabel*>(w.dlg->GetDlgItem(ChannelLabelId(1)));
+    QCOMPARE(name->text(), QString::fromUtf8("眉"));
+    QCOMPARE(qobject_cast<QLabel*>(w.dlg->GetDlgItem(ChannelLabelId(2)))->text(), QString::fromUtf8("通道18"));
+    QCOMPARE(w.dlg->m_sliderCh[0]->value(), 120);  // channel 17's centre, not board 1's 200
+    QCOMPARE(w.dlg->m_sliderCh[0]->maximum(), 220);
+    QCOMPARE(w.dlg->GetDlgItemText(ChannelValueEditId(1)), QStringLiteral("120"));
+    QCOMPARE(w.dlg->m_sliderCh[1]->value(), 125);  // channel 18: a new channel's defaults
+
+    const QByteArray start1 = w.tap1.Bytes(), start2 = w.tap2.Bytes();
+    w.dlg->OnCommand(1003, CPelmoraDlg::CmdSource::Button);  // 启用滑竿
+    w.dlg->m_sliderCh[0]->setValue(60);
+    QVERIFY(w.tap2.WaitForMessages(w.tap2.Messages() + 1, 2000));
+    w.dlg->OnCommand(1003, CPelmoraDlg::CmdSource::Button);  // 锁定滑竿
+    QCOMPARE(w.tap2.Bytes().mid(start2.size()).toHex(' '), QByteArray::fromHex("01003CFF").toHex(' '));
+    QCOMPARE(w.tap1.Bytes().mid(start1.size()), QByteArray());  // board 1 got nothing of it
+
+    AddRow(*w.dlg, 60, 17, 60);  // the window's pose: board 1 as it stood
+    w.dlg->m_otherBoards->SetExtra(std::vector<int>(16, 125));
+    QCOMPARE(Entries(w.Path("data.mdb")), QStringList{"1:17=60"});
+    GoToRow(0);
+    QCOMPARE(ReadRecord().positions[0], 200);
+
+    QTest::keyClick(box, Qt::Key_Up);  // back to board 1: its slider as it stood
+    QCOMPARE(w.dlg->m_otherBoards->Shown(), 1);
+    QCOMPARE(w.dlg->m_sliderCh[0]->value(), 200);
+    QCOMPARE(name->text(), QString::fromUtf8("通道1"));
+  }
+
+  // Without boards beyond board 1 there is no selector and nothing moves: the
+  // window with one has the very same controls in the very same places.
+  void withoutBoardsTheWindowIsAsItWas() {
+    auto places = [](CPelmoraDlg& dlg) {
+      QStringList out;
+      for (QWidget* child : dlg.findChildren<QWidget*>())
+        if (child->objectName() != QStringLiteral("boardSelector") && !child->parentWidget()->inherits("QComboBox"))
+          out << QStringLiteral("%1 %2,%3 %4x%5")
+                     .arg(QString::fromLatin1(child->metaObject()->className()))
+                     .arg(child->x()).arg(child->y()).arg(child->width()).arg(child->height());
+      out.sort();
+      return out;
+    };
+    CBoardsWindow alone;
+    alone.Configure(QByteArray());
+    QVERIFY(alone.Start());
+    QVERIFY(!alone.dlg->findChild<QComboBox*>(QStringLiteral("boardSelector")));
+    QVERIFY(!alone.dlg->m_otherBoards->Any());
+    const QStringList without = places(*alone.dlg);
+    const QSize size = alone.dlg->size();
+    alone.dlg.reset();
+    CloseSequenceDatabase();
+    CBoardsWindow two;
+    two.Configure(Board2Section(two.tap2.pty.SlavePath()));
+    QVERIFY(two.Start());
+    QVERIFY(two.dlg->findChild<QComboBox*>(QStringLiteral("boardSelector")));
+    QCOMPARE(places(*two.dlg), without);
+    QCOMPARE(two.dlg->size(), size);
   }
 };
 
