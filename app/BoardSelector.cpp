@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QSlider>
+#include <algorithm>
 
 namespace {
 
@@ -55,9 +56,9 @@ void BuildBoardSelector(CPelmoraDlg& dlg) {
   if (!first || !last) return;
   auto* box = new CBoardBox(dlg, first->parentWidget());
   // Above the channels' names, at the right end of the channel frame's title line.
-  const int h = box->sizeHint().height();
+  const int h = std::min(box->sizeHint().height(), first->geometry().top() - 2);  // clear of the names
   const int w = std::max(box->sizeHint().width(), 3 * last->width());
-  box->setGeometry(last->geometry().right() - w, std::max(0, first->geometry().top() - h - 1), w, h);
+  box->setGeometry(last->geometry().right() - w, std::max(0, first->geometry().top() - h - 2), w, h);
   box->show();
   QObject::connect(box, &QComboBox::activated, &dlg,
                    [&dlg, box](int index) { ShowBoard(dlg, box->itemData(index).toInt()); });
