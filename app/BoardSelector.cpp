@@ -6,6 +6,9 @@
 #include "lang/Language.h"
 #include "res/StringsBoards.h"
 #include "res/Templates.h"
+#include "sequence/RecordList.h"
+#include "sequence/SequenceDb.h"
+#include "sequence/SequenceDocument.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -47,6 +50,27 @@ class CBoardBox : public QComboBox {
   CPelmoraDlg& m_dlg;
 };
 
+// The record list's 16 channel columns: the shown board's values and names.
+void ShowBoardInList(CPelmoraDlg& dlg) {
+  CWindowBoards& boards = *dlg.m_otherBoards;
+  CRecordList* list = dlg.m_listRecords;
+  auto* model = list ? qobject_cast<CRecordListModel*>(list->model()) : nullptr;
+  if (!model) return;
+  const int board = boards.Shown();
+  const BoardConfig* config = boards.Config(board);
+  for (int i = 0; i < kChannelCount; ++i)
+    model->SetColumnTitle(2 + i, config ? ShownChannelName(config->FirstChannel() + i, config->channels[size_t(i)].name)
+                                        : ShownChannelName(i + 1, dlg.m_strColumnNames[size_t(i)]));
+  std::vector<std::array<int, 16>> shown;
+  if (config && IsSequenceOpen()) {
+    std::vector<PlayRow> rows(size_t(list->GetItemCount()));
+    boards.AttachBoards(rows, *dlg.m_sequence);
+    for (const PlayRow& r : rows)
+      shown.push_back(size_t(board - 2) < r.boards.size() ? r.boards[size_t(board - 2)] : Pose{});
+  }
+  model->SetShownChannels(std::move(shown));
+}
+
 }  // namespace
 
 void BuildBoardSelector(CPelmoraDlg& dlg) {
@@ -62,6 +86,15 @@ void BuildBoardSelector(CPelmoraDlg& dlg) {
   box->show();
   QObject::connect(box, &QComboBox::activated, &dlg,
                    [&dlg, box](int index) { ShowBoard(dlg, box->itemData(index).toInt()); });
+  // The list's lines changed: the shown board's columns follow, once the change is whole.
+  if (QAbstractItemModel* lines = dlg.m_listRecords ? dlg.m_listRecords->model() : nullptr) {
+    auto follow = [&dlg] {
+      if (dlg.m_otherBoards->Shown() != 1) ShowBoardInList(dlg);
+    };
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+      QObject::connect(lines, signal, &dlg, follow, Qt::QueuedConnection);
+    QObject::connect(lines, &QAbstractItemModel::modelReset, &dlg, follow, Qt::QueuedConnection);
+  }
 }
 
 void ShowBoard(CPelmoraDlg& dlg, int board) {
@@ -87,4 +120,5 @@ void ShowBoard(CPelmoraDlg& dlg, int board) {
   dlg.m_nValueCh = pose;
   dlg.EnableChannelSliders(dlg.m_bSlidersEnabled);
   dlg.UpdateData(false);
+  ShowBoardInList(dlg);
 }

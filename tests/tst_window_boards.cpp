@@ -173,11 +173,19 @@ class TestWindowBoards : public QObject {
     QCOMPARE(Entries(w.Path("data.mdb")), QStringList{"1:17=60"});
     GoToRow(0);
     QCOMPARE(ReadRecord().positions[0], 200);
+    // The list's 16 channel columns show board 2: its values and names.
+    QAbstractItemModel* list = w.dlg->m_listRecords->model();
+    QTRY_COMPARE(list->index(0, 2).data().toString(), QStringLiteral("60"));
+    QCOMPARE(list->index(0, 3).data().toString(), QStringLiteral("125"));
+    QCOMPARE(list->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("眉"));
+    QCOMPARE(list->headerData(17, Qt::Horizontal).toString(), QString::fromUtf8("通道32"));
 
     QTest::keyClick(box, Qt::Key_Up);  // back to board 1: its slider as it stood
     QCOMPARE(w.dlg->m_otherBoards->Shown(), 1);
     QCOMPARE(w.dlg->m_sliderCh[0]->value(), 200);
     QCOMPARE(name->text(), QString::fromUtf8("通道1"));
+    QCOMPARE(list->index(0, 2).data().toString(), QStringLiteral("200"));
+    QCOMPARE(list->headerData(2, Qt::Horizontal).toString(), QString::fromUtf8("通道1"));
   }
 
   // Without boards beyond board 1 there is no selector and nothing moves: the
