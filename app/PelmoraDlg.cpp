@@ -1,4 +1,6 @@
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
+#include "app/BoardSelector.h"
 
 #include "app/AboutDlg.h"
 #include "app/Captions.h"
@@ -39,6 +41,7 @@ CPelmoraDlg::CPelmoraDlg(const StartupOptions& options, QWidget* parent)
   m_sequence = new CSequenceDocument;
   m_writer->SetDiscard([comm = m_comm] { comm->DiscardWaiting(); });
   m_playback = new CPlayback(*this, m_writer);
+  m_otherBoards = new CWindowBoards(this);
   m_edits = new CEditGlue(*this, *m_sequence);
   m_language = new CLanguageMenu(*this);
   m_board = new CBoardConnection(MakeBoardHost(*this), m_comm);
@@ -101,6 +104,11 @@ void CPelmoraDlg::OnInitDialog() {
   }
   // 5 to 7. Channel settings from config.ini (created with defaults when absent).
   ConfigurationStep(m_options.configDir);
+  // Boards 2..8: each one with a port gets its line; one that cannot be opened is said, the others play.
+  const QStringList unopened = m_otherBoards->OpenLines();
+  if (!unopened.isEmpty()) Ui().MessageBox(this, unopened.join(u'\n'), MsgButtons::Ok, MsgIcon::Warning);
+  m_playback->Engine().SetBoardLines(m_otherBoards->Lines());
+  BuildBoardSelector(*this);  // only with boards beyond board 1
   SetUpTimeline();  // the music latency kept in config.ini
   // 8. The record list's columns, titled with the channel names read now.
   CreateRecordColumns();

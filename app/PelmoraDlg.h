@@ -31,6 +31,7 @@ class CPreviewWindow;
 class CRecordList;
 class CSequenceDocument;
 class CTimelineWindow;
+class CWindowBoards;
 struct CTransferTable;
 class QLineEdit;
 class QMenuBar;
@@ -259,6 +260,8 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   CBoardWriter* m_writer = nullptr;  // every write to the board, the last-sent table (link/BoardWriter.h)
   CWindowShow* m_show = nullptr;     // 演出: a show run in the window (app/WindowShow.h)
   CPlayback* m_playback = nullptr;   // automatic playback on its own thread (sequence/PlaybackGlue.h)
+  // Boards 2..8 of config.ini: their channels' positions and lines (app/WindowBoards.h).
+  CWindowBoards* m_otherBoards = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;  // OnClose

@@ -94,3 +94,8 @@ BoardSettings ReadBoardSettings(const CIniSnapshot& ini, const QString& board1Po
   }
   return s;
 }
+
+BoardSettings ReadBoardSettings(CIniFile& ini) {
+  const CIniSnapshot now = ini.Read();
+  return ReadBoardSettings(now, now.GetString(Str::Name(Str::kSerialSection), Str::Name(Str::kSerialPortKey), QString()));
+}

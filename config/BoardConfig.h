@@ -51,3 +51,7 @@ QString BoardTitle(int number, const QString& name);
 
 // `board1Port`: "[串口]" 端口, which no other board may share.
 BoardSettings ReadBoardSettings(const CIniSnapshot& ini, const QString& board1Port);
+
+class CIniFile;
+// The same from config.ini as it stands, board 1's port its "[串口]" 端口.
+BoardSettings ReadBoardSettings(CIniFile& ini);

@@ -13,6 +13,7 @@
 #include "res/Templates.h"
 #include "safety/SafetyUi.h"
 #include "sequence/WriteLeftovers.h"
+#include "app/WindowBoards.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +36,9 @@ void CPelmoraDlg::ConfigurationStep(const QString& dir) {
   const QString pairs = ChannelPairsLeftOut(*this);
   if (!pairs.isEmpty()) Ui().MessageBox(this, pairs, MsgButtons::Ok, MsgIcon::Warning);
   ReloadSafety(*this, true);  // the home pose, lead-in and limits; what is ignored is named once
+  // Boards 2..8: what is amiss in their sections is said once, here, and ignored.
+  const QString boards = m_otherBoards->Load(m_iniFile, *m_sequence);
+  if (!boards.isEmpty()) Ui().MessageBox(this, boards, MsgButtons::Ok, MsgIcon::Warning);
 }
 
 // The file is built from an empty store in one write, so it holds the 80

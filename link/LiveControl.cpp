@@ -1,6 +1,7 @@
 // Live slider control: while it is on, timer 0 polls the sliders and sends the
 // lowest channel that differs from what was last sent, one per tick.
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
 
 #include "app/UiSeam.h"
 #include "config/ChannelPairs.h"
@@ -14,7 +15,8 @@
 // A linked channel's slider stays disabled: it shows the derived value.
 void CPelmoraDlg::EnableChannelSliders(bool enable) {
   const ChannelPairs& pairs = ChannelPairsOf(*this);
-  for (int k = 1; k <= 16; ++k) m_sliderCh[size_t(k - 1)]->setEnabled(enable && !IsLinked(pairs, k));
+  const bool board1 = m_otherBoards->Shown() == 1;  // the links are board 1's
+  for (int k = 1; k <= 16; ++k) m_sliderCh[size_t(k - 1)]->setEnabled(enable && !(board1 && IsLinked(pairs, k)));
 }
 
 void CPelmoraDlg::OnEnableSliders() {

@@ -14,6 +14,11 @@ inline constexpr char kBoardSection[] = PELMORA_NAME("板%1");  // "板k", k 2..
 // A board without a name of its own, as the selector shows it.
 inline constexpr char kBoardTitle[] = QT_TRANSLATE_NOOP("Pelmora", "板 %1");
 
+// The selector above the channel sliders.
+inline constexpr char kBoardSelectorName[] = QT_TRANSLATE_NOOP("Pelmora", "舵机板");
+inline constexpr char kBoardSelectorTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "滑竿、通道名称和数值显示哪一块舵机板的 16 个通道；启用滑竿时只移动这块板");
+
 // What config.ini holds amiss about boards (each named once, then ignored).
 inline constexpr char kBoardsProblemHead[] = QT_TRANSLATE_NOOP("Pelmora", "config.ini 中的舵机板设置有误，已忽略：");
 inline constexpr char kBoardOutOfRange[] = QT_TRANSLATE_NOOP("Pelmora", "[%1]：板号只能是 2 到 8");
@@ -27,6 +32,9 @@ inline constexpr char kExtraChangedRows[] =
 inline constexpr char kExtraOutsideChannels[] =
     QT_TRANSLATE_NOOP("Pelmora", "%1 项的通道不在 17 到 128 之间，已忽略。");
 inline constexpr char kExtraWithoutRow[] = QT_TRANSLATE_NOOP("Pelmora", "%1 项所属的行不存在，已忽略。");
+
+// "生成文件" done with boards 2..8: the files written, every board's.
+inline constexpr char kExportBoardFiles[] = QT_TRANSLATE_NOOP("Pelmora", "已写入的文件：%1");
 
 // A board's line in a run without a window.
 inline constexpr char kBoardPortFailed[] = QT_TRANSLATE_NOOP("Pelmora", "板 %1 的串口 %2 打不开（%3），这块板不播放，其他板照常播放。");

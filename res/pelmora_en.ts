@@ -3304,5 +3304,17 @@ Limited to %1 steps/s: %2 ms late</translation>
         <source>，限速：通道%1晚到%2 ms</source>
         <translation>, speed limit: channel %1 arrives %2 ms late</translation>
     </message>
+    <message>
+        <source>已写入的文件：%1</source>
+        <translation>Files written: %1</translation>
+    </message>
+    <message>
+        <source>舵机板</source>
+        <translation>Servo board</translation>
+    </message>
+    <message>
+        <source>滑竿、通道名称和数值显示哪一块舵机板的 16 个通道；启用滑竿时只移动这块板</source>
+        <translation>Which servo board's 16 channels the sliders, channel names and values show; with the sliders enabled only this board moves</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 #include <QSaveFile>
+#include <memory>
 
 namespace {
 void AppendNumber(QByteArray& text, int n) {
@@ -41,19 +42,38 @@ void CBoardDataEncoder::Finish() {
   m_text.append(QByteArray::number(kEndOfDataFile));
 }
 
+QString BoardBinName(int board) {
+  return board <= 1 ? QString::fromLatin1(kBoardBinName) : QStringLiteral("data_H_%1.bin").arg(board);
+}
+
+QString BoardTextName(int board) {
+  return board <= 1 ? QString::fromLatin1(kBoardTextName) : QStringLiteral("data_D_%1.txt").arg(board);
+}
+
 BoardDataWriteResult WriteBoardDataFiles(const QString& dir, const CBoardDataEncoder& encoder) {
+  return WriteBoardDataFiles(dir, std::vector<BoardDataFiles>{{1, &encoder}});
+}
+
+BoardDataWriteResult WriteBoardDataFiles(const QString& dir, const std::vector<BoardDataFiles>& boards,
+                                         QStringList* written) {
   const QDir folder(dir);
-  const QString names[2] = {QString::fromLatin1(kBoardTextName), QString::fromLatin1(kBoardBinName)};
-  const QByteArray* contents[2] = {&encoder.Text(), &encoder.Bin()};
-  QSaveFile files[2];
-  // Both are written out completely before either replaces its old file.
-  for (int i = 0; i < 2; ++i) {
-    files[i].setFileName(folder.filePath(names[i]));
-    if (!files[i].open(QIODevice::WriteOnly)) return {names[i], files[i].errorString()};
-    if (files[i].write(*contents[i]) != contents[i]->size() || !files[i].flush())
-      return {names[i], files[i].errorString()};
+  QStringList names;
+  std::vector<const QByteArray*> contents;
+  for (const BoardDataFiles& b : boards) {
+    names << BoardTextName(b.board) << BoardBinName(b.board);
+    contents.push_back(&b.encoder->Text());
+    contents.push_back(&b.encoder->Bin());
   }
-  for (int i = 0; i < 2; ++i)  // each synced to disk, then renamed over the old one
-    if (!files[i].commit()) return {names[i], files[i].errorString()};
+  std::vector<std::unique_ptr<QSaveFile>> files;
+  // Every file is written out completely before any replaces its old one.
+  for (int i = 0; i < names.size(); ++i) {
+    files.push_back(std::make_unique<QSaveFile>(folder.filePath(names[i])));
+    QSaveFile& f = *files.back();
+    if (!f.open(QIODevice::WriteOnly)) return {names[i], f.errorString()};
+    if (f.write(*contents[size_t(i)]) != contents[size_t(i)]->size() || !f.flush()) return {names[i], f.errorString()};
+  }
+  for (int i = 0; i < names.size(); ++i)  // each synced to disk, then renamed over the old one
+    if (!files[size_t(i)]->commit()) return {names[i], files[size_t(i)]->errorString()};
+  if (written) *written = names;
   return {};
 }

@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class CBoardDataEncoder {
  public:
@@ -36,6 +38,17 @@ class CBoardDataEncoder {
 inline constexpr char kBoardBinName[] = "data_H.bin";
 inline constexpr char kBoardTextName[] = "data_D.txt";
 
+// The files of board k: board 1's "data_H.bin" and "data_D.txt", board k of
+// 2..8 "data_H_k.bin" and "data_D_k.txt" beside them.
+QString BoardBinName(int board);
+QString BoardTextName(int board);
+
+// One board's finished encoder, to be written as that board's files.
+struct BoardDataFiles {
+  int board = 1;
+  const CBoardDataEncoder* encoder = nullptr;
+};
+
 // What went wrong while writing the two files: the file's name and why. An
 // empty name means both were written.
 struct BoardDataWriteResult {
@@ -49,3 +62,8 @@ struct BoardDataWriteResult {
 // complete, so a failure (cannot create, disk full) leaves the old files as
 // they were.
 BoardDataWriteResult WriteBoardDataFiles(const QString& dir, const CBoardDataEncoder& encoder);
+// The same for several boards at once: every file of every board is written
+// out before any replaces its old one. Returns the names written, in order
+// (each board's text file, then its binary), in `written` when given.
+BoardDataWriteResult WriteBoardDataFiles(const QString& dir, const std::vector<BoardDataFiles>& boards,
+                                         QStringList* written = nullptr);

@@ -1,18 +1,25 @@
-// "生成文件": the whole sequence as the board's data files in the current folder.
+// "生成文件": the whole sequence as the board's data files in the current
+// folder; with boards 2..8 in config.ini, each of them its own files beside
+// board 1's (sequence/BoardExport.h), the message naming them all.
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
+#include "app/WindowBoards.h"
+#include "config/BoardConfig.h"
 #include "res/Strings.h"
+#include "res/StringsBoards.h"
 #include "res/StringsEase.h"
 #include "res/Templates.h"
 #include "safety/SafetySettings.h"
 #include "safety/SafetyUi.h"
 #include "sequence/BoardData.h"
+#include "sequence/BoardExport.h"
 #include "sequence/EasedExport.h"
 #include "sequence/SequenceDb.h"
 #include "sequence/SequenceDocument.h"
 #include "sequence/SequenceUi.h"
 
 #include <QDir>
+#include <algorithm>
 
 void CPelmoraDlg::OnGenerateFile() {
   if (!SequenceOpenOrTell(this)) return;
@@ -21,31 +28,41 @@ void CPelmoraDlg::OnGenerateFile() {
   // Every row is read first (an engine error ends the export before any file
   // is touched, naming the sequence file); the files then replace the old
   // ones only when complete.
-  CBoardDataEncoder encoder;
-  encoder.SetLimits(SafetyOf(*this).speedLimit);
-  std::vector<EasedRow> rows;  // an eased row becomes its sub-moves (sequence/EasedExport.h)
+  const BoardSettings& boards = m_otherBoards->Settings();
+  const std::vector<int> centres = boards.ExtraCentres();
+  std::vector<MotionRecord> records;
+  std::vector<Ease> eases;
   try {
     CSequenceRecordset& rowset = m_sequence->Rows();
-    const std::vector<Ease> eases = m_sequence->Eases();
+    eases = m_sequence->Eases();
     for (rowset.MoveFirst(); !rowset.IsEOF(); rowset.MoveNext()) {
-      const MotionRecord r = ReadRecord();
-      m_nRecordTime = r.stepTime;
-      rows.push_back({r.stepTime, r.positions, eases[size_t(rowset.CurrentIndex())]});
+      records.push_back(ReadRecord());
+      m_nRecordTime = records.back().stepTime;
+    }
+    if (!centres.empty()) {
+      const std::vector<std::vector<int>> extra = rowset.ExtraPositions(centres);
+      for (size_t i = 0; i < records.size() && i < extra.size(); ++i) records[i].extra = extra[i];
     }
   } catch (const CEngineError& e) {
     Ui().MessageBox(this, Str::T(Str::kExportFailed).arg(m_strDbPath, e.description), MsgButtons::Ok,
                     MsgIcon::Stop);
     return;
   }
-  const int records = AddEasedRows(encoder, rows);
-  encoder.Finish();
-  const BoardDataWriteResult result = WriteBoardDataFiles(QDir::currentPath(), encoder);
+  std::vector<int> others;
+  for (const BoardConfig& b : boards.boards) others.push_back(b.number);
+  const std::vector<BoardExport> encoded = EncodeBoards(records, eases, others, SafetyOf(*this).speedLimit);
+  std::vector<BoardDataFiles> files;
+  for (const BoardExport& e : encoded) files.push_back({e.board, &e.encoder});
+  QStringList written;
+  const BoardDataWriteResult result = WriteBoardDataFiles(QDir::currentPath(), files, &written);
   if (!result.Ok()) {
     Ui().MessageBox(this, Str::T(Str::kExportFailed).arg(result.file, result.why), MsgButtons::Ok,
                     MsgIcon::Stop);
     return;
   }
-  const QString done = AnyEased(rows) ? Str::T(Str::kExportDoneRecords).arg(records).arg(rows.size())
-                                      : Str::T(Str::kExportDone);
+  const bool eased = std::any_of(eases.begin(), eases.end(), [](Ease e) { return e != Ease::Linear; });
+  QString done = eased ? Str::T(Str::kExportDoneRecords).arg(encoded.front().records).arg(records.size())
+                       : Str::T(Str::kExportDone);
+  if (!others.empty()) done += u'\n' + Str::T(Str::kExportBoardFiles).arg(written.join(QStringLiteral(", ")));
   Ui().MessageBox(this, done, MsgButtons::Ok, MsgIcon::None);
 }

@@ -6,6 +6,7 @@
 
 #include "app/Captions.h"
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
 #include "app/UiSeam.h"
 #include "link/DialogTimers.h"
 #include "link/MSComm.h"
@@ -144,6 +145,7 @@ std::vector<PlayRow> CPlayback::PlayRows() {
     rows[i].stepTimeMs = l[0];
     std::copy(l.begin() + 1, l.end(), rows[i].pose.begin());
   }
+  m_dlg.m_otherBoards->AttachBoards(rows, *m_dlg.m_sequence);  // boards 2..8: each row's poses of theirs
   AttachSubMoves(rows, m_dlg.m_sequence->Eases());  // eased rows as the data file has them
   return rows;
 }

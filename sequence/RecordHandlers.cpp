@@ -1,6 +1,7 @@
 // The record list and the commands that edit the sequence through it. List
 // line n always shows row index n of the open row set.
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
 #include "sequence/EditGlue.h"
 #include "sequence/BeatStepGlue.h"
 #include "app/UiSeam.h"
@@ -77,14 +78,14 @@ void CPelmoraDlg::OnAddRecord() {
 void CPelmoraDlg::OnModifyRecord() {
   if (!SequenceOpenOrTell(this) || !CheckInterval()) return;
   UpdateData(true);
-  Pose pose = m_nPosCh;
+  Pose pose = m_otherBoards->Board1Pose(m_nPosCh);  // the sliders may show another board
   ApplyLinks(pose, ChannelPairsOf(*this));
   const int mark = m_listRecords->GetSelectionMark();
   if (mark == -1 || mark >= m_sequence->RowCount()) {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  m_edits->History().Modify(mark, m_nInterval, pose);
+  m_edits->History().Modify(mark, m_nInterval, pose, m_otherBoards->ExtraNow(m_nPosCh));
   m_listRecords->DeleteAllItems();
   FillRecordList();
   m_edits->UpdateActions();
@@ -126,7 +127,9 @@ void CPelmoraDlg::OnRecordListClick() {
       const MotionRecord r = ReadRecord();
       m_nRecordTime = r.stepTime;
       m_nPosCh = r.positions;
-      m_nValueCh = r.positions;
+      if (m_otherBoards->Any())  // boards 2..8 take the row's too; the sliders show the board chosen
+        m_nPosCh = m_otherBoards->TakeRow(r.positions, m_otherBoards->ExtraOfRow(*m_sequence, mark));
+      m_nValueCh = m_nPosCh;
       // A step time beyond what the interval takes (a file from another
       // tool) shows as the nearest it takes, never as a value it refuses.
       m_nInterval = std::clamp(m_nRecordTime, 0, kMaxStepTimeMs);

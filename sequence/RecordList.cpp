@@ -30,8 +30,15 @@ QVariant CRecordListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return MarkData(index.row(), index.column(), role);
   const int col = index.column();
   if (col == 0) return QString::number(index.row() + 1);  // the line's number
+  if (col >= 2 && col - 2 < 16 && size_t(index.row()) < m_shown.size())
+    return QString::number(m_shown[size_t(index.row())][size_t(col - 2)]);
   if (col - 1 < 17) return QString::number(m_lines[size_t(index.row())][size_t(col - 1)]);
   return {};
+}
+
+void CRecordListModel::SetShownChannels(std::vector<std::array<int, 16>> shown) {
+  m_shown = std::move(shown);
+  if (!m_lines.empty()) emit dataChanged(index(0, 2), index(int(m_lines.size()) - 1, 17), {Qt::DisplayRole});
 }
 
 QVariant CRecordListModel::headerData(int section, Qt::Orientation o, int role) const {

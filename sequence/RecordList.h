@@ -37,6 +37,10 @@ class CRecordListModel : public QAbstractTableModel {
   void InsertLines(int at, const std::vector<RecordLine>& lines);
   void RemoveLines(int at, int count);
   void SetLine(int n, const RecordLine& line);
+  // The 16 channel columns show `shown[row]` instead of the line's channels
+  // 1..16 (another board's, chosen above the sliders); empty: the lines'
+  // own. Display only: Line() and the marks stay board 1's.
+  void SetShownChannels(std::vector<std::array<int, 16>> shown);
 
   // Marks of moves the board cannot make: each line is a move from the line
   // before (the first from 125 on every channel). A channel cell whose rate
@@ -72,6 +76,7 @@ class CRecordListModel : public QAbstractTableModel {
   SpeedLimit::Limits m_limits{};
   bool m_anyLimit = false;
   mutable std::vector<SpeedLimit::LimitedRow> m_limited;  // empty: to be worked out again
+  std::vector<std::array<int, 16>> m_shown;
 };
 
 class CRecordList : public QTableView {

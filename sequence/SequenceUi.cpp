@@ -1,6 +1,7 @@
 #include "sequence/SequenceUi.h"
 
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
 #include "app/UiSeam.h"
 #include "config/ChannelPairs.h"
 #include "config/ChannelPairsUi.h"
@@ -36,8 +37,9 @@ MotionRecord WindowPoseRow(CPelmoraDlg& dlg) {
   MotionRecord r;
   r.stepTime = dlg.m_nInterval;
   r.totalTime = MediaTimeMs(dlg.m_nMediaPos);
-  r.positions = dlg.m_nPosCh;
+  r.positions = dlg.m_otherBoards->Board1Pose(dlg.m_nPosCh);  // the sliders may show another board
   ApplyLinks(r.positions, ChannelPairsOf(dlg));
+  r.extra = dlg.m_otherBoards->ExtraNow(dlg.m_nPosCh);  // boards 2..8: the window's own positions of their channels
   return r;
 }
 

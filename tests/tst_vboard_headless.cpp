@@ -84,6 +84,7 @@ class TestVboardHeadless : public QObject {
   void linkPlacement();
   void options_data();
   void options();
+  void titleNamesTheWindow();
   void cleanupTestCase();
 
  private:
@@ -318,6 +319,19 @@ void TestVboardHeadless::options() {
                         QString::number(o.Headless())})
                .join('|'),
            summary);
+}
+
+// --title names the board's window, ahead of the program's name; without it the title is the program's.
+void TestVboardHeadless::titleNamesTheWindow() {
+  VboardOptions o;
+  QString error;
+  QVERIFY(ParseVboardOptions({"pelmora-vboard", "--title", QString::fromUtf8(" 脸 "), "--link", "/tmp/b2"}, o, &error));
+  QCOMPARE(o.title, QString::fromUtf8("脸"));
+  QCOMPARE(VboardWindowTitle(o.title), QString::fromUtf8("脸 - Pelmora 虚拟舵机板"));
+  VboardOptions none;
+  QVERIFY(ParseVboardOptions({"pelmora-vboard"}, none, &error));
+  QCOMPARE(VboardWindowTitle(none.title), QString::fromUtf8("Pelmora 虚拟舵机板"));
+  QVERIFY(!ParseVboardOptions({"pelmora-vboard", "--title"}, none, &error));  // a name is needed
 }
 
 void TestVboardHeadless::cleanupTestCase() {

@@ -126,6 +126,7 @@ int RunWindow(const VboardOptions& options) {
     const DataFileCheck file = window.PlayFile(options.play, options.once);
     result = file.binRead ? PlayResult(file) : 2;
   }
+  if (!options.title.isEmpty()) window.setWindowTitle(VboardWindowTitle(options.title));
   PlaceBoardWindow(window);
   window.show();
   const int code = QApplication::exec();

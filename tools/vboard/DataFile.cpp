@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QDir>
 
 namespace {
@@ -132,7 +133,11 @@ QStringList CompareDataText(const QByteArray& bin, const QByteArray& text) {
 QString TextFileBeside(const QString& binPath) {
   const QFileInfo info(binPath);
   QString name = info.fileName();
-  if (name.endsWith(QLatin1String("_H.bin")))
+  static const QRegularExpression board(QStringLiteral("^(.*)_H(_[2-8])\\.bin$"));  // board k's "data_H_k.bin"
+  const QRegularExpressionMatch m = board.match(name);
+  if (m.hasMatch())
+    name = m.captured(1) + QStringLiteral("_D") + m.captured(2) + QStringLiteral(".txt");
+  else if (name.endsWith(QLatin1String("_H.bin")))
     name = name.left(name.size() - 6) + QStringLiteral("_D.txt");
   else
     name = QStringLiteral("data_D.txt");

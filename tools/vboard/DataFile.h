@@ -24,7 +24,7 @@ DataFileContent ParseDataFile(const QByteArray& bin);
 QStringList CompareDataText(const QByteArray& bin, const QByteArray& text);
 
 // The text file that goes with a binary one: "x_H.bin" has "x_D.txt" beside
-// it, any other name "data_D.txt".
+// it, board k's "x_H_k.bin" "x_D_k.txt", any other name "data_D.txt".
 QString TextFileBeside(const QString& binPath);
 
 struct DataFileCheck {

@@ -1,5 +1,8 @@
 #include "tools/vboard/VboardOptions.h"
 
+#include "res/Strings.h"
+#include "res/StringsBoard.h"
+
 #include "lang/Language.h"
 
 #include <QCommandLineParser>
@@ -15,6 +18,9 @@ void Declare(QCommandLineParser& p) {
   p.addOption({QStringLiteral("play"), QStringLiteral("Play the data file <data_H.bin>."),
                QStringLiteral("data_H.bin")});
   p.addOption({QStringLiteral("once"), QStringLiteral("Play the data file once instead of looping.")});
+  p.addOption({QStringLiteral("title"),
+               QStringLiteral("Name the window <name> (the board it stands for, beside the others)."),
+               QStringLiteral("name")});
   p.addOption({QStringLiteral("line-rate"),
                QStringLiteral("Take bytes no faster than a line at <baud> carries them (10 bits a byte) and log "
                               "each message when its last byte would arrive; off takes them as they come. "
@@ -43,6 +49,7 @@ bool ParseVboardOptions(const QStringList& arguments, VboardOptions& options, QS
   options.log = p.value(QStringLiteral("log"));
   options.play = p.value(QStringLiteral("play"));
   options.once = p.isSet(QStringLiteral("once"));
+  options.title = p.value(QStringLiteral("title")).trimmed();
   options.help = p.isSet(QStringLiteral("help")) || p.isSet(QStringLiteral("help-all"));
   if (p.isSet(QStringLiteral("line-rate"))) {
     const QString rate = p.value(QStringLiteral("line-rate")).trimmed();
@@ -79,4 +86,8 @@ QString VboardUsage() {
   QCommandLineParser p;
   Declare(p);
   return p.helpText().replace(QLatin1String("<executable_name>"), QLatin1String("pelmora-vboard"));
+}
+
+QString VboardWindowTitle(const QString& name) {
+  return name.isEmpty() ? Str::T(Str::kBoardTitle) : QStringLiteral("%1 - %2").arg(name, Str::T(Str::kBoardTitle));
 }

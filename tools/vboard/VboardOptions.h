@@ -9,6 +9,7 @@ struct VboardOptions {
   QString log;   // --log FILE, "-" for standard output: no window
   QString play;  // --play FILE: a data_H.bin to play
   bool once = false;  // --once: play the file one time, not in a loop
+  QString title;      // --title NAME: the window's name (which board it stands for)
   // --line-rate BAUD|off: the line is modelled at this rate (bytes arrive no
   // faster, a message counts when its end byte has arrived); 0 (off): bytes
   // are taken as they come.
@@ -25,3 +26,5 @@ struct VboardOptions {
 // they are not understood.
 bool ParseVboardOptions(const QStringList& arguments, VboardOptions& options, QString* error);
 QString VboardUsage();
+// The window's title for --title NAME: the name, then the program's.
+QString VboardWindowTitle(const QString& name);

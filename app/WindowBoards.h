@@ -1,0 +1,72 @@
+// The window's boards beyond board 1 (config/BoardConfig.h): read from
+// config.ini at start-up, the window's own positions of their channels
+// (rows it adds, inserts and modifies carry them; a row's click takes them),
+// and a line of their own for each board that has a port, which playback
+// sends each row to. Without "[板k]" sections there is nothing here and the
+// window is as it always was.
+#pragma once
+
+#include "config/BoardConfig.h"
+#include "sequence/PlaybackEngine.h"
+
+#include <QObject>
+#include <QStringList>
+#include <vector>
+
+class CIniFile;
+class CSequenceDocument;
+class CShowBoards;
+
+class CWindowBoards : public QObject {
+  Q_OBJECT
+ public:
+  explicit CWindowBoards(QObject* parent = nullptr);
+  ~CWindowBoards() override;
+
+  // Reads the boards of config.ini; the sequence's rows carry their
+  // channels from now on, the window's positions stand at their centres.
+  // Returns what config.ini holds amiss about them (empty for nothing).
+  QString Load(CIniFile& ini, CSequenceDocument& sequence);
+  bool Any() const { return !m_extra.empty(); }
+  const BoardSettings& Settings() const { return m_settings; }
+
+  // The window's positions of channels 17, 18, ... (empty: board 1 alone).
+  const std::vector<int>& Extra() const { return m_extra; }
+  void SetExtra(const std::vector<int>& extra);
+  // Row `index`'s channels 17.. as the open sequence holds them.
+  std::vector<int> ExtraOfRow(CSequenceDocument& sequence, int index) const;
+
+  // Opens the port of each board that has one; returns what is said of
+  // those that cannot be opened, one line each (the others play).
+  QStringList OpenLines();
+  std::vector<BoardLine> Lines() const;
+
+  // ---- The board the window shows (its selector, app/BoardSelector.h) ----
+  // The window's 16 sliders show one board at a time; `shown` is always the
+  // pose they show, the others' poses are kept here.
+  int Shown() const { return m_shown; }
+  // The boards there in order: 1, then each of Settings().boards.
+  std::vector<int> Numbers() const;
+  // Board 1's pose and channels 17.. with `shown` standing for the board shown.
+  Pose Board1Pose(const Pose& shown) const;
+  std::vector<int> ExtraNow(const Pose& shown) const;
+  // Keeps `shown` as the shown board's and shows `board`: returns its pose.
+  Pose Show(int board, const Pose& shown);
+  // A row taken (its click): board 1's `positions` and `extra`; returns the shown board's pose of it.
+  Pose TakeRow(const Pose& positions, const std::vector<int>& extra);
+  // The channel configuration of `board`'s 16 channels (board 2..8; none for 1).
+  const BoardConfig* Config(int board) const { return m_settings.Board(board); }
+  // The writer of the shown board's own line (none: board 1, or a board without a port).
+  CBoardWriter* ShownWriter() const;
+
+  // Gives each of `rows` (the open sequence's, in order) the poses of boards 2.. .
+  void AttachBoards(std::vector<PlayRow>& rows, CSequenceDocument& sequence) const;
+
+ private:
+  BoardSettings m_settings;
+  std::vector<int> m_centres;
+  std::vector<int> m_extra;
+  int m_shown = 1;
+  Pose m_board1{};  // board 1's pose while another board is shown
+  CShowBoards* m_lines = nullptr;
+};
