@@ -35,18 +35,8 @@ class CDialogPreviewHost : public CPreviewHost {
     return p;
   }
   Pose Sent() override { return m_dlg.m_writer->LastSent(); }
-  // The record list's lines with the eases' sub-moves, as playback takes them.
-  std::vector<PlayRow> Rows() override {
-    const CRecordList* list = m_dlg.m_listRecords;
-    std::vector<PlayRow> rows(size_t(list->GetItemCount()));
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const RecordLine& l = list->Line(int(i));
-      rows[i].stepTimeMs = l[0];
-      std::copy(l.begin() + 1, l.end(), rows[i].pose.begin());
-    }
-    AttachSubMoves(rows, m_dlg.m_sequence->Eases());
-    return rows;
-  }
+  // The record list's lines as playback takes them.
+  std::vector<PlayRow> Rows() override { return m_dlg.m_playback->RowsAsPlayed(); }
   bool RowsPlaying() override { return m_dlg.m_playback->Engine().IsPlaying(); }
   std::optional<qint64> HeldMusicMs() override {
     if (!m_dlg.m_bMediaOpened || m_dlg.m_bMediaStopped || !m_dlg.m_bMediaPaused || RowsPlaying()) return std::nullopt;

@@ -59,6 +59,10 @@ class CPlayback : public QObject, private CPlayHost {
   void SetLoopRange(std::optional<LoopRange> range) { m_session.SetLoopRange(range); }
   std::optional<LoopRange> LoopRangeSet() const { return m_session.LoopRangeSet(); }
 
+  // The record list's rows as playback sends them (eased rows with their
+  // sub-moves, boards 2..8 with their poses).
+  std::vector<PlayRow> RowsAsPlayed() { return PlayRows(); }
+
   CPlaybackEngine& Engine() { return m_session.Engine(); }
   // Rows go out early by their line time; off, they are written when due
   // (kept for comparison in the benchmark).

@@ -168,17 +168,8 @@ void CHeadlessPlayer::AttachBoards() {
 // config.ini, else the first serial port. A remembered port that is absent
 // is waited for; --port and the default end the run, as they end the window.
 int CHeadlessPlayer::OpenPort() {
-  CIniFile ini;
-  ini.SetFileName(m_setup.configDir + QStringLiteral("/config.ini"));
-  const QString remembered = ini.GetString(Str::Name(Str::kSerialSection), Str::Name(Str::kSerialPortKey), QString());
-  m_comm->SetDeviceNames(remembered, m_setup.portDevice);
-  m_comm->SetCommPort(1);
-  m_comm->SetPortOpen(true);
+  const QString remembered = OpenBoardOneLine(*m_comm, *m_writer, m_setup.configDir, m_setup.portDevice);
   const bool open = m_comm->GetPortOpen();
-  ConfigureBoardLine(*m_comm);
-  Pose centre;
-  centre.fill(125);
-  m_writer->Reset(centre);  // nothing sent yet: the board is taken to stand at 125
   // The other boards' lines, each on its own; one that cannot be opened is said and the others play.
   m_boards->Open(m_boardSettings, m_setup.show.boards, [this](const QString& text) { Say(text); });
   m_session->Engine().SetBoardLines(m_boards->Lines());
@@ -188,9 +179,7 @@ int CHeadlessPlayer::OpenPort() {
                WaitFor(m_comm->DeviceName()));
     return 0;
   }
-  std::fputs(qPrintable(StartupPortHelp(m_comm->DeviceName(), m_comm->LastOpenError(), m_comm->LastOpenDenied(),
-                                        ListSerialDevices())),
-             stderr);
+  PrintPortRefusal(*m_comm);
   Say(Str::T(Str::kCannotOpenPort));
   return 1;
 }

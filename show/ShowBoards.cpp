@@ -3,13 +3,16 @@
 #include "link/BoardConnection.h"
 #include "link/BoardWriter.h"
 #include "link/MSComm.h"
+#include "link/SerialDevices.h"
 #include "res/Strings.h"
 #include "res/StringsBoards.h"
+#include "res/StringsPort.h"
 #include "config/IniFile.h"
 #include "sequence/SequenceDocument.h"
 #include "show/PortWatch.h"
 
 #include <algorithm>
+#include <cstdio>
 
 BoardSettings RunBoardSettings(const QString& configDir, const QMap<int, QString>& override,
                                const std::function<void(const QString&)>& say) {
@@ -104,4 +107,24 @@ qint64 CShowBoards::WaitingBytes() const {
 
 void CShowBoards::SendHolds() {
   for (const auto& b : m_boards) b->writer->SendHold();
+}
+
+QString OpenBoardOneLine(CMSComm& comm, CBoardWriter& writer, const QString& configDir, const QString& portDevice) {
+  CIniFile ini;
+  ini.SetFileName(configDir + QStringLiteral("/config.ini"));
+  const QString remembered = ini.GetString(Str::Name(Str::kSerialSection), Str::Name(Str::kSerialPortKey), QString());
+  comm.SetDeviceNames(remembered, portDevice);
+  comm.SetCommPort(1);
+  comm.SetPortOpen(true);
+  ConfigureBoardLine(comm);
+  Pose centre;
+  centre.fill(125);
+  writer.Reset(centre);  // nothing sent yet: the board is taken to stand at 125
+  return remembered;
+}
+
+void PrintPortRefusal(CMSComm& comm) {
+  std::fputs(qPrintable(StartupPortHelp(comm.DeviceName(), comm.LastOpenError(), comm.LastOpenDenied(),
+                                        ListSerialDevices())),
+             stderr);
 }

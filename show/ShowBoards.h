@@ -30,6 +30,15 @@ BoardSettings RunBoardSettings(const QString& configDir, const QMap<int, QString
 // Each of `rows` (the rows of `sequence`) given the poses of boards 2..8 of `settings`.
 void AddBoardPoses(std::vector<PlayRow>& rows, CSequenceDocument& sequence, const BoardSettings& settings);
 
+// Board 1's line as the window opens it, with no window: --port
+// (`portDevice`), else the port remembered in config.ini, else the first
+// serial port; the writer then takes the board to stand at 125. Returns the
+// remembered port (empty: none).
+QString OpenBoardOneLine(CMSComm& comm, CBoardWriter& writer, const QString& configDir, const QString& portDevice);
+// Why board 1's port could not be opened, with the serial devices present,
+// on standard error, as the window's start says it.
+void PrintPortRefusal(CMSComm& comm);
+
 class CShowBoards : public QObject {
   Q_OBJECT
  public:

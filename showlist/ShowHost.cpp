@@ -120,20 +120,9 @@ int CShowHost::Start() {
 
 // Port 1 as --play opens it: --port, else the remembered port, else the first serial port.
 int CShowHost::OpenPort() {
-  CIniFile ini;
-  ini.SetFileName(m_setup.configDir + QStringLiteral("/config.ini"));
-  const QString remembered = ini.GetString(Str::Name(Str::kSerialSection), Str::Name(Str::kSerialPortKey), QString());
-  m_comm->SetDeviceNames(remembered, m_setup.portDevice);
-  m_comm->SetCommPort(1);
-  m_comm->SetPortOpen(true);
-  ConfigureBoardLine(*m_comm);
-  Pose centre;
-  centre.fill(125);
-  m_writer->Reset(centre);
+  OpenBoardOneLine(*m_comm, *m_writer, m_setup.configDir, m_setup.portDevice);
   if (m_comm->GetPortOpen()) return 0;
-  std::fputs(qPrintable(StartupPortHelp(m_comm->DeviceName(), m_comm->LastOpenError(), m_comm->LastOpenDenied(),
-                                        ListSerialDevices())),
-             stderr);
+  PrintPortRefusal(*m_comm);
   Say(Str::T(Str::kCannotOpenPort));
   return 1;
 }
