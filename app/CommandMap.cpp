@@ -11,6 +11,7 @@
 #include "app/WindowPlaces.h"
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
+#include "app/ValueBoxes.h"
 #include "config/ChannelPairsUi.h"
 #include "interchange/InterchangeUi.h"
 #include "lang/Language.h"
@@ -71,6 +72,7 @@ void CPelmoraDlg::ConnectCommandMap() {
   new CBeatStepGlue(*this);  // the 拍 choice beside the interval
   SetUpPreview(*this);
   new CEnterRouting(this);  // Enter sends the test only from the test's own fields
+  new CValueBoxes(*this);  // typed positions under the sliders
   new CWindowPlaces(this);  // the window's place on the screen, kept in config.ini
 }
 

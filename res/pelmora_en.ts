@@ -3172,5 +3172,9 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>板 %1 的串口 %2 连接已断开，等待重新连接。</source>
         <translation>The serial port %2 of board %1 was disconnected; waiting for it to come back.</translation>
     </message>
+    <message>
+        <source>输入位置，按回车或离开此框后滑竿移到该位置（限于通道的上下限）</source>
+        <translation>Type a position: Enter or leaving the box moves the slider there (within the channel&apos;s limits)</translation>
+    </message>
 </context>
 </TS>
