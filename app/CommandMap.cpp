@@ -24,6 +24,7 @@
 #include "res/Templates.h"
 #include "safety/SafetyUi.h"
 #include "sequence/BeatStepGlue.h"
+#include "sequence/PlayFromStart.h"
 #include "sequence/RecordList.h"
 
 #include <QAction>
@@ -72,6 +73,7 @@ void CPelmoraDlg::ConnectCommandMap() {
   new CBeatStepGlue(*this);  // the 拍 choice beside the interval
   SetUpPreview(*this);
   new CEnterRouting(this);  // Enter sends the test only from the test's own fields
+  SetUpPlayFromStart(*this);
   new CValueBoxes(*this);  // typed positions under the sliders
   new CWindowPlaces(this);  // the window's place on the screen, kept in config.ini
 }
@@ -91,6 +93,7 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_MIRROR_POSE: OnMirrorPose(*this); break;
           case ID_MIRROR_ROWS: OnMirrorRows(*this); break;
           case ID_RECORD: OpenRecording(*this); break;
+          case ID_PLAY_FROM_START: OnPlayFromStart(*this); break;
           case ID_PREVIEW: OpenPreview(*this); break;
           case ID_SOUND_MOUTH: OnSoundMouth(*this); break;
           case ID_SAFETY_SETTINGS: OnSafetySettings(*this); break;

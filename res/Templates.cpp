@@ -2,6 +2,7 @@
 
 #include "res/Strings.h"
 #include "res/StringsBeat.h"
+#include "res/StringsDetours.h"
 #include "res/StringsEdit.h"
 #include "res/StringsInterchange.h"
 #include "res/StringsPairs.h"
@@ -208,6 +209,7 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
         {Str::kHomeMenu, ID_HOME}, {Str::kEmergencyStopMenu, ID_EMERGENCY_STOP}}},
       {QT_TRANSLATE_NOOP("Pelmora", "动作播放"),
        {{QT_TRANSLATE_NOOP("Pelmora", "自动播放/停止"), 1041},
+        {Str::kPlayFromStart, ID_PLAY_FROM_START},
         {QT_TRANSLATE_NOOP("Pelmora", "上一个"), 1044},
         {QT_TRANSLATE_NOOP("Pelmora", "下一个"), 1045},
         {nullptr, 0},

@@ -109,6 +109,8 @@ enum : int { ID_RECORD = 32880 };  // 动作播放 > 录制
 enum : int { ID_SOUND_MOUTH = 32925 };
 // Menu "动作播放": play once, a choice (checked) rather than a command.
 enum : int { ID_PLAY_ONCE = 32882 };
+// Menu "动作播放": automatic playback from line 1.
+enum : int { ID_PLAY_FROM_START = 32884 };
 // The stick-figure preview (menu "媒体播放").
 enum : int { ID_PREVIEW = 32960 };
 // Safe start and safe stop (menu "操作").

@@ -3176,5 +3176,17 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>输入位置，按回车或离开此框后滑竿移到该位置（限于通道的上下限）</source>
         <translation>Type a position: Enter or leaving the box moves the slider there (within the channel&apos;s limits)</translation>
     </message>
+    <message>
+        <source>从头播放</source>
+        <translation>Play from the start</translation>
+    </message>
+    <message>
+        <source>序列中还没有行，无法播放。</source>
+        <translation>The sequence has no lines yet; there is nothing to play.</translation>
+    </message>
+    <message>
+        <source>停止后从第 1 行开始播放</source>
+        <translation>Stops, then plays from line 1</translation>
+    </message>
 </context>
 </TS>
