@@ -8,6 +8,7 @@
 
 #include "app/EngineError.h"
 #include "app/EnterRouting.h"
+#include "app/FileFolders.h"
 #include "app/WindowPlaces.h"
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
@@ -73,6 +74,7 @@ void CPelmoraDlg::ConnectCommandMap() {
   new CBeatStepGlue(*this);  // the 拍 choice beside the interval
   SetUpPreview(*this);
   new CEnterRouting(this);  // Enter sends the test only from the test's own fields
+  SetFileFoldersConfig(m_options.configDir + QStringLiteral("/config.ini"));  // the file dialogs' folders
   SetUpPlayFromStart(*this);
   new CValueBoxes(*this);  // typed positions under the sliders
   new CWindowPlaces(this);  // the window's place on the screen, kept in config.ini
