@@ -1,4 +1,6 @@
 #include "config/ChannelPairsUi.h"
+#include "config/PairsTableDlg.h"
+#include "app/UiSeam.h"
 
 #include "app/PelmoraDlg.h"
 #include "config/ChannelPairs.h"
@@ -61,4 +63,15 @@ void SetUpMirrorCommands(CPelmoraDlg& dlg) {
   dlg.m_listRecords->addAction(separator);
   for (int id : {ID_MIRROR_POSE, ID_MIRROR_ROWS})
     if (QAction* a = dlg.MenuAction(id)) dlg.m_listRecords->addAction(a);
+}
+
+void OnPairsTable(CPelmoraDlg& dlg) {
+  CPairsTableDlg table(dlg.m_strConfigPath, &dlg);
+  if (Ui().RunModal(table) != QDialog::Accepted) return;
+  ReloadChannelPairs(dlg);
+  dlg.UpdateData(true);
+  ApplyLinks(dlg.m_nPosCh, ChannelPairsOf(dlg));
+  dlg.m_nValueCh = dlg.m_nPosCh;
+  dlg.EnableChannelSliders(dlg.m_bSlidersEnabled);
+  dlg.UpdateData(false);
 }

@@ -3188,5 +3188,45 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>停止后从第 1 行开始播放</source>
         <translation>Stops, then plays from line 1</translation>
     </message>
+    <message>
+        <source>镜像与联动表...</source>
+        <translation>Mirror and link table...</translation>
+    </message>
+    <message>
+        <source>镜像与联动</source>
+        <translation>Mirror and links</translation>
+    </message>
+    <message>
+        <source>镜像与联动表</source>
+        <translation>Mirror and link table</translation>
+    </message>
+    <message>
+        <source>每个通道一行：它的镜像通道（中线表示在中线上）和它跟随的通道；写入时一次保存全部</source>
+        <translation>A row per channel: its mirror twin (centre line: on the centre line) and the channel it follows; Write saves them all at once</translation>
+    </message>
+    <message>
+        <source>中线</source>
+        <translation>Centre line</translation>
+    </message>
+    <message>
+        <source>反向 %1</source>
+        <translation>Opposite %1</translation>
+    </message>
+    <message>
+        <source>%1的镜像通道</source>
+        <translation>Mirror twin of %1</translation>
+    </message>
+    <message>
+        <source>%1的联动通道</source>
+        <translation>Link of %1</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>把镜像与联动设置写入 config.ini（%1 项改动）？</source>
+        <translation>Write the mirror and link settings to config.ini (%1 changes)?</translation>
+    </message>
 </context>
 </TS>
