@@ -95,6 +95,7 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_MIRROR_POSE: OnMirrorPose(*this); break;
           case ID_MIRROR_ROWS: OnMirrorRows(*this); break;
           case ID_PAIRS_TABLE: OnPairsTable(*this); break;
+          case ID_PASTE_MIRRORED: OnPasteMirrored(*this); break;
           case ID_RECORD: OpenRecording(*this); break;
           case ID_PLAY_FROM_START: OnPlayFromStart(*this); break;
           case ID_PREVIEW: OpenPreview(*this); break;

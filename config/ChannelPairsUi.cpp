@@ -58,10 +58,11 @@ bool ChannelSliderMovable(CPelmoraDlg& dlg, int k) {
 void SetUpMirrorCommands(CPelmoraDlg& dlg) {
   if (QAction* a = dlg.MenuAction(ID_MIRROR_POSE)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   if (QAction* a = dlg.MenuAction(ID_MIRROR_ROWS)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  if (QAction* a = dlg.MenuAction(ID_PASTE_MIRRORED)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
   auto* separator = new QAction(dlg.m_listRecords);
   separator->setSeparator(true);
   dlg.m_listRecords->addAction(separator);
-  for (int id : {ID_MIRROR_POSE, ID_MIRROR_ROWS})
+  for (int id : {int(ID_MIRROR_POSE), int(ID_MIRROR_ROWS), int(ID_PASTE_MIRRORED)})
     if (QAction* a = dlg.MenuAction(id)) dlg.m_listRecords->addAction(a);
 }
 

@@ -42,6 +42,7 @@ inline constexpr char kPairsLeftOut[] =
 // Commands (menu "操作" and the record list's context menu).
 inline constexpr char kMirrorPose[] = QT_TRANSLATE_NOOP("Pelmora", "镜像姿势");
 inline constexpr char kMirrorRows[] = QT_TRANSLATE_NOOP("Pelmora", "镜像行");
+inline constexpr char kPasteMirrored[] = QT_TRANSLATE_NOOP("Pelmora", "粘贴镜像");
 
 // "镜像与联动表" (menu "操作"): every channel's twin and link in one table.
 inline constexpr char kPairsTableMenu[] = QT_TRANSLATE_NOOP("Pelmora", "镜像与联动表...");

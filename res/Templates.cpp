@@ -205,7 +205,7 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
         {Str::kEditPaste, ID_EDIT_PASTE_ROWS}, {Str::kEditMoveUp, ID_EDIT_MOVE_UP},
         {Str::kEditMoveDown, ID_EDIT_MOVE_DOWN}, {nullptr, 0}, {Str::kEditUndo, ID_EDIT_UNDO},
         {Str::kEditRedo, ID_EDIT_REDO}, {nullptr, 0}, {Str::kMirrorPose, ID_MIRROR_POSE},
-        {Str::kMirrorRows, ID_MIRROR_ROWS}, {Str::kPairsTableMenu, ID_PAIRS_TABLE}, {nullptr, 0}, {Str::kSafetyMenu, ID_SAFETY_SETTINGS},
+        {Str::kMirrorRows, ID_MIRROR_ROWS}, {Str::kPasteMirrored, ID_PASTE_MIRRORED}, {Str::kPairsTableMenu, ID_PAIRS_TABLE}, {nullptr, 0}, {Str::kSafetyMenu, ID_SAFETY_SETTINGS},
         {Str::kHomeMenu, ID_HOME}, {Str::kEmergencyStopMenu, ID_EMERGENCY_STOP}}},
       {QT_TRANSLATE_NOOP("Pelmora", "动作播放"),
        {{QT_TRANSLATE_NOOP("Pelmora", "自动播放/停止"), 1041},

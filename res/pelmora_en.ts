@@ -3228,5 +3228,9 @@ Please correct them in “Settings”, or correct the file and start the program
         <source>把镜像与联动设置写入 config.ini（%1 项改动）？</source>
         <translation>Write the mirror and link settings to config.ini (%1 changes)?</translation>
     </message>
+    <message>
+        <source>粘贴镜像</source>
+        <translation>Paste mirrored</translation>
+    </message>
 </context>
 </TS>
