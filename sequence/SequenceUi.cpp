@@ -55,7 +55,7 @@ QString ChooseSequenceFile(QWidget* parent, bool save, const QString& current) {
   request.initialPath = current;
   request.filter = Str::T(Str::kMdbFilter);
   request.confirmOverwrite = save;
-  const QStringList chosen = FileDialogOfKind(parent, request, DialogFolder::kSequence);
+  const QStringList chosen = FileDialogOfKind(parent, request, DialogFolder::kSequence, false);
   if (chosen.isEmpty() || chosen.first().isEmpty()) return {};
   const QFileInfo file(ApplyDefaultExtension(chosen.first(), request.defaultExt));
   QDir::setCurrent(file.absolutePath());

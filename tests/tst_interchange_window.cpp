@@ -3,7 +3,6 @@
 // dialogs shown and answered by keyboard through their own fields. Fixtures
 // are written here from the published layouts; the exported FSEQ is read
 // back by a reader written here.
-#include "app/Gbk.h"
 #include "app/PelmoraDlg.h"
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
@@ -203,10 +202,7 @@ class TestInterchangeWindow : public QObject {
     QCOMPARE(rows[1][0], 340);
     QCOMPARE(w.ui.messages.size(), 1);
     if (!agreed) {
-      // Byte for byte, the channels as they were; only the folders the two
-      // file dialogs were answered in are added, in a section of their own.
-      const QByteArray folders = ToGbk(QStringLiteral("[文件夹]\r\n导入=%1\r\n序列=%1\r\n").arg(w.dir.path()));
-      QCOMPARE(ReadRaw(config), configBefore + folders);
+      QCOMPARE(ReadRaw(config), configBefore);  // byte for byte
       QCOMPARE(rows[0][1], 250);                // 8000 at the top of 4000..8000: our 0..250's top
       QVERIFY(w.ui.messages[0].text.contains(T(Str::kIxChannelsKept)));
       QCOMPARE(w.dlg->m_sliderCh[0]->maximum(), 250);
