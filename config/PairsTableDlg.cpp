@@ -70,7 +70,7 @@ CPairsTableDlg::CPairsTableDlg(const QString& configPath, QWidget* parent) : QDi
   layout->addWidget(m_table);
   layout->addWidget(buttons);
   Fill();
-  resize(m_table->horizontalHeader()->length() + 40, 520);
+  resize(m_table->horizontalHeader()->length() + 40, 600);  // the 16 rows without scrolling
 }
 
 QComboBox* CPairsTableDlg::MirrorBox(int k) const { return qobject_cast<QComboBox*>(m_table->cellWidget(k - 1, kMirror)); }
