@@ -8,10 +8,12 @@
 
 #include "app/EngineError.h"
 #include "app/EnterRouting.h"
+#include "app/FileFolders.h"
 #include "app/WindowPlaces.h"
 #include "app/WindowShow.h"
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
+#include "app/ValueBoxes.h"
 #include "config/ChannelPairsUi.h"
 #include "interchange/InterchangeUi.h"
 #include "lang/Language.h"
@@ -24,6 +26,7 @@
 #include "res/Templates.h"
 #include "safety/SafetyUi.h"
 #include "sequence/BeatStepGlue.h"
+#include "sequence/PlayFromStart.h"
 #include "sequence/RecordList.h"
 
 #include <QAction>
@@ -72,6 +75,9 @@ void CPelmoraDlg::ConnectCommandMap() {
   new CBeatStepGlue(*this);  // the 拍 choice beside the interval
   SetUpPreview(*this);
   new CEnterRouting(this);  // Enter sends the test only from the test's own fields
+  SetFileFoldersConfig(m_options.configDir + QStringLiteral("/config.ini"));  // the file dialogs' folders
+  SetUpPlayFromStart(*this);
+  new CValueBoxes(*this);  // typed positions under the sliders
   new CWindowPlaces(this);  // the window's place on the screen, kept in config.ini
 }
 
@@ -89,7 +95,10 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_TIMELINE: OnTimeline(); break;
           case ID_MIRROR_POSE: OnMirrorPose(*this); break;
           case ID_MIRROR_ROWS: OnMirrorRows(*this); break;
+          case ID_PAIRS_TABLE: OnPairsTable(*this); break;
+          case ID_PASTE_MIRRORED: OnPasteMirrored(*this); break;
           case ID_RECORD: OpenRecording(*this); break;
+          case ID_PLAY_FROM_START: OnPlayFromStart(*this); break;
           case ID_PREVIEW: OpenPreview(*this); break;
           case ID_SOUND_MOUTH: OnSoundMouth(*this); break;
           case ID_SAFETY_SETTINGS: OnSafetySettings(*this); break;

@@ -20,18 +20,21 @@ void CPelmoraDlg::BuildExchangeTable() {
   auto ranged = [this](int id, int* v, int lo, int hi) {
     m_transfer->rows.push_back({CTransferTable::Exchange::EditInt, id, v, nullptr, true, lo, hi});
   };
+  auto value = [this](int id, int* v) {
+    m_transfer->rows.push_back({CTransferTable::Exchange::EditInt, id, v, nullptr, false, 0, 0, true});
+  };
   auto label = [this](int id, QString* s) { m_transfer->rows.push_back({CTransferTable::Exchange::Label, id, nullptr, s}); };
 
   for (int k = 2; k <= 8; ++k) slider(ChannelSliderId(k), &m_nPosCh[size_t(k - 1)]);
   for (int k = 9; k <= 16; ++k) slider(ChannelSliderId(k), &m_nPosCh[size_t(k - 1)]);
   slider(1059, &m_nIntervalPos);
-  for (int k = 1; k <= 8; ++k) edit(ChannelValueEditId(k), &m_nValueCh[size_t(k - 1)]);
+  for (int k = 1; k <= 8; ++k) value(ChannelValueEditId(k), &m_nValueCh[size_t(k - 1)]);
   edit(1021, &m_nTimeSet);
   ranged(1022, &m_nChannel, 1, 16);
   ranged(1023, &m_nCommand, 0, 250);
   ranged(1042, &m_nInterval, 0, 5000);
   slider(ChannelSliderId(1), &m_nPosCh[0]);
-  for (int k = 9; k <= 16; ++k) edit(ChannelValueEditId(k), &m_nValueCh[size_t(k - 1)]);
+  for (int k = 9; k <= 16; ++k) value(ChannelValueEditId(k), &m_nValueCh[size_t(k - 1)]);
   for (int k = 1; k <= 16; ++k) label(ChannelLabelId(k), &m_strNameCh[size_t(k - 1)]);
   ranged(1047, &m_nSpeed, 0, kMaxStepTimeMs);  // its duration byte then stays within 0..250
   for (int i = 0; i < 13; ++i) label(kAngleDiffIds[i], &m_strAngleDiff[size_t(i)]);
@@ -69,6 +72,7 @@ bool CPelmoraDlg::UpdateData(bool bSaveAndValidate) {
         break;
       case CTransferTable::Exchange::EditInt: {
         auto* e = static_cast<QLineEdit*>(w);
+        if (x.keepTyped && e->isModified()) break;
         const QString text = QString::number(*x.value);
         auto refused = m_transfer->quietRefused.find(x.id);
         if (refused != m_transfer->quietRefused.end()) {
@@ -115,6 +119,7 @@ bool CPelmoraDlg::TransferIn(bool quiet) {
       continue;
     }
     auto* e = static_cast<QLineEdit*>(w);
+    if (x.keepTyped && e->isModified()) continue;
     const QString text = e->text();
     const std::optional<int32_t> n = ParseDialogInt(text);
     QString message;

@@ -16,6 +16,9 @@ struct CTransferTable {
     QString* text = nullptr;   // Label
     bool checkRange = false;
     int lower = 0, upper = 0;
+    // A box the operator is typing in (modified since the program set its
+    // text) is left alone by both transfers (a channel's value box).
+    bool keepTyped = false;
   };
   std::vector<Exchange> rows;
   // Entries refused by a transfer in whose message was given: id -> the

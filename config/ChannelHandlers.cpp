@@ -3,6 +3,7 @@
 #include "app/PelmoraDlg.h"
 
 #include "app/UiSeam.h"
+#include "app/ValueBoxes.h"
 #include "config/ChannelConfig.h"
 #include "config/ChannelPairs.h"
 #include "config/ChannelPairsUi.h"
@@ -68,6 +69,7 @@ QString CPelmoraDlg::LoadChannelConfigs() {
     m_strLabelNames[i] = c.name;
     m_strNameCh[i] = ShownChannelName(k, c.name);
   }
+  ApplySliderDirection(*this);
   ReloadChannelPairs(*this);
   ApplyLinks(m_nPosCh, ChannelPairsOf(*this));
   if (m_sliderCh[0]) EnableChannelSliders(m_bSlidersEnabled);

@@ -1,4 +1,6 @@
 #include "config/ChannelPairsUi.h"
+#include "config/PairsTableDlg.h"
+#include "app/UiSeam.h"
 
 #include "app/PelmoraDlg.h"
 #include "config/ChannelPairs.h"
@@ -56,9 +58,21 @@ bool ChannelSliderMovable(CPelmoraDlg& dlg, int k) {
 void SetUpMirrorCommands(CPelmoraDlg& dlg) {
   if (QAction* a = dlg.MenuAction(ID_MIRROR_POSE)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   if (QAction* a = dlg.MenuAction(ID_MIRROR_ROWS)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  if (QAction* a = dlg.MenuAction(ID_PASTE_MIRRORED)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
   auto* separator = new QAction(dlg.m_listRecords);
   separator->setSeparator(true);
   dlg.m_listRecords->addAction(separator);
-  for (int id : {ID_MIRROR_POSE, ID_MIRROR_ROWS})
+  for (int id : {int(ID_MIRROR_POSE), int(ID_MIRROR_ROWS), int(ID_PASTE_MIRRORED)})
     if (QAction* a = dlg.MenuAction(id)) dlg.m_listRecords->addAction(a);
+}
+
+void OnPairsTable(CPelmoraDlg& dlg) {
+  CPairsTableDlg table(dlg.m_strConfigPath, &dlg);
+  if (Ui().RunModal(table) != QDialog::Accepted) return;
+  ReloadChannelPairs(dlg);
+  dlg.UpdateData(true);
+  ApplyLinks(dlg.m_nPosCh, ChannelPairsOf(dlg));
+  dlg.m_nValueCh = dlg.m_nPosCh;
+  dlg.EnableChannelSliders(dlg.m_bSlidersEnabled);
+  dlg.UpdateData(false);
 }

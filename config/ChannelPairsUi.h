@@ -27,5 +27,9 @@ void OnMirrorPose(CPelmoraDlg& dlg);
 // "镜像行" (sequence/MirrorRows.cpp): the record list's selected lines
 // mirrored in the file, one step of 撤销/重做.
 void OnMirrorRows(CPelmoraDlg& dlg);
+// "粘贴镜像" (sequence/MirrorRows.cpp): the copied rows pasted mirrored.
+void OnPasteMirrored(CPelmoraDlg& dlg);
+// "镜像与联动表" (config/PairsTableDlg.h): written, the window takes the pairs over.
+void OnPairsTable(CPelmoraDlg& dlg);
 // Their keys and their place in the record list's context menu.
 void SetUpMirrorCommands(CPelmoraDlg& dlg);

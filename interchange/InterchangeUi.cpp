@@ -1,4 +1,5 @@
 #include "interchange/InterchangeUi.h"
+#include "app/FileFolders.h"
 
 #include "app/EngineError.h"
 #include "app/PelmoraDlg.h"
@@ -32,7 +33,7 @@ QString ChooseSource(CPelmoraDlg& dlg) {
   FileDialogSpec request;
   request.filter = T(Str::kIxImportFilter);
   if (!dlg.m_strDbPath.isEmpty()) request.initialPath = QFileInfo(dlg.m_strDbPath).absolutePath() + u'/';
-  const QStringList chosen = Ui().FileDialog(&dlg, request);
+  const QStringList chosen = FileDialogOfKind(&dlg, request, DialogFolder::kImport);
   return chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).absoluteFilePath();
 }
 
@@ -45,7 +46,7 @@ QString ChooseNewSequence(CPelmoraDlg& dlg, const QString& source) {
   request.filter = T(Str::kMdbFilter);
   const QFileInfo from(source);
   request.initialPath = from.absolutePath() + u'/' + from.completeBaseName() + QStringLiteral(".mdb");
-  const QStringList chosen = Ui().FileDialog(&dlg, request);
+  const QStringList chosen = FileDialogOfKind(&dlg, request, DialogFolder::kSequence);
   if (chosen.isEmpty() || chosen.first().isEmpty()) return QString();
   const QFileInfo to(ApplyDefaultExtension(chosen.first(), request.defaultExt));
   if (to.exists() || to.isSymLink()) {
@@ -164,7 +165,7 @@ void OnExportFile(CPelmoraDlg& dlg) {
   }
   const QFileInfo open(dlg.m_strDbPath);
   request.initialPath = open.absolutePath() + u'/' + open.completeBaseName() + u'.' + request.defaultExt;
-  const QStringList chosen = Ui().FileDialog(&dlg, request);
+  const QStringList chosen = FileDialogOfKind(&dlg, request, DialogFolder::kExport);
   if (chosen.isEmpty() || chosen.first().isEmpty()) return;
   const QString out = QFileInfo(ApplyDefaultExtension(chosen.first(), request.defaultExt)).absoluteFilePath();
   if (QFileInfo(out).canonicalFilePath() == open.canonicalFilePath() && open.exists()) {

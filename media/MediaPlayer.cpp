@@ -5,6 +5,7 @@
 // Playing (false, false), Paused (false, true), and Idle with a pending pause
 // (true, true), reached only by a jump while idle.
 #include "app/PelmoraDlg.h"
+#include "app/FileFolders.h"
 
 #include "app/Captions.h"
 
@@ -75,7 +76,7 @@ void CPelmoraDlg::OnMediaOpen() {
   FileDialogSpec request;
   request.filter = Str::T(Str::kMediaFilter);
   request.allowMultiple = true;
-  const QStringList chosen = Ui().FileDialog(this, request);
+  const QStringList chosen = FileDialogOfKind(this, request, DialogFolder::kMedia);
   if (chosen.isEmpty()) return;
   // Of several files picked at once, the first is taken.
   OpenMediaFile(chosen.first());

@@ -1,4 +1,5 @@
 #include "preview/PreviewWindow.h"
+#include "app/FileFolders.h"
 
 #include "app/UiSeam.h"
 #include "app/WindowPlacement.h"
@@ -235,7 +236,7 @@ void CPreviewWindow::ExportImage() {
   spec.defaultExt = QStringLiteral("png");
   spec.filter = Str::T(Str::kPreviewImageFilter) + QStringLiteral("|*.png||");
   spec.confirmOverwrite = true;
-  const QStringList chosen = Ui().FileDialog(this, spec);
+  const QStringList chosen = FileDialogOfKind(this, spec, DialogFolder::kPicture);
   if (chosen.isEmpty()) return;
   const QString why = SaveImage(chosen.front());
   Ui().Notify(this, why.isEmpty() ? Str::T(Str::kPreviewImageSaved).arg(chosen.front()) : why,
@@ -248,7 +249,7 @@ void CPreviewWindow::ExportAnimation() {
   spec.defaultExt = QStringLiteral("mp4");
   spec.filter = Str::T(Str::kPreviewVideoFilter) + QStringLiteral("|*.mp4||");
   spec.confirmOverwrite = true;
-  const QStringList chosen = Ui().FileDialog(this, spec);
+  const QStringList chosen = FileDialogOfKind(this, spec, DialogFolder::kVideo);
   if (!chosen.isEmpty()) ExportAnimationTo(chosen.front());
 }
 

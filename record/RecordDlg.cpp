@@ -2,6 +2,8 @@
 
 #include "record/GamepadDlg.h"
 #include "record/RecordHost.h"
+#include "config/ChannelConfig.h"
+#include "config/IniFile.h"
 #include "res/StringsRecord.h"
 
 #include <QCheckBox>
@@ -10,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -254,4 +257,26 @@ bool CRecordDlg::WritePass() {
   m_merge.reset();
   m_apply->setEnabled(false);
   return true;
+}
+
+void CRecordDlg::HoldArmedAt(int tenths) {
+  if (!m_pass) return;
+  CIniFile ini;
+  ini.SetFileName(m_host->ConfigPath());
+  const ChannelSettings all = ReadAllChannelConfigs(ini);
+  for (int i = 0; i < 16; ++i) {
+    if (!(m_pass->Armed() & (1u << i))) continue;
+    const ChannelConfig& c = all.channels[size_t(i)];
+    const int lo = c.minLimit, hi = std::max(c.minLimit, c.maxLimit);
+    m_host->ShowInput(i, lo + ((hi - lo) * tenths + 5) / 10);  // the next tick samples it
+  }
+}
+
+void CRecordDlg::keyPressEvent(QKeyEvent* e) {
+  const int key = e->key();
+  if (m_pass && key >= Qt::Key_1 && key <= Qt::Key_9 && !(e->modifiers() & ~Qt::KeypadModifier)) {
+    HoldArmedAt(key - Qt::Key_0);
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }

@@ -51,8 +51,13 @@ class CRecordDlg : public QDialog {
   // window through changeEvent).
   void RetranslateUi();
 
+  // During a pass: every armed channel to `tenths` tenths of its range
+  // (keys 1 to 9: 10 % to 90 %), its slider showing it.
+  void HoldArmedAt(int tenths);
+
  protected:
   void changeEvent(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;  // 1..9 during a pass
 
  private:
   qint64 ClockMs() const;

@@ -9,6 +9,7 @@
 #include "sequence/EditGlue.h"
 #include "record/RecordDlg.h"
 #include "record/RecordHost.h"
+#include "res/Templates.h"
 #include "sequence/BoardPath.h"
 #include "sequence/EditHistory.h"
 #include "sequence/RecordList.h"
@@ -19,7 +20,10 @@
 #include "sequence/PlaybackGlue.h"
 #include "timeline/BeatGridStore.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSlider>
 
@@ -127,10 +131,36 @@ class CDialogRecordHost : public CRecordHost {
 
 }  // namespace
 
+namespace {
+// A click on a channel's name above its slider arms or disarms that channel
+// in the record dialog (the dialog's boxes are the keyboard's way).
+class CArmByName : public QObject {
+ public:
+  CArmByName(CPelmoraDlg& dlg, CRecordDlg& rec) : QObject(&rec), m_dlg(dlg), m_rec(rec) {
+    for (int k = 1; k <= 16; ++k)
+      if (QWidget* label = dlg.GetDlgItem(ChannelLabelId(k))) label->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonRelease || !m_rec.isVisible() || m_rec.Recording()) return false;
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+    for (int k = 1; k <= 16; ++k)
+      if (watched == m_dlg.GetDlgItem(ChannelLabelId(k))) m_rec.SetArmed(m_rec.ArmedMask() ^ quint16(1u << (k - 1)));
+    return false;
+  }
+
+ private:
+  CPelmoraDlg& m_dlg;
+  CRecordDlg& m_rec;
+};
+}  // namespace
+
 void OpenRecording(CPelmoraDlg& dlg) {
   CRecordDlg* rec = dlg.findChild<CRecordDlg*>(QString(), Qt::FindDirectChildrenOnly);
   const bool first = !rec;
-  if (!rec) rec = new CRecordDlg(std::make_unique<CDialogRecordHost>(dlg, *dlg.m_sequence), &dlg);
+  if (!rec) {
+    rec = new CRecordDlg(std::make_unique<CDialogRecordHost>(dlg, *dlg.m_sequence), &dlg);
+    new CArmByName(dlg, *rec);
+  }
   rec->show();
   if (first) {
     // Off the channel sliders it records from: at the top of the column

@@ -1,5 +1,6 @@
 #include "remote/RemotePage.h"
 
+#include "res/StringsDetours.h"
 #include "res/StringsRemote.h"
 #include "res/StringsSafety.h"
 
@@ -22,6 +23,7 @@ button{font-size:2em;width:100%;margin:.3em 0;padding:.5em}
 </style></head><body>
 <h1>%TITLE%</h1>
 <button id="play" type="button" title="%PLAYTIP%" aria-describedby="status">%PLAY%</button>
+<button id="fromstart" type="button" title="%FROMSTARTTIP%" aria-describedby="status">%FROMSTART%</button>
 <button id="stop" type="button" title="%STOPTIP%" aria-describedby="status">%STOP%</button>
 <button id="home" type="button" title="%HOMETIP%" aria-describedby="status">%HOME%</button>
 <button id="estop" type="button" title="%ESTOPTIP%" aria-describedby="status">%ESTOP%</button>
@@ -72,6 +74,19 @@ async function command(path) {
   }
 }
 document.getElementById("play").addEventListener("click", () => command("/api/play"));
+async function fromStart() {
+  try {
+    for (const [path, body] of [["/api/stop", "{}"], ["/api/line", '{"line":1}']]) {
+      const r = await call("POST", path, body);
+      if (!r.ok) { document.getElementById("status").textContent = T.refused; return; }
+    }
+  } catch (e) {
+    document.getElementById("status").textContent = T.unreachable;
+    return;
+  }
+  command("/api/play");
+}
+document.getElementById("fromstart").addEventListener("click", fromStart);
 document.getElementById("stop").addEventListener("click", () => command("/api/stop"));
 document.getElementById("home").addEventListener("click", () => command("/api/home"));
 document.getElementById("estop").addEventListener("click", () => command("/api/estop"));
@@ -103,6 +118,8 @@ QByteArray RemotePageHtml() {
   page.replace(QStringLiteral("%TITLE%"), Html(Str::kRemoteTitle));
   page.replace(QStringLiteral("%PLAYTIP%"), Html(Str::kRemotePlayTip));
   page.replace(QStringLiteral("%PLAY%"), Html(Str::kRemotePlay));
+  page.replace(QStringLiteral("%FROMSTARTTIP%"), Html(Str::kRemoteFromStartTip));
+  page.replace(QStringLiteral("%FROMSTART%"), Html(Str::kPlayFromStart));
   page.replace(QStringLiteral("%STOPTIP%"), Html(Str::kRemoteStopTip));
   page.replace(QStringLiteral("%STOP%"), Html(Str::kRemoteStop));
   page.replace(QStringLiteral("%STATUS%"), Html(Str::kRemoteStatus));

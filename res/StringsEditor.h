@@ -11,6 +11,11 @@ namespace Str {
 // follow a pointer that rests on a line (and the wheel); otherwise only
 // clicks and keys select.
 inline constexpr char kTrackSelectKey[] = PELMORA_NAME("悬停选择");
+// "滑竿向上增大=1": the channel sliders' up is a larger value.
+inline constexpr char kSliderUpKey[] = PELMORA_NAME("滑竿向上增大");
+// The value box under a channel's slider.
+inline constexpr char kValueBoxMeaning[] =
+    QT_TRANSLATE_NOOP("Pelmora", "输入位置，按回车或离开此框后滑竿移到该位置（限于通道的上下限）");
 
 // config.ini: where the main window was left ("[窗口]", "左" and "上", in
 // screen pixels); the timeline's place in its own section with the same keys.

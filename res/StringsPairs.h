@@ -42,4 +42,21 @@ inline constexpr char kPairsLeftOut[] =
 // Commands (menu "操作" and the record list's context menu).
 inline constexpr char kMirrorPose[] = QT_TRANSLATE_NOOP("Pelmora", "镜像姿势");
 inline constexpr char kMirrorRows[] = QT_TRANSLATE_NOOP("Pelmora", "镜像行");
+inline constexpr char kPasteMirrored[] = QT_TRANSLATE_NOOP("Pelmora", "粘贴镜像");
+
+// "镜像与联动表" (menu "操作"): every channel's twin and link in one table.
+inline constexpr char kPairsTableMenu[] = QT_TRANSLATE_NOOP("Pelmora", "镜像与联动表...");
+inline constexpr char kPairsTableTitle[] = QT_TRANSLATE_NOOP("Pelmora", "镜像与联动");
+inline constexpr char kPairsTableName[] = QT_TRANSLATE_NOOP("Pelmora", "镜像与联动表");
+inline constexpr char kPairsTableTip[] =
+    QT_TRANSLATE_NOOP("Pelmora", "每个通道一行：它的镜像通道（中线表示在中线上）和它跟随的通道；写入时一次保存全部");
+inline constexpr char kPairsColumnChannel[] = QT_TRANSLATE_NOOP("Pelmora", "通道");
+inline constexpr char kPairsNone[] = QT_TRANSLATE_NOOP("Pelmora", "无");
+inline constexpr char kPairsCentreLine[] = QT_TRANSLATE_NOOP("Pelmora", "中线");
+inline constexpr char kPairsOpposite[] = QT_TRANSLATE_NOOP("Pelmora", "反向 %1");
+inline constexpr char kPairsMirrorOf[] = QT_TRANSLATE_NOOP("Pelmora", "%1的镜像通道");
+inline constexpr char kPairsLinkOf[] = QT_TRANSLATE_NOOP("Pelmora", "%1的联动通道");
+inline constexpr char kPairsWrite[] = QT_TRANSLATE_NOOP("Pelmora", "写入(&W)");
+inline constexpr char kPairsClose[] = QT_TRANSLATE_NOOP("Pelmora", "关闭(&C)");
+inline constexpr char kPairsConfirm[] = QT_TRANSLATE_NOOP("Pelmora", "把镜像与联动设置写入 config.ini（%1 项改动）？");
 }  // namespace Str

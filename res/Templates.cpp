@@ -2,6 +2,7 @@
 
 #include "res/Strings.h"
 #include "res/StringsBeat.h"
+#include "res/StringsDetours.h"
 #include "res/StringsEdit.h"
 #include "res/StringsInterchange.h"
 #include "res/StringsShowWindow.h"
@@ -205,10 +206,11 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
         {Str::kEditPaste, ID_EDIT_PASTE_ROWS}, {Str::kEditMoveUp, ID_EDIT_MOVE_UP},
         {Str::kEditMoveDown, ID_EDIT_MOVE_DOWN}, {nullptr, 0}, {Str::kEditUndo, ID_EDIT_UNDO},
         {Str::kEditRedo, ID_EDIT_REDO}, {nullptr, 0}, {Str::kMirrorPose, ID_MIRROR_POSE},
-        {Str::kMirrorRows, ID_MIRROR_ROWS}, {nullptr, 0}, {Str::kSafetyMenu, ID_SAFETY_SETTINGS},
+        {Str::kMirrorRows, ID_MIRROR_ROWS}, {Str::kPasteMirrored, ID_PASTE_MIRRORED}, {Str::kPairsTableMenu, ID_PAIRS_TABLE}, {nullptr, 0}, {Str::kSafetyMenu, ID_SAFETY_SETTINGS},
         {Str::kHomeMenu, ID_HOME}, {Str::kEmergencyStopMenu, ID_EMERGENCY_STOP}}},
       {QT_TRANSLATE_NOOP("Pelmora", "动作播放"),
        {{QT_TRANSLATE_NOOP("Pelmora", "自动播放/停止"), 1041},
+        {Str::kPlayFromStart, ID_PLAY_FROM_START},
         {QT_TRANSLATE_NOOP("Pelmora", "上一个"), 1044},
         {QT_TRANSLATE_NOOP("Pelmora", "下一个"), 1045},
         {nullptr, 0},

@@ -104,11 +104,14 @@ enum : int { ID_TIMELINE = 32860 };
 
 // Mirror twins (menu "操作" and the record list's context menu).
 enum : int { ID_MIRROR_POSE = 32890, ID_MIRROR_ROWS = 32891 };
+enum : int { ID_PAIRS_TABLE = 32893, ID_PASTE_MIRRORED = 32894 };  // 操作 > 镜像与联动表
 enum : int { ID_RECORD = 32880 };  // 动作播放 > 录制
 // Motion from the sound (menu "动作播放").
 enum : int { ID_SOUND_MOUTH = 32925 };
 // Menu "动作播放": play once, a choice (checked) rather than a command.
 enum : int { ID_PLAY_ONCE = 32882 };
+// Menu "动作播放": automatic playback from line 1.
+enum : int { ID_PLAY_FROM_START = 32884 };
 // The stick-figure preview (menu "媒体播放").
 enum : int { ID_PREVIEW = 32960 };
 // Safe start and safe stop (menu "操作").

@@ -3316,5 +3316,65 @@ Limited to %1 steps/s: %2 ms late</translation>
         <source>滑竿、通道名称和数值显示哪一块舵机板的 16 个通道；启用滑竿时只移动这块板</source>
         <translation>Which servo board's 16 channels the sliders, channel names and values show; with the sliders enabled only this board moves</translation>
     </message>
+    <message>
+        <source>输入位置，按回车或离开此框后滑竿移到该位置（限于通道的上下限）</source>
+        <translation>Type a position: Enter or leaving the box moves the slider there (within the channel&apos;s limits)</translation>
+    </message>
+    <message>
+        <source>从头播放</source>
+        <translation>Play from the start</translation>
+    </message>
+    <message>
+        <source>序列中还没有行，无法播放。</source>
+        <translation>The sequence has no lines yet; there is nothing to play.</translation>
+    </message>
+    <message>
+        <source>停止后从第 1 行开始播放</source>
+        <translation>Stops, then plays from line 1</translation>
+    </message>
+    <message>
+        <source>镜像与联动表...</source>
+        <translation>Mirror and link table...</translation>
+    </message>
+    <message>
+        <source>镜像与联动</source>
+        <translation>Mirror and links</translation>
+    </message>
+    <message>
+        <source>镜像与联动表</source>
+        <translation>Mirror and link table</translation>
+    </message>
+    <message>
+        <source>每个通道一行：它的镜像通道（中线表示在中线上）和它跟随的通道；写入时一次保存全部</source>
+        <translation>A row per channel: its mirror twin (centre line: on the centre line) and the channel it follows; Write saves them all at once</translation>
+    </message>
+    <message>
+        <source>中线</source>
+        <translation>Centre line</translation>
+    </message>
+    <message>
+        <source>反向 %1</source>
+        <translation>Opposite %1</translation>
+    </message>
+    <message>
+        <source>%1的镜像通道</source>
+        <translation>Mirror twin of %1</translation>
+    </message>
+    <message>
+        <source>%1的联动通道</source>
+        <translation>Link of %1</translation>
+    </message>
+    <message>
+        <source>关闭(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>把镜像与联动设置写入 config.ini（%1 项改动）？</source>
+        <translation>Write the mirror and link settings to config.ini (%1 changes)?</translation>
+    </message>
+    <message>
+        <source>粘贴镜像</source>
+        <translation>Paste mirrored</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 // leaves the current sequence open and working.
 #include "app/PelmoraDlg.h"
 #include "sequence/EditGlue.h"
+#include "app/FileFolders.h"
 #include "app/UiSeam.h"
 #include "legacy/JetUi.h"
 #include "legacy/SequenceOpen.h"
@@ -20,12 +21,14 @@ void CPelmoraDlg::OnNewDatabase() {
   m_edits->StartHistory();
   m_listRecords->DeleteAllItems();
   SetTitleFromDbPath();
+  KeepFolderOf(DialogFolder::kSequence, path);
 }
 
 void CPelmoraDlg::OnLoadDatabase() {
   const QString path = ChooseSequenceFile(this, false, m_strDbPath);
   if (path.isEmpty()) return;
   OpenSequenceAsLoaded(path);
+  KeepFolderOf(DialogFolder::kSequence, path);  // opened: the folder was used
 }
 
 void CPelmoraDlg::OpenSequenceAsLoaded(const QString& path) {
@@ -51,4 +54,5 @@ void CPelmoraDlg::OnSaveDatabaseAs() {
     return;
   }
   m_edits->StartHistory();  // edits from here on are edits after the copy
+  KeepFolderOf(DialogFolder::kSequence, path);
 }

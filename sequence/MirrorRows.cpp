@@ -14,7 +14,13 @@
 #include "sequence/SequenceDocument.h"
 #include "sequence/SequenceUi.h"
 
+#include "res/StringsEdit.h"
+#include "sequence/RowClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QSlider>
 #include <algorithm>
 
 void OnMirrorRows(CPelmoraDlg& dlg) {
@@ -36,4 +42,21 @@ void OnMirrorRows(CPelmoraDlg& dlg) {
     poses.emplace_back(n, pose);
   }
   dlg.m_edits->FollowRowChange(dlg.m_edits->History().ModifyPoses(poses));
+}
+
+// "粘贴镜像": the copied rows pasted as 粘贴行 pastes them (after the marked
+// line, else at the end; one step of 撤销), each pose mirrored.
+void OnPasteMirrored(CPelmoraDlg& dlg) {
+  if (!SequenceOpenOrTell(&dlg)) return;
+  ParsedRows parsed = RowsFromText(QGuiApplication::clipboard()->text());
+  if (!parsed.why.isEmpty()) {
+    Ui().MessageBox(&dlg, Str::T(Str::kPasteRefused).arg(parsed.why), MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  std::vector<MotionRecord> rows = MirroredRows(std::move(parsed.rows), ChannelPairsOf(dlg));
+  const int total = MediaTimeMs(dlg.m_sliderMedia->value());
+  for (MotionRecord& r : rows) r.totalTime = total;
+  const int mark = dlg.m_listRecords->GetSelectionMark();
+  const int count = dlg.m_sequence->RowCount();
+  dlg.m_edits->FollowRowChange(dlg.m_edits->History().Paste(mark < 0 || mark >= count ? count : mark + 1, rows));
 }

@@ -1,5 +1,7 @@
 #include "sequence/RowClipboard.h"
 
+#include "config/ChannelPairs.h"
+
 #include "res/Strings.h"
 #include "res/StringsEdit.h"
 #include "sequence/CellCheck.h"
@@ -64,4 +66,12 @@ ParsedRows RowsFromText(const QString& text) {
   }
   if (out.rows.empty()) return fail(Str::T(Str::kPasteEmpty));
   return out;
+}
+
+std::vector<MotionRecord> MirroredRows(std::vector<MotionRecord> rows, const ChannelPairs& pairs) {
+  for (MotionRecord& r : rows) {
+    r.positions = MirrorPose(r.positions, pairs);
+    ApplyLinks(r.positions, pairs);
+  }
+  return rows;
 }

@@ -23,3 +23,8 @@ struct ParsedRows {
   QString why;
 };
 ParsedRows RowsFromText(const QString& text);
+
+struct ChannelPairs;
+// The rows with every pose mirrored through the pairs and the linked channels
+// derived, as "镜像行" makes them ("粘贴镜像": the copied phrase on the other side).
+std::vector<MotionRecord> MirroredRows(std::vector<MotionRecord> rows, const ChannelPairs& pairs);

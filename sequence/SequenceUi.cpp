@@ -1,4 +1,5 @@
 #include "sequence/SequenceUi.h"
+#include "app/FileFolders.h"
 
 #include "app/PelmoraDlg.h"
 #include "app/WindowBoards.h"
@@ -56,7 +57,7 @@ QString ChooseSequenceFile(QWidget* parent, bool save, const QString& current) {
   request.initialPath = current;
   request.filter = Str::T(Str::kMdbFilter);
   request.confirmOverwrite = save;
-  const QStringList chosen = Ui().FileDialog(parent, request);
+  const QStringList chosen = FileDialogOfKind(parent, request, DialogFolder::kSequence, false);
   if (chosen.isEmpty() || chosen.first().isEmpty()) return {};
   const QFileInfo file(ApplyDefaultExtension(chosen.first(), request.defaultExt));
   QDir::setCurrent(file.absolutePath());

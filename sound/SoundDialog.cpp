@@ -1,4 +1,5 @@
 #include "sound/SoundDialog.h"
+#include "app/FileFolders.h"
 
 #include "app/UiSeam.h"
 #include "link/RateCode.h"
@@ -212,7 +213,7 @@ void CSoundDialog::SourceChosen() {
 void CSoundDialog::ChooseFile() {
   FileDialogSpec request;
   request.filter = m_fromCues->isChecked() ? Str::T(Str::kMouthCuesFilter) : Str::T(Str::kMouthVoiceFilter);
-  const QStringList paths = Ui().FileDialog(this, request);
+  const QStringList paths = FileDialogOfKind(this, request, DialogFolder::kVoice);
   if (!paths.isEmpty()) m_file->setText(paths.first());
 }
 

@@ -85,7 +85,7 @@ class TestEditCommands : public QObject {
     QVERIFY(operate);
     QStringList items;
     for (QAction* a : operate->actions()) items << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(items.mid(7).join(u'|'), U("-|插入|复制行|粘贴行|上移|下移|-|撤销|重做|-|镜像姿势|镜像行|-|安全设置…|归位|急停"));
+    QCOMPARE(items.mid(7).join(u'|'), U("-|插入|复制行|粘贴行|上移|下移|-|撤销|重做|-|镜像姿势|镜像行|粘贴镜像|镜像与联动表...|-|安全设置…|归位|急停"));
 
     const std::pair<int, QKeySequence> keys[] = {
         {ID_EDIT_INSERT_ROW, QKeySequence(Qt::Key_Insert)},
@@ -113,7 +113,7 @@ class TestEditCommands : public QObject {
     QCOMPARE(w.List()->contextMenuPolicy(), Qt::ActionsContextMenu);
     QStringList context;
     for (QAction* a : w.List()->actions()) context << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(context.join(u'|'), U("插入|复制行|粘贴行|-|上移|下移|-|删除|-|撤销|重做|-|镜像姿势|镜像行"));
+    QCOMPARE(context.join(u'|'), U("插入|复制行|粘贴行|-|上移|下移|-|删除|-|撤销|重做|-|镜像姿势|镜像行|粘贴镜像"));
     QVERIFY(!w.Action(ID_EDIT_UNDO)->isEnabled());
     QVERIFY(!w.Action(ID_EDIT_REDO)->isEnabled());
   }

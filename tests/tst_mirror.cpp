@@ -120,6 +120,32 @@ class TestMirror : public QObject {
     QCOMPARE(StoredRows(db), after);
   }
 
+  // 粘贴镜像 (Ctrl+Shift+V in the list): the copied rows go in after the
+  // marked line, mirrored (1 and 2 twins, centres 125 and 100), channel 6
+  // derived from 5 the opposite way; one 撤销 takes both away.
+  void pasteMirrored() {
+    CWindow w({Mirror(1, 2), Link(6, -5)}, 2);
+    const QString db = w.Path("data.mdb");
+    const QStringList before = StoredRows(db);
+    QGuiApplication::clipboard()->setText(RowText(300, {{1, 150}, {2, 90}, {5, 140}}) + "\n" +
+                                          RowText(400, {{1, 20}}) + "\n");
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.dlg->show();
+    QApplication::setActiveWindow(w.dlg.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.dlg.get()));
+    w.dlg->m_listRecords->setFocus();
+    QTest::keyClick(w.dlg->m_listRecords, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(w.ui.messages.isEmpty());
+    const QList<QList<int>> rows = PoseRows(db);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[1].mid(0, 7), (QList<int>{300, 135, 75, 125, 125, 140, 110}));
+    QCOMPARE(rows[2].mid(0, 7), (QList<int>{400, 100, 205, 125, 125, 125, 125}));
+    QCOMPARE(rows[3][0], 210);  // the file's second row after them
+    QVERIFY(w.dlg->m_listRecords->actions().contains(w.dlg->MenuAction(ID_PASTE_MIRRORED)));
+    w.dlg->OnCommand(ID_EDIT_UNDO);
+    QCOMPARE(StoredRows(db), before);
+  }
+
   void mirrorRowsWithoutASelectionAsks() {
     CWindow w({Mirror(1, 2)}, 2);
     const QStringList before = StoredRows(w.Path("data.mdb"));

@@ -3,6 +3,8 @@
 // rows with their largest error, and written as one pass; what it says
 // without armed channels and with more armed than the line follows.
 #include "record/RecordDlg.h"
+#include "config/IniFile.h"
+#include "config/ChannelConfig.h"
 #include "record/RecordHost.h"
 #include "res/StringsRecord.h"
 #include "support/ShownTexts.h"
@@ -36,7 +38,7 @@ struct Host : CRecordHost {
     }
   }
   Pose Inputs() override { return inputs; }
-  void ShowInput(int, int) override {}
+  void ShowInput(int index, int position) override { inputs[size_t(index)] = position; }
   QString ConfigPath() override { return dir.filePath(QStringLiteral("config.ini")); }
   qint64 SelectedLineMs() override { return 1000; }
   int BarMs() override { return 0; }
@@ -70,7 +72,45 @@ class TestRecordDlg : public QObject {
   void moreArmedThanTheLineFollows();
   void everyControlNamed();
   void followsALanguageSwitch();
+  void digitKeysHoldTheArmedChannel_data();
+  void digitKeysHoldTheArmedChannel();
 };
+
+// Keys 1..9 during a pass: the armed channel (limits 20..220 here) to 10 %..90 %
+// of its range, sampled at the next tick; the others and a dialog with no
+// pass take nothing.
+void TestRecordDlg::digitKeysHoldTheArmedChannel_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("expected");
+  QTest::newRow("1") << int(Qt::Key_1) << 40;
+  QTest::newRow("5") << int(Qt::Key_5) << 120;
+  QTest::newRow("9") << int(Qt::Key_9) << 200;
+}
+void TestRecordDlg::digitKeysHoldTheArmedChannel() {
+  QFETCH(int, key);
+  QFETCH(int, expected);
+  auto owned = std::make_unique<Host>();
+  Host& host = *owned;
+  QVERIFY(WriteDefaultConfig(host.ConfigPath()));
+  CIniFile ini;
+  ini.SetFileName(host.ConfigPath());
+  ini.GetInt(QStringLiteral("x"), QStringLiteral("y"), 0);
+  QVERIFY(ini.WriteStrings({{QStringLiteral("通道3"), QStringLiteral("最小极限"), QStringLiteral("20")},
+                            {QStringLiteral("通道3"), QStringLiteral("最大极限"), QStringLiteral("220")}}));
+  CRecordDlg dlg(std::move(owned), nullptr);
+  dlg.SetArmed(0b100);  // channel 3
+  QTest::keyClick(&dlg, Qt::Key(key));
+  QCOMPARE(host.inputs[2], 125);  // no pass yet
+  dlg.StartPass();
+  QTest::keyClick(&dlg, Qt::Key(key));
+  QCOMPARE(host.inputs[2], expected);
+  QCOMPARE(host.inputs[0], 125);
+  host.clock = 1000;
+  dlg.Tick();
+  QCOMPARE(host.last[2], expected);  // sent live as the hand's position
+  QCOMPARE(host.last[0], 125);
+  dlg.StopPass();
+}
 
 void TestRecordDlg::passFromTheSelectedLine() {
   auto owned = std::make_unique<Host>();

@@ -102,7 +102,31 @@ class TestRecordWindow : public QObject {
   void rowsPlayTheUnarmedChannelsLiveSendsTheArmed();
   void wholePassOverMusicUndoneAndRedone();
   void closingTheWindowEndsAPass();
+  void aClickOnAChannelsNameArmsIt();
 };
+
+// A click on 通道5's name above its slider arms channel 5 in the open record
+// dialog, a second click disarms it; during a pass a click changes nothing.
+void TestRecordWindow::aClickOnAChannelsNameArmsIt() {
+  CTestWindow w;
+  QVERIFY(w.Start());
+  w.dlg->show();
+  CRecordDlg* rec = OpenRecordDlg(*w.dlg);
+  QVERIFY(rec);
+  rec->SetArmed(0b1);
+  QWidget* name = w.dlg->GetDlgItem(ChannelLabelId(5));
+  QTest::mouseClick(name, Qt::LeftButton);
+  QCOMPARE(rec->ArmedMask(), quint16(0b10001));
+  QTest::mouseClick(name, Qt::LeftButton);
+  QCOMPARE(rec->ArmedMask(), quint16(0b1));
+  AddRows(*w.dlg, {{400, 60, 200, 30}});
+  w.dlg->m_listRecords->SetSelectionMark(0);
+  rec->StartPass();
+  QVERIFY(rec->Recording());
+  QTest::mouseClick(name, Qt::LeftButton);
+  QCOMPARE(rec->ArmedMask(), quint16(0b1));
+  rec->StopPass();
+}
 
 // Three rows move channels 1 and 2 (and 3, which is armed); during the pass
 // channel 3 follows its slider. What reaches the board: the rows' timed moves

@@ -196,6 +196,28 @@ class TestRemotePage : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(browser.Evaluate(page, status).startsWith(QString::fromUtf8("已急停")), 5000);
   }
 
+  // 从头播放 on the phone: stop, line 1, play, in that order.
+  void pageFromStart() {
+    REQUIRE_TOOL("chromium", "chromium");
+    InstallLanguage(UiLanguage::Chinese);
+    CStubRemoteTarget target({true, 5, 7, 0, QStringLiteral("show.db")});  // playing line 5 of 7
+    CHttpListener http(target);
+    QVERIFY(http.Listen(QHostAddress::LocalHost, 0, {}).isEmpty());
+    CBrowser browser;
+    QVERIFY(browser.Start());
+    const QString page = browser.Open(QStringLiteral("http://127.0.0.1:%1/").arg(http.Port()));
+    QVERIFY(!page.isEmpty());
+    const QString status = QStringLiteral("document.getElementById('status').textContent");
+    QTRY_VERIFY_WITH_TIMEOUT(browser.Evaluate(page, status).startsWith(Str::T(Str::kRemotePlaying)), 15000);
+    QCOMPARE(browser.Evaluate(page, "document.getElementById('fromstart').textContent"), QString::fromUtf8("从头播放"));
+    QVERIFY(!browser.Evaluate(page, "document.getElementById('fromstart').title").isEmpty());
+    browser.Evaluate(page, "document.getElementById('fromstart').click()");
+    QTRY_COMPARE(target.plays, 1);
+    QCOMPARE(target.stops, 1);
+    QCOMPARE(target.line, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(browser.Evaluate(page, status).contains(QStringLiteral("第 1 行，共 7 行")), 5000);
+  }
+
   // The page speaks the language of the run.
   void pageInTheLanguageOfTheRun_data() {
     QTest::addColumn<int>("language");
