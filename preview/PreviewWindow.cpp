@@ -2,6 +2,7 @@
 #include "app/FileFolders.h"
 
 #include "app/UiSeam.h"
+#include "app/FramePlace.h"
 #include "app/WindowPlacement.h"
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
@@ -294,13 +295,24 @@ void CPreviewWindow::ShowBeside() {
     const QScreen* screen = main->screen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
     const QRect column = PlanWindows(avail, main->frameGeometry()).board;
-    QSize want = sizeHint().expandedTo(QSize(440, 330)).boundedTo(avail.size());
-    QPoint at(column.right() + 1 - want.width(), column.top());
-    if (const std::optional<QPoint> kept = ReadPreviewPlace(m_host->ConfigPath())) at = *kept;
-    resize(want);
+    const QSize want = sizeHint().expandedTo(QSize(440, 330)).boundedTo(avail.size());
+    const std::optional<QPoint> kept = ReadPreviewPlace(m_host->ConfigPath());
+    // Placed by its frame, so that a window manager's title bar stays on the screen.
+    auto place = [this, want, column, kept, avail](const QMargins& margins) {
+      const QSize frame = want + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+      QRect at(QPoint(column.right() + 1 - frame.width(), column.top()), frame);
+      if (kept) at.moveTopLeft(*kept);
+      PlaceFrame(*this, at, avail, margins);
+    };
+    winId();  // the frame's margins, where the window system gives them before showing
+    // Until the window manager frames this window, its frame is taken to be the main window's.
+    const QMargins margins = FrameMargins(*this, FrameMargins(*main));
+    place(margins);
     show();
-    const QSize frame = frameGeometry().size() - size();
-    move(OnScreen(QRect(at, want + frame), avail).topLeft());
+    PlaceAgainWhenFramed(*this, margins, [this, place](const QMargins& real) {
+      place(real);
+      m_placedAt = pos();
+    });
     m_placedAt = pos();
   }
   show();
