@@ -14,6 +14,7 @@
 #include "media/MediaFallback.h"
 #include "media/MediaService.h"
 #include "res/Strings.h"
+#include "sequence/SongGlue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +91,7 @@ void CPelmoraDlg::OpenMediaFile(const QString& path) {
     m_mediaFallback->Keep({m_strMediaPath, !m_bMediaStopped,
                            m_bMediaStopped ? 0 : qint64(QueryMediaStatus(MCI_STATUS_POSITION))});
   m_strMediaPath = path;
+  KeepSongOfSequence(*m_sequence, path);  // the open sequence is made with this song
   // As with the sequence dialogs, the current folder moves to the file's
   // folder; the board's data files are generated there.
   QDir::setCurrent(QFileInfo(m_strMediaPath).absolutePath());

@@ -86,6 +86,9 @@ inline constexpr char kConfirmDelete[] = QT_TRANSLATE_NOOP("Pelmora", "确定删
 inline constexpr char kNoDatabase[] = QT_TRANSLATE_NOOP("Pelmora", "没有打开的动作文件，请先新建或载入一个文件！");
 inline constexpr char kMdbFilter[] = QT_TRANSLATE_NOOP("Pelmora", "Access文件(*.mdb)|*.mdb||");
 inline constexpr char kSaveAsFailed[] = QT_TRANSLATE_NOOP("Pelmora", "另存失败：%1");
+// A loaded sequence names the song it was made with (%1, its path).
+inline constexpr char kOpenSequenceSong[] =
+    QT_TRANSLATE_NOOP("Pelmora", "这个序列是和歌曲“%1”一起做的。现在打开这首歌曲吗？");
 inline constexpr char kCommandFailed[] = QT_TRANSLATE_NOOP("Pelmora", "命令失败。");
 inline constexpr char kInternalError[] = QT_TRANSLATE_NOOP("Pelmora", "内部应用程序出错。");
 

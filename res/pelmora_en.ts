@@ -104,6 +104,10 @@
         <translation>Save as failed: %1</translation>
     </message>
     <message>
+        <source>这个序列是和歌曲“%1”一起做的。现在打开这首歌曲吗？</source>
+        <translation>This sequence was made with the song “%1”. Open the song now?</translation>
+    </message>
+    <message>
         <source>命令失败。</source>
         <translation>Command failed.</translation>
     </message>

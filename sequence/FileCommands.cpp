@@ -11,6 +11,7 @@
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 #include "sequence/SequenceUi.h"
+#include "sequence/SongGlue.h"
 
 void CPelmoraDlg::OnNewDatabase() {
   const QString path = ChooseSequenceFile(this, true, m_strDbPath);
@@ -29,6 +30,8 @@ void CPelmoraDlg::OnLoadDatabase() {
   if (path.isEmpty()) return;
   OpenSequenceAsLoaded(path);
   KeepFolderOf(DialogFolder::kSequence, path);  // opened: the folder was used
+  const QString song = SongChosenToOpen(this, *m_sequence, m_bMediaOpened ? m_strMediaPath : QString());
+  if (!song.isEmpty()) OpenMediaFile(song);
 }
 
 void CPelmoraDlg::OpenSequenceAsLoaded(const QString& path) {
