@@ -79,7 +79,10 @@ void CPelmoraDlg::OnMediaOpen() {
   request.allowMultiple = true;
   const QStringList chosen = FileDialogOfKind(this, request, DialogFolder::kMedia);
   if (chosen.isEmpty()) return;
-  // Of several files picked at once, the first is taken.
+  // Of several files picked at once, the first is taken. The open sequence
+  // is made with the song the operator chose (a show's items, which open
+  // their own music, write nothing into their files).
+  KeepSongOfSequence(*m_sequence, chosen.first());
   OpenMediaFile(chosen.first());
 }
 
@@ -91,7 +94,6 @@ void CPelmoraDlg::OpenMediaFile(const QString& path) {
     m_mediaFallback->Keep({m_strMediaPath, !m_bMediaStopped,
                            m_bMediaStopped ? 0 : qint64(QueryMediaStatus(MCI_STATUS_POSITION))});
   m_strMediaPath = path;
-  KeepSongOfSequence(*m_sequence, path);  // the open sequence is made with this song
   // As with the sequence dialogs, the current folder moves to the file's
   // folder; the board's data files are generated there.
   QDir::setCurrent(QFileInfo(m_strMediaPath).absolutePath());
