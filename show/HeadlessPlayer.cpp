@@ -32,10 +32,8 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
-#include <limits>
 
 namespace {
-constexpr qint64 kToTheEnd = std::numeric_limits<qint32>::max();
 constexpr int kDrainTickMs = 5;
 constexpr int kDrainMaxMs = 3000;  // the outbox holds about one second of the line
 }  // namespace
@@ -46,6 +44,7 @@ CHeadlessPlayer::CHeadlessPlayer(HeadlessSetup setup, QObject* parent)
       m_comm(new CMSComm(this)),
       m_watch(new CPortWatch(*m_comm, this)),
       m_boards(new CShowBoards(this)),
+      m_music(m_setup.mediaFactory),
       m_drain(new QTimer(this)) {
   m_writer = std::make_unique<CBoardWriter>([comm = m_comm](const QByteArray& bytes) { comm->SetOutput(bytes); });
   m_writer->SetDiscard([comm = m_comm] { comm->DiscardWaiting(); });
@@ -72,7 +71,6 @@ CHeadlessPlayer::CHeadlessPlayer(HeadlessSetup setup, QObject* parent)
 // Playback ends before the writer it writes through.
 CHeadlessPlayer::~CHeadlessPlayer() {
   m_session.reset();
-  if (m_media && m_mediaDevice) m_media->Close(m_mediaDevice);
 }
 
 CPlaybackEngine& CHeadlessPlayer::Engine() { return m_session->Engine(); }
@@ -105,13 +103,11 @@ int CHeadlessPlayer::Start() {
       Say(Str::T(Str::kShowMediaFailed).arg(mediaFile, Str::T(Str::kMediaNoFile)));
       return 1;
     }
-    m_media = m_setup.mediaFactory ? m_setup.mediaFactory() : CreateAudioMediaService();
     // Music that cannot be played is said and left out; the rows go on.
-    connect(m_media.get(), &CMediaService::Error, this,
+    connect(&m_music.Service(), &CMediaService::Error, this,
             [this, mediaFile](unsigned, const QString& why) { Say(Str::T(Str::kShowMediaFailed).arg(mediaFile, why)); },
             Qt::QueuedConnection);
-    m_mediaDevice = m_media->Open(mediaFile);
-    m_media->SetTimeFormatMs(m_mediaDevice);
+    m_music.Open(mediaFile);
   }
   if (m_setup.show.remote.Any()) {
     m_remote = new CRemoteControl(*this, this);
@@ -232,32 +228,6 @@ void CHeadlessPlayer::Quit(int code, bool home) {
 
 // ---- The session's host -------------------------------------------------------
 
-PlayerNow CHeadlessPlayer::Player() {
-  PlayerNow p;
-  if (!m_media) return p;
-  p.state = m_music;
-  p.media = m_media.get();
-  p.device = m_mediaDevice;
-  p.toMs = kToTheEnd;
-  return p;
-}
-
-void CHeadlessPlayer::TogglePlayer() {
-  if (m_music == PlayerNow::Playing) {
-    m_media->Pause(m_mediaDevice);
-    m_music = PlayerNow::Paused;
-  } else {
-    m_media->Resume(m_mediaDevice);
-    m_music = PlayerNow::Playing;
-  }
-}
-
-// Paused, and prepared afresh when playback starts again.
-void CHeadlessPlayer::PausePlayer() {
-  m_media->Pause(m_mediaDevice);
-  m_music = PlayerNow::Stopped;
-}
-
 void CHeadlessPlayer::RowPlayed(int line, const Pose&, int, int next) {
   m_selected = next < 0 ? line : m_session->NextLine();
   SayVerbose(Str::T(Str::kShowRowSent).arg(line + 1));
@@ -308,7 +278,7 @@ RemoteStatus CHeadlessPlayer::Status() {
   const int played = m_session->RowBeingPlayed();
   s.line = (played >= 0 ? played : m_selected) + 1;
   s.rows = int(m_rows.size());
-  s.mediaMs = m_media && m_music == PlayerNow::Playing ? qint64(m_media->StatusPosition(m_mediaDevice)) : 0;
+  s.mediaMs = m_music.PlayingMs();
   s.file = QFileInfo(FileName()).fileName();
   s.estop = m_session->EmergencyStopped();
   s.sync = SyncStatus();

@@ -19,6 +19,7 @@
 
 #include "app/StartupOptions.h"
 #include "config/BoardConfig.h"
+#include "media/ShowMusic.h"
 #include "play/PlayHost.h"
 #include "remote/RemoteTarget.h"
 #include "sequence/PlaybackEngine.h"
@@ -90,10 +91,10 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost,
   // The session's host: the file's rows and the music's one device, opened
   // at the start and prepared again at every start of playback.
   std::vector<PlayRow> PlayRows() override { return m_rows; }
-  PlayerNow Player() override;
-  void OpenPlayer() override { m_music = PlayerNow::Paused; }
-  void TogglePlayer() override;
-  void PausePlayer() override;
+  PlayerNow Player() override { return m_music.Now(); }
+  void OpenPlayer() override { m_music.Hold(); }
+  void TogglePlayer() override { m_music.Toggle(); }
+  void PausePlayer() override { m_music.Pause(); }  // prepared afresh at the next start
   void RowPlayed(int line, const Pose& pose, int stepTimeMs, int next) override;
   void PlayEnded() override;
 
@@ -127,9 +128,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost,
   CShowBoards* m_boards;        // boards 2..8 with a device
   BoardSettings m_boardSettings;
   CRemoteControl* m_remote = nullptr;
-  std::unique_ptr<CMediaService> m_media;
-  unsigned m_mediaDevice = 0;
-  PlayerNow::State m_music = PlayerNow::Stopped;  // with m_media
+  CShowMusic m_music;  // --media
   QTimer* m_drain;
   bool m_quitting = false;
   int m_selected = 0;  // the line played next, 0-based

@@ -13,14 +13,9 @@
 
 #include <QFileInfo>
 #include <QTimer>
-#include <limits>
-
-namespace {
-constexpr qint64 kToTheEnd = std::numeric_limits<qint32>::max();
-}
 
 CShowDeck::CShowDeck(ShowDeckSetup setup, QObject* parent)
-    : QObject(parent), m_setup(std::move(setup)), m_graceful(new QTimer(this)) {
+    : QObject(parent), m_setup(std::move(setup)), m_music(m_setup.mediaFactory), m_graceful(new QTimer(this)) {
   m_session = std::make_unique<CPlaySession>(static_cast<CPlayHost&>(*this), m_setup.writer);
   m_session->SetLatency(m_setup.latencyMs);
   if (m_setup.boards) m_session->Engine().SetBoardLines(m_setup.boards->Lines());
@@ -81,22 +76,15 @@ bool CShowDeck::OpenMusic(const QString& path, QString* why) {
     *why = path + QStringLiteral(": ") + Str::T(Str::kMediaNoFile);
     return false;
   }
-  if (!m_media) m_media = m_setup.mediaFactory ? m_setup.mediaFactory() : CreateAudioMediaService();
-  m_device = m_media->Open(path);
-  if (m_device == 0) {
+  if (!m_music.Open(path)) {
+    m_music.Close();
     *why = path;
     return false;
   }
-  m_media->SetTimeFormatMs(m_device);
-  m_music = PlayerNow::Stopped;
   return true;
 }
 
-void CShowDeck::CloseMusic() {
-  if (m_media && m_device) m_media->Close(m_device);
-  m_device = 0;
-  m_music = PlayerNow::None;
-}
+void CShowDeck::CloseMusic() { m_music.Close(); }
 
 bool CShowDeck::Play(const ShowItem& item, bool loop, QString* why) {
   Interrupt();
@@ -149,34 +137,7 @@ void CShowDeck::Finish() {
 
 // ---- The session's host -------------------------------------------------------
 
-PlayerNow CShowDeck::Player() {
-  PlayerNow p;
-  if (!m_media || !m_device) return p;
-  p.state = m_music;
-  p.media = m_media.get();
-  p.device = m_device;
-  p.toMs = kToTheEnd;
-  return p;
-}
-
-qint64 CShowDeck::MusicMs() const {
-  return m_media && m_device && m_music == PlayerNow::Playing ? qint64(m_media->StatusPosition(m_device)) : 0;
-}
-
-void CShowDeck::TogglePlayer() {
-  if (m_music == PlayerNow::Playing) {
-    m_media->Pause(m_device);
-    m_music = PlayerNow::Paused;
-  } else {
-    m_media->Resume(m_device);
-    m_music = PlayerNow::Playing;
-  }
-}
-
-void CShowDeck::PausePlayer() {
-  m_media->Pause(m_device);
-  m_music = PlayerNow::Stopped;
-}
+qint64 CShowDeck::MusicMs() const { return m_music.PlayingMs(); }
 
 void CShowDeck::RowPlayed(int line, const Pose&, int stepTimeMs, int) {
   if (line == 0 && m_lastLine > 0) ++m_pass;  // wrapped to line 1

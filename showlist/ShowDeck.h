@@ -16,6 +16,7 @@
 #pragma once
 
 #include "config/BoardConfig.h"
+#include "media/ShowMusic.h"
 #include "play/PlayHost.h"
 #include "sequence/SequenceDocument.h"
 #include "showlist/ItemDeck.h"
@@ -73,10 +74,10 @@ class CShowDeck : public QObject, public CItemDeck, private CPlayHost {
   void Finish();
 
   std::vector<PlayRow> PlayRows() override { return m_rows; }
-  PlayerNow Player() override;
-  void OpenPlayer() override { m_music = PlayerNow::Paused; }
-  void TogglePlayer() override;
-  void PausePlayer() override;
+  PlayerNow Player() override { return m_music.Now(); }
+  void OpenPlayer() override { m_music.Hold(); }
+  void TogglePlayer() override { m_music.Toggle(); }
+  void PausePlayer() override { m_music.Pause(); }
   void RowPlayed(int line, const Pose& pose, int stepTimeMs, int next) override;
   void PlayEnded() override;
 
@@ -89,9 +90,7 @@ class CShowDeck : public QObject, public CItemDeck, private CPlayHost {
     std::vector<PlayRow> rows;
   };
   std::map<QString, Read> m_read;  // rows read, by file
-  std::unique_ptr<CMediaService> m_media;
-  unsigned m_device = 0;
-  PlayerNow::State m_music = PlayerNow::None;
+  CShowMusic m_music;  // the item's music
   bool m_playing = false;
   int m_pass = 0;
   int m_lastLine = -1;
