@@ -19,6 +19,7 @@ inline constexpr char kPicture[] = PELMORA_NAME("图片");    // the preview's p
 inline constexpr char kVideo[] = PELMORA_NAME("视频");      // the preview's frames
 inline constexpr char kImport[] = PELMORA_NAME("导入");     // other tools' files read
 inline constexpr char kExport[] = PELMORA_NAME("导出");     // other tools' files written
+inline constexpr char kShow[] = PELMORA_NAME("演出");       // show files
 }  // namespace DialogFolder
 
 inline constexpr char kFoldersSection[] = PELMORA_NAME("文件夹");

@@ -1,6 +1,7 @@
 #include "app/WindowShow.h"
 
 #include "app/EngineError.h"
+#include "app/FileFolders.h"
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
 #include "res/StringsShowWindow.h"
@@ -164,7 +165,7 @@ QString KeyTriggerRefusal(CPelmoraDlg& dlg, const QString& key) {
 void OnOpenShow(CPelmoraDlg& dlg) {
   FileDialogSpec spec;
   spec.filter = Str::T(Str::kShowFileFilter);
-  const QStringList chosen = Ui().FileDialog(&dlg, spec);
+  const QStringList chosen = FileDialogOfKind(&dlg, spec, DialogFolder::kShow);
   if (chosen.isEmpty()) return;
   if (!dlg.m_show) dlg.m_show = new CWindowShow(dlg);
   dlg.m_show->Open(chosen.front());
