@@ -60,3 +60,19 @@ class CFrameWatch : public QObject {
 void PlaceAgainWhenFramed(QWidget& w, const QMargins& used, std::function<void(const QMargins&)> place) {
   new CFrameWatch(w, used, std::move(place));
 }
+
+void ShowPlacedByFrame(QWidget& w, const QWidget& main, const QRect& avail,
+                       std::function<QRect(const QMargins&)> frameFor, std::function<void()> placed) {
+  auto place = [&w, avail, frameFor = std::move(frameFor)](const QMargins& margins) {
+    PlaceFrame(w, frameFor(margins), avail, margins);
+  };
+  w.winId();  // the frame's margins, where the window system gives them before showing
+  const QMargins margins = FrameMargins(w, FrameMargins(main));
+  place(margins);
+  w.show();
+  PlaceAgainWhenFramed(w, margins, [place, placed](const QMargins& real) {
+    place(real);
+    placed();
+  });
+  placed();
+}

@@ -22,3 +22,9 @@ void PlaceFrame(QWidget& w, const QRect& frame, const QRect& avail, const QMargi
 // than `used` (the window manager framing it), once, within a few seconds of
 // showing; a window that is never framed (no window manager) is left alone.
 void PlaceAgainWhenFramed(QWidget& w, const QMargins& used, std::function<void(const QMargins&)> place);
+
+// Shows `w` for the first time with its frame at `frameFor(margins)` on
+// `avail`, its margins taken to be `main`'s until the window manager frames
+// it, and places it again then; `placed` is called after each placing.
+void ShowPlacedByFrame(QWidget& w, const QWidget& main, const QRect& avail,
+                       std::function<QRect(const QMargins&)> frameFor, std::function<void()> placed);

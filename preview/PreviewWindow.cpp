@@ -298,22 +298,13 @@ void CPreviewWindow::ShowBeside() {
     const QSize want = sizeHint().expandedTo(QSize(440, 330)).boundedTo(avail.size());
     const std::optional<QPoint> kept = ReadPreviewPlace(m_host->ConfigPath());
     // Placed by its frame, so that a window manager's title bar stays on the screen.
-    auto place = [this, want, column, kept, avail](const QMargins& margins) {
+    auto frameFor = [want, column, kept](const QMargins& margins) {
       const QSize frame = want + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
       QRect at(QPoint(column.right() + 1 - frame.width(), column.top()), frame);
       if (kept) at.moveTopLeft(*kept);
-      PlaceFrame(*this, at, avail, margins);
+      return at;
     };
-    winId();  // the frame's margins, where the window system gives them before showing
-    // Until the window manager frames this window, its frame is taken to be the main window's.
-    const QMargins margins = FrameMargins(*this, FrameMargins(*main));
-    place(margins);
-    show();
-    PlaceAgainWhenFramed(*this, margins, [this, place](const QMargins& real) {
-      place(real);
-      m_placedAt = pos();
-    });
-    m_placedAt = pos();
+    ShowPlacedByFrame(*this, *main, avail, frameFor, [this] { m_placedAt = pos(); });
   }
   show();
   raise();

@@ -216,23 +216,14 @@ void CTimelineWindow::ShowBeside() {
     const QRect avail = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size());
     const std::optional<QPoint> kept = ReadTimelinePlace(m_host->ConfigPath());
     // A size the operator gave is the window's own; a planned one is the frame's.
-    auto place = [this, main, avail, kept](const QMargins& margins) {
+    auto frameFor = [this, main, avail, kept](const QMargins& margins) {
       QRect want = PlanWindows(avail, main->frameGeometry()).timeline;
       if (m_savedSize.isValid())
         want.setSize(m_savedSize + QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
       if (kept) want.moveTopLeft(*kept);
-      PlaceFrame(*this, want, avail, margins);
+      return want;
     };
-    winId();  // the frame's margins, where the window system gives them before showing
-    // Until the window manager frames this window, its frame is taken to be the main window's.
-    const QMargins margins = FrameMargins(*this, FrameMargins(*main));
-    place(margins);
-    show();
-    PlaceAgainWhenFramed(*this, margins, [this, place](const QMargins& real) {
-      place(real);
-      m_placedAt = pos();
-    });
-    m_placedAt = pos();
+    ShowPlacedByFrame(*this, *main, avail, frameFor, [this] { m_placedAt = pos(); });
   }
   show();
   raise();
