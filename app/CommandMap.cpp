@@ -27,6 +27,7 @@
 #include "safety/SafetyUi.h"
 #include "sequence/BeatStepGlue.h"
 #include "sequence/PlayFromStart.h"
+#include "sequence/RecentSequence.h"
 #include "sequence/RecordList.h"
 
 #include <QAction>
@@ -108,6 +109,7 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_SHOW_RELOAD: OnReloadShow(*this); break;
           case ID_FILE_IMPORT: OnImportFile(*this); break;
           case ID_FILE_EXPORT: OnExportFile(*this); break;
+          case ID_OPEN_LAST_SEQUENCE: OnOpenLastSequence(*this); break;
           case 1003: OnEnableSliders(); break;
           case 1025: OnSend(); break;
           case 1035: OnReset(); break;

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 CQtUiSeam g_qtSeam;
@@ -37,6 +38,23 @@ int CQtUiSeam::MessageBox(QWidget* parent, const QString& text, MsgButtons butto
     box.setEscapeButton(QMessageBox::Ok);
   }
   return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+}
+
+int CQtUiSeam::MessageBoxWithChoice(QWidget* parent, const QString& text, const QString& detail,
+                                     const QString& choice, MsgIcon icon) {
+  QMessageBox box(parent);
+  box.setWindowTitle(Str::T(Str::kMessageTitle));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  box.setInformativeText(detail);  // its own lines under the text
+  box.setIcon(QtIcon(icon));
+  QPushButton* ok = box.addButton(QMessageBox::Ok);
+  QPushButton* second = choice.isEmpty() ? nullptr : box.addButton(choice, QMessageBox::AcceptRole);
+  if (second) second->setAccessibleName(choice);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+  return second && box.clickedButton() == second ? kIdChoice : IDOK;
 }
 
 QStringList QtNameFilters(const QString& windowsFilter) {

@@ -27,6 +27,17 @@ class CUiSeam {
   virtual ~CUiSeam() = default;
   // Returns IDOK (1) or IDCANCEL (2).
   virtual int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) = 0;
+  // A message box with OK whose `text` is followed by `detail` in lines of
+  // its own and, when `choice` is not empty, a second button of that caption.
+  // Returns IDOK, or kIdChoice for the second button. A seam of its own may
+  // leave the detail and the choice out: the text is shown as MessageBox shows it.
+  static constexpr int kIdChoice = 3;
+  virtual int MessageBoxWithChoice(QWidget* parent, const QString& text, const QString& detail,
+                                   const QString& choice, MsgIcon icon) {
+    (void)detail;
+    (void)choice;
+    return MessageBox(parent, text, MsgButtons::Ok, icon);
+  }
   // The chosen paths, empty when cancelled.
   virtual QStringList FileDialog(QWidget* parent, const FileDialogSpec& request) = 0;
   // Runs a dialog modally and returns its result code.
@@ -45,6 +56,8 @@ void SetUiSeam(CUiSeam* seam);  // nullptr restores the program's own
 class CQtUiSeam : public CUiSeam {
  public:
   int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) override;
+  int MessageBoxWithChoice(QWidget* parent, const QString& text, const QString& detail, const QString& choice,
+                           MsgIcon icon) override;
   QStringList FileDialog(QWidget* parent, const FileDialogSpec& request) override;
   int RunModal(QDialog& dialog) override;
   void Notify(QWidget* parent, const QString& text, MsgIcon icon) override;

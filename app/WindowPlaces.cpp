@@ -8,6 +8,7 @@
 #include "res/StringsEditor.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScreen>
 
 namespace {
@@ -49,14 +50,17 @@ bool CWindowPlaces::eventFilter(QObject* watched, QEvent* event) {
 
 void CWindowPlaces::Place() {
   m_placed = true;
+  // A kept place on one of the screens there brings the window back to that screen.
+  QPoint kept;
+  const bool hasKept = ReadMainPlace(m_dlg->m_strConfigPath, &kept);
+  if (QScreen* there = hasKept ? QGuiApplication::screenAt(kept) : nullptr; there && there != m_dlg->screen())
+    m_dlg->setScreen(there);
   const QScreen* screen = m_dlg->screen();
   if (!screen) return;
   const QRect avail = screen->availableGeometry();
   // Its size for this screen first (the area would fit it after this filter).
   if (auto* area = m_dlg->findChild<CFitArea*>()) area->Fit();
-  QPoint at = avail.topLeft();
-  QPoint kept;
-  if (ReadMainPlace(m_dlg->m_strConfigPath, &kept)) at = kept;
+  const QPoint at = hasKept ? kept : avail.topLeft();
   const QMargins margins = FrameMargins(*m_dlg);
   m_at = OnScreen(QRect(at, m_dlg->size() + Edges(margins)), avail).topLeft();
   PlaceFrame(*m_dlg, QRect(m_at, m_dlg->size() + Edges(margins)), avail, margins);

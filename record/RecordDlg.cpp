@@ -4,6 +4,7 @@
 #include "record/RecordHost.h"
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
+#include "record/RecordKeep.h"
 #include "res/StringsRecord.h"
 
 #include <QCheckBox>
@@ -92,6 +93,10 @@ CRecordDlg::CRecordDlg(std::unique_ptr<CRecordHost> host, QWidget* parent)
   m_timer->setInterval(kTickMs);
   connect(m_timer, &QTimer::timeout, this, [this] { Tick(); });
   m_mappings = ReadGamepadMappings(m_host->ConfigPath());
+  // Where a pass starts is kept from one run to the next.
+  m_start->setCurrentIndex(ReadRecordStart(m_host->ConfigPath()));
+  connect(m_start, &QComboBox::currentIndexChanged, this,
+          [this](int index) { WriteRecordStart(m_host->ConfigPath(), index); });
   RetranslateUi();
 }
 

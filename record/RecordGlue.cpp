@@ -9,6 +9,7 @@
 #include "sequence/EditGlue.h"
 #include "record/RecordDlg.h"
 #include "record/RecordHost.h"
+#include "record/RecordKeep.h"
 #include "res/Templates.h"
 #include "sequence/BoardPath.h"
 #include "sequence/EditHistory.h"
@@ -157,21 +158,26 @@ class CArmByName : public QObject {
 void OpenRecording(CPelmoraDlg& dlg) {
   CRecordDlg* rec = dlg.findChild<CRecordDlg*>(QString(), Qt::FindDirectChildrenOnly);
   const bool first = !rec;
+  CRecordPlaceKeeper* keeper = nullptr;
   if (!rec) {
     rec = new CRecordDlg(std::make_unique<CDialogRecordHost>(dlg, *dlg.m_sequence), &dlg);
     new CArmByName(dlg, *rec);
+    keeper = new CRecordPlaceKeeper(*rec, dlg.m_strConfigPath);
   }
   rec->show();
   if (first) {
     // Off the channel sliders it records from: at the top of the column
-    // beside the main window (app/WindowPlacement.h), never off the screen.
+    // beside the main window (app/WindowPlacement.h), or where the operator
+    // left it last time; never off the screen.
     const QScreen* screen = dlg.screen();
     const QRect avail = screen ? screen->availableGeometry() : dlg.frameGeometry();
+    const std::optional<QPoint> kept = ReadRecordPlace(dlg.m_strConfigPath);
     // By its frame (until framed, taken to be the main window's), so its title bar is on the screen.
-    auto place = [rec, &dlg, avail](const QMargins& margins) {
+    auto place = [rec, &dlg, avail, kept, keeper](const QMargins& margins) {
       const QSize edges(margins.left() + margins.right(), margins.top() + margins.bottom());
-      const QRect beside = PlanWindows(avail, dlg.frameGeometry()).board;
-      PlaceFrame(*rec, QRect(beside.topLeft(), rec->size() + edges), avail, margins);
+      const QPoint at = kept ? *kept : PlanWindows(avail, dlg.frameGeometry()).board.topLeft();
+      PlaceFrame(*rec, QRect(at, rec->size() + edges), avail, margins);
+      keeper->Placed(rec->pos());
     };
     const QMargins margins = FrameMargins(*rec, FrameMargins(dlg));
     place(margins);

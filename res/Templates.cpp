@@ -1,4 +1,5 @@
 #include "res/Templates.h"
+#include "res/StringsCheck.h"
 
 #include "res/Strings.h"
 #include "res/StringsBeat.h"
@@ -188,6 +189,7 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
       {QT_TRANSLATE_NOOP("Pelmora", "文件"),
        {{QT_TRANSLATE_NOOP("Pelmora", "新建..."), 1040},
         {QT_TRANSLATE_NOOP("Pelmora", "载入..."), 1038},
+        {Str::kOpenLastSequence, ID_OPEN_LAST_SEQUENCE},
         {QT_TRANSLATE_NOOP("Pelmora", "另存..."), 1117},
         {Str::kIxImportMenu, ID_FILE_IMPORT},
         {Str::kIxExportMenu, ID_FILE_EXPORT},

@@ -120,3 +120,5 @@ enum : int { ID_SAFETY_SETTINGS = 32950, ID_HOME = 32951, ID_EMERGENCY_STOP = 32
 enum : int { ID_SHOW_OPEN = 32980, ID_SHOW_RELOAD = 32981 };
 // Menu "文件": other tools' files in and out (interchange/InterchangeUi.h).
 enum : int { ID_FILE_IMPORT = 32970, ID_FILE_EXPORT = 32971 };
+// Menu "文件": the sequence last opened or saved (sequence/RecentSequence.h).
+enum : int { ID_OPEN_LAST_SEQUENCE = 32975 };

@@ -3313,6 +3313,30 @@ Limited to %1 steps/s: %2 ms late</translation>
         <translation>Files written: %1</translation>
     </message>
     <message>
+        <source>文件夹：%1</source>
+        <translation>Folder: %1</translation>
+    </message>
+    <message>
+        <source>在虚拟舵机板上检查</source>
+        <translation>Check on the virtual board</translation>
+    </message>
+    <message>
+        <source>虚拟舵机板（板 %1）没有打开 %2：%3</source>
+        <translation>The virtual board (board %1) did not open %2: %3</translation>
+    </message>
+    <message>
+        <source>打开上次的序列</source>
+        <translation>Open the last sequence</translation>
+    </message>
+    <message>
+        <source>还没有上次打开或保存的序列。</source>
+        <translation>No sequence has been opened or saved yet.</translation>
+    </message>
+    <message>
+        <source>上次的序列 %1 已不存在。</source>
+        <translation>The last sequence, %1, is no longer there.</translation>
+    </message>
+    <message>
         <source>舵机板</source>
         <translation>Servo board</translation>
     </message>

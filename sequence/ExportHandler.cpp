@@ -1,12 +1,15 @@
 // "生成文件": the whole sequence as the board's data files in the current
 // folder; with boards 2..8 in config.ini, each of them its own files beside
-// board 1's (sequence/BoardExport.h), the message naming them all.
+// board 1's (sequence/BoardExport.h), the message naming them all and the
+// folder, and offering to open them on the virtual boards that run on the
+// window's ports.
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
 #include "app/WindowBoards.h"
 #include "config/BoardConfig.h"
 #include "res/Strings.h"
 #include "res/StringsBoards.h"
+#include "res/StringsCheck.h"
 #include "res/StringsEase.h"
 #include "res/Templates.h"
 #include "safety/SafetySettings.h"
@@ -14,6 +17,8 @@
 #include "sequence/BoardData.h"
 #include "sequence/BoardExport.h"
 #include "sequence/EasedExport.h"
+#include "sequence/ExportCheck.h"
+#include "link/MSComm.h"
 #include "sequence/SequenceDb.h"
 #include "sequence/SequenceDocument.h"
 #include "sequence/SequenceUi.h"
@@ -64,5 +69,14 @@ void CPelmoraDlg::OnGenerateFile() {
   QString done = eased ? Str::T(Str::kExportDoneRecords).arg(encoded.front().records).arg(records.size())
                        : Str::T(Str::kExportDone);
   if (!others.empty()) done += u'\n' + Str::T(Str::kExportBoardFiles).arg(written.join(QStringLiteral(", ")));
-  Ui().MessageBox(this, done, MsgButtons::Ok, MsgIcon::None);
+  // The folder under it, and the check on the virtual boards that run on our ports.
+  const QString folder = QDir::currentPath();
+  std::vector<std::pair<int, QString>> ports{{1, m_comm->DeviceName()}};
+  for (const BoardConfig& b : boards.boards) ports.push_back({b.number, b.port});
+  const std::vector<BoardToCheck> virtualBoards = VirtualBoardsToCheck(ports, folder);
+  const QString choice = virtualBoards.empty() ? QString() : Str::T(Str::kExportCheckOnBoard);
+  const QString where = Str::T(Str::kExportFolder).arg(QDir::toNativeSeparators(folder));
+  if (Ui().MessageBoxWithChoice(this, done, where, choice, MsgIcon::None) != CUiSeam::kIdChoice) return;
+  const QStringList failed = OpenOnBoards(virtualBoards, Str::T(Str::kExportCheckFailed));
+  if (!failed.isEmpty()) Ui().MessageBox(this, failed.join(u'\n'), MsgButtons::Ok, MsgIcon::Warning);
 }

@@ -8,6 +8,7 @@
 #include "legacy/JetUi.h"
 #include "legacy/SequenceOpen.h"
 #include "res/Strings.h"
+#include "sequence/RecentSequence.h"
 #include "sequence/RecordList.h"
 #include "sequence/SequenceDb.h"
 #include "sequence/SequenceUi.h"
@@ -23,6 +24,7 @@ void CPelmoraDlg::OnNewDatabase() {
   m_listRecords->DeleteAllItems();
   SetTitleFromDbPath();
   KeepFolderOf(DialogFolder::kSequence, path);
+  KeepRecentSequence(m_strConfigPath, path);
 }
 
 void CPelmoraDlg::OnLoadDatabase() {
@@ -30,6 +32,7 @@ void CPelmoraDlg::OnLoadDatabase() {
   if (path.isEmpty()) return;
   OpenSequenceAsLoaded(path);
   KeepFolderOf(DialogFolder::kSequence, path);  // opened: the folder was used
+  KeepRecentSequence(m_strConfigPath, path);
   const QString song = SongChosenToOpen(this, *m_sequence, m_bMediaOpened ? m_strMediaPath : QString());
   if (!song.isEmpty()) OpenMediaFile(song);
 }
@@ -58,4 +61,5 @@ void CPelmoraDlg::OnSaveDatabaseAs() {
   }
   m_edits->StartHistory();  // edits from here on are edits after the copy
   KeepFolderOf(DialogFolder::kSequence, path);
+  KeepRecentSequence(m_strConfigPath, path);
 }

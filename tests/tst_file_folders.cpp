@@ -51,8 +51,10 @@ class TestFileFolders : public QObject {
       w.dlg->OnCommand(1113);  // 打开 (media)
       QCOMPARE(w.ui.fileDialogs.size(), 2);
       QCOMPARE(w.ui.fileDialogs[1].initialPath, QString());  // the media kind not used yet
+      // The sequence opened is kept too, as the last one ([最近]).
       QCOMPARE(ReadRaw(w.Path("config.ini")),
-               configBefore + ToGbk(QStringLiteral("[文件夹]\r\n序列=%1\r\n媒体=%2\r\n").arg(seqs, music)));
+               configBefore + ToGbk(QStringLiteral("[文件夹]\r\n序列=%1\r\n媒体=%2\r\n[最近]\r\n序列=%3\r\n")
+                                        .arg(seqs, music, seqs + "/a.mdb")));
       w.dlg->OnCommand(1113);  // cancelled: nothing changes
       QCOMPARE(w.ui.fileDialogs[2].initialPath, music + "/");
 

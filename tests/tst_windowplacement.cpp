@@ -9,11 +9,13 @@
 #include "support/Requirement.h"
 #include "support/Window.h"
 #include "record/RecordDlg.h"
+#include "preview/PreviewWindow.h"
 #include "timeline/TimelineWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QScreen>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -153,6 +155,57 @@ class TestWindowPlacement : public QObject {
     QPoint kept;
     QVERIFY(ReadMainPlace(w.Path("config.ini"), &kept));
     QCOMPARE(kept, avail.topLeft() + QPoint(40, 30));
+  }
+
+  // Places kept from an earlier run, in config.ini: each of the four windows
+  // comes back where it was left when that is on the screen, and wholly on
+  // the screen when it is not (a place on a larger screen, or past an edge).
+  void keptPlacesComeBackWhollyOnTheScreen_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QPoint>("offset");  // from the screen's top left
+    QTest::addColumn<bool>("exact");     // the place is on the screen: kept exactly
+    QTest::newRow("1366x768, where they were left") << 0 << QPoint(30, 20) << true;
+    QTest::newRow("1366x768, past the bottom right") << 0 << QPoint(1300, 700) << false;
+    QTest::newRow("1366x768, above and left of it") << 0 << QPoint(-400, -300) << false;
+    QTest::newRow("1024x600, where they were left") << 1 << QPoint(10, 0) << true;  // the main window is as tall as it
+    QTest::newRow("1024x600, a larger screen's place") << 1 << QPoint(1500, 900) << false;
+  }
+  void keptPlacesComeBackWhollyOnTheScreen() {
+    QFETCH(int, screen);
+    QFETCH(QPoint, offset);
+    QFETCH(bool, exact);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    PELMORA_REQUIRE(screens.size() >= 2, "the offscreen platform did not take the screens' file "
+                                         "(a Qt whose offscreen plugin reads configfile= is needed)");
+    QScreen* s = screens[screen];
+    const QRect avail = s->availableGeometry();
+    const QPoint at = avail.topLeft() + offset;
+    CTestWindow w;
+    QByteArray kept;
+    for (const char* section : {"窗口", "时间线", "预览", "录制"})
+      kept += QStringEncoder("GBK").encode(QString::fromUtf8("[%1]\r\n左=%2\r\n上=%3\r\n")
+                                                .arg(QString::fromUtf8(section)).arg(at.x()).arg(at.y()));
+    WriteRaw(w.Path("config.ini"), kept);
+    QVERIFY(w.Start());
+    w.dlg->setScreen(s);  // the screen it opens on when its place is on none
+    w.dlg->move(avail.topLeft());
+    w.dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
+    w.dlg->MenuAction(ID_TIMELINE)->trigger();
+    w.dlg->MenuAction(ID_PREVIEW)->trigger();
+    w.dlg->MenuAction(ID_RECORD)->trigger();
+    QWidget* rec = w.dlg->findChild<CRecordDlg*>();
+    QVERIFY(rec);
+    const QList<std::pair<const char*, QWidget*>> windows{
+        {"main", w.dlg.get()}, {"timeline", w.dlg->m_timeline}, {"preview", w.dlg->m_preview}, {"record", rec}};
+    for (const auto& [name, win] : windows) {
+      QVERIFY2(win && win->isVisible(), name);
+      QVERIFY(QTest::qWaitForWindowExposed(win));
+      const QRect r = win->frameGeometry();
+      const QString where = QStringLiteral("%1 at %2,%3 %4x%5").arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+      QVERIFY2(avail.contains(r), qPrintable(where));
+      if (exact) QVERIFY2(r.topLeft() == at, qPrintable(where));
+    }
   }
 };
 

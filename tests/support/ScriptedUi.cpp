@@ -20,6 +20,16 @@ int CScriptedUi::MessageBox(QWidget*, const QString& text, MsgButtons buttons, M
   return a;
 }
 
+int CScriptedUi::MessageBoxWithChoice(QWidget*, const QString& text, const QString& detail, const QString& choice,
+                                      MsgIcon icon) {
+  messages.append({text, MsgButtons::Ok, icon, false, detail, choice});
+  if (onMessageBox) onMessageBox(text);
+  if (boxAnswers.empty()) return IDOK;
+  const int a = boxAnswers.front();
+  boxAnswers.pop_front();
+  return a;
+}
+
 QStringList CScriptedUi::FileDialog(QWidget*, const FileDialogSpec& request) {
   fileDialogs.append(request);
   if (fileAnswers.empty()) return {};

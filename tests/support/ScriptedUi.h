@@ -15,6 +15,8 @@ struct ShownMessage {
   MsgButtons buttons;
   MsgIcon icon;
   bool notice = false;  // shown through Notify: nothing waited for it
+  QString detail;       // MessageBoxWithChoice: the lines under the text
+  QString choice;       // and its second button's caption (empty: OK alone)
 };
 
 class CScriptedUi : public CUiSeam {
@@ -38,6 +40,9 @@ class CScriptedUi : public CUiSeam {
   QStringList Texts() const;
 
   int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) override;
+  // Recorded as a box of OK (text, detail and choice apart), answered from boxAnswers.
+  int MessageBoxWithChoice(QWidget* parent, const QString& text, const QString& detail, const QString& choice,
+                           MsgIcon icon) override;
   QStringList FileDialog(QWidget* parent, const FileDialogSpec& request) override;
   int RunModal(QDialog& dialog) override;
   void Notify(QWidget* parent, const QString& text, MsgIcon icon) override;

@@ -3,6 +3,8 @@
 #include "lang/Language.h"
 #include "res/Strings.h"
 #include "res/StringsBoard.h"
+#include "common/BoardOpenLink.h"
+#include "tools/vboard/BoardOpenServer.h"
 #include "tools/vboard/BoardPlace.h"
 #include "tools/vboard/BoardSession.h"
 #include "tools/vboard/BoardWindow.h"
@@ -10,12 +12,14 @@
 #include "common/QuitSignals.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
 
 namespace {
@@ -46,6 +50,26 @@ bool OpenLine(CPtyBoardPort& port, CBoardSession& session, const VboardOptions& 
 }
 
 int PlayResult(const DataFileCheck& file) { return file.Clean() ? 0 : 1; }
+
+// Beside a link, the socket on which the program asks the board to open the
+// files it has written (common/BoardOpenLink.h); `open` plays a checked path.
+// A socket that cannot be made is logged: the board works on without it.
+void ListenForOpenRequests(CBoardOpenServer& server, CBoardSession& session, const VboardOptions& options,
+                           std::function<void(const QString&)> open) {
+  if (options.link.isEmpty()) return;
+  QString error;
+  if (!server.Listen(BoardOpenSocketFor(options.link), &error)) {
+    session.Log(error, true);
+    return;
+  }
+  QObject::connect(&server, &CBoardOpenServer::OpenRequested, &server, [&session, open](const QString& path) {
+    session.Log(QStringLiteral("asked to open %1").arg(path));
+    open(path);
+  });
+  QObject::connect(&server, &CBoardOpenServer::Refused, &server, [&session](const QString& request, const QString& why) {
+    session.Log(QStringLiteral("refused to open %1: %2").arg(request, why), true);
+  });
+}
 }  // namespace
 
 int RunHeadless(const VboardOptions& options) {
@@ -87,6 +111,11 @@ int RunHeadless(const VboardOptions& options) {
   });
   // After the session has taken the bytes (connected before this).
   QObject::connect(&port, &CPtyBoardPort::Received, &wakeTimer, [&] { schedule(); });
+  CBoardOpenServer openServer;
+  ListenForOpenRequests(openServer, session, options, [&](const QString& path) {
+    session.Play(LoadDataFile(path), !options.once);
+    schedule();
+  });
   if (!options.play.isEmpty()) {
     file = LoadDataFile(options.play);
     if (!file.binRead) {
@@ -121,6 +150,13 @@ int RunWindow(const VboardOptions& options) {
   window.SetLineInfo((options.link.isEmpty() ? port.SlavePath()
                                              : QStringLiteral("%1 -> %2").arg(options.link, port.SlavePath())) +
                      QStringLiteral(", ") + rate);
+  CBoardOpenServer openServer;
+  ListenForOpenRequests(openServer, session, options, [&window](const QString& path) {
+    window.PlayFile(path, window.OnceBox()->isChecked());
+    window.showNormal();
+    window.raise();
+    window.activateWindow();
+  });
   int result = 0;
   if (!options.play.isEmpty()) {
     const DataFileCheck file = window.PlayFile(options.play, options.once);
