@@ -98,7 +98,9 @@ static QString ReadBoards(const QStringList& values, QMap<int, QString>* boards)
   return {};
 }
 
-QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out) {
+namespace {
+
+QString ReadShowOptionsFrom(const QCommandLineParser& parser, ShowOptions* out) {
   ShowOptions o;
   QString why = ReadPort(parser, "osc", &o.remote.oscPort);
   if (why.isEmpty()) why = ReadPort(parser, "http", &o.remote.httpPort);
@@ -148,4 +150,14 @@ QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out) {
   o.homeOnExit = parser.isSet(Opt("home-on-exit"));
   *out = o;
   return {};
+}
+
+}  // namespace
+
+QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out) {
+  const QString why = ReadShowOptionsFrom(parser, out);
+  // Read once, the token leaves the environment: no program started from
+  // here (the Access reader, ffmpeg) inherits it.
+  qunsetenv("PELMORA_TOKEN");
+  return why;
 }

@@ -46,6 +46,7 @@ struct ShowOptions {
 };
 void AddShowOptions(QCommandLineParser& parser);
 // Reads the show options of a parsed command line (and PELMORA_TOKEN from
-// the environment, with --osc or --http); returns the usage error
-// (for standard error, exit code 2), empty when there is none.
+// the environment, with --osc or --http, then takes it out of the
+// environment); returns the usage error (for standard error, exit code 2),
+// empty when there is none.
 QString ReadShowOptions(const QCommandLineParser& parser, ShowOptions* out);

@@ -4,6 +4,9 @@
 // or doubled:
 //   fast, slow   pelmora --sync-remote following a master 0.1 % fast or slow
 //   pair         a pelmora --sync-master and a pelmora --sync-remote, board against board
+//   trio         two pelmora --sync-remote following one master 0.1 % fast (the
+//                master unicasting to each): each board against the master's
+//                timeline, and the two boards against each other
 //   ltc          pelmora --ltc - chasing 25 fps timecode made by libltc on stdin:
 //                the first row against the timecode's place, and the drift
 //                (the mean distance over the last 10 s less over the first 10 s)
@@ -134,6 +137,48 @@ void Pair(int seconds, const QString& dir) {
   Print("pair", off, int(b.size()), outOfTurn);
 }
 
+// Each board's end bytes against the master's timeline; the rows out of turn into *outOfTurn.
+std::vector<qint64> AgainstMaster(const CBoardTap& tap, const CTestMaster& master, int* outOfTurn) {
+  const QList<int> seen = Rows(tap.Bytes(), 0);
+  const QList<qint64> ends = tap.EndsNs();
+  std::vector<qint64> off;
+  for (int i = 0; i < seen.size() && i < ends.size(); ++i) {
+    if (seen[i] != i) ++*outOfTurn;
+    off.push_back(ends[i] - master.TimeOf(qint64(i) * kSyncStepMs * kMs));
+  }
+  return off;
+}
+
+void Trio(int seconds, const QString& dir) {
+  const int rows = seconds * 1000 / kSyncStepMs;
+  const QString file = dir + QStringLiteral("/show1.db");
+  const quint16 portA = FreeUdpPort(), portB = FreeUdpPort();
+  CBoardTap tapA(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
+  CBoardTap tapB(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
+  QProcess a, b;
+  StartPlayer(a, {"--play", file, "--port", tapA.pty.SlavePath(), "--sync-remote", QString::number(portA)});
+  StartPlayer(b, {"--play", file, "--port", tapB.pty.SlavePath(), "--sync-remote", QString::number(portB)});
+  Wait(700);
+  // One master's timeline, sent to each remote's port.
+  CTestMaster toA(portA, "show1.fseq"), toB(portB, "show1.fseq");
+  const qint64 zero = CBoardTap::SteadyNs() + 15 * kMs;
+  for (CTestMaster* m : {&toA, &toB}) m->rate = 1.001, m->zeroNs = zero;
+  toA.Run(0, rows - 1, true);
+  toB.Run(0, rows - 1, true);
+  Wait(int(seconds * 1000 / 1.001) + 300);
+  toA.Join();
+  toB.Join();
+  Stop(a);
+  Stop(b);
+  int outA = 0, outB = 0;
+  const std::vector<qint64> offA = AgainstMaster(tapA, toA, &outA), offB = AgainstMaster(tapB, toB, &outB);
+  std::vector<qint64> between;
+  for (size_t i = 0; i < offA.size() && i < offB.size(); ++i) between.push_back(offB[i] - offA[i]);
+  Print("trio-a", offA, int(offA.size()), outA);
+  Print("trio-b", offB, int(offB.size()), outB);
+  Print("a-b", between, int(between.size()), std::abs(int(offA.size()) - int(offB.size())));
+}
+
 void Ltc(int seconds, const QString& dir) {
   const int frames = seconds * 25;
   const std::vector<qint16> signal = EncodeLtc(25, {0, 0, 2, 0}, frames);  // from 2 s
@@ -181,6 +226,7 @@ int main(int argc, char** argv) {
   if (which == "all" || which == "fast") Follow("fast", 1.001, seconds, dir.path());
   if (which == "all" || which == "slow") Follow("slow", 0.999, seconds, dir.path());
   if (which == "all" || which == "pair") Pair(seconds, dir.path());
+  if (which == "all" || which == "trio") Trio(seconds, dir.path());
   if (which == "all" || which == "ltc") Ltc(seconds, dir.path());
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "support/Files.h"
 
 #include <QCommandLineParser>
+#include <QProcess>
 #include <QHostInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -378,7 +379,14 @@ class TestRemoteCore : public QObject {
     QVERIFY(parser.parse(QStringList{"pelmora"} + args));
     ShowOptions o;
     const QString why = ReadShowOptions(parser, &o);
+    // A program started from here after the options are read does not inherit the token.
+    QProcess child;
+    child.start(QStringLiteral("env"), {});
+    QVERIFY(child.waitForFinished(10000));
+    const QByteArray inherited = child.readAllStandardOutput();
     qunsetenv("PELMORA_TOKEN");
+    QVERIFY(inherited.contains("PATH="));
+    QVERIFY2(!inherited.contains("PELMORA_TOKEN"), inherited.constData());
     if (!error.isEmpty()) {
       QVERIFY2(why.contains(error), qPrintable(why));
       return;
