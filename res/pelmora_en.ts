@@ -3137,6 +3137,22 @@ Please correct them in “Settings”, or correct the file and start the program
         <translation>Board %1</translation>
     </message>
     <message>
+        <source>串口（%1）：%2</source>
+        <translation>Serial port (%1): %2</translation>
+    </message>
+    <message>
+        <source>串口（%1）：未连接</source>
+        <translation>Serial port (%1): not connected</translation>
+    </message>
+    <message>
+        <source>串口（%1）：等待 %2</source>
+        <translation>Serial port (%1): waiting for %2</translation>
+    </message>
+    <message>
+        <source>其他端口（%1）</source>
+        <translation>Other port (%1)</translation>
+    </message>
+    <message>
         <source>config.ini 中的舵机板设置有误，已忽略：</source>
         <translation>Board settings in config.ini that are wrong were ignored:</translation>
     </message>

@@ -1,0 +1,181 @@
+// The window with a second board: the "串口" menu works on the board shown
+// (its caption and the port dialog name it, its choice goes to "[板2]" 端口
+// in config.ini, its line opens and live control reaches it there), and 复位
+// and 镜像姿势 take every board's channels, whichever board is shown.
+#include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
+#include "config/ChannelConfig.h"
+#include "lang/Language.h"
+#include "link/PortPathDlg.h"
+#include "res/Templates.h"
+#include "support/BoardTap.h"
+#include "support/Files.h"
+#include "support/Window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSlider>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kBoard2 = "[\xB0\xE5" "2]\r\n";  // [板2]
+const QByteArray kPortKey = "\xB6\xCB\xBF\xDA=";   // 端口=
+
+struct CBoardsWindow : CTestWindow {
+  CBoardTap tap1, tap2;
+  QByteArray config;  // config.ini as written before the start
+  void Configure(const QByteArray& sections) {
+    options.portDevice = tap1.pty.SlavePath();
+    const QString path = Path(QStringLiteral("config.ini"));
+    if (!WriteDefaultConfig(path)) qFatal("cannot write config.ini");
+    config = ReadRaw(path) + sections;
+    WriteRaw(path, config);
+  }
+  QByteArray ConfigNow() const { return ReadRaw(Path(QStringLiteral("config.ini"))); }
+  QComboBox* Selector() const { return dlg->findChild<QComboBox*>(QStringLiteral("boardSelector")); }
+  void ShowBoard(int index) {
+    QComboBox* box = Selector();
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  }
+  QMenu* PortMenu() const { return qobject_cast<QMenu*>(dlg->MenuAction(ID_PORT_OTHER)->parent()); }
+  QString Label(int k) const { return qobject_cast<QLabel*>(dlg->GetDlgItem(ChannelLabelId(k)))->text(); }
+};
+
+QByteArray Direct(int index, int position) {
+  return QByteArray(1, char(1)) + char(index) + char(position) + char(255);
+}
+
+}  // namespace
+
+class TestWindowBoardsPort : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() { InstallLanguage(UiLanguage::Chinese); }
+
+  // Board 2 has no port: chosen through "其他端口…" while board 2 is shown.
+  void portMenuChoosesTheShownBoardsPort() {
+    CBoardsWindow w;
+    w.Configure(kBoard2);
+    QVERIFY(w.Start());
+    QCOMPARE(w.ui.Texts(), QStringList());
+    const QString short1 = w.tap1.pty.SlavePath().mid(5), short2 = w.tap2.pty.SlavePath().mid(5);
+    QCOMPARE(w.PortMenu()->title(), QString::fromUtf8("串口：") + short1);
+    w.ShowBoard(1);
+    QCOMPARE(w.PortMenu()->title(), QString::fromUtf8("串口（板 2）：未连接"));
+
+    QString title;
+    w.ui.onModal = [&](QDialog& d) {
+      title = d.windowTitle();
+      auto* path = qobject_cast<CPortPathDlg*>(&d);
+      if (!path) return int(IDCANCEL);
+      path->PathEdit()->setText(w.tap2.pty.SlavePath());
+      return int(IDOK);
+    };
+    emit w.PortMenu()->aboutToShow();
+    w.dlg->MenuAction(ID_PORT_OTHER)->trigger();
+    QCOMPARE(title, QString::fromUtf8("其他端口（板 2）"));
+    QCOMPARE(w.ui.Texts(), QStringList());
+    QCOMPARE(w.PortMenu()->title(), QString::fromUtf8("串口（板 2）：") + short2);
+    // Only the board's own key is added, below its section; nothing else changes.
+    QCOMPARE(w.ConfigNow(), w.config + kPortKey + QFile::encodeName(w.tap2.pty.SlavePath()) + "\r\n");
+
+    // Live control reaches board 2 on its new line: every channel is sent anew.
+    const QByteArray start1 = w.tap1.Bytes();
+    w.dlg->OnCommand(1003, CPelmoraDlg::CmdSource::Button);  // 启用滑竿
+    w.dlg->m_sliderCh[2]->setValue(200);
+    QByteArray expected;
+    for (int i = 0; i < 16; ++i) expected += Direct(i, i == 2 ? 200 : 125);
+    QVERIFY(w.tap2.WaitForMessages(16, 3000));
+    w.dlg->OnCommand(1003, CPelmoraDlg::CmdSource::Button);  // 锁定滑竿
+    QCOMPARE(w.tap2.Bytes().toHex(' '), expected.toHex(' '));
+    QCOMPARE(w.tap1.Bytes().mid(start1.size()), QByteArray());
+
+    // In English the caption still names the board; back on board 1 the menu is board 1's.
+    w.dlg->OnCommand(ID_LANGUAGE_ENGLISH);
+    QCOMPARE(w.PortMenu()->title(), QStringLiteral("Serial port (Board 2): ") + short2);
+    QCOMPARE(w.Label(1), QStringLiteral("Ch 17"));
+    QCOMPARE(w.dlg->m_otherBoards->Shown(), 2);
+    w.ShowBoard(0);
+    QCOMPARE(w.PortMenu()->title(), QStringLiteral("Serial port: ") + short1);
+    QCOMPARE(w.Label(1), QStringLiteral("Ch 1"));
+    w.dlg->MenuAction(ID_PORT_DISCONNECT)->trigger();  // board 1's line, not board 2's
+    QCOMPARE(w.PortMenu()->title(), QStringLiteral("Serial port: not connected"));
+    const int before2 = w.tap2.Messages();
+    w.ShowBoard(1);
+    QCOMPARE(w.PortMenu()->title(), QStringLiteral("Serial port (Board 2): ") + short2);
+    w.dlg->OnCommand(1003, CPelmoraDlg::CmdSource::Button);
+    w.dlg->m_sliderCh[0]->setValue(9);
+    QVERIFY(w.tap2.WaitForMessages(before2 + 1, 3000));
+    w.dlg->OnCommand(1003, CPelmoraDlg::CmdSource::Button);
+    QCOMPARE(w.tap2.Bytes().right(4).toHex(' '), Direct(0, 9).toHex(' '));
+  }
+
+  // 复位 with board 2 shown: both boards' sliders at their centres, one
+  // message on each line now (board 1's as without other boards).
+  void resetTakesEveryBoard_data() {
+    QTest::addColumn<int>("shown");
+    QTest::newRow("board 1 shown") << 0;
+    QTest::newRow("board 2 shown") << 1;
+  }
+  void resetTakesEveryBoard() {
+    QFETCH(int, shown);
+    CBoardsWindow w;
+    // [板2] on its port; [通道18] 0..250, 中位=90
+    QByteArray config = kBoard2 + kPortKey + QFile::encodeName(w.tap2.pty.SlavePath()) + "\r\n" +
+                        "[\xCD\xA8\xB5\xC0" "18]\r\n\xD7\xEE\xD0\xA1\xBC\xAB\xCF\xDE=0\r\n"
+                        "\xD7\xEE\xB4\xF3\xBC\xAB\xCF\xDE=250\r\n\xD6\xD0\xCE\xBB=90\r\n";
+    w.Configure(config);
+    const QByteArray centre2 = "[\xCD\xA8\xB5\xC0" "2]\r\n";  // [通道2]
+    QVERIFY(w.config.contains(centre2));
+    QVERIFY(w.Start());
+    // Both boards away from their centres first.
+    w.dlg->m_sliderCh[1]->setValue(10);
+    w.ShowBoard(1);
+    w.dlg->m_sliderCh[1]->setValue(20);
+    w.ShowBoard(shown);
+    // The centre of channel 2 changes in config.ini before 复位 reads it afresh.
+    QByteArray now = w.ConfigNow();
+    const int at = now.indexOf(centre2);
+    const int key = now.indexOf("\xD6\xD0\xCE\xBB=", at);  // 中位=
+    now.replace(key, now.indexOf("\r\n", key) - key, "\xD6\xD0\xCE\xBB=100");
+    WriteRaw(w.Path(QStringLiteral("config.ini")), now);
+
+    const QByteArray start1 = w.tap1.Bytes(), start2 = w.tap2.Bytes();
+    const int before1 = w.tap1.Messages(), before2 = w.tap2.Messages();
+    w.dlg->OnCommand(1035, CPelmoraDlg::CmdSource::Button);  // 复位
+    QVERIFY(w.tap1.WaitForMessages(before1 + 1, 3000));
+    QVERIFY(w.tap2.WaitForMessages(before2 + 1, 3000));
+    QCOMPARE(w.tap1.Bytes().mid(start1.size()).toHex(' '), Direct(1, 100).toHex(' '));
+    QCOMPARE(w.tap2.Bytes().mid(start2.size()).toHex(' '), Direct(1, 90).toHex(' '));
+    QCOMPARE(w.dlg->m_sliderCh[1]->value(), shown == 0 ? 100 : 90);
+    w.ShowBoard(1 - shown);
+    QCOMPARE(w.dlg->m_sliderCh[1]->value(), shown == 0 ? 90 : 100);
+    QCOMPARE(w.dlg->m_otherBoards->Extra()[1], 90);
+  }
+
+  // 镜像姿势 with board 2 shown mirrors board 1's pose (the pairs' channels)
+  // and leaves board 2's sliders as they are.
+  void mirrorPoseWithBoardTwoShown() {
+    CBoardsWindow w;
+    // [镜像] 通道1=2
+    w.Configure(kBoard2 + "[\xBE\xB5\xCF\xF1]\r\n\xCD\xA8\xB5\xC0" "1=2\r\n");
+    QVERIFY(w.Start());
+    w.dlg->m_sliderCh[0]->setValue(200);
+    w.ShowBoard(1);
+    w.dlg->m_sliderCh[0]->setValue(30);
+    w.dlg->OnCommand(ID_MIRROR_POSE);
+    QCOMPARE(w.dlg->m_sliderCh[0]->value(), 30);
+    QCOMPARE(w.dlg->m_sliderCh[1]->value(), 125);
+    w.ShowBoard(0);
+    QCOMPARE(w.dlg->m_sliderCh[0]->value(), 125);
+    QCOMPARE(w.dlg->m_sliderCh[1]->value(), 50);  // 125 - (200 - 125)
+    QCOMPARE(w.dlg->m_otherBoards->Extra()[0], 30);
+  }
+};
+
+QTEST_MAIN(TestWindowBoardsPort)
+#include "tst_window_boards_port.moc"
