@@ -113,6 +113,7 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   void OnSend();
   void OnEnableSliders();
   void OnTimer(int nIDEvent);
+  void SendLivePoses();  // a polling tick with boards beyond board 1 (link/TimerDispatch.cpp)
   void OnReset();
   void OnChangeTimeSet();
   void EnableChannelSliders(bool enable);

@@ -136,9 +136,9 @@ void CWindowBoards::SendChangedChannels(const Pose& shown) {
   }
 }
 
-CBoardWriter* CWindowBoards::ShownWriter() const {
+CBoardWriter* CWindowBoards::Writer(int board) const {
   for (const auto& b : m_boards)
-    if (b->number == m_shown) return b->writer.get();
+    if (b->number == board) return b->writer.get();
   return nullptr;
 }
 

@@ -66,6 +66,8 @@ class CWindowBoards : public QObject {
   Pose Show(int board, const Pose& shown);
   // A row taken (its click): board 1's `positions` and `extra`; returns the shown board's pose of it.
   Pose TakeRow(const Pose& positions, const std::vector<int>& extra);
+  // The window's poses become board 1's `board1` and `extra`; returns the shown board's.
+  Pose SetPoses(const Pose& board1, const std::vector<int>& extra) { return TakeRow(board1, extra); }
   // 复位: board 1 at `board1` and every other board at its centres in
   // `ini` (config.ini as it stands); returns the shown board's pose.
   Pose ResetAll(const Pose& board1, const CIniSnapshot& ini);
@@ -76,7 +78,8 @@ class CWindowBoards : public QObject {
   const BoardConfig* Config(int board) const { return m_settings.Board(board); }
   // The writer of the shown board's own line (none: board 1); with no port
   // open it only keeps the table, every channel sent once the port opens.
-  CBoardWriter* ShownWriter() const;
+  CBoardWriter* ShownWriter() const { return Writer(m_shown); }
+  CBoardWriter* Writer(int board) const;  // board 2..8's; none for board 1
 
   // Gives each of `rows` (the open sequence's, in order) the poses of boards 2.. .
   void AttachBoards(std::vector<PlayRow>& rows, CSequenceDocument& sequence) const;

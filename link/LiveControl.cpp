@@ -15,8 +15,7 @@
 // A linked channel's slider stays disabled: it shows the derived value.
 void CPelmoraDlg::EnableChannelSliders(bool enable) {
   const ChannelPairs& pairs = ChannelPairsOf(*this);
-  const bool board1 = m_otherBoards->Shown() == 1;  // the links are board 1's
-  for (int k = 1; k <= 16; ++k) m_sliderCh[size_t(k - 1)]->setEnabled(enable && !(board1 && IsLinked(pairs, k)));
+  for (int k = 1; k <= 16; ++k) m_sliderCh[size_t(k - 1)]->setEnabled(enable && !IsLinked(pairs, ShownChannel(*this, k)));
 }
 
 void CPelmoraDlg::OnEnableSliders() {

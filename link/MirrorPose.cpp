@@ -10,9 +10,11 @@ void OnMirrorPose(CPelmoraDlg& dlg) {
   dlg.UpdateData(true);
   const ChannelPairs& pairs = ChannelPairsOf(dlg);
   CWindowBoards& boards = *dlg.m_otherBoards;
-  Pose pose = MirrorPose(boards.Board1Pose(dlg.m_nPosCh), pairs);  // the pairs are board 1's channels
-  ApplyLinks(pose, pairs);
-  dlg.m_nPosCh = boards.Any() ? boards.TakeRow(pose, boards.ExtraNow(dlg.m_nPosCh)) : pose;
+  Pose pose = boards.Board1Pose(dlg.m_nPosCh);
+  std::vector<int> extra = boards.ExtraNow(dlg.m_nPosCh);  // every board's channels at once
+  MirrorPose(pose, extra, pairs);
+  ApplyLinks(pose, extra, pairs);
+  dlg.m_nPosCh = boards.Any() ? boards.SetPoses(pose, extra) : pose;
   dlg.m_nValueCh = dlg.m_nPosCh;
   dlg.UpdateData(false);
 }

@@ -1333,6 +1333,10 @@ Back to the medium chosen before, %1, where it stood.</translation>
         <translation>Channel %1: %2 %3 is not a channel from 1 to 16.</translation>
     </message>
     <message>
+        <source>通道%1的%2是%3，不是1到%4之间的通道（没有设置这个通道所在的板）。</source>
+        <translation>Channel %1: %2 %3 is not a channel from 1 to %4 (no board is set up for that channel).</translation>
+    </message>
+    <message>
         <source>通道%1不能联动到它自己。</source>
         <translation>Channel %1 cannot follow itself.</translation>
     </message>

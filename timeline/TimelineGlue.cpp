@@ -4,6 +4,7 @@
 // record list selects a line, the waveform moves the media as the jump
 // button does, and a step time is written as "修改" writes it, undoably.
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
 #include "sound/SoundGlue.h"
 #include "sequence/EditGlue.h"
 #include "sequence/PlaybackGlue.h"
@@ -92,8 +93,9 @@ class CDialogTimelineHost : public CTimelineHost {
           MotionRecord r;
           r.stepTime = stepTime;
           r.totalTime = totalTime;
-          r.positions = m_dlg.m_nPosCh;
-          ApplyLinks(r.positions, ChannelPairsOf(m_dlg));
+          r.positions = m_dlg.m_otherBoards->Board1Pose(m_dlg.m_nPosCh);  // the sliders may show another board
+          r.extra = m_dlg.m_otherBoards->ExtraNow(m_dlg.m_nPosCh);
+          ApplyLinks(r.positions, r.extra, ChannelPairsOf(m_dlg));
           const int count = m_sequence.RowCount();
           if (line < 0 || line > count) return;
           m_dlg.m_edits->FollowRowChange(line == count ? m_dlg.m_edits->History().Insert(count, r)
