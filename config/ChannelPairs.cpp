@@ -25,6 +25,9 @@ int HoldWithin(int v, const ChannelConfig& c) {
 }  // namespace
 
 static bool InRange(const ChannelPairs& pairs, int k) { return k >= 1 && k <= pairs.count; }
+// The keys read: 1..16 for board 1 alone (as always), else every channel's,
+// so that one beyond the boards there is named.
+static int KeysRead(const ChannelPairs& pairs) { return pairs.count > kChannelCount ? kPairChannels : kChannelCount; }
 
 ChannelPairs ReadChannelPairs(const CIniSnapshot& ini) {
   ChannelPairs p;
@@ -39,6 +42,8 @@ ChannelPairs ReadChannelPairs(const CIniSnapshot& ini) {
       const BoardConfig* b = boards.Board((k - 1) / kChannelCount + 1);
       p.channels[Ix(k)] = b ? b->channels[size_t((k - 1) % kChannelCount)] : DefaultChannelConfig(k);
     }
+  }
+  for (int k = 1; k <= KeysRead(p); ++k) {
     p.mirror[Ix(k)] = EntryValue(ini, mirror, k);
     p.link[Ix(k)] = EntryValue(ini, link, k);
   }
@@ -63,7 +68,7 @@ PairSectionFault FirstBadLine(const CIniSnapshot& ini, const ChannelPairs& pairs
   prefix.count = pairs.count;
   prefix.channels = pairs.channels;
   auto& entries = inLink ? prefix.link : prefix.mirror;
-  for (int k = 1; k <= pairs.count; ++k) {
+  for (int k = 1; k <= KeysRead(pairs); ++k) {
     const QString value = ini.GetString(section, ChannelSection(k), QString()).trimmed();
     if (value.isEmpty()) continue;
     bool ok = false;
@@ -96,6 +101,9 @@ QString PairSectionFaultText(const PairSectionFault& f) {
 }
 
 PairProblem CheckChannelPairs(const ChannelPairs& pairs) {
+  for (int k = pairs.count + 1; k <= KeysRead(pairs); ++k)
+    if (pairs.mirror[Ix(k)] != 0 || pairs.link[Ix(k)] != 0)
+      return {PairProblem::Kind::BeyondBoards, k, pairs.mirror[Ix(k)] == 0, 0, 0, pairs.count};
   for (int k = 1; k <= pairs.count; ++k) {
     const int m = pairs.mirror[Ix(k)];
     if (m != 0 && !InRange(pairs, m)) return {PairProblem::Kind::OutOfRange, k, false, m, 0, pairs.count};
@@ -135,6 +143,7 @@ QString PairProblemText(const PairProblem& p) {
     case PairProblem::Kind::LinkToLinked: return Str::T(Str::kPairLinkToLinked).arg(p.channel).arg(p.other);
     case PairProblem::Kind::TwoPairs:
       return Str::T(Str::kPairTwoPairs).arg(p.channel).arg(p.other).arg(p.third);
+    case PairProblem::Kind::BeyondBoards: return Str::T(Str::kPairBeyondBoards).arg(p.channel).arg(p.count);
   }
   return QString();
 }

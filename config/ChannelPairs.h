@@ -45,13 +45,14 @@ struct ChannelPairs {
 
 // The first thing that makes a set unusable, naming the channel concerned.
 struct PairProblem {
-  enum class Kind { None, OutOfRange, LinkedToItself, LinkToLinked, TwoPairs };
+  // BeyondBoards: a key of a channel beyond the boards there (with boards beyond board 1).
+  enum class Kind { None, OutOfRange, LinkedToItself, LinkToLinked, TwoPairs, BeyondBoards };
   Kind kind = Kind::None;
   int channel = 0;    // the channel named in the message
   bool inLink = false;  // OutOfRange: in [联动] (else [镜像])
   int other = 0;      // OutOfRange: the value; LinkToLinked: the source; TwoPairs: one partner
   int third = 0;      // TwoPairs: the other partner
-  int count = kChannelCount;  // OutOfRange: the channels there
+  int count = kChannelCount;  // OutOfRange, BeyondBoards: the channels there
   bool ok() const { return kind == Kind::None; }
 };
 

@@ -1337,6 +1337,10 @@ Back to the medium chosen before, %1, where it stood.</translation>
         <translation>Channel %1: %2 %3 is not a channel from 1 to %4 (no board is set up for that channel).</translation>
     </message>
     <message>
+        <source>没有设置通道%1所在的板（通道只有1到%2）。</source>
+        <translation>No board is set up for channel %1 (the channels are 1 to %2).</translation>
+    </message>
+    <message>
         <source>通道%1不能联动到它自己。</source>
         <translation>Channel %1 cannot follow itself.</translation>
     </message>

@@ -8,8 +8,10 @@
 #include "lang/Language.h"
 #include "link/PortPathDlg.h"
 #include "res/Templates.h"
+#include "sequence/RecordList.h"
 #include "support/BoardTap.h"
 #include "support/Files.h"
+#include "support/SequenceRows.h"
 #include "support/Window.h"
 
 #include <QComboBox>
@@ -174,6 +176,67 @@ class TestWindowBoardsPort : public QObject {
     QCOMPARE(w.dlg->m_sliderCh[0]->value(), 125);
     QCOMPARE(w.dlg->m_sliderCh[1]->value(), 50);  // 125 - (200 - 125)
     QCOMPARE(w.dlg->m_otherBoards->Extra()[0], 30);
+  }
+
+  // [镜像] 通道3=20 and [联动] 通道21=4 join the two boards: live control
+  // moving channel 4 moves 21 on board 2's line; a row added holds 21
+  // derived; 镜像行 swaps 3 and 20 across the boards in the file, and 撤销
+  // takes both back.
+  void pairsAcrossBoards() {
+    CBoardsWindow w;
+    w.Configure(kBoard2 + kPortKey + QFile::encodeName(w.tap2.pty.SlavePath()) + "\r\n" +
+                "[\xBE\xB5\xCF\xF1]\r\n\xCD\xA8\xB5\xC0" "3=20\r\n"     // [镜像] 通道3=20
+                "[\xC1\xAA\xB6\xAF]\r\n\xCD\xA8\xB5\xC0" "21=4\r\n");  // [联动] 通道21=4
+    QVERIFY(w.Start());
+    QCOMPARE(w.ui.Texts(), QStringList());
+    w.dlg->OnCommand(1003, CPelmoraDlg::CmdSource::Button);  // 启用滑竿
+    w.dlg->m_sliderCh[3]->setValue(200);
+    QVERIFY(w.tap1.WaitForMessages(1, 3000));
+    QVERIFY(w.tap2.WaitForMessages(1, 3000));
+    w.dlg->OnCommand(1003, CPelmoraDlg::CmdSource::Button);  // 锁定滑竿
+    QCOMPARE(w.tap1.Bytes().toHex(' '), Direct(3, 200).toHex(' '));
+    QCOMPARE(w.tap2.Bytes().toHex(' '), Direct(4, 200).toHex(' '));
+    w.ShowBoard(1);
+    w.dlg->OnCommand(1003, CPelmoraDlg::CmdSource::Button);
+    QVERIFY(!w.dlg->m_sliderCh[4]->isEnabled());  // channel 21 follows channel 4
+    QVERIFY(w.dlg->m_sliderCh[3]->isEnabled());
+    w.dlg->OnCommand(1003, CPelmoraDlg::CmdSource::Button);
+    QCOMPARE(w.dlg->m_sliderCh[4]->value(), 200);
+
+    w.dlg->m_sliderCh[3]->setValue(130);  // channel 20
+    w.ShowBoard(0);
+    w.dlg->m_sliderCh[2]->setValue(150);  // channel 3
+    w.dlg->m_sliderCh[3]->setValue(140);  // channel 4: 21 follows
+    w.dlg->SetDlgItemText(1042, QStringLiteral("200"));
+    w.dlg->OnCommand(1036, CPelmoraDlg::CmdSource::Button);  // 添加
+    const QString file = w.Path(QStringLiteral("data.mdb"));
+    QCOMPARE(ExtraChannelEntries(file, 125), (QStringList{"1:20=130", "1:21=140"}));
+    QCOMPARE(SequenceFileRows(file).value(0).section(u',', 4, 5), QStringLiteral("150,140"));
+
+    w.dlg->m_listRecords->SetSelectionMark(0);
+    w.dlg->m_listRecords->selectRow(0);
+    w.dlg->OnCommand(ID_MIRROR_ROWS);
+    QCOMPARE(w.ui.Texts(), QStringList());
+    QCOMPARE(ExtraChannelEntries(file, 125), (QStringList{"1:20=100", "1:21=140"}));  // 125 - (150 - 125)
+    QCOMPARE(SequenceFileRows(file).value(0).section(u',', 4, 5), QStringLiteral("120,140"));  // 125 - (130 - 125)
+    w.dlg->OnCommand(ID_EDIT_UNDO);
+    QCOMPARE(ExtraChannelEntries(file, 125), (QStringList{"1:20=130", "1:21=140"}));
+    QCOMPARE(SequenceFileRows(file).value(0).section(u',', 4, 5), QStringLiteral("150,140"));
+  }
+
+  // A pair naming a channel of no board there is named once at start-up and left out.
+  void pairBeyondTheBoardsNamedOnce() {
+    CBoardsWindow w;
+    w.Configure(kBoard2 + "[\xBE\xB5\xCF\xF1]\r\n\xCD\xA8\xB5\xC0" "3=40\r\n");  // [镜像] 通道3=40
+    QVERIFY(w.Start());
+    const QStringList said = w.ui.Texts();
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said[0].contains(QString::fromUtf8("[镜像] 通道3=40：通道3的镜像通道是40，不是1到32之间的通道")),
+             qPrintable(said[0]));
+    w.dlg->m_sliderCh[2]->setValue(200);
+    w.dlg->OnCommand(ID_MIRROR_POSE);  // no pairs: nothing moves
+    QCOMPARE(w.dlg->m_sliderCh[2]->value(), 200);
+    QCOMPARE(w.ui.Texts(), said);
   }
 };
 
