@@ -109,6 +109,8 @@ void CPelmoraDlg::OnInitDialog() {
       m_otherBoards->OpenLines([this](CBoardWriter* writer) { return MakeBoardHost(*this, writer); });
   if (!unopened.isEmpty()) Ui().MessageBox(this, unopened.join(u'\n'), MsgButtons::Ok, MsgIcon::Warning);
   m_playback->Engine().SetBoardLines(m_otherBoards->Lines());
+  // The single-channel test takes every board's channels.
+  if (m_otherBoards->Any()) m_transfer->SetRange(1022, 1, kChannelCount * m_otherBoards->Settings().HighestBoard());
   // A board's port chosen, closed, lost or back: playback sends to the boards that have one.
   connect(m_otherBoards, &CWindowBoards::LinesChanged, this,
           [this] { m_playback->Engine().SetBoardLines(m_otherBoards->Lines()); });

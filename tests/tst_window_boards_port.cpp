@@ -238,6 +238,44 @@ class TestWindowBoardsPort : public QObject {
     QCOMPARE(w.dlg->m_sliderCh[2]->value(), 200);
     QCOMPARE(w.ui.Texts(), said);
   }
+
+  // The single-channel test takes channels 1..32 with two boards: channel 19
+  // goes to board 2's line as its index 2; 33 is refused with the range.
+  void singleChannelTestOnEveryBoard() {
+    CBoardsWindow w;
+    w.Configure(kBoard2 + kPortKey + QFile::encodeName(w.tap2.pty.SlavePath()) + "\r\n");
+    QVERIFY(w.Start());
+    w.dlg->Edit(1022)->setText("19");
+    w.dlg->Edit(1023)->setText("200");
+    w.dlg->OnCommand(1025, CPelmoraDlg::CmdSource::Button);
+    QVERIFY(w.tap2.WaitForMessages(1, 3000));
+    QCOMPARE(w.tap2.Bytes().toHex(' '), QByteArray::fromHex("020AD502C8FF").toHex(' '));
+    QCOMPARE(w.tap1.Bytes(), QByteArray());
+    w.dlg->Edit(1022)->setText("33");
+    w.dlg->OnCommand(1025, CPelmoraDlg::CmdSource::Button);
+    QCOMPARE(w.ui.Texts(), QStringList{QString::fromUtf8("“请填入一个在1和32之间的整数。”")});
+    QTest::qWait(100);
+    QCOMPARE(w.tap2.Messages(), 1);
+    QCOMPARE(w.tap1.Bytes(), QByteArray());
+  }
+
+  // 设置 while board 2 is shown: board 1's settings are taken over, and the
+  // sliders still show board 2 with its names and values.
+  void settingsKeepTheShownBoard() {
+    CBoardsWindow w;
+    w.Configure(kBoard2);
+    QVERIFY(w.Start());
+    w.ShowBoard(1);
+    w.dlg->m_sliderCh[0]->setValue(60);
+    w.ui.boxAnswers = {IDOK};  // take the settings over
+    w.dlg->OnCommand(1089, CPelmoraDlg::CmdSource::Button);  // 设置 (its dialog closed at once)
+    QCOMPARE(w.dlg->m_otherBoards->Shown(), 2);
+    QCOMPARE(w.dlg->m_sliderCh[0]->value(), 60);
+    QCOMPARE(w.Label(1), QString::fromUtf8("通道17"));
+    w.ShowBoard(0);
+    QCOMPARE(w.Label(1), QString::fromUtf8("通道1"));
+    QCOMPARE(w.dlg->m_sliderCh[0]->value(), 125);
+  }
 };
 
 QTEST_MAIN(TestWindowBoardsPort)
