@@ -133,6 +133,11 @@ void ShowBoard(CPelmoraDlg& dlg, int board) {
   if (board == boards.Shown()) return;
   CBoardConnection& before = ShownPortConnection(dlg);
   dlg.UpdateData(true);
+  if (boards.Shown() == 1)  // board 1's names and ranges, for those who show every board (the timeline's lanes)
+    for (size_t i = 0; i < kChannelCount; ++i) {
+      boards.board1Names[i] = dlg.m_strLabelNames[i];
+      if (QSlider* s = dlg.m_sliderCh[i]) boards.board1Ranges[i] = {s->minimum(), s->maximum()};
+    }
   const Pose pose = boards.Show(board, dlg.m_nPosCh);
   const BoardConfig* config = boards.Config(board);
   const std::array<ChannelConfig, kChannelCount> channels =

@@ -36,6 +36,11 @@ std::vector<int> CWindowBoards::ExtraOfRow(CSequenceDocument& sequence, int inde
   return size_t(index) < all.size() ? all[size_t(index)] : std::vector<int>{};
 }
 
+std::vector<std::vector<int>> CWindowBoards::ExtraRows(CSequenceDocument& sequence) const {
+  if (!Any()) return {};
+  return sequence.Rows().ExtraPositions(m_centres);
+}
+
 QStringList CWindowBoards::OpenLines(const MakeHost& host) {
   QStringList said;
   if (!m_boards.empty()) return said;

@@ -74,6 +74,12 @@ class CWindowBoards : public QObject {
   // One direct position message on each board's line for its lowest channel
   // that differs from what it was last sent (`shown`: the sliders' pose).
   void SendChangedChannels(const Pose& shown);
+  // Every row's channels 17.. as the open sequence holds them.
+  std::vector<std::vector<int>> ExtraRows(CSequenceDocument& sequence) const;
+  // Board 1's labels (config.ini's names) and slider ranges while another
+  // board is shown (kept when it stops being shown).
+  std::array<QString, kChannelCount> board1Names{};
+  std::array<std::pair<int, int>, kChannelCount> board1Ranges{};
   // The channel configuration of `board`'s 16 channels (board 2..8; none for 1).
   const BoardConfig* Config(int board) const { return m_settings.Board(board); }
   // The writer of the shown board's own line (none: board 1); with no port
