@@ -100,6 +100,7 @@ class TestWindowBoardsPort : public QObject {
     w.dlg->OnCommand(ID_LANGUAGE_ENGLISH);
     QCOMPARE(w.PortMenu()->title(), QStringLiteral("Serial port (Board 2): ") + short2);
     QCOMPARE(w.Label(1), QStringLiteral("Ch 17"));
+    QCOMPARE(w.dlg->m_listRecords->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Ch 17"));
     QCOMPARE(w.dlg->m_otherBoards->Shown(), 2);
     w.ShowBoard(0);
     QCOMPARE(w.PortMenu()->title(), QStringLiteral("Serial port: ") + short1);
