@@ -15,6 +15,7 @@
 #include "support/Window.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -276,6 +277,30 @@ class TestWindowBoardsPort : public QObject {
     w.ShowBoard(0);
     QCOMPARE(w.Label(1), QString::fromUtf8("通道1"));
     QCOMPARE(w.dlg->m_sliderCh[0]->value(), 125);
+  }
+
+  // The record list's marks of a changed channel (bold) follow the board
+  // shown: board 1's channel 2 changes from row 1 to row 2, board 2's
+  // channel 17 does.
+  void listMarksFollowTheShownBoard() {
+    CBoardsWindow w;
+    w.Configure(kBoard2);
+    QVERIFY(w.Start());
+    for (int row = 0; row < 2; ++row) {
+      w.dlg->m_sliderCh[1]->setValue(row == 0 ? 100 : 150);
+      std::vector<int> e(16, 125);
+      e[0] = row == 0 ? 125 : 200;
+      w.dlg->m_otherBoards->SetExtra(e);
+      w.dlg->OnCommand(1036, CPelmoraDlg::CmdSource::Button);  // 添加
+    }
+    QAbstractItemModel* list = w.dlg->m_listRecords->model();
+    auto bold = [list](int col) { return list->index(1, col).data(Qt::FontRole).value<QFont>().bold(); };
+    QVERIFY(bold(3));  // channel 2
+    QVERIFY(!bold(2));
+    w.ShowBoard(1);
+    QTRY_COMPARE(list->index(1, 2).data().toString(), QStringLiteral("200"));
+    QVERIFY(bold(2));  // channel 17
+    QVERIFY(!bold(3));  // channel 18 stands
   }
 };
 
