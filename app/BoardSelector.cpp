@@ -3,6 +3,7 @@
 #include "app/PelmoraDlg.h"
 #include "app/WindowBoards.h"
 #include "config/ChannelConfig.h"
+#include "link/BoardConnection.h"
 #include "lang/Language.h"
 #include "res/StringsBoards.h"
 #include "res/Templates.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSlider>
 #include <algorithm>
 
@@ -97,10 +99,45 @@ void BuildBoardSelector(CPelmoraDlg& dlg) {
   }
 }
 
+namespace {
+
+// The "串口" menu goes over to `to`'s connection.
+void MovePortMenu(CBoardConnection& from, CBoardConnection& to) {
+  QMenu* menu = from.Menu();
+  if (!menu || &from == &to) return;
+  from.DetachMenu();
+  to.AttachMenu(menu);
+}
+
+}  // namespace
+
+CBoardConnection& ShownPortConnection(CPelmoraDlg& dlg) {
+  CBoardConnection* shown = dlg.m_otherBoards->Connection(dlg.m_otherBoards->Shown());
+  return shown ? *shown : *dlg.m_board;
+}
+
+void ShowBoardCaptions(CPelmoraDlg& dlg) {
+  CWindowBoards& boards = *dlg.m_otherBoards;
+  if (const BoardConfig* config = boards.Config(boards.Shown())) {
+    for (int i = 0; i < kChannelCount; ++i) {
+      dlg.m_strNameCh[size_t(i)] = ShownChannelName(config->FirstChannel() + i, config->channels[size_t(i)].name);
+      dlg.SetDlgItemText(ChannelLabelId(i + 1), dlg.m_strNameCh[size_t(i)]);
+    }
+    ShowBoardInList(dlg);
+  }
+  ShownPortConnection(dlg).ShowState();
+}
+
 void ShowBoard(CPelmoraDlg& dlg, int board) {
   CWindowBoards& boards = *dlg.m_otherBoards;
   if (board == boards.Shown()) return;
+  CBoardConnection& before = ShownPortConnection(dlg);
   dlg.UpdateData(true);
+  if (boards.Shown() == 1)  // board 1's names and ranges, for those who show every board (the timeline's lanes)
+    for (size_t i = 0; i < kChannelCount; ++i) {
+      boards.board1Names[i] = dlg.m_strLabelNames[i];
+      if (QSlider* s = dlg.m_sliderCh[i]) boards.board1Ranges[i] = {s->minimum(), s->maximum()};
+    }
   const Pose pose = boards.Show(board, dlg.m_nPosCh);
   const BoardConfig* config = boards.Config(board);
   const std::array<ChannelConfig, kChannelCount> channels =
@@ -121,4 +158,5 @@ void ShowBoard(CPelmoraDlg& dlg, int board) {
   dlg.EnableChannelSliders(dlg.m_bSlidersEnabled);
   dlg.UpdateData(false);
   ShowBoardInList(dlg);
+  MovePortMenu(before, ShownPortConnection(dlg));
 }

@@ -5,6 +5,7 @@
 // line. Without such boards the window has no selector and is as it was.
 #pragma once
 
+class CBoardConnection;
 class CPelmoraDlg;
 
 // Builds the selector when the window's boards (app/WindowBoards.h) hold any
@@ -12,3 +13,8 @@ class CPelmoraDlg;
 void BuildBoardSelector(CPelmoraDlg& dlg);
 // Shows board `board` in the sliders (what they showed is kept for theirs).
 void ShowBoard(CPelmoraDlg& dlg, int board);
+// The connection the "串口" menu works on: the shown board's.
+CBoardConnection& ShownPortConnection(CPelmoraDlg& dlg);
+// After a language was installed: the shown board's channel names (labels
+// and the record list's columns) and the menu's caption in it.
+void ShowBoardCaptions(CPelmoraDlg& dlg);

@@ -3,6 +3,7 @@
 // list, the interval slider, the serial component and the timers are routed
 // here too. Each handler runs to its end, one at a time.
 #include "app/PelmoraDlg.h"
+#include "app/BoardSelector.h"
 #include "sound/SoundGlue.h"
 #include "sequence/EditGlue.h"
 
@@ -131,8 +132,8 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case 1117: OnSaveDatabaseAs(); break;
           case ID_LANGUAGE_CHINESE: m_language->Choose(UiLanguage::Chinese); break;
           case ID_LANGUAGE_ENGLISH: m_language->Choose(UiLanguage::English); break;
-          case ID_PORT_OTHER: m_board->OnOtherPort(); break;
-          case ID_PORT_DISCONNECT: m_board->OnDisconnect(); break;
+          case ID_PORT_OTHER: ShownPortConnection(*this).OnOtherPort(); break;  // the shown board's port
+          case ID_PORT_DISCONNECT: ShownPortConnection(*this).OnDisconnect(); break;
           case ID_APP_ABOUT: OnAbout(); break;
           case IDM_ABOUTBOX: OnSysCommand(id); break;
           case IDOK: OnOK(); break;

@@ -2,6 +2,7 @@
 // dialog font's metrics, and menu 137 above it; and the one place that sets
 // every caption again in the language installed now.
 #include "app/PelmoraDlg.h"
+#include "app/BoardSelector.h"
 
 #include "app/Captions.h"
 #include "app/DialogUnits.h"
@@ -100,6 +101,7 @@ void CPelmoraDlg::SetCaptions() {
     m_strNameCh[i] = ShownChannelName(k, m_strLabelNames[i]);
     SetDlgItemText(ChannelLabelId(k), m_strNameCh[i]);
   }
+  if (m_otherBoards) ShowBoardCaptions(*this);  // another board shown: its names; the menu names it
   // A value label that shows a text of the program, not data.
   if (!m_bMediaOpened) {
     m_strMediaName = Str::T(Str::kNoMedia);

@@ -113,6 +113,7 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   void OnSend();
   void OnEnableSliders();
   void OnTimer(int nIDEvent);
+  void SendLivePoses();  // a polling tick with boards beyond board 1 (link/TimerDispatch.cpp)
   void OnReset();
   void OnChangeTimeSet();
   void EnableChannelSliders(bool enable);
@@ -215,7 +216,7 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   int m_nIntervalPos = 6;                 // slider 1059, 20 ms steps
   std::array<int, 16> m_nValueCh{};       // value edits
   int m_nTimeSet = 5;                     // edit 1021, ms
-  int m_nChannel = 1;                     // edit 1022, 1..16
+  int m_nChannel = 1;                     // edit 1022, 1..16 (1..16N with N boards)
   int m_nCommand = 0;                     // edit 1023, 0..250
   int m_nInterval = 120;                  // edit 1042, 0..5000 ms
   std::array<QString, 16> m_strNameCh{};  // labels 1073..1088

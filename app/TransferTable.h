@@ -21,6 +21,11 @@ struct CTransferTable {
     bool keepTyped = false;
   };
   std::vector<Exchange> rows;
+  // The range control `id`'s entry is checked against from now on.
+  void SetRange(int id, int lower, int upper) {
+    for (Exchange& x : rows)
+      if (x.id == id && x.checkRange) x.lower = lower, x.upper = upper;
+  }
   // Entries refused by a transfer in whose message was given: id -> the
   // refused text and the value its member held after the last transfer in.
   struct RefusedEntry {

@@ -36,7 +36,7 @@ void CValueBoxes::Commit(int k) {
   if (!box->isModified()) return;  // nothing typed since the program last showed a value
   QSlider* slider = m_dlg.m_sliderCh[i];
   const std::optional<int> pos = TypedPosition(box->text(), slider->minimum(), slider->maximum());
-  if (pos && !IsLinked(ChannelPairsOf(m_dlg), k)) {
+  if (pos && !IsLinked(ChannelPairsOf(m_dlg), ShownChannel(m_dlg, k))) {
     slider->setValue(*pos);  // the next live-control tick sends it
     m_dlg.m_nPosCh[i] = slider->value();
   }

@@ -1,9 +1,19 @@
 #include "app/WindowBoards.h"
 
 #include "config/IniFile.h"
+#include "link/BoardConnection.h"
+#include "link/BoardWriter.h"
+#include "link/MSComm.h"
+#include "res/StringsBoards.h"
 #include "sequence/SequenceDb.h"
 #include "sequence/SequenceDocument.h"
-#include "show/ShowBoards.h"
+
+struct CWindowBoards::Board {
+  int number = 2;
+  CMSComm* comm = nullptr;
+  std::unique_ptr<CBoardWriter> writer;
+  CBoardConnection* connection = nullptr;
+};
 
 CWindowBoards::CWindowBoards(QObject* parent) : QObject(parent) {}
 CWindowBoards::~CWindowBoards() = default;
@@ -26,14 +36,54 @@ std::vector<int> CWindowBoards::ExtraOfRow(CSequenceDocument& sequence, int inde
   return size_t(index) < all.size() ? all[size_t(index)] : std::vector<int>{};
 }
 
-QStringList CWindowBoards::OpenLines() {
+std::vector<std::vector<int>> CWindowBoards::ExtraRows(CSequenceDocument& sequence) const {
+  if (!Any()) return {};
+  return sequence.Rows().ExtraPositions(m_centres);
+}
+
+QStringList CWindowBoards::OpenLines(const MakeHost& host) {
   QStringList said;
-  if (!m_lines) m_lines = new CShowBoards(this);
-  m_lines->Open(m_settings, {}, [&said](const QString& text) { said << text; });
+  if (!m_boards.empty()) return said;
+  for (const BoardConfig& c : m_settings.boards) {
+    auto b = std::make_unique<Board>();
+    b->number = c.number;
+    b->comm = new CMSComm(this);
+    CMSComm* comm = b->comm;
+    b->writer = std::make_unique<CBoardWriter>([comm](const QByteArray& bytes) { comm->SetOutput(bytes); });
+    Pose centre;
+    centre.fill(125);
+    b->writer->Reset(centre);  // nothing sent yet: the board is taken to stand at 125
+    b->writer->SetDiscard([comm] { comm->DiscardWaiting(); });
+    b->connection = new CBoardConnection(host(b->writer.get()), comm);
+    b->connection->SetBoard(c.number, c.name);
+    CBoardConnection* connection = b->connection;
+    connect(comm, &CMSComm::PortLost, connection, &CBoardConnection::OnPortLost);
+    connect(connection, &CBoardConnection::StateChanged, this, &CWindowBoards::LinesChanged);
+    if (!c.port.isEmpty()) {
+      comm->SetDeviceNames(c.port, QString());
+      comm->SetCommPort(1);
+      comm->SetPortOpen(true);
+      ConfigureBoardLine(*comm);
+      if (!comm->GetPortOpen()) said << Str::T(Str::kBoardPortFailed).arg(c.number).arg(c.port, comm->LastOpenError());
+    }
+    m_boards.push_back(std::move(b));
+  }
   return said;
 }
 
-std::vector<BoardLine> CWindowBoards::Lines() const { return m_lines ? m_lines->Lines() : std::vector<BoardLine>{}; }
+std::vector<BoardLine> CWindowBoards::Lines() const {
+  std::vector<BoardLine> lines;
+  for (const auto& b : m_boards)
+    if (b->comm->GetPortOpen() || b->connection->IsWatching())
+      lines.push_back({b->number, b->writer.get(), b->comm->BaudRate()});
+  return lines;
+}
+
+CBoardConnection* CWindowBoards::Connection(int board) const {
+  for (const auto& b : m_boards)
+    if (b->number == board) return b->connection;
+  return nullptr;
+}
 
 std::vector<int> CWindowBoards::Numbers() const {
   std::vector<int> out{1};
@@ -75,9 +125,25 @@ Pose CWindowBoards::TakeRow(const Pose& positions, const std::vector<int>& extra
   return Show(shown, positions);
 }
 
-CBoardWriter* CWindowBoards::ShownWriter() const {
-  for (const BoardLine& l : Lines())
-    if (l.board == m_shown) return l.writer;
+Pose CWindowBoards::ResetAll(const Pose& board1, const CIniSnapshot& ini) {
+  const QString port = ini.GetString(Str::Name(Str::kSerialSection), Str::Name(Str::kSerialPortKey), QString());
+  std::vector<int> centres = ReadBoardSettings(ini, port).ExtraCentres();
+  centres.resize(m_centres.size(), 125);  // the boards of the start, whatever was added since
+  return TakeRow(board1, centres);
+}
+
+void CWindowBoards::SendChangedChannels(const Pose& shown) {
+  const std::vector<int> extra = ExtraNow(shown);
+  for (const auto& b : m_boards) {
+    Pose p;
+    for (size_t i = 0; i < p.size(); ++i) p[i] = extra[SliceOf(b->number) + i];
+    b->writer->SendChangedChannel(p);
+  }
+}
+
+CBoardWriter* CWindowBoards::Writer(int board) const {
+  for (const auto& b : m_boards)
+    if (b->number == board) return b->writer.get();
   return nullptr;
 }
 

@@ -1,8 +1,10 @@
 // The window's boards beyond board 1 (config/BoardConfig.h): read from
 // config.ini at start-up, the window's own positions of their channels
 // (rows it adds, inserts and modifies carry them; a row's click takes them),
-// and a line of their own for each board that has a port, which playback
-// sends each row to. Without "[板k]" sections there is nothing here and the
+// and a line of its own for each board, kept as board 1's is (link/
+// BoardConnection.h: the "串口" menu while the board is shown, the choice
+// in "[板k]" 端口, a lost device reopened); playback sends each row to every
+// board that has a port. Without "[板k]" sections there is nothing here and the
 // window is as it always was.
 #pragma once
 
@@ -11,11 +13,15 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <vector>
 
+class CBoardConnection;
+class CBoardHost;
 class CIniFile;
+class CIniSnapshot;
 class CSequenceDocument;
-class CShowBoards;
 
 class CWindowBoards : public QObject {
   Q_OBJECT
@@ -36,10 +42,16 @@ class CWindowBoards : public QObject {
   // Row `index`'s channels 17.. as the open sequence holds them.
   std::vector<int> ExtraOfRow(CSequenceDocument& sequence, int index) const;
 
-  // Opens the port of each board that has one; returns what is said of
-  // those that cannot be opened, one line each (the others play).
-  QStringList OpenLines();
+  // Gives each board its line and connection (`host`: the window's side of
+  // the connection for that board's writer) and opens the port of each board
+  // that has one; returns what is said of those that cannot be opened, one
+  // line each (the others play).
+  using MakeHost = std::function<std::unique_ptr<CBoardHost>(CBoardWriter*)>;
+  QStringList OpenLines(const MakeHost& host);
+  // One line per board whose port is open or watched for.
   std::vector<BoardLine> Lines() const;
+  // Board `board`'s connection (none for board 1 or a board not there).
+  CBoardConnection* Connection(int board) const;
 
   // ---- The board the window shows (its selector, app/BoardSelector.h) ----
   // The window's 16 sliders show one board at a time; `shown` is always the
@@ -54,19 +66,40 @@ class CWindowBoards : public QObject {
   Pose Show(int board, const Pose& shown);
   // A row taken (its click): board 1's `positions` and `extra`; returns the shown board's pose of it.
   Pose TakeRow(const Pose& positions, const std::vector<int>& extra);
+  // The window's poses become board 1's `board1` and `extra`; returns the shown board's.
+  Pose SetPoses(const Pose& board1, const std::vector<int>& extra) { return TakeRow(board1, extra); }
+  // 复位: board 1 at `board1` and every other board at its centres in
+  // `ini` (config.ini as it stands); returns the shown board's pose.
+  Pose ResetAll(const Pose& board1, const CIniSnapshot& ini);
+  // One direct position message on each board's line for its lowest channel
+  // that differs from what it was last sent (`shown`: the sliders' pose).
+  void SendChangedChannels(const Pose& shown);
+  // Every row's channels 17.. as the open sequence holds them.
+  std::vector<std::vector<int>> ExtraRows(CSequenceDocument& sequence) const;
+  // Board 1's labels (config.ini's names) and slider ranges while another
+  // board is shown (kept when it stops being shown).
+  std::array<QString, kChannelCount> board1Names{};
+  std::array<std::pair<int, int>, kChannelCount> board1Ranges{};
   // The channel configuration of `board`'s 16 channels (board 2..8; none for 1).
   const BoardConfig* Config(int board) const { return m_settings.Board(board); }
-  // The writer of the shown board's own line (none: board 1, or a board without a port).
-  CBoardWriter* ShownWriter() const;
+  // The writer of the shown board's own line (none: board 1); with no port
+  // open it only keeps the table, every channel sent once the port opens.
+  CBoardWriter* ShownWriter() const { return Writer(m_shown); }
+  CBoardWriter* Writer(int board) const;  // board 2..8's; none for board 1
 
   // Gives each of `rows` (the open sequence's, in order) the poses of boards 2.. .
   void AttachBoards(std::vector<PlayRow>& rows, CSequenceDocument& sequence) const;
 
+ signals:
+  // A board's port was opened, closed, lost or is watched for: Lines() changed.
+  void LinesChanged();
+
  private:
+  struct Board;
   BoardSettings m_settings;
   std::vector<int> m_centres;
   std::vector<int> m_extra;
   int m_shown = 1;
   Pose m_board1{};  // board 1's pose while another board is shown
-  CShowBoards* m_lines = nullptr;
+  std::vector<std::unique_ptr<Board>> m_boards;
 };

@@ -1,6 +1,7 @@
 // The main window's channel settings: config.ini found (or created with its
 // defaults) at start-up and applied to the 16 sliders, and the "设置" command.
 #include "app/PelmoraDlg.h"
+#include "app/BoardSelector.h"
 
 #include "app/UiSeam.h"
 #include "app/ValueBoxes.h"
@@ -85,6 +86,10 @@ void CPelmoraDlg::OnSettings() {
   CSetDlg dlg(this);
   dlg.SetConfigPath(m_strConfigPath);
   Ui().RunModal(dlg);
-  if (Ui().MessageBox(this, Str::T(Str::kApplySettings), MsgButtons::OkCancel, MsgIcon::Warning) == IDOK)
-    LoadChannelConfigs();
+  if (Ui().MessageBox(this, Str::T(Str::kApplySettings), MsgButtons::OkCancel, MsgIcon::Warning) != IDOK) return;
+  // The settings are board 1's: another board shown stays shown, with its values.
+  const int shown = m_otherBoards->Shown();
+  if (shown != 1) ShowBoard(*this, 1);
+  LoadChannelConfigs();
+  if (shown != 1) ShowBoard(*this, shown);
 }

@@ -6,8 +6,11 @@
 //   [联动]  通道K=J   channel K follows channel J, the same travel about its
 //           通道K=-J  own centre, or (minus) the opposite travel.
 //
-// A key with an empty value, or no key, means none. Invariants of a usable
-// set (CheckChannelPairs): every channel named is 1..16; no channel is linked
+// A key with an empty value, or no key, means none. With boards beyond board
+// 1 (config/BoardConfig.h) the keys and values take every channel of the
+// boards there, 1 .. 16 x the highest board, so a pair may join two boards;
+// without them, channels 1..16 as always. Invariants of a usable set
+// (CheckChannelPairs): every channel named is 1..count; no channel is linked
 // to itself or to a linked channel; no channel is in two mirror pairs. So a
 // link's source is never derived itself, and ApplyLinks needs one pass.
 //
@@ -24,24 +27,32 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <vector>
+
+// Channels 1..128: board 1's and those of boards 2..8.
+inline constexpr int kPairChannels = 128;
 
 struct ChannelPairs {
+  // The channels there: 16 for board 1 alone, else 16 x the highest board.
+  int count = kChannelCount;
   // Element k-1 is channel k's own key. mirror: 0 none, else the channel
   // named (as written, possibly out of range). link: 0 none, +J or -J.
-  std::array<int, kChannelCount> mirror{};
-  std::array<int, kChannelCount> link{};
-  // Centres and limits of the 16 channels (index 0 is channel 1).
-  std::array<ChannelConfig, kChannelCount> channels{};
+  std::array<int, kPairChannels> mirror{};
+  std::array<int, kPairChannels> link{};
+  // Centres and limits of channels 1..count (index 0 is channel 1).
+  std::array<ChannelConfig, kPairChannels> channels{};
 };
 
 // The first thing that makes a set unusable, naming the channel concerned.
 struct PairProblem {
-  enum class Kind { None, OutOfRange, LinkedToItself, LinkToLinked, TwoPairs };
+  // BeyondBoards: a key of a channel beyond the boards there (with boards beyond board 1).
+  enum class Kind { None, OutOfRange, LinkedToItself, LinkToLinked, TwoPairs, BeyondBoards };
   Kind kind = Kind::None;
   int channel = 0;    // the channel named in the message
   bool inLink = false;  // OutOfRange: in [联动] (else [镜像])
   int other = 0;      // OutOfRange: the value; LinkToLinked: the source; TwoPairs: one partner
   int third = 0;      // TwoPairs: the other partner
+  int count = kChannelCount;  // OutOfRange, BeyondBoards: the channels there
   bool ok() const { return kind == Kind::None; }
 };
 
@@ -90,10 +101,17 @@ QList<IniEdit> ChannelPairEdits(const ChannelPairs& before, const ChannelPairs& 
 // Position p of channel `from` mirrored into channel `to`: c_to − (p − c_from),
 // held within `to`'s limits (from == to: 2c − p).
 int MirrorPosition(int p, const ChannelConfig& from, const ChannelConfig& to);
-// Every paired channel takes its twin's mirrored position; the others keep theirs.
+// Every paired channel takes its twin's mirrored position; the others keep
+// theirs. A pose of board 1 alone leaves out pairs with a channel beyond 16.
 Pose MirrorPose(const Pose& pose, const ChannelPairs& pairs);
 // Every linked channel takes the value derived from its source: its own
 // centre plus (or, linked with a minus, minus) the source's travel from the
 // source's centre, held within its limits. Every place that makes a pose
 // (live control, 镜像姿势, rows added, modified, pasted, mirrored) calls this.
 void ApplyLinks(Pose& pose, const ChannelPairs& pairs);
+// The same over board 1's pose and channels 17, 18, ... (`extra`, as many as
+// there are) at once, so pairs and links may join two boards.
+void MirrorPose(Pose& board1, std::vector<int>& extra, const ChannelPairs& pairs);
+void ApplyLinks(Pose& board1, std::vector<int>& extra, const ChannelPairs& pairs);
+// Whether any channel of `board` (1..8) takes its value from a link.
+bool BoardHasLinks(const ChannelPairs& pairs, int board);

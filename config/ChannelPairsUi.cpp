@@ -3,6 +3,7 @@
 #include "app/UiSeam.h"
 
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
 #include "config/ChannelPairs.h"
 #include "res/StringsPairs.h"
 #include "res/Templates.h"
@@ -52,7 +53,21 @@ const ChannelPairs& ChannelPairsOf(CPelmoraDlg& dlg) {
 }
 
 bool ChannelSliderMovable(CPelmoraDlg& dlg, int k) {
-  return dlg.m_bSlidersEnabled && !IsLinked(ChannelPairsOf(dlg), k);
+  return dlg.m_bSlidersEnabled && !IsLinked(ChannelPairsOf(dlg), ShownChannel(dlg, k));
+}
+
+int ShownChannel(CPelmoraDlg& dlg, int k) { return kChannelCount * (dlg.m_otherBoards->Shown() - 1) + k; }
+
+void ApplyWindowLinks(CPelmoraDlg& dlg) {
+  CWindowBoards& boards = *dlg.m_otherBoards;
+  if (!boards.Any()) {
+    ApplyLinks(dlg.m_nPosCh, ChannelPairsOf(dlg));
+    return;
+  }
+  Pose board1 = boards.Board1Pose(dlg.m_nPosCh);
+  std::vector<int> extra = boards.ExtraNow(dlg.m_nPosCh);
+  ApplyLinks(board1, extra, ChannelPairsOf(dlg));
+  dlg.m_nPosCh = boards.SetPoses(board1, extra);
 }
 
 void SetUpMirrorCommands(CPelmoraDlg& dlg) {
@@ -71,7 +86,7 @@ void OnPairsTable(CPelmoraDlg& dlg) {
   if (Ui().RunModal(table) != QDialog::Accepted) return;
   ReloadChannelPairs(dlg);
   dlg.UpdateData(true);
-  ApplyLinks(dlg.m_nPosCh, ChannelPairsOf(dlg));
+  ApplyWindowLinks(dlg);
   dlg.m_nValueCh = dlg.m_nPosCh;
   dlg.EnableChannelSliders(dlg.m_bSlidersEnabled);
   dlg.UpdateData(false);

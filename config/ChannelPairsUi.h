@@ -17,9 +17,14 @@ void ReloadChannelPairs(CPelmoraDlg& dlg);
 // The message naming the first bad line of each section the last read left
 // out, empty when none was.
 QString ChannelPairsLeftOut(CPelmoraDlg& dlg);
-// Whether channel k's slider may be moved by hand (live control on and the
-// channel not linked).
+// Whether slider k's (1..16) channel, of the board shown, may be moved by
+// hand (live control on and the channel not linked).
 bool ChannelSliderMovable(CPelmoraDlg& dlg, int k);
+// The channel (1..128) slider k (1..16) shows: of the board shown.
+int ShownChannel(CPelmoraDlg& dlg, int k);
+// The window's poses of every board with their linked channels derived (a
+// link may join two boards); the sliders show the shown board's.
+void ApplyWindowLinks(CPelmoraDlg& dlg);
 
 // "镜像姿势" (link/MirrorPose.cpp): the sliders take the mirrored pose; with
 // live control on the board follows as for any slider move.

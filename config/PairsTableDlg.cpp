@@ -16,7 +16,8 @@
 
 namespace {
 enum Column { kName = 0, kMirror = 1, kLink = 2 };
-// Mirror box items: 无, 中线, 通道1..16 (data: 0, k itself, J). Link box
+// One row per channel there (1..16, or every board's). Mirror box items:
+// 无, 中线, every other channel (data: 0, k itself, J). Link box
 // items: 无, then 通道J and 反向 通道J for every other J (data: 0, +J, -J).
 }  // namespace
 
@@ -24,14 +25,14 @@ CPairsTableDlg::CPairsTableDlg(const QString& configPath, QWidget* parent) : QDi
   SetCaption(this, Str::kPairsTableTitle, CaptionRole::WindowTitle);
   m_ini.SetFileName(configPath);
   m_pairs = UsableChannelPairs(ReadChannelPairs(m_ini.Read()));
-  m_table = new QTableWidget(kChannelCount, 3, this);
+  m_table = new QTableWidget(m_pairs.count, 3, this);
   SetCaption(m_table, Str::kPairsTableName, CaptionRole::AccessibleName);
   SetCaption(m_table, Str::kPairsTableTip, CaptionRole::AccessibleDescription);
   m_table->setHorizontalHeaderLabels({Str::T(Str::kPairsColumnChannel), Str::T(Str::kMirrorName), Str::T(Str::kLinkName)});
   m_table->verticalHeader()->hide();
   m_table->setSelectionMode(QAbstractItemView::NoSelection);
   m_table->setTabKeyNavigation(false);  // Tab goes from box to box
-  for (int k = 1; k <= kChannelCount; ++k) {
+  for (int k = 1; k <= m_pairs.count; ++k) {
     const int row = k - 1;
     auto* name = new QTableWidgetItem(ShownChannelName(k, m_pairs.channels[size_t(row)].name));
     name->setFlags(Qt::ItemIsEnabled);
@@ -41,7 +42,7 @@ CPairsTableDlg::CPairsTableDlg(const QString& configPath, QWidget* parent) : QDi
     mirror->addItem(Str::T(Str::kPairsCentreLine), k);
     auto* link = new QComboBox(m_table);
     link->addItem(Str::T(Str::kPairsNone), 0);
-    for (int j = 1; j <= kChannelCount; ++j) {
+    for (int j = 1; j <= m_pairs.count; ++j) {
       if (j == k) continue;
       const QString other = ShownChannelName(j, m_pairs.channels[size_t(j - 1)].name);
       mirror->addItem(other, j);
@@ -78,7 +79,7 @@ QComboBox* CPairsTableDlg::LinkBox(int k) const { return qobject_cast<QComboBox*
 
 void CPairsTableDlg::Fill() {
   m_filling = true;
-  for (int k = 1; k <= kChannelCount; ++k) {
+  for (int k = 1; k <= m_pairs.count; ++k) {
     MirrorBox(k)->setCurrentIndex(std::max(0, MirrorBox(k)->findData(MirrorPartner(m_pairs, k))));
     LinkBox(k)->setCurrentIndex(std::max(0, LinkBox(k)->findData(m_pairs.link[size_t(k - 1)])));
   }

@@ -3,12 +3,14 @@
 #include "app/Captions.h"
 
 #include "app/UiSeam.h"
+#include "config/BoardConfig.h"
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
 #include "link/MSComm.h"
 #include "link/PortPathDlg.h"
 #include "link/SerialDevices.h"
 #include "res/Strings.h"
+#include "res/StringsBoards.h"
 #include "res/StringsEditor.h"
 #include "res/StringsPort.h"
 #include "res/Templates.h"
@@ -25,8 +27,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString SavePortChoice(const QString& configPath, const QString& name) {
-  const QString section = Str::Name(Str::kSerialSection);
+QString SavePortChoice(const QString& configPath, const QString& name, const QString& board) {
+  const QString section = board.isEmpty() ? Str::Name(Str::kSerialSection) : board;
   const QString key = Str::Name(Str::kSerialPortKey);
   // Through the store's checks alone: a pipe or a device at the path is
   // never opened, and a missing file becomes the default one with this key.
@@ -92,15 +94,34 @@ CBoardConnection::CBoardConnection(std::unique_ptr<CBoardHost> host, CMSComm* co
   connect(m_folder, &QFileSystemWatcher::directoryChanged, this, &CBoardConnection::TryReconnect);
   // A board that does not keep up is said once per opening of the port.
   connect(m_comm, &CMSComm::Congested, this,
-          [this] { Ui().Notify(m_window, Str::T(Str::kPortCongested), MsgIcon::Warning); });
+          [this] { Ui().Notify(m_window, Said(Str::T(Str::kPortCongested)), MsgIcon::Warning); });
   // A dropped position never reached the board: the channel is sent again.
   connect(m_comm, &CMSComm::Dropped, this, [this](const QList<int>& channels) { m_host->MarkNotSent(channels); });
 }
+
+void CBoardConnection::SetBoard(int number, const QString& name) {
+  m_boardNumber = number;
+  m_boardName = name;
+}
+
+QString CBoardConnection::Said(const QString& text) const {
+  return m_boardNumber == 1 ? text : Str::T(Str::kBoardSays).arg(BoardTitle(m_boardNumber, m_boardName), text);
+}
+
+bool CBoardConnection::IsOpen() const { return m_comm->GetPortOpen(); }
 
 void CBoardConnection::AttachMenu(QMenu* menu) {
   m_menu = menu;
   connect(menu, &QMenu::aboutToShow, this, &CBoardConnection::FillMenu);
   ShowState();
+}
+
+void CBoardConnection::DetachMenu() {
+  if (!m_menu) return;
+  disconnect(m_menu, &QMenu::aboutToShow, this, &CBoardConnection::FillMenu);
+  qDeleteAll(m_listed);
+  m_listed.clear();
+  m_menu = nullptr;
 }
 
 void CBoardConnection::Remember(const QString& name) {
@@ -116,16 +137,26 @@ void CBoardConnection::Meet(const QString& name) {
 }
 
 void CBoardConnection::ShowState() {
+  emit StateChanged();
   if (!m_menu) return;
   const QString device = m_comm->DeviceName();
   if (m_comm->GetPortOpen()) Remember(device);
   const QString shortName = PortShortName(device);
-  if (m_comm->GetPortOpen())
+  if (m_boardNumber != 1) {
+    const QString title = BoardTitle(m_boardNumber, m_boardName);
+    if (m_comm->GetPortOpen())
+      SetCaption(m_menu, Str::kBoardPortMenuConnected, CaptionRole::Text, {title, shortName});
+    else if (IsWatching())
+      SetCaption(m_menu, Str::kBoardPortMenuWaiting, CaptionRole::Text, {title, shortName});
+    else
+      SetCaption(m_menu, Str::kBoardPortMenuNotConnected, CaptionRole::Text, {title});
+  } else if (m_comm->GetPortOpen()) {
     SetCaption(m_menu, Str::kPortMenuConnected, CaptionRole::Text, {shortName});
-  else if (IsWatching())
+  } else if (IsWatching()) {
     SetCaption(m_menu, Str::kPortMenuWaiting, CaptionRole::Text, {shortName});
-  else
+  } else {
     SetCaption(m_menu, Str::kPortMenuNotConnected);
+  }
 }
 
 void CBoardConnection::FillMenu() {
@@ -189,7 +220,7 @@ void CBoardConnection::ChoosePort(const QString& typed) {
       QString text = Str::T(Str::kPortOpenFailed).arg(device, m_comm->LastOpenError());
       if (m_comm->LastOpenDenied()) text += Str::T(Str::kPortDialoutHint);
       if (wasOpen) text += Str::T(Str::kPortKeptOld).arg(old);
-      Ui().MessageBox(m_window, text, MsgButtons::Ok, MsgIcon::Warning);
+      Ui().MessageBox(m_window, Said(text), MsgButtons::Ok, MsgIcon::Warning);
       return;
     }
     ConfigureBoardLine(*m_comm);
@@ -197,14 +228,18 @@ void CBoardConnection::ChoosePort(const QString& typed) {
   Connected();
   Remember(name);
   ShowState();
-  const QString failed = SavePortChoice(m_host->ConfigPath(), name);
+  const QString failed =
+      SavePortChoice(m_host->ConfigPath(), name, m_boardNumber == 1 ? QString() : BoardSection(m_boardNumber));
   if (!failed.isEmpty())
-    Ui().MessageBox(m_window, Str::T(Str::kPortSaveFailed).arg(device, failed), MsgButtons::Ok, MsgIcon::Warning);
+    Ui().MessageBox(m_window, Said(Str::T(Str::kPortSaveFailed).arg(device, failed)), MsgButtons::Ok,
+                    MsgIcon::Warning);
 }
 
 void CBoardConnection::OnOtherPort() {
   if (m_comm->GetPortOpen()) Remember(m_comm->DeviceName());
   CPortPathDlg dlg(m_comm->DeviceName(), m_window, m_used);
+  if (m_boardNumber != 1)
+    dlg.setWindowTitle(Str::T(Str::kBoardPortDialogTitle).arg(BoardTitle(m_boardNumber, m_boardName)));
   if (Ui().RunModal(dlg) != IDOK) return;
   ChoosePort(dlg.Path());
 }
@@ -233,7 +268,7 @@ void CBoardConnection::OnPortLost(const QString& why) {
   m_lostShown = true;
   QString text = Str::T(Str::kPortLost) + Str::T(watch ? Str::kPortWillReconnect : Str::kPortNoReconnect);
   if (!why.isEmpty()) text += QStringLiteral("\n(") + why + u')';
-  Ui().Notify(m_window, text, MsgIcon::Warning);
+  Ui().Notify(m_window, Said(text), MsgIcon::Warning);
 }
 
 void CBoardConnection::StartWithoutRememberedPort(const QString& why) {
@@ -276,7 +311,7 @@ void CBoardConnection::TryReconnect() {
   const QString device = m_watched;
   Connected();
   ShowState();
-  Ui().Notify(m_window, Str::T(Str::kPortReconnected).arg(device), MsgIcon::None);
+  Ui().Notify(m_window, Said(Str::T(Str::kPortReconnected).arg(device)), MsgIcon::None);
 }
 
 // The board may have restarted: every channel counts as not yet sent, and a

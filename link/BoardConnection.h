@@ -26,11 +26,11 @@ class QTimer;
 // The line settings and first read of the start-up sequence, for any opening.
 void ConfigureBoardLine(CMSComm& comm);
 
-// Writes `name` as config.ini's "串口"/"端口" key through the INI store,
-// every other byte of the file kept. Returns why it failed, empty on success.
-// A file that exists but cannot be read is not written (the store would
-// replace it with the key alone).
-QString SavePortChoice(const QString& configPath, const QString& name);
+// Writes `name` as config.ini's "端口" key of `section` ("串口", board 1's,
+// when empty) through the INI store, every other byte of the file kept.
+// Returns why it failed, empty on success. A file that exists but cannot be
+// read is not written (the store would replace it with the key alone).
+QString SavePortChoice(const QString& configPath, const QString& name, const QString& section = QString());
 
 // A device's name where there is little room (the menu's caption): the path
 // below /dev ("ttyUSB0", "pts/3"), else the file's name.
@@ -63,9 +63,20 @@ class CBoardConnection : public QObject {
   // A child of the host's window; everything it needs of the window goes through `host`.
   CBoardConnection(std::unique_ptr<CBoardHost> host, CMSComm* comm);
 
-  // Lists the devices present at the top of `menu` each time it opens.
+  // The board this connection is for. Board 1 (the default) is "[串口]"
+  // 端口 and the captions it always had; a board k of 2..8 remembers its
+  // choice as "[板k]" 端口 and names itself (its 名称, else "板 k") in the
+  // menu's caption, the port dialog's title and what it says.
+  void SetBoard(int number, const QString& name);
+  int Board() const { return m_boardNumber; }
+
+  // Lists the devices present at the top of `menu` each time it opens, and
+  // shows the state in its caption, until the menu is detached (another
+  // board's connection takes the menu).
   void AttachMenu(QMenu* menu);
+  void DetachMenu();
   QMenu* Menu() const { return m_menu; }
+  bool IsOpen() const;
 
   // A device item or a typed name: opens it (the port in use stays when that
   // fails) and remembers it in config.ini.
@@ -91,7 +102,12 @@ class CBoardConnection : public QObject {
   // The menu's own caption: the device connected, or not connected.
   void ShowState();
 
+ signals:
+  // Connected, disconnected, lost or watched for: the state ShowState shows.
+  void StateChanged();
+
  private:
+  QString Said(const QString& text) const;  // what is said, with the board named beyond board 1
   void Remember(const QString& name);
   void Meet(const QString& name);  // into m_met, unless met already
   void FillMenu();
@@ -113,4 +129,6 @@ class CBoardConnection : public QObject {
   bool m_lostShown = false;  // once per connection
   QStringList m_used;
   QStringList m_met;  // every device used or watched for in this run, in the order first met
+  int m_boardNumber = 1;
+  QString m_boardName;
 };

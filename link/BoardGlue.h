@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class CBoardWriter;
 class CPelmoraDlg;
 
-std::unique_ptr<CBoardHost> MakeBoardHost(CPelmoraDlg& dlg);
+// Board 1's (the window's own writer) when `writer` is null, else that board's.
+std::unique_ptr<CBoardHost> MakeBoardHost(CPelmoraDlg& dlg, CBoardWriter* writer = nullptr);

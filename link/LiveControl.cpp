@@ -15,8 +15,7 @@
 // A linked channel's slider stays disabled: it shows the derived value.
 void CPelmoraDlg::EnableChannelSliders(bool enable) {
   const ChannelPairs& pairs = ChannelPairsOf(*this);
-  const bool board1 = m_otherBoards->Shown() == 1;  // the links are board 1's
-  for (int k = 1; k <= 16; ++k) m_sliderCh[size_t(k - 1)]->setEnabled(enable && !(board1 && IsLinked(pairs, k)));
+  for (int k = 1; k <= 16; ++k) m_sliderCh[size_t(k - 1)]->setEnabled(enable && !IsLinked(pairs, ShownChannel(*this, k)));
 }
 
 void CPelmoraDlg::OnEnableSliders() {
@@ -45,14 +44,18 @@ void CPelmoraDlg::OnChangeTimeSet() {
   }
 }
 
-// Every channel back to its centre in config.ini (read afresh). One message
-// goes now; the rest follow through the polling while live control is on.
+// Every channel of every board back to its centre in config.ini (read
+// afresh). One message goes now on each board's line; the rest follow through
+// the polling while live control is on.
 void CPelmoraDlg::OnReset() {
   m_iniFile.SetFileName(m_strConfigPath);
-  const CIniSnapshot ini = m_iniFile.Read();  // the 16 centres from one load
+  const CIniSnapshot ini = m_iniFile.Read();  // the centres from one load
+  Pose centres;
   for (int k = 1; k <= 16; ++k)
-    m_nPosCh[size_t(k - 1)] = ini.GetInt(Str::Name(Str::kChannelSection).arg(k), Str::Name(Str::kKeyCentre), 0);
+    centres[size_t(k - 1)] = ini.GetInt(Str::Name(Str::kChannelSection).arg(k), Str::Name(Str::kKeyCentre), 0);
+  m_nPosCh = m_otherBoards->Any() ? m_otherBoards->ResetAll(centres, ini) : centres;  // the shown board's
   m_nValueCh = m_nPosCh;
   UpdateData(false);
-  SendChangedChannel(m_nPosCh);
+  SendChangedChannel(centres);
+  if (m_otherBoards->Any()) m_otherBoards->SendChangedChannels(m_nPosCh);
 }

@@ -88,7 +88,7 @@ class CDialogRecordHost : public CRecordHost {
     // (a linked channel stays derived).
     const ChannelPairs& pairs = ChannelPairsOf(m_dlg);
     for (size_t i = 0; i < skip.size(); ++i)
-      if (skip[i] && !IsLinked(pairs, int(i) + 1)) m_dlg.m_sliderCh[i]->setEnabled(true);
+      if (skip[i] && !IsLinked(pairs, ShownChannel(m_dlg, int(i) + 1))) m_dlg.m_sliderCh[i]->setEnabled(true);
     const int line = LineAt(ms);
     if (line < 0) return;
     if (m_dlg.m_bSlidersEnabled) m_dlg.m_timers->KillTimer(kLiveTimer);

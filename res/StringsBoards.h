@@ -19,6 +19,14 @@ inline constexpr char kBoardSelectorName[] = QT_TRANSLATE_NOOP("Pelmora", "舵�
 inline constexpr char kBoardSelectorTip[] =
     QT_TRANSLATE_NOOP("Pelmora", "滑竿、通道名称和数值显示哪一块舵机板的 16 个通道；启用滑竿时只移动这块板");
 
+// The "串口" menu while board %1 (its title) is shown: its caption, the
+// title of "其他端口…", and what the board's connection says ("%1：%2").
+inline constexpr char kBoardPortMenuConnected[] = QT_TRANSLATE_NOOP("Pelmora", "串口（%1）：%2");
+inline constexpr char kBoardPortMenuNotConnected[] = QT_TRANSLATE_NOOP("Pelmora", "串口（%1）：未连接");
+inline constexpr char kBoardPortMenuWaiting[] = QT_TRANSLATE_NOOP("Pelmora", "串口（%1）：等待 %2");
+inline constexpr char kBoardPortDialogTitle[] = QT_TRANSLATE_NOOP("Pelmora", "其他端口（%1）");
+inline constexpr char kBoardSays[] = QT_TRANSLATE_NOOP("Pelmora", "%1：%2");
+
 // What config.ini holds amiss about boards (each named once, then ignored).
 inline constexpr char kBoardsProblemHead[] = QT_TRANSLATE_NOOP("Pelmora", "config.ini 中的舵机板设置有误，已忽略：");
 inline constexpr char kBoardOutOfRange[] = QT_TRANSLATE_NOOP("Pelmora", "[%1]：板号只能是 2 到 8");

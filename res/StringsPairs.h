@@ -22,6 +22,11 @@ inline constexpr char kLinkTip[] =
 
 // Refusals: the channel named first; config.ini is not written.
 inline constexpr char kPairOutOfRange[] = QT_TRANSLATE_NOOP("Pelmora", "通道%1的%2是%3，不是1到16之间的通道。");
+// With boards beyond board 1 (%4: the channels of the boards there).
+inline constexpr char kPairOutOfBoards[] =
+    QT_TRANSLATE_NOOP("Pelmora", "通道%1的%2是%3，不是1到%4之间的通道（没有设置这个通道所在的板）。");
+inline constexpr char kPairBeyondBoards[] =
+    QT_TRANSLATE_NOOP("Pelmora", "没有设置通道%1所在的板（通道只有1到%2）。");
 inline constexpr char kPairLinkedToItself[] = QT_TRANSLATE_NOOP("Pelmora", "通道%1不能联动到它自己。");
 inline constexpr char kPairLinkToLinked[] =
     QT_TRANSLATE_NOOP("Pelmora", "通道%1联动到通道%2，而通道%2本身是联动通道。");

@@ -1333,6 +1333,14 @@ Back to the medium chosen before, %1, where it stood.</translation>
         <translation>Channel %1: %2 %3 is not a channel from 1 to 16.</translation>
     </message>
     <message>
+        <source>通道%1的%2是%3，不是1到%4之间的通道（没有设置这个通道所在的板）。</source>
+        <translation>Channel %1: %2 %3 is not a channel from 1 to %4 (no board is set up for that channel).</translation>
+    </message>
+    <message>
+        <source>没有设置通道%1所在的板（通道只有1到%2）。</source>
+        <translation>No board is set up for channel %1 (the channels are 1 to %2).</translation>
+    </message>
+    <message>
         <source>通道%1不能联动到它自己。</source>
         <translation>Channel %1 cannot follow itself.</translation>
     </message>
@@ -3135,6 +3143,22 @@ Please correct them in “Settings”, or correct the file and start the program
     <message>
         <source>板 %1</source>
         <translation>Board %1</translation>
+    </message>
+    <message>
+        <source>串口（%1）：%2</source>
+        <translation>Serial port (%1): %2</translation>
+    </message>
+    <message>
+        <source>串口（%1）：未连接</source>
+        <translation>Serial port (%1): not connected</translation>
+    </message>
+    <message>
+        <source>串口（%1）：等待 %2</source>
+        <translation>Serial port (%1): waiting for %2</translation>
+    </message>
+    <message>
+        <source>其他端口（%1）</source>
+        <translation>Other port (%1)</translation>
     </message>
     <message>
         <source>config.ini 中的舵机板设置有误，已忽略：</source>

@@ -154,7 +154,7 @@ void CPelmoraDlg::OnPasteRecords() {
   const ChannelPairs& pairs = ChannelPairsOf(*this);
   for (MotionRecord& r : parsed.rows) {
     r.totalTime = total;
-    ApplyLinks(r.positions, pairs);  // linked channels hold their derived values
+    ApplyLinks(r.positions, r.extra, pairs);  // linked channels hold their derived values
   }
   const int mark = m_listRecords->GetSelectionMark();
   const int count = m_sequence->RowCount();

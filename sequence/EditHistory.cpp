@@ -270,15 +270,25 @@ RowChange CEditHistory::Modify(int index, int stepTime, const Pose& pose, const 
   return Run(std::make_unique<CWriteCells>(index, std::move(cells)));
 }
 
-RowChange CEditHistory::ModifyPoses(const std::vector<std::pair<int, Pose>>& poses) {
+RowChange CEditHistory::ModifyPoses(const std::vector<std::pair<int, Pose>>& poses,
+                                    const std::vector<std::vector<int>>& extras) {
   if (poses.empty()) return {};
   const auto& names = SequenceColumns();
   std::vector<CWriteCells> writes;
-  for (const auto& [index, pose] : poses) {
+  for (size_t n = 0; n < poses.size(); ++n) {
+    const auto& [index, pose] = poses[n];
     if (index < 0 || index >= m_rows.GetRecordCount()) FailRow();
     StoredRow cells;
-    for (int k = 0; k < 16; ++k)
-      cells.cells.emplace_back(names[size_t(kColChannel1 + k)], StoredCell::Int(pose[size_t(k)]));
+    if (n < extras.size()) {  // the 16 channels and channels 17.., as a new row holds them
+      MotionRecord r;
+      r.positions = pose;
+      r.extra = extras[n];
+      cells = StoredRowOf(r);
+      cells.cells.erase(cells.cells.begin(), cells.cells.begin() + kColChannel1);  // "时间" and "总时间" stay
+    } else {
+      for (int k = 0; k < 16; ++k)
+        cells.cells.emplace_back(names[size_t(kColChannel1 + k)], StoredCell::Int(pose[size_t(k)]));
+    }
     writes.emplace_back(index, std::move(cells));
   }
   return Run(std::make_unique<CWriteRows>(std::move(writes)));

@@ -65,8 +65,11 @@ class CEditHistory {
   // Selects it.
   RowChange Modify(int index, int stepTime, const Pose& pose, const std::vector<int>& extra = {});
   // Writes the 16 channels of each row given ("时间" and "总时间" stay), as
-  // one command. Selects the first; the change spans the first to the last.
-  RowChange ModifyPoses(const std::vector<std::pair<int, Pose>>& poses);
+  // one command, and its channels 17.. when `extras` holds them (one per
+  // row given; empty: they stay). Selects the first; the change spans the
+  // first to the last.
+  RowChange ModifyPoses(const std::vector<std::pair<int, Pose>>& poses,
+                        const std::vector<std::vector<int>>& extras = {});
   // Writes "时间" of row `index` alone, as Modify writes it. Selects it.
   RowChange SetStepTime(int index, int stepTime);
   // Writes "时间" alone of each row given, (row, step time), as one command

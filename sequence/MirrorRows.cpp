@@ -3,6 +3,7 @@
 // the edit history, so one 撤销 takes every line back. With 复制行 and 粘贴行
 // it gives the same phrase on the other side.
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
 #include "sequence/EditGlue.h"
 #include "app/UiSeam.h"
 #include "config/ChannelPairs.h"
@@ -35,13 +36,17 @@ void OnMirrorRows(CPelmoraDlg& dlg) {
   std::sort(lines.begin(), lines.end());
   const ChannelPairs& pairs = ChannelPairsOf(dlg);
   std::vector<std::pair<int, Pose>> poses;
+  std::vector<std::vector<int>> extras;  // channels 17.. of each, with boards beyond board 1
   for (int n : lines) {
     GoToRow(n);
-    Pose pose = MirrorPose(ReadRecord().positions, pairs);
-    ApplyLinks(pose, pairs);
+    Pose pose = ReadRecord().positions;
+    std::vector<int> extra = dlg.m_otherBoards->ExtraOfRow(*dlg.m_sequence, n);
+    MirrorPose(pose, extra, pairs);
+    ApplyLinks(pose, extra, pairs);
     poses.emplace_back(n, pose);
+    if (!extra.empty()) extras.push_back(std::move(extra));
   }
-  dlg.m_edits->FollowRowChange(dlg.m_edits->History().ModifyPoses(poses));
+  dlg.m_edits->FollowRowChange(dlg.m_edits->History().ModifyPoses(poses, extras));
 }
 
 // "粘贴镜像": the copied rows pasted as 粘贴行 pastes them (after the marked

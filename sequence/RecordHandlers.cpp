@@ -79,13 +79,14 @@ void CPelmoraDlg::OnModifyRecord() {
   if (!SequenceOpenOrTell(this) || !CheckInterval()) return;
   UpdateData(true);
   Pose pose = m_otherBoards->Board1Pose(m_nPosCh);  // the sliders may show another board
-  ApplyLinks(pose, ChannelPairsOf(*this));
+  std::vector<int> extra = m_otherBoards->ExtraNow(m_nPosCh);
+  ApplyLinks(pose, extra, ChannelPairsOf(*this));
   const int mark = m_listRecords->GetSelectionMark();
   if (mark == -1 || mark >= m_sequence->RowCount()) {
     Ui().MessageBox(this, Str::T(Str::kSelectRecord), MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  m_edits->History().Modify(mark, m_nInterval, pose, m_otherBoards->ExtraNow(m_nPosCh));
+  m_edits->History().Modify(mark, m_nInterval, pose, extra);
   m_listRecords->DeleteAllItems();
   FillRecordList();
   m_edits->UpdateActions();

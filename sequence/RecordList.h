@@ -71,12 +71,17 @@ class CRecordListModel : public QAbstractTableModel {
   QString TooFastTip(int row) const;
   QString ChannelTitle(int k) const;
   static QString OutOfRangeStepText(int stepTime);
+  // The lines the channel columns' marks are worked out from: the shown
+  // board's (each line's step time and that board's channels) while another
+  // board than board 1 is shown, else the lines themselves.
+  const std::vector<RecordLine>& MarkedLines() const;
   QStringList m_titles;
   std::vector<RecordLine> m_lines;
   SpeedLimit::Limits m_limits{};
   bool m_anyLimit = false;
   mutable std::vector<SpeedLimit::LimitedRow> m_limited;  // empty: to be worked out again
   std::vector<std::array<int, 16>> m_shown;
+  std::vector<RecordLine> m_shownLines;  // m_shown with each line's step time
 };
 
 class CRecordList : public QTableView {

@@ -70,8 +70,8 @@ ParsedRows RowsFromText(const QString& text) {
 
 std::vector<MotionRecord> MirroredRows(std::vector<MotionRecord> rows, const ChannelPairs& pairs) {
   for (MotionRecord& r : rows) {
-    r.positions = MirrorPose(r.positions, pairs);
-    ApplyLinks(r.positions, pairs);
+    MirrorPose(r.positions, r.extra, pairs);
+    ApplyLinks(r.positions, r.extra, pairs);
   }
   return rows;
 }

@@ -39,8 +39,8 @@ MotionRecord WindowPoseRow(CPelmoraDlg& dlg) {
   r.stepTime = dlg.m_nInterval;
   r.totalTime = MediaTimeMs(dlg.m_nMediaPos);
   r.positions = dlg.m_otherBoards->Board1Pose(dlg.m_nPosCh);  // the sliders may show another board
-  ApplyLinks(r.positions, ChannelPairsOf(dlg));
   r.extra = dlg.m_otherBoards->ExtraNow(dlg.m_nPosCh);  // boards 2..8: the window's own positions of their channels
+  ApplyLinks(r.positions, r.extra, ChannelPairsOf(dlg));
   return r;
 }
 

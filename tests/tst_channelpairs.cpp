@@ -186,6 +186,70 @@ class TestChannelPairs : public QObject {
     QCOMPARE(MirrorPartner(again, 3), 2);
     QVERIFY(ReadRaw(path).startsWith(before));
   }
+
+  // With a second board the pairs and links take channels 1..32: 3 and 20
+  // twins (20's centre 100), 21 following 4 the opposite way; a pose of
+  // board 1 alone leaves a pair beyond it out.
+  void pairsAcrossBoards() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    QVERIFY(WriteDefaultConfig(path));  // channels 1..16 at 0..250, centre 125
+    WriteRaw(path, ReadRaw(path) + ToGbk(QStringLiteral("[板2]\r\n[通道20]\r\n最大极限=250\r\n最小极限=0\r\n中位=100\r\n"
+                                        "[镜像]\r\n通道3=20\r\n[联动]\r\n通道21=-4\r\n")));
+    CIniFile ini;
+    ini.SetFileName(path);
+    QList<PairSectionFault> faults;
+    const ChannelPairs pairs = UsableChannelPairs(ini.Read(), &faults);
+    QCOMPARE(faults.size(), 0);
+    QCOMPARE(pairs.count, 32);
+    QCOMPARE(MirrorPartner(pairs, 20), 3);
+    QCOMPARE(pairs.channels[19].centre, 100);
+    QCOMPARE(pairs.channels[30].centre, 125);  // channel 31: a new channel's defaults
+    Pose board1 = Iota(100);
+    board1[2] = 150;  // channel 3, 25 above its centre
+    board1[3] = 140;  // channel 4
+    std::vector<int> extra(16, 125);
+    extra[3] = 130;  // channel 20, 30 above its centre
+    Pose expected1 = board1;
+    expected1[2] = 125 - 30;
+    std::vector<int> expectedExtra = extra;
+    expectedExtra[3] = 100 - 25;
+    MirrorPose(board1, extra, pairs);
+    QCOMPARE(board1, expected1);
+    QCOMPARE(extra, expectedExtra);
+    ApplyLinks(board1, extra, pairs);
+    expectedExtra[4] = 125 - (140 - 125);
+    QCOMPARE(extra, expectedExtra);
+    QCOMPARE(MirrorPose(Iota(100), pairs), Iota(100));
+  }
+
+  // A channel beyond the boards there leaves its section out, named once; a
+  // file of board 1 alone is read as it always was.
+  void channelBeyondTheBoards_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("fault");  // empty: none
+    QTest::newRow("twin beyond board 2") << QStringLiteral("[板2]\r\n[镜像]\r\n通道3=40\r\n")
+                                         << QStringLiteral("[镜像] 通道3=40：通道3的镜像通道是40，不是1到32之间的通道（没有设置这个通道所在的板）。");
+    QTest::newRow("key beyond board 2") << QStringLiteral("[板2]\r\n[联动]\r\n通道40=1\r\n")
+                                        << QStringLiteral("[联动] 通道40=1：没有设置通道40所在的板（通道只有1到32）。");
+    QTest::newRow("board 1 alone, twin 20") << QStringLiteral("[镜像]\r\n通道3=20\r\n")
+                                            << QStringLiteral("[镜像] 通道3=20：通道3的镜像通道是20，不是1到16之间的通道。");
+    QTest::newRow("board 1 alone, key 20 unread") << QStringLiteral("[镜像]\r\n通道20=3\r\n") << QString();
+  }
+  void channelBeyondTheBoards() {
+    QFETCH(QString, file);
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    WriteRaw(dir.filePath("config.ini"), ToGbk(file));
+    CIniFile ini;
+    ini.SetFileName(dir.filePath("config.ini"));
+    QList<PairSectionFault> faults;
+    const ChannelPairs pairs = UsableChannelPairs(ini.Read(), &faults);
+    QCOMPARE(faults.size(), fault.isEmpty() ? 0 : 1);
+    if (!fault.isEmpty()) QCOMPARE(PairSectionFaultText(faults[0]), fault);
+    QVERIFY(CheckChannelPairs(pairs).ok());
+    for (int k = 1; k <= kPairChannels; ++k) QCOMPARE(MirrorPartner(pairs, k) + int(IsLinked(pairs, k)), 0);
+  }
 };
 
 QTEST_MAIN(TestChannelPairs)

@@ -63,7 +63,11 @@ CChannelLanes::CChannelLanes(CTimelineView* view, CTimelineHost* host, QWidget* 
   m_height->setKeyboardTracking(false);
   m_scroll = new QScrollBar(Qt::Vertical, parent);
   if (m_host) m_settings = ReadLaneSettings(m_host->ConfigPath());
-  for (int k = 0; k < 16; ++k) {
+  m_count = std::clamp(m_host ? m_host->ChannelCount() : 16, 16, kMaxLaneChannels) / 16 * 16;
+  m_paths.resize(size_t(m_count));
+  m_moves.resize(size_t(m_count));
+  m_ranges.resize(size_t(m_count), {0, 250});
+  for (int k = 0; k < m_count; ++k) {
     QAction* a = m_showButton->menu()->addAction(QString());
     a->setCheckable(true);
     connect(a, &QAction::toggled, this, [this, k](bool on) {
@@ -121,7 +125,7 @@ void CChannelLanes::RetranslateUi() {
   m_scroll->setAccessibleName(Str::T(Str::kLanesCaption).remove(QStringLiteral("(&C)")).remove(u'&'));
   setAccessibleDescription(Str::T(Str::kLanesMeaning));
   const QList<QAction*> actions = m_showButton->menu()->actions();
-  for (int k = 0; k < 16 && k < actions.size(); ++k)
+  for (int k = 0; k < m_count && k < actions.size(); ++k)
     actions[k]->setText(m_host ? m_host->ChannelName(k) : QString::number(k + 1));
   UpdateAccessible();
   update();
@@ -129,24 +133,39 @@ void CChannelLanes::RetranslateUi() {
 
 // ---- Content -------------------------------------------------------------------
 
-std::vector<BoardPath::Row> CChannelLanes::BoardRows() const {
+int CChannelLanes::Value(int line, int k) const {
+  const CTimelineBlocks& b = m_view->Blocks();
+  if (line < 0 || line >= b.Count() || k < 0) return 0;
+  if (k < 16) return b.Row(line).pose[size_t(k)];
+  const size_t i = size_t(k - 16);
+  return size_t(line) < m_extraRows.size() && i < m_extraRows[size_t(line)].size() ? m_extraRows[size_t(line)][i] : 125;
+}
+
+std::vector<BoardPath::Row> CChannelLanes::BoardRows(int board) const {
   const CTimelineBlocks& b = m_view->Blocks();
   std::vector<BoardPath::Row> rows(size_t(b.Count()));
-  for (int i = 0; i < b.Count(); ++i) rows[size_t(i)] = {b.StepTime(i), b.Row(i).pose};
-  if (m_dragLine >= 0 && m_dragLine < b.Count()) rows[size_t(m_dragLine)].pose[size_t(m_dragChannel)] = m_dragValue;
+  for (int i = 0; i < b.Count(); ++i) {
+    rows[size_t(i)].stepTime = b.StepTime(i);
+    for (int c = 0; c < 16; ++c) rows[size_t(i)].pose[size_t(c)] = Value(i, 16 * board + c);
+  }
+  if (m_dragLine >= 0 && m_dragLine < b.Count() && m_dragChannel / 16 == board)
+    rows[size_t(m_dragLine)].pose[size_t(m_dragChannel % 16)] = m_dragValue;
   return rows;
 }
 
 void CChannelLanes::RowsChanged() {
-  const std::vector<BoardPath::Row> rows = BoardRows();
+  m_extraRows = m_host && m_count > 16 ? m_host->ExtraRows() : std::vector<std::vector<int>>{};
   Pose before;
   before.fill(125);  // the board at start-up, as the marks and the data file take it
-  const BakeResult baked = BakeBlocks(before, rows, m_view->Blocks());  // eased rows as the board gets them
   m_limits = m_host ? m_host->SpeedLimits() : SpeedLimit::Limits{};
-  for (int k = 0; k < 16; ++k) {
-    m_paths[size_t(k)] = PathOf(before, rows, baked, k);
-    m_moves[size_t(k)] = ChannelMoves(rows, k);
-    m_ranges[size_t(k)] = m_host ? m_host->ChannelRange(k) : std::pair<int, int>{0, 250};
+  for (int board = 0; board < m_count / 16; ++board) {
+    const std::vector<BoardPath::Row> rows = BoardRows(board);
+    const BakeResult baked = BakeBlocks(before, rows, m_view->Blocks());  // eased rows as the board gets them
+    for (int k = 16 * board; k < 16 * (board + 1); ++k) {
+      m_paths[size_t(k)] = PathOf(before, rows, baked, k);
+      m_moves[size_t(k)] = ChannelMoves(rows, k % 16);
+      m_ranges[size_t(k)] = m_host ? m_host->ChannelRange(k) : std::pair<int, int>{0, 250};
+    }
   }
   if (m_dragLine >= m_view->Blocks().Count()) m_dragLine = -1;
   Relayout();
@@ -156,17 +175,17 @@ std::vector<PathSegment> CChannelLanes::PathOf(const Pose& before, const std::ve
                                                const BakeResult& baked, int k) const {
   // A limited channel moves at its limit's class whatever a row asks: its
   // rows' own moves are what the limit slows (an eased row's sub-moves are
-  // drawn as the one move of the row).
-  if (SpeedLimit::LimitClass(m_limits[size_t(k)]) != BoardPath::kNoRateClass)
+  // drawn as the one move of the row). `rows` are its board's.
+  if (k < 16 && SpeedLimit::LimitClass(m_limits[size_t(k)]) != BoardPath::kNoRateClass)
     return LimitedChannelPath(before, rows, k, m_limits[size_t(k)]);
-  return BakedChannelPath(before, rows, baked, k);
+  return BakedChannelPath(before, rows, baked, k % 16);
 }
 
 void CChannelLanes::SetSettings(const LaneSettings& s) {
   m_settings = s;
   m_settings.laneHeight = std::clamp(s.laneHeight, kMinLaneHeight, kMaxLaneHeight);
   const QList<QAction*> actions = m_showButton->menu()->actions();
-  for (int k = 0; k < 16 && k < actions.size(); ++k) {
+  for (int k = 0; k < m_count && k < actions.size(); ++k) {
     const QSignalBlocker block(actions[k]);
     actions[k]->setChecked(m_settings.shown[size_t(k)]);
   }
@@ -180,13 +199,13 @@ void CChannelLanes::SetSettings(const LaneSettings& s) {
 
 void CChannelLanes::SaveSettings() {
   if (!m_host) return;
-  const QString why = WriteLaneSettings(m_host->ConfigPath(), m_settings);
+  const QString why = WriteLaneSettings(m_host->ConfigPath(), m_settings, m_count);
   if (!why.isEmpty()) Ui().MessageBox(this, Str::T(Str::kLanesNotSaved).arg(why), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void CChannelLanes::Relayout() {
   m_shown.clear();
-  for (int k = 0; k < 16; ++k)
+  for (int k = 0; k < m_count; ++k)
     if ((m_settings.shown[size_t(k)] && (!m_settings.onlyInUse || m_moves[size_t(k)])) || k == m_preview.channel)
       m_shown.push_back(k);
   if (m_current >= 0 && std::find(m_shown.begin(), m_shown.end(), m_current) == m_shown.end()) m_current = -1;
@@ -366,7 +385,7 @@ int CChannelLanes::DraggedValue(double y, Qt::KeyboardModifiers mods) const {
 void CChannelLanes::PreviewDrag(int value) {
   if (value == m_dragValue) return;
   m_dragValue = value;
-  const std::vector<BoardPath::Row> rows = BoardRows();
+  const std::vector<BoardPath::Row> rows = BoardRows(m_dragChannel / 16);
   Pose before;
   before.fill(125);
   m_paths[size_t(m_dragChannel)] = PathOf(before, rows, BakeBlocks(before, rows, m_view->Blocks()), m_dragChannel);
@@ -388,7 +407,7 @@ void CChannelLanes::mousePressEvent(QMouseEvent* e) {
     m_dragLine = line;
     m_dragChannel = k;
     m_dragStartY = at.y();
-    m_dragStartValue = m_dragValue = m_view->Blocks().Row(line).pose[size_t(k)];
+    m_dragStartValue = m_dragValue = Value(line, k);
     update();
     UpdateAccessible();
     return;
@@ -422,7 +441,7 @@ void CChannelLanes::Nudge(int by) {
   const int line = m_view->Selected();
   if (line < 0 || m_current < 0 || !m_host) return;
   const auto [lo, hi] = m_ranges[size_t(m_current)];
-  const int now = m_view->Blocks().Row(line).pose[size_t(m_current)];
+  const int now = Value(line, m_current);
   const int value = std::clamp(now + by, std::min(lo, hi), std::max(lo, hi));
   if (value != now) m_host->ChangePosition(line, m_current, value);
 }
@@ -483,7 +502,7 @@ void CChannelLanes::UpdateAccessible() {
       name = Str::T(Str::kLanesName)
                  .arg(channel)
                  .arg(line + 1)
-                 .arg(m_dragLine >= 0 ? m_dragValue : m_view->Blocks().Row(line).pose[size_t(m_current)]);
+                 .arg(m_dragLine >= 0 ? m_dragValue : Value(line, m_current));
     else
       name = Str::T(Str::kLanesNameNoRow).arg(channel);
   }
@@ -503,7 +522,7 @@ bool CChannelLanes::event(QEvent* e) {
   const PathSegment& seg = m_paths[size_t(k)][size_t(i)];
   QString tip = Str::T(Str::kLaneTip).arg(m_host ? m_host->ChannelName(k) : QString::number(k + 1)).arg(i + 1).arg(seg.target);
   if (seg.tooFast) tip += Str::T(Str::kBlockTipTooFast);
-  if (seg.lateMs > 0) tip += Str::T(Str::kLaneTipLimited).arg(*m_limits[size_t(k)]).arg(seg.lateMs);
+  if (seg.lateMs > 0 && k < 16) tip += Str::T(Str::kLaneTipLimited).arg(*m_limits[size_t(k)]).arg(seg.lateMs);
   QToolTip::showText(help->globalPos(), tip, this);
   return true;
 }

@@ -1,5 +1,5 @@
 // The channel lanes of the timeline: under the blocks, one lane per shown
-// channel drawing the channel's position over time as the board moves it
+// channel (of every board there, by name) drawing the channel's position over time as the board moves it
 // (timeline/ChannelPath.h), on the view's time axis, so they zoom and scroll
 // with the other lanes. Lanes scroll up and down among themselves, can fold
 // to the channels in use and shrink to a few pixels each; which are shown,
@@ -44,9 +44,12 @@ class CChannelLanes : public CTimelineLane {
   void SetSettings(const LaneSettings& s);  // shown, kept in config.ini
   const LaneSettings& Settings() const { return m_settings; }
 
-  // The channels (0..15) whose lanes are shown, top to bottom.
+  // The channels (0..Count()-1; 16 and on: boards 2..) whose lanes are shown, top to bottom.
   const std::vector<int>& Shown() const { return m_shown; }
   const std::vector<PathSegment>& Path(int k) const { return m_paths[size_t(k)]; }
+  int Count() const { return m_count; }
+  // Channel k's position in line `line` as the rows hold it.
+  int Value(int line, int k) const;
   int LaneHeight() const { return m_settings.laneHeight; }
   int Offset() const { return m_offset; }  // pixels scrolled down
   void SetOffset(int px);
@@ -92,7 +95,8 @@ class CChannelLanes : public CTimelineLane {
   void UpdateAccessible();
   void SaveSettings();
   void Nudge(int by);
-  std::vector<BoardPath::Row> BoardRows() const;
+  // The rows as board `board` (0: board 1, 1: board 2, ...) gets them, a point being dragged in.
+  std::vector<BoardPath::Row> BoardRows(int board) const;
   // Channel k's path: as the board moves it, under its speed limit when it has one.
   std::vector<PathSegment> PathOf(const Pose& before, const std::vector<BoardPath::Row>& rows,
                                   const BakeResult& baked, int k) const;
@@ -101,9 +105,11 @@ class CChannelLanes : public CTimelineLane {
 
   CTimelineHost* m_host;
   LaneSettings m_settings;
-  std::array<std::vector<PathSegment>, 16> m_paths;
-  std::array<bool, 16> m_moves{};
-  std::array<std::pair<int, int>, 16> m_ranges{};
+  int m_count = 16;  // the channels there
+  std::vector<std::vector<int>> m_extraRows;  // channels 17.. of each row
+  std::vector<std::vector<PathSegment>> m_paths;
+  std::vector<bool> m_moves;
+  std::vector<std::pair<int, int>> m_ranges;
   SpeedLimit::Limits m_limits{};
   std::vector<int> m_shown;
   LanePreview m_preview;

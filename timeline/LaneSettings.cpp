@@ -25,7 +25,7 @@ LaneSettings ReadLaneSettings(const QString& configPath) {
   const CIniSnapshot s = ini.Read();
   const QString section = Str::Name(Str::kLanesSection);
   LaneSettings out;
-  for (int k = 1; k <= 16; ++k)
+  for (int k = 1; k <= kMaxLaneChannels; ++k)
     if (const auto v = WholeNumber(s.GetString(section, ChannelKey(k), QString()))) out.shown[size_t(k - 1)] = *v != 0;
   if (const auto v = WholeNumber(s.GetString(section, Str::Name(Str::kLanesInUseKey), QString())))
     out.onlyInUse = *v != 0;
@@ -34,10 +34,10 @@ LaneSettings ReadLaneSettings(const QString& configPath) {
   return out;
 }
 
-QString WriteLaneSettings(const QString& configPath, const LaneSettings& settings) {
+QString WriteLaneSettings(const QString& configPath, const LaneSettings& settings, int channels) {
   const QString section = Str::Name(Str::kLanesSection);
   QList<IniEdit> edits;
-  for (int k = 1; k <= 16; ++k)
+  for (int k = 1; k <= std::clamp(channels, 16, kMaxLaneChannels); ++k)
     edits.push_back({section, ChannelKey(k), settings.shown[size_t(k - 1)] ? QStringLiteral("1") : QStringLiteral("0")});
   edits.push_back({section, Str::Name(Str::kLanesInUseKey), settings.onlyInUse ? QStringLiteral("1") : QStringLiteral("0")});
   edits.push_back({section, Str::Name(Str::kLanesHeightKey),

@@ -4,6 +4,7 @@
 // record list selects a line, the waveform moves the media as the jump
 // button does, and a step time is written as "修改" writes it, undoably.
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
 #include "sound/SoundGlue.h"
 #include "sequence/EditGlue.h"
 #include "sequence/PlaybackGlue.h"
@@ -92,8 +93,9 @@ class CDialogTimelineHost : public CTimelineHost {
           MotionRecord r;
           r.stepTime = stepTime;
           r.totalTime = totalTime;
-          r.positions = m_dlg.m_nPosCh;
-          ApplyLinks(r.positions, ChannelPairsOf(m_dlg));
+          r.positions = m_dlg.m_otherBoards->Board1Pose(m_dlg.m_nPosCh);  // the sliders may show another board
+          r.extra = m_dlg.m_otherBoards->ExtraNow(m_dlg.m_nPosCh);
+          ApplyLinks(r.positions, r.extra, ChannelPairsOf(m_dlg));
           const int count = m_sequence.RowCount();
           if (line < 0 || line > count) return;
           m_dlg.m_edits->FollowRowChange(line == count ? m_dlg.m_edits->History().Insert(count, r)
@@ -118,14 +120,34 @@ class CDialogTimelineHost : public CTimelineHost {
     return {};
   }
 
-  // The lanes' names are the sliders' labels, in the language of the run.
-  QString ChannelName(int k) override { return ShownChannelName(k + 1, m_dlg.m_strLabelNames[size_t(k)]); }
+  // Every board's channels: 16 for board 1 alone.
+  int ChannelCount() override {
+    CWindowBoards& boards = *m_dlg.m_otherBoards;
+    return boards.Any() ? kChannelCount * boards.Settings().HighestBoard() : kChannelCount;
+  }
+  std::vector<std::vector<int>> ExtraRows() override { return m_dlg.m_otherBoards->ExtraRows(m_sequence); }
+  // The lanes' names are the sliders' labels (board 1's while another board
+  // is shown), and config.ini's for the other boards, in the language of the run.
+  QString ChannelName(int k) override {
+    CWindowBoards& boards = *m_dlg.m_otherBoards;
+    if (k < kChannelCount)
+      return ShownChannelName(k + 1, boards.Shown() == 1 ? m_dlg.m_strLabelNames[size_t(k)] : boards.board1Names[size_t(k)]);
+    const BoardConfig* c = boards.Config(k / kChannelCount + 1);
+    return ShownChannelName(k + 1, c ? c->channels[size_t(k % kChannelCount)].name : QString());
+  }
   std::pair<int, int> ChannelRange(int k) override {
+    CWindowBoards& boards = *m_dlg.m_otherBoards;
+    if (k < kChannelCount && boards.Shown() != 1) return boards.board1Ranges[size_t(k)];
+    if (k >= kChannelCount) {
+      const BoardConfig* c = boards.Config(k / kChannelCount + 1);
+      const ChannelConfig ch = c ? c->channels[size_t(k % kChannelCount)] : DefaultChannelConfig(k + 1);
+      return {ch.minLimit, ch.maxLimit};
+    }
     const QSlider* s = m_dlg.m_sliderCh[size_t(k)];
     return s ? std::pair<int, int>{s->minimum(), s->maximum()} : std::pair<int, int>{0, 250};
   }
-  // The row's pose with one channel changed, written as one command of the
-  // edit history; the line is then loaded as a click loads it.
+  // The row's pose with one channel changed (of any board), written as one
+  // command of the edit history; the line is then loaded as a click loads it.
   bool ChangePosition(int line, int k, int position) override {
     bool written = false;
     m_dlg.Dispatch(
@@ -133,8 +155,16 @@ class CDialogTimelineHost : public CTimelineHost {
           if (!m_sequence.IsOpen() || line < 0 || line >= m_sequence.RowCount()) return;
           GoToRow(line);
           Pose pose = ReadRecord().positions;
-          pose[size_t(k)] = position;
-          m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().ModifyPoses({{line, pose}}));
+          std::vector<std::vector<int>> extras;
+          if (k < kChannelCount) {
+            pose[size_t(k)] = position;
+          } else {
+            std::vector<int> extra = m_dlg.m_otherBoards->ExtraOfRow(m_sequence, line);
+            if (size_t(k - kChannelCount) >= extra.size()) return;
+            extra[size_t(k - kChannelCount)] = position;
+            extras.push_back(std::move(extra));
+          }
+          m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().ModifyPoses({{line, pose}}, extras));
           m_dlg.OnRecordListClick();
           written = true;
         },
@@ -142,9 +172,19 @@ class CDialogTimelineHost : public CTimelineHost {
     return written;
   }
   // With live control on, the slider moves and its polling sends it, as a
-  // slider dragged by hand; otherwise nothing reaches the board.
+  // slider dragged by hand; otherwise nothing reaches the board. A channel
+  // of a board not shown waits in the window's pose of it.
   void FollowPosition(int k, int position) override {
-    if (m_dlg.m_bSlidersEnabled && m_dlg.m_sliderCh[size_t(k)]) m_dlg.m_sliderCh[size_t(k)]->setValue(position);
+    if (!m_dlg.m_bSlidersEnabled) return;
+    CWindowBoards& boards = *m_dlg.m_otherBoards;
+    const int board = k / kChannelCount + 1;
+    if (board == boards.Shown()) {
+      if (QSlider* s = m_dlg.m_sliderCh[size_t(k % kChannelCount)]) s->setValue(position);
+    } else if (board > 1) {
+      std::vector<int> extra = boards.Extra();
+      if (size_t(k - kChannelCount) < extra.size()) extra[size_t(k - kChannelCount)] = position;
+      boards.SetExtra(extra);
+    }
   }
 
   QString MediaPath() override { return m_dlg.m_bMediaOpened ? m_dlg.m_strMediaPath : QString(); }

@@ -58,7 +58,13 @@ class CTimelineHost {
   virtual QString WriteGrid(const std::optional<BeatGrid>& grid) = 0;
 
   // ---- Channels (the channel lanes) ----
-  // Channel k's name as the window shows it (k 0..15).
+  // The channels there: board 1's 16, and 16 more for each board beyond
+  // (channel k of the calls below is 0 .. ChannelCount() - 1).
+  virtual int ChannelCount() { return 16; }
+  // Channels 17 .. ChannelCount() of each row of Rows(), in order (empty
+  // for board 1 alone).
+  virtual std::vector<std::vector<int>> ExtraRows() { return {}; }
+  // Channel k's name as the window shows it.
   virtual QString ChannelName(int k) { return QStringLiteral("%1").arg(k + 1); }
   // The range of channel k's slider (its limits in config.ini).
   virtual std::pair<int, int> ChannelRange(int /*k*/) { return {0, 250}; }

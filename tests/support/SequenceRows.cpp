@@ -53,3 +53,22 @@ QString SequenceFileSchema(const QString& path) {
   sqlite3_close(db);
   return out;
 }
+
+QStringList ExtraChannelEntries(const QString& path, int leaveOut) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  QStringList out;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT 行,通道,位置 FROM ExtraChannels WHERE 位置<>? ORDER BY 行,通道", -1, &st,
+                         nullptr) == SQLITE_OK) {
+    sqlite3_bind_int(st, 1, leaveOut);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      out << QStringLiteral("%1:%2=%3")
+                 .arg(sqlite3_column_int(st, 0))
+                 .arg(sqlite3_column_int(st, 1))
+                 .arg(sqlite3_column_int(st, 2));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}

@@ -13,3 +13,8 @@ QStringList RowTexts(const std::vector<MotionRecord>& rows);
 QStringList SequenceFileRows(const QString& path);
 // The text the file's table was created with (empty when there is none).
 QString SequenceFileSchema(const QString& path);
+// The entries of "ExtraChannels" (channels 17..) as "row:channel=position",
+// 行 the row's rowid, ordered by row and channel, leaving out those at
+// `leaveOut` (e.g. 125, the centre most channels stand at); empty when there
+// is no such table.
+QStringList ExtraChannelEntries(const QString& path, int leaveOut = -1);
