@@ -8,6 +8,7 @@
 #include "res/StringsBoards.h"
 #include "res/StringsPort.h"
 #include "config/IniFile.h"
+#include "sequence/EasedPlayRows.h"
 #include "sequence/SequenceDocument.h"
 #include "show/PortWatch.h"
 
@@ -43,6 +44,7 @@ void AddBoardPoses(std::vector<PlayRow>& rows, CSequenceDocument& sequence, cons
     rows[i].boards.assign(boards, Pose{});
     for (size_t c = 0; c < centres.size(); ++c) rows[i].boards[c / kChannelCount][c % kChannelCount] = extra[i][c];
   }
+  AttachSubMoves(rows, sequence.Eases());  // eased rows baked again, with the boards' poses
 }
 
 struct CShowBoards::Board {
@@ -103,10 +105,6 @@ qint64 CShowBoards::WaitingBytes() const {
   qint64 n = 0;
   for (const auto& b : m_boards) n += b->comm->WaitingBytes();
   return n;
-}
-
-void CShowBoards::SendHolds() {
-  for (const auto& b : m_boards) b->writer->SendHold();
 }
 
 QString OpenBoardOneLine(CMSComm& comm, CBoardWriter& writer, const QString& configDir, const QString& portDevice) {
