@@ -167,7 +167,9 @@ QByteArray CPlaySession::EmergencyStop() {
   m_engine.Stop();  // a recording pass's rows too; returns once nothing more is written
   m_engine.SetChannelMask({});
   m_estopped = true;
-  return m_writer ? m_writer->SendHold() : QByteArray();
+  const QByteArray hold = m_writer ? m_writer->SendHold() : QByteArray();
+  for (const BoardLine& line : m_engine.BoardLines()) line.writer->SendHold();
+  return hold;
 }
 
 void CPlaySession::RowsChanged() {

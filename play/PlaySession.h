@@ -102,7 +102,8 @@ class CPlaySession : public QObject {
 
   // 急停: playback and a recording pass's rows stop at once (the engine
   // writes nothing more), then the board's line gets the hold
-  // (CBoardWriter::SendHold). Returns the hold's bytes.
+  // (CBoardWriter::SendHold), and so does the line of every other board the
+  // engine plays to (SetBoardLines). Returns board 1's hold's bytes.
   QByteArray EmergencyStop();
   // Since the last emergency stop, until the next start.
   bool EmergencyStopped() const { return m_estopped; }

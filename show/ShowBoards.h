@@ -27,7 +27,8 @@ class CPortWatch;
 // the defaults; in board order.
 BoardSettings RunBoardSettings(const QString& configDir, const QMap<int, QString>& override,
                                const std::function<void(const QString&)>& say);
-// Each of `rows` (the rows of `sequence`) given the poses of boards 2..8 of `settings`.
+// Each of `rows` (the rows of `sequence`) given the poses of boards 2..8 of
+// `settings`, eased rows baked again with them (AttachSubMoves).
 void AddBoardPoses(std::vector<PlayRow>& rows, CSequenceDocument& sequence, const BoardSettings& settings);
 
 // Board 1's line as the window opens it, with no window: --port
@@ -54,8 +55,6 @@ class CShowBoards : public QObject {
   std::vector<BoardLine> Lines() const;
   // Bytes written to any of them and not yet taken by its line.
   qint64 WaitingBytes() const;
-  // The emergency stop's hold on each of them (CBoardWriter::SendHold).
-  void SendHolds();
 
  private:
   struct Board;

@@ -105,11 +105,9 @@ void CShowDeck::Interrupt() {
   m_playing = false;
 }
 
-// The emergency stop's hold: the rows stop, then every board holds where it stands.
-void CShowDeck::EmergencyHold() {
-  m_session->EmergencyStop();
-  if (m_setup.boards) m_setup.boards->SendHolds();
-}
+// The emergency stop's hold: the rows stop, then every board holds where it
+// stands (the session holds each board line the engine has).
+void CShowDeck::EmergencyHold() { m_session->EmergencyStop(); }
 
 void CShowDeck::StopNow() {
   m_graceful->stop();

@@ -9,8 +9,8 @@
 //   - a graceful stop drops the row not yet written, waits out the row the
 //     board is making, then sends the home pose over the lead-in (safety/);
 //   - the stop now is the emergency stop's hold: playback's rows stop at once
-//     and each board's line gets the hold (CPlaySession::EmergencyStop, then
-//     CBoardWriter::SendHold on boards 2..8); nothing more follows it;
+//     and each board's line gets the hold (CPlaySession::EmergencyStop, on
+//     board 1 and every board line of the engine); nothing more follows it;
 //   - with boards 2..8 (show/ShowBoards.h), each row also goes to each of
 //     them, as pelmora --play plays a file.
 #pragma once

@@ -9,6 +9,7 @@
 #include "support/BoardTap.h"
 #include "support/Clients.h"
 #include "support/Requirement.h"
+#include "support/SequenceFile.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -85,13 +86,29 @@ bool IsHold(const QByteArray& m) {
   return true;
 }
 
+// A free loopback port for --http.
+quint16 FreePort() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  return s.serverPort();
+}
+
+// After message `before` the tap got at most a row already on its way, then the hold, last.
+bool HoldIsLast(const CBoardTap& tap, int before) {
+  const QList<QByteArray> after = Messages(tap.Bytes()).mid(before);
+  if (after.isEmpty() || after.size() > 2 || !IsHold(after.last())) return false;
+  return after.size() == 1 || !IsHold(after.first());
+}
+
 }  // namespace
 
 class TestShowBoards : public QObject {
   Q_OBJECT
  private slots:
   void eachBoardGetsItsOwnChannels();
+  void easedRowHoldsAndJumpsOnBoardTwo();
   void showItemsPlayOnEveryBoard();
+  void estopHoldsEveryBoardOfPlay();
   void boardOptionsThatAreWrong_data();
   void boardOptionsThatAreWrong();
 };
@@ -122,6 +139,49 @@ void TestShowBoards::eachBoardGetsItsOwnChannels() {
   QCOMPARE(board2.Bytes().toHex(' '), QByteArray::fromHex("020a000aff 020aff 020a00f0ff").toHex(' '));
 }
 
+// One row of 1000 ms, eased hold-then-jump (缓动 4), moving channel 17 alone
+// from 125 to 225: board 2 holds (2, time, 255) through every sub-move but
+// the last, which jumps (no rate code that fast); board 1, standing still,
+// gets the message of no change with each.
+void TestShowBoards::easedRowHoldsAndJumpsOnBoardTwo() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("eased.mdb"));
+  CreateSequenceDatabase(file);
+  {
+    CEditHistory history(g_recordset);
+    MotionRecord r = Row(125, 225);
+    r.stepTime = 1000;
+    history.Add(r);
+  }
+  CloseSequenceDatabase();
+  ExecOnFile(file, QStringLiteral("CREATE TABLE IF NOT EXISTS RowEase(行 INTEGER PRIMARY KEY,缓动 smallint);"
+                                  "INSERT INTO RowEase VALUES((SELECT MIN(rowid) FROM DataTable),4)"));
+
+  CBoardTap board1, board2;
+  QProcess p;
+  StartPlayer(p, {"--play", file, "--port", board1.pty.SlavePath(), "--board",
+                  QStringLiteral("2=") + board2.pty.SlavePath()});
+  QVERIFY(p.waitForFinished(20000));
+  QCOMPARE(p.exitCode(), 0);
+  QVERIFY(board2.WaitForMessages(2));
+  const QList<QByteArray> one = Messages(board1.Bytes());
+  QVERIFY2(one.size() >= 2, qPrintable(board1.Bytes().toHex(' ')));
+  QByteArray expected1, expected2;
+  int units = 0;
+  for (int j = 0; j < one.size(); ++j) {
+    const char time = one[j][1];
+    units += quint8(time);
+    expected1 += QByteArray("\x02", 1) + time + char(0xff);
+    expected2 += QByteArray("\x02", 1) + time + (j + 1 < one.size() ? QByteArray() : QByteArray::fromHex("00e1")) +
+                 char(0xff);
+  }
+  QCOMPARE(units, 50);
+  QVERIFY(quint8(one.last()[1]) * 20 < 250);
+  QCOMPARE(board1.Bytes().toHex(' '), expected1.toHex(' '));
+  QVERIFY(board2.WaitForMessages(one.size()));
+  QCOMPARE(board2.Bytes().toHex(' '), expected2.toHex(' '));
+}
+
 void TestShowBoards::showItemsPlayOnEveryBoard() {
   REQUIRE_TOOL("curl", "curl");
   QTemporaryDir dir;
@@ -133,12 +193,7 @@ void TestShowBoards::showItemsPlayOnEveryBoard() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(R"({"startup": {"sequence": "a.mdb"}, "idle": {"sequence": "b.mdb"}})");
   }
-  quint16 http = 0;
-  {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    http = s.serverPort();
-  }
+  const quint16 http = FreePort();
   CBoardTap board1, board2;
   QProcess p;
   StartPlayer(p, {"--show", show, "--port", board1.pty.SlavePath(), "--board",
@@ -153,12 +208,33 @@ void TestShowBoards::showItemsPlayOnEveryBoard() {
                             {"-X", "POST", "-H", "Content-Type: application/json", "--data", R"({"how": "now"})"});
   QCOMPARE(a.status, 200);
   QTest::qWait(600);
-  for (const auto& [tap, before] : {std::pair{&board1, before1}, std::pair{&board2, before2}}) {
-    const QList<QByteArray> after = Messages(tap->Bytes()).mid(before);
-    // A row already on its way may arrive first; the hold is the last, and the only one.
-    QVERIFY2(!after.isEmpty() && after.size() <= 2 && IsHold(after.last()), qPrintable(tap->Bytes().toHex(' ')));
-    if (after.size() == 2) QVERIFY(!IsHold(after.first()));
-  }
+  // A row already on its way may arrive first; the hold is the last, and the only one.
+  for (const auto& [tap, before] : {std::pair{&board1, before1}, std::pair{&board2, before2}})
+    QVERIFY2(HoldIsLast(*tap, before), qPrintable(tap->Bytes().toHex(' ')));
+  p.terminate();
+  QVERIFY(p.waitForFinished(5000));
+}
+
+// --play's emergency stop (the remote's /api/estop) holds board 2 as board 1.
+void TestShowBoards::estopHoldsEveryBoardOfPlay() {
+  REQUIRE_TOOL("curl", "curl");
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("long.mdb"));
+  QList<QPair<int, int>> rows;
+  for (int i = 0; i < 30; ++i) rows.append({i % 2 ? 40 : 200, i % 2 ? 60 : 180});
+  MakeTwoBoardFile(file, rows);
+  const quint16 http = FreePort();
+  CBoardTap board1, board2;
+  QProcess p;
+  StartPlayer(p, {"--play", file, "--port", board1.pty.SlavePath(), "--board",
+                  QStringLiteral("2=") + board2.pty.SlavePath(), "--http", QString::number(http)});
+  QVERIFY2(board2.WaitForMessages(3), p.readAllStandardError().constData());
+  const int before1 = board1.Messages(), before2 = board2.Messages();
+  const HttpAnswer a = Curl(QStringLiteral("http://127.0.0.1:%1/api/estop").arg(http), {"-X", "POST"});
+  QCOMPARE(a.status, 200);
+  QTest::qWait(600);
+  QVERIFY2(HoldIsLast(board1, before1), qPrintable(board1.Bytes().toHex(' ')));
+  QVERIFY2(HoldIsLast(board2, before2), qPrintable(board2.Bytes().toHex(' ')));
   p.terminate();
   QVERIFY(p.waitForFinished(5000));
 }
