@@ -26,6 +26,7 @@ CShowDeck::CShowDeck(ShowDeckSetup setup, QObject* parent)
       // The row the board was making has ended: home, over the lead-in.
       m_homeSent = true;
       m_setup.writer->SendPoseWithRamp(m_setup.home, m_setup.homeMoveMs);
+      if (m_setup.boards) SendBoardHomes(m_setup.boards->Lines(), m_setup.boardSafety, m_setup.homeMoveMs);
       m_graceful->start(m_setup.homeMoveMs);
       return;
     }
