@@ -105,7 +105,7 @@ void CPelmoraDlg::OnInitDialog() {
   // 5 to 7. Channel settings from config.ini (created with defaults when absent).
   ConfigurationStep(m_options.configDir);
   // Boards 2..8: each one with a port gets its line; one that cannot be opened is said, the others play.
-  const QStringList unopened = m_otherBoards->OpenLines();
+  const QStringList unopened = m_otherBoards->OpenLines(m_options.boards);
   if (!unopened.isEmpty()) Ui().MessageBox(this, unopened.join(u'\n'), MsgButtons::Ok, MsgIcon::Warning);
   m_playback->Engine().SetBoardLines(m_otherBoards->Lines());
   BuildBoardSelector(*this);  // only with boards beyond board 1

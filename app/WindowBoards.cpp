@@ -26,10 +26,13 @@ std::vector<int> CWindowBoards::ExtraOfRow(CSequenceDocument& sequence, int inde
   return size_t(index) < all.size() ? all[size_t(index)] : std::vector<int>{};
 }
 
-QStringList CWindowBoards::OpenLines() {
+QStringList CWindowBoards::OpenLines(const QMap<int, QString>& override) {
   QStringList said;
   if (!m_lines) m_lines = new CShowBoards(this);
-  m_lines->Open(m_settings, {}, [&said](const QString& text) { said << text; });
+  QMap<int, QString> ofBoards;  // a board config.ini does not have is not the window's
+  for (auto it = override.begin(); it != override.end(); ++it)
+    if (m_settings.Board(it.key())) ofBoards.insert(it.key(), it.value());
+  m_lines->Open(m_settings, ofBoards, [&said](const QString& text) { said << text; });
   return said;
 }
 

@@ -9,6 +9,7 @@
 #include "config/BoardConfig.h"
 #include "sequence/PlaybackEngine.h"
 
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 #include <vector>
@@ -36,9 +37,10 @@ class CWindowBoards : public QObject {
   // Row `index`'s channels 17.. as the open sequence holds them.
   std::vector<int> ExtraOfRow(CSequenceDocument& sequence, int index) const;
 
-  // Opens the port of each board that has one; returns what is said of
-  // those that cannot be opened, one line each (the others play).
-  QStringList OpenLines();
+  // Opens the port of each board that has one (`override`, --board K=DEVICE,
+  // first: for this run, never written back); returns what is said of those
+  // that cannot be opened, one line each (the others play).
+  QStringList OpenLines(const QMap<int, QString>& override = {});
   std::vector<BoardLine> Lines() const;
 
   // ---- The board the window shows (its selector, app/BoardSelector.h) ----
