@@ -12,6 +12,7 @@
 #include "support/SequenceFile.h"
 
 #include <QFile>
+#include <memory>
 #include <QTcpServer>
 
 #include <QProcess>
@@ -109,6 +110,7 @@ class TestShowBoards : public QObject {
   void easedRowHoldsAndJumpsOnBoardTwo();
   void showItemsPlayOnEveryBoard();
   void estopHoldsEveryBoardOfPlay();
+  void lostBoardIsReopenedWhileTheOthersPlay();
   void boardOptionsThatAreWrong_data();
   void boardOptionsThatAreWrong();
 };
@@ -235,6 +237,44 @@ void TestShowBoards::estopHoldsEveryBoardOfPlay() {
   QTest::qWait(600);
   QVERIFY2(HoldIsLast(board1, before1), qPrintable(board1.Bytes().toHex(' ')));
   QVERIFY2(HoldIsLast(board2, before2), qPrintable(board2.Bytes().toHex(' ')));
+  p.terminate();
+  QVERIFY(p.waitForFinished(5000));
+}
+
+// Board 2 behind a link, as the virtual board's: pulled, board 1 plays on;
+// back behind the same link, board 2 is reopened and its first message
+// carries every channel (it may have restarted).
+void TestShowBoards::lostBoardIsReopenedWhileTheOthersPlay() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("loop.mdb"));
+  MakeTwoBoardFile(file, {{40, 60}, {200, 180}});
+  const QString link = dir.filePath(QStringLiteral("board2"));
+  CBoardTap board1;
+  auto board2 = std::make_unique<CBoardTap>();
+  QVERIFY(PointLink(link, board2->pty.SlavePath()));
+  QProcess p;
+  StartPlayer(p, {"--play", file, "--loop", "--port", board1.pty.SlavePath(), "--board", QStringLiteral("2=") + link});
+  QVERIFY2(board2->WaitForMessages(2), p.readAllStandardError().constData());
+  board2->Stop();
+  board2->pty.CloseSlave();
+  board2->pty.CloseMaster();  // pulled
+  const int before = board1.Messages();
+  QVERIFY(board1.WaitForMessages(before + 5));
+
+  auto back = std::make_unique<CBoardTap>();
+  QVERIFY(PointLink(link, back->pty.SlavePath()));
+  QVERIFY2(back->WaitForMessages(1, 5000), p.readAllStandardError().constData());
+  const QByteArray first = Messages(back->Bytes()).value(0);
+  QList<int> indices;
+  for (int i = 2; i + 1 < first.size();) {
+    if (uchar(first[i]) >= 0xc0) ++i;
+    indices << int(first[i]);
+    i += 2;
+  }
+  QCOMPARE(indices.size(), 16);
+  for (int k = 0; k < 16; ++k) QCOMPARE(indices[k], k);
+  const int still = board1.Messages();
+  QVERIFY(board1.WaitForMessages(still + 2));
   p.terminate();
   QVERIFY(p.waitForFinished(5000));
 }
