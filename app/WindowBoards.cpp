@@ -38,6 +38,10 @@ QStringList CWindowBoards::OpenLines(const QMap<int, QString>& override) {
 
 std::vector<BoardLine> CWindowBoards::Lines() const { return m_lines ? m_lines->Lines() : std::vector<BoardLine>{}; }
 
+std::vector<RemoteStatus::Board> CWindowBoards::Status(const CMSComm& board1) const {
+  return m_lines ? m_lines->Status(m_settings, board1) : std::vector<RemoteStatus::Board>{};
+}
+
 std::vector<int> CWindowBoards::Numbers() const {
   std::vector<int> out{1};
   for (const BoardConfig& b : m_settings.boards) out.push_back(b.number);

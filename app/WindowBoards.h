@@ -7,6 +7,7 @@
 #pragma once
 
 #include "config/BoardConfig.h"
+#include "remote/RemoteTarget.h"
 #include "sequence/PlaybackEngine.h"
 
 #include <QMap>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class CIniFile;
+class CMSComm;
 class CSequenceDocument;
 class CShowBoards;
 
@@ -42,6 +44,8 @@ class CWindowBoards : public QObject {
   // that cannot be opened, one line each (the others play).
   QStringList OpenLines(const QMap<int, QString>& override = {});
   std::vector<BoardLine> Lines() const;
+  // For the remote's status: board 1 on `board1`, then each board (none without boards beyond board 1).
+  std::vector<RemoteStatus::Board> Status(const CMSComm& board1) const;
 
   // ---- The board the window shows (its selector, app/BoardSelector.h) ----
   // The window's 16 sliders show one board at a time; `shown` is always the

@@ -289,5 +289,6 @@ RemoteStatus CHeadlessPlayer::Status() {
   s.file = QFileInfo(FileName()).fileName();
   s.estop = m_session->EmergencyStopped();
   s.sync = SyncStatus();
+  s.boards = m_boards->Status(m_boardSettings, *m_comm);
   return s;
 }

@@ -63,6 +63,7 @@ void CShowBoards::Open(const BoardSettings& settings, const QMap<int, QString>& 
   for (const BoardConfig& b : settings.boards)
     if (!b.port.isEmpty()) devices.insert(b.number, b.port);
   for (auto it = override.begin(); it != override.end(); ++it) devices.insert(it.key(), it.value());
+  m_devices = devices;
   for (auto it = devices.begin(); it != devices.end(); ++it) {
     auto b = std::make_unique<Board>();
     b->number = it.key();
@@ -99,6 +100,19 @@ std::vector<BoardLine> CShowBoards::Lines() const {
   std::vector<BoardLine> lines;
   for (const auto& b : m_boards) lines.push_back({b->number, b->writer.get(), b->comm->BaudRate()});
   return lines;
+}
+
+std::vector<RemoteStatus::Board> CShowBoards::Status(const BoardSettings& settings, const CMSComm& board1) const {
+  std::vector<RemoteStatus::Board> out;
+  if (settings.boards.empty()) return out;
+  out.push_back({1, QString(), board1.DeviceName(), board1.GetPortOpen()});
+  for (const BoardConfig& c : settings.boards) {
+    RemoteStatus::Board b{c.number, c.name, m_devices.value(c.number), false};
+    for (const auto& line : m_boards)
+      if (line->number == c.number) b.open = line->comm->GetPortOpen();
+    out.push_back(b);
+  }
+  return out;
 }
 
 qint64 CShowBoards::WaitingBytes() const {

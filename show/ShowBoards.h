@@ -7,6 +7,7 @@
 #pragma once
 
 #include "config/BoardConfig.h"
+#include "remote/RemoteTarget.h"
 #include "sequence/PlaybackEngine.h"
 
 class CSequenceDocument;
@@ -53,10 +54,15 @@ class CShowBoards : public QObject {
             const std::function<void(const QString&)>& say);
   // For the engine: one line per board opened.
   std::vector<BoardLine> Lines() const;
+  // For the remote's status: board 1 (on `board1`), then each board of
+  // `settings` with its device and whether its line is open; none without
+  // boards beyond board 1.
+  std::vector<RemoteStatus::Board> Status(const BoardSettings& settings, const CMSComm& board1) const;
   // Bytes written to any of them and not yet taken by its line.
   qint64 WaitingBytes() const;
 
  private:
   struct Board;
   std::vector<std::unique_ptr<Board>> m_boards;
+  QMap<int, QString> m_devices;  // each board's device given to Open, opened or not
 };

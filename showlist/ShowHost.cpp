@@ -87,6 +87,7 @@ int CShowHost::Start() {
   deck.mediaFactory = m_setup.mediaFactory;
   // Boards 2..8 as --play has them; one that cannot be opened is said and the others play.
   deck.boardSettings = RunBoardSettings(m_setup.configDir, m_setup.boards, [this](const QString& t) { Say(t); });
+  m_boardSettings = deck.boardSettings;
   m_boards->Open(deck.boardSettings, m_setup.boards, [this](const QString& t) { Say(t); });
   deck.boardSafety = ReadBoardsSafety(snapshot, deck.boardSettings, nullptr);
   ApplyBoardLimits(m_boards->Lines(), deck.boardSafety);
@@ -174,6 +175,7 @@ RemoteStatus CShowHost::Status() {
   s.mediaMs = m_deck->MusicMs();
   s.file = m_runner->Status().playing;
   s.estop = m_deck->Session().EmergencyStopped();
+  s.boards = m_boards->Status(m_boardSettings, *m_comm);
   return s;
 }
 

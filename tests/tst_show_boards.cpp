@@ -12,6 +12,9 @@
 #include "support/SequenceFile.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <memory>
 #include <QTcpServer>
 
@@ -217,7 +220,9 @@ void TestShowBoards::showItemsPlayOnEveryBoard() {
   QVERIFY(p.waitForFinished(5000));
 }
 
-// --play's emergency stop (the remote's /api/estop) holds board 2 as board 1.
+// --play's status names the boards (board 3's device cannot be opened: the
+// others play); its emergency stop (the remote's /api/estop) holds board 2 as
+// board 1.
 void TestShowBoards::estopHoldsEveryBoardOfPlay() {
   REQUIRE_TOOL("curl", "curl");
   QTemporaryDir dir;
@@ -228,9 +233,20 @@ void TestShowBoards::estopHoldsEveryBoardOfPlay() {
   const quint16 http = FreePort();
   CBoardTap board1, board2;
   QProcess p;
+  const QString absent = dir.filePath(QStringLiteral("absent"));
   StartPlayer(p, {"--play", file, "--port", board1.pty.SlavePath(), "--board",
-                  QStringLiteral("2=") + board2.pty.SlavePath(), "--http", QString::number(http)});
+                  QStringLiteral("2=") + board2.pty.SlavePath(), "--board", QStringLiteral("3=") + absent, "--http",
+                  QString::number(http)});
   QVERIFY2(board2.WaitForMessages(3), p.readAllStandardError().constData());
+  // The status names each board, its device and whether it is open.
+  const HttpAnswer status = Curl(QStringLiteral("http://127.0.0.1:%1/api/status").arg(http));
+  QCOMPARE(status.status, 200);
+  const QJsonArray boards = QJsonDocument::fromJson(status.body).object().value(QStringLiteral("boards")).toArray();
+  QCOMPARE(QJsonDocument(boards).toJson(QJsonDocument::Compact),
+           QJsonDocument(QJsonArray{QJsonObject{{"board", 1}, {"name", ""}, {"port", board1.pty.SlavePath()}, {"open", true}},
+                                    QJsonObject{{"board", 2}, {"name", ""}, {"port", board2.pty.SlavePath()}, {"open", true}},
+                                    QJsonObject{{"board", 3}, {"name", ""}, {"port", absent}, {"open", false}}})
+               .toJson(QJsonDocument::Compact));
   const int before1 = board1.Messages(), before2 = board2.Messages();
   const HttpAnswer a = Curl(QStringLiteral("http://127.0.0.1:%1/api/estop").arg(http), {"-X", "POST"});
   QCOMPARE(a.status, 200);

@@ -1,5 +1,5 @@
 // The window with a second board: --board 2=DEVICE gives board 2 its device
-// for the run (config.ini's [板2] has none); 归位 sends board 2 its own home
+// for the run (config.ini's [板2] has none), and the remote's status names it; 归位 sends board 2 its own home
 // pose ([归位] 通道17) as board 1 gets its own, and 急停 leaves board 2 the
 // hold as board 1. The program runs from a folder of its own, config.ini
 // beside it, driven through its HTTP remote with curl, each board a
@@ -10,6 +10,9 @@
 #include "support/Files.h"
 #include "support/Requirement.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -69,6 +72,13 @@ class TestWindowBoards : public QObject {
       if (a.status != 200) QTest::qWait(100);
     }
     QCOMPARE(a.status, 200);
+    // The status names the boards, their devices and that they are open.
+    const QJsonArray boards = QJsonDocument::fromJson(a.body).object().value(QStringLiteral("boards")).toArray();
+    QCOMPARE(boards.size(), 2);
+    QCOMPARE(boards[1].toObject().value(QStringLiteral("board")).toInt(), 2);
+    QCOMPARE(boards[1].toObject().value(QStringLiteral("port")).toString(), board2.pty.SlavePath());
+    QVERIFY(boards[1].toObject().value(QStringLiteral("open")).toBool());
+    QCOMPARE(boards[0].toObject().value(QStringLiteral("port")).toString(), board1.pty.SlavePath());
     QCOMPARE(Curl(api + QStringLiteral("home"), {"-X", "POST"}).status, 200);
     QVERIFY2(board2.WaitForMessages(1), p.readAllStandardError().constData());
     QCOMPARE(board2.Bytes().toHex(' '), QByteArray::fromHex("0264ce00c8ff").toHex(' '));
