@@ -16,6 +16,7 @@
 #include "res/Strings.h"
 #include "res/Templates.h"
 #include "lang/LanguageMenu.h"
+#include "safety/SafetyUi.h"
 #include "sequence/EditGlue.h"
 #include "sequence/PlaybackGlue.h"
 #include "sequence/SequenceDb.h"
@@ -108,6 +109,7 @@ void CPelmoraDlg::OnInitDialog() {
   const QStringList unopened = m_otherBoards->OpenLines(m_options.boards);
   if (!unopened.isEmpty()) Ui().MessageBox(this, unopened.join(u'\n'), MsgButtons::Ok, MsgIcon::Warning);
   m_playback->Engine().SetBoardLines(m_otherBoards->Lines());
+  LoadBoardsSafety(*this);  // their home poses and speed limits, as channels 1..16 have theirs
   BuildBoardSelector(*this);  // only with boards beyond board 1
   SetUpTimeline();  // the music latency kept in config.ini
   // 8. The record list's columns, titled with the channel names read now.

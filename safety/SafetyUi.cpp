@@ -94,19 +94,32 @@ const SafetySettings& SafetyOf(CPelmoraDlg& dlg) {
   return Holder(dlg)->settings;
 }
 
+namespace {
+// Boards 2..8's settings read afresh into the holder; what is ignored into `problems`.
+void ReadBoardsInto(CPelmoraDlg& dlg, CSafetyHolder& h, QList<SafetyProblem>* problems) {
+  const BoardSettings none;
+  CIniFile ini;
+  ini.SetFileName(dlg.m_strConfigPath);
+  h.boards = ReadBoardsSafety(ini.Read(), dlg.m_otherBoards ? dlg.m_otherBoards->Settings() : none, problems);
+  h.boardsRead = true;
+}
+}  // namespace
+
 const std::vector<BoardSafety>& BoardsSafetyOf(CPelmoraDlg& dlg) {
   SafetyOf(dlg);
   CSafetyHolder* h = Holder(dlg);
-  const BoardSettings none;
-  const BoardSettings& boards = dlg.m_otherBoards ? dlg.m_otherBoards->Settings() : none;
-  if (!h->boardsRead || h->boards.size() != boards.boards.size()) {
-    CIniFile ini;
-    ini.SetFileName(dlg.m_strConfigPath);
-    h->boards = ReadBoardsSafety(ini.Read(), boards, nullptr);
-    h->boardsRead = true;
-  }
+  const size_t boards = dlg.m_otherBoards ? dlg.m_otherBoards->Settings().boards.size() : 0;
+  if (!h->boardsRead || h->boards.size() != boards) ReadBoardsInto(dlg, *h, nullptr);
   if (dlg.m_otherBoards) ApplyBoardLimits(dlg.m_otherBoards->Lines(), h->boards);
   return h->boards;
+}
+
+void LoadBoardsSafety(CPelmoraDlg& dlg) {
+  SafetyOf(dlg);
+  QList<SafetyProblem> problems;
+  ReadBoardsInto(dlg, *Holder(dlg), &problems);
+  if (dlg.m_otherBoards) ApplyBoardLimits(dlg.m_otherBoards->Lines(), Holder(dlg)->boards);
+  if (!problems.isEmpty()) Ui().MessageBox(&dlg, SafetyProblemsText(problems), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void SetUpSafetyCommands(CPelmoraDlg& dlg) {
