@@ -4,7 +4,8 @@
 #
 # With no board configured (no --port and no "串口"/"端口" key in
 # build/config.ini) it first starts the virtual board and connects the
-# program to it, so that the sliders move its gauges (tools/launch.sh).
+# program to it, so that the sliders move its gauges, and one more for each
+# board [板k] without a port (tools/launch.sh).
 # Arguments are passed to the program (e.g. ./run.sh --port /dev/ttyUSB0).
 set -euo pipefail
 cd "$(dirname "$0")"

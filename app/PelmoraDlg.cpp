@@ -16,6 +16,7 @@
 #include "res/Strings.h"
 #include "res/Templates.h"
 #include "lang/LanguageMenu.h"
+#include "safety/SafetyUi.h"
 #include "sequence/EditGlue.h"
 #include "sequence/PlaybackGlue.h"
 #include "sequence/SequenceDb.h"
@@ -105,15 +106,18 @@ void CPelmoraDlg::OnInitDialog() {
   // 5 to 7. Channel settings from config.ini (created with defaults when absent).
   ConfigurationStep(m_options.configDir);
   // Boards 2..8: each one with a port gets its line; one that cannot be opened is said, the others play.
-  const QStringList unopened =
-      m_otherBoards->OpenLines([this](CBoardWriter* writer) { return MakeBoardHost(*this, writer); });
+  const QStringList unopened = m_otherBoards->OpenLines(
+      [this](CBoardWriter* writer) { return MakeBoardHost(*this, writer); }, m_options.boards);
   if (!unopened.isEmpty()) Ui().MessageBox(this, unopened.join(u'\n'), MsgButtons::Ok, MsgIcon::Warning);
   m_playback->Engine().SetBoardLines(m_otherBoards->Lines());
+  LoadBoardsSafety(*this);  // their home poses and speed limits, as channels 1..16 have theirs
   // The single-channel test takes every board's channels.
   if (m_otherBoards->Any()) m_transfer->SetRange(1022, 1, kChannelCount * m_otherBoards->Settings().HighestBoard());
   // A board's port chosen, closed, lost or back: playback sends to the boards that have one.
-  connect(m_otherBoards, &CWindowBoards::LinesChanged, this,
-          [this] { m_playback->Engine().SetBoardLines(m_otherBoards->Lines()); });
+  connect(m_otherBoards, &CWindowBoards::LinesChanged, this, [this] {
+    m_playback->Engine().SetBoardLines(m_otherBoards->Lines());
+    BoardsSafetyOf(*this);  // a line opened now takes its board's speed limits too
+  });
   BuildBoardSelector(*this);  // only with boards beyond board 1
   SetUpTimeline();  // the music latency kept in config.ini
   // 8. The record list's columns, titled with the channel names read now.

@@ -182,6 +182,7 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   bool RemoteEmergencyStopped() override;
   qint64 RemoteMediaMs() override;
   QString RemoteFileName() override;
+  std::vector<RemoteStatus::Board> RemoteBoards() override;
 
   // ---- Media (media/) -------------------------------------------------------
   enum MediaStatusItem { MCI_STATUS_LENGTH = 1, MCI_STATUS_POSITION = 2 };

@@ -78,8 +78,8 @@ void AddShowOptions(QCommandLineParser& parser) {
                     QStringLiteral("With --play: on SIGTERM send the home pose (config.ini's home section) before "
                                    "ending.")});
   parser.addOption({Opt("board"),
-                    QStringLiteral("With --play or --show: serial device of board K (2 to 8) for this run, instead of "
-                                   "the port in config.ini's section of board K; repeatable. Board 1 is --port."),
+                    QStringLiteral("Serial device of board K (2 to 8) for this run, instead of the port in "
+                                   "config.ini's section of board K; repeatable. Board 1 is --port."),
                     QStringLiteral("K=DEVICE")});
 }
 
@@ -127,9 +127,6 @@ QString ReadShowOptionsFrom(const QCommandLineParser& parser, ShowOptions* out) 
   for (const char* name : {"media", "loop", "from", "verbose", "lead-in", "home-on-exit"})
     if (parser.isSet(Opt(name)) && o.playFile.isEmpty())
       return QStringLiteral("--%1 goes with --play").arg(Opt(name));
-  // A show plays its items on every board too.
-  if (parser.isSet(Opt("board")) && o.playFile.isEmpty() && !parser.optionNames().contains(QStringLiteral("show")))
-    return QStringLiteral("--board goes with --play or --show");
   o.mediaFile = parser.value(Opt("media"));
   o.loop = parser.isSet(Opt("loop"));
   o.verbose = parser.isSet(Opt("verbose"));

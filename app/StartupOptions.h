@@ -16,6 +16,7 @@ struct StartupOptions {
   QString configDir;   // folder of config.ini
   QString dataDir;     // folder of data.mdb
   QString portDevice;  // --port: overrides config.ini's "串口"/"端口" and /dev/ttyS0
+  QMap<int, QString> boards;  // --board K=DEVICE: overrides config.ini's "板K"/"端口" for this run
   // Makes the media layer; empty means the Qt Multimedia one. Tests give a fake.
   std::function<std::unique_ptr<CMediaService>()> mediaFactory;
 };

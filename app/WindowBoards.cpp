@@ -41,7 +41,7 @@ std::vector<std::vector<int>> CWindowBoards::ExtraRows(CSequenceDocument& sequen
   return sequence.Rows().ExtraPositions(m_centres);
 }
 
-QStringList CWindowBoards::OpenLines(const MakeHost& host) {
+QStringList CWindowBoards::OpenLines(const MakeHost& host, const QMap<int, QString>& override) {
   QStringList said;
   if (!m_boards.empty()) return said;
   for (const BoardConfig& c : m_settings.boards) {
@@ -59,12 +59,13 @@ QStringList CWindowBoards::OpenLines(const MakeHost& host) {
     CBoardConnection* connection = b->connection;
     connect(comm, &CMSComm::PortLost, connection, &CBoardConnection::OnPortLost);
     connect(connection, &CBoardConnection::StateChanged, this, &CWindowBoards::LinesChanged);
-    if (!c.port.isEmpty()) {
-      comm->SetDeviceNames(c.port, QString());
+    const QString port = override.value(c.number, c.port);
+    if (!port.isEmpty()) {
+      comm->SetDeviceNames(port, QString());
       comm->SetCommPort(1);
       comm->SetPortOpen(true);
       ConfigureBoardLine(*comm);
-      if (!comm->GetPortOpen()) said << Str::T(Str::kBoardPortFailed).arg(c.number).arg(c.port, comm->LastOpenError());
+      if (!comm->GetPortOpen()) said << Str::T(Str::kBoardPortFailed).arg(c.number).arg(port, comm->LastOpenError());
     }
     m_boards.push_back(std::move(b));
   }
@@ -83,6 +84,17 @@ CBoardConnection* CWindowBoards::Connection(int board) const {
   for (const auto& b : m_boards)
     if (b->number == board) return b->connection;
   return nullptr;
+}
+
+std::vector<RemoteStatus::Board> CWindowBoards::Status(const CMSComm& board1) const {
+  std::vector<RemoteStatus::Board> out;
+  if (m_boards.empty()) return out;
+  out.push_back({1, QString(), board1.DeviceName(), board1.GetPortOpen()});
+  for (const auto& b : m_boards) {
+    const BoardConfig* c = m_settings.Board(b->number);
+    out.push_back({b->number, c ? c->name : QString(), b->comm->DeviceName(), b->comm->GetPortOpen()});
+  }
+  return out;
 }
 
 std::vector<int> CWindowBoards::Numbers() const {

@@ -9,8 +9,10 @@
 #pragma once
 
 #include "config/BoardConfig.h"
+#include "remote/RemoteTarget.h"
 #include "sequence/PlaybackEngine.h"
 
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -21,6 +23,7 @@ class CBoardConnection;
 class CBoardHost;
 class CIniFile;
 class CIniSnapshot;
+class CMSComm;
 class CSequenceDocument;
 
 class CWindowBoards : public QObject {
@@ -44,14 +47,17 @@ class CWindowBoards : public QObject {
 
   // Gives each board its line and connection (`host`: the window's side of
   // the connection for that board's writer) and opens the port of each board
-  // that has one; returns what is said of those that cannot be opened, one
+  // that has one (`override`, --board K=DEVICE, first: for this run, never
+  // written back); returns what is said of those that cannot be opened, one
   // line each (the others play).
   using MakeHost = std::function<std::unique_ptr<CBoardHost>(CBoardWriter*)>;
-  QStringList OpenLines(const MakeHost& host);
+  QStringList OpenLines(const MakeHost& host, const QMap<int, QString>& override = {});
   // One line per board whose port is open or watched for.
   std::vector<BoardLine> Lines() const;
   // Board `board`'s connection (none for board 1 or a board not there).
   CBoardConnection* Connection(int board) const;
+  // For the remote's status: board 1 on `board1`, then each board (none without boards beyond board 1).
+  std::vector<RemoteStatus::Board> Status(const CMSComm& board1) const;
 
   // ---- The board the window shows (its selector, app/BoardSelector.h) ----
   // The window's 16 sliders show one board at a time; `shown` is always the

@@ -1,6 +1,7 @@
 // The window as the remote control's host (remote/RemoteWindowHost.h): its
 // record list, its automatic playback and its own handlers.
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
 #include "res/Templates.h"
 #include "sequence/PlaybackGlue.h"
 #include "sequence/RecordList.h"
@@ -35,6 +36,8 @@ void CPelmoraDlg::RemoteHome() {
 void CPelmoraDlg::RemoteEmergencyStop() {
   if (QAction* a = MenuAction(ID_EMERGENCY_STOP)) a->trigger();
 }
+
+std::vector<RemoteStatus::Board> CPelmoraDlg::RemoteBoards() { return m_otherBoards->Status(*m_comm); }
 
 bool CPelmoraDlg::RemoteEmergencyStopped() { return m_playback->EmergencyStopped(); }
 

@@ -89,6 +89,7 @@ int main(int argc, char* argv[]) {
   options.configDir = dirs.configDir;
   options.dataDir = dirs.dataDir;
   options.portDevice = parser.value(QStringLiteral("port"));
+  options.boards = show.boards;
 
   CPelmoraDlg dlg(options);
   // The remote control, when asked for, listens before the window opens and

@@ -74,8 +74,7 @@ bool CPlaySession::Start(int line) {
   m_estopped = false;
   m_lineSent = -1;
   if (m_leadInMs > 0 && m_writer && line >= 0 && line < int(m_rows.size())) {
-    const QByteArray move = m_writer->SendPoseWithRamp(m_rows[size_t(line)].pose, m_leadInMs);
-    const qint64 ms = m_leadInMs + (LineTimeNs(move.size(), m_baud) + 999999) / 1000000;
+    const qint64 ms = m_leadInMs + (LeadInMoveNs(m_rows[size_t(line)]) + 999999) / 1000000;
     m_leadInEndMs = QDateTime::currentMSecsSinceEpoch() + ms;
     disconnect(m_leadIn, nullptr, this, nullptr);
     connect(m_leadIn, &QTimer::timeout, this, [this, line] {
@@ -86,6 +85,16 @@ bool CPlaySession::Start(int line) {
   }
   StartRows(line);
   return true;
+}
+
+qint64 CPlaySession::LeadInMoveNs(const PlayRow& row) {
+  qint64 longest = LineTimeNs(m_writer->SendPoseWithRamp(row.pose, m_leadInMs).size(), m_baud);
+  for (const BoardLine& l : m_engine.BoardLines()) {
+    const size_t slot = size_t(l.board - 2);
+    if (slot >= row.boards.size()) continue;
+    longest = std::max(longest, LineTimeNs(l.writer->SendPoseWithRamp(row.boards[slot], m_leadInMs).size(), l.baud));
+  }
+  return longest;
 }
 
 qint64 CPlaySession::LeadInLeftMs() const {
@@ -167,7 +176,9 @@ QByteArray CPlaySession::EmergencyStop() {
   m_engine.Stop();  // a recording pass's rows too; returns once nothing more is written
   m_engine.SetChannelMask({});
   m_estopped = true;
-  return m_writer ? m_writer->SendHold() : QByteArray();
+  const QByteArray hold = m_writer ? m_writer->SendHold() : QByteArray();
+  for (const BoardLine& line : m_engine.BoardLines()) line.writer->SendHold();
+  return hold;
 }
 
 void CPlaySession::RowsChanged() {

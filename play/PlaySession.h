@@ -32,8 +32,8 @@
 //     is held; a Stopped player is left alone;
 //   - with a lead-in (SetLeadIn), every start from stopped first sends one
 //     timed move to the start line's pose over the lead-in, through the
-//     writer, and waits until the board has made it (the lead-in from the
-//     move's last byte); only then does the music's preparation and the rows
+//     writer (and to each other board line's, its own pose), and waits until
+//     the boards have made it (the lead-in from the last byte of the longest); only then does the music's preparation and the rows
 //     begin, as without one, the music's place unchanged. A stop during it
 //     ends it; a recording pass has none.
 #pragma once
@@ -102,7 +102,8 @@ class CPlaySession : public QObject {
 
   // 急停: playback and a recording pass's rows stop at once (the engine
   // writes nothing more), then the board's line gets the hold
-  // (CBoardWriter::SendHold). Returns the hold's bytes.
+  // (CBoardWriter::SendHold), and so does the line of every other board the
+  // engine plays to (SetBoardLines). Returns board 1's hold's bytes.
   QByteArray EmergencyStop();
   // Since the last emergency stop, until the next start.
   bool EmergencyStopped() const { return m_estopped; }
@@ -113,6 +114,8 @@ class CPlaySession : public QObject {
 
  private:
   void StartRows(int line);  // the music prepared, then the rows
+  // Sends the lead-in's move to `row` on every board; the longest line time of them, ns.
+  qint64 LeadInMoveNs(const PlayRow& row);
   void Run(int line);
   void PushRows();   // a snapshot of the host's rows to the engine
   void ApplyRows();  // the snapshot held to the engine, with the loop that holds now

@@ -7,6 +7,7 @@
 #include "remote/RequestOrigin.h"
 #include "remote/ShowRoutes.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -164,6 +165,15 @@ QByteArray CHttpListener::StatusJson() {
     sync.insert(QStringLiteral("taken"), s.sync->taken);
     sync.insert(QStringLiteral("dropped"), s.sync->dropped);
     o.insert(QStringLiteral("sync"), sync);
+  }
+  if (!s.boards.empty()) {
+    QJsonArray boards;
+    for (const RemoteStatus::Board& b : s.boards)
+      boards.append(QJsonObject{{QStringLiteral("board"), b.number},
+                                {QStringLiteral("name"), b.name},
+                                {QStringLiteral("port"), b.port},
+                                {QStringLiteral("open"), b.open}});
+    o.insert(QStringLiteral("boards"), boards);
   }
   return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

@@ -37,6 +37,7 @@ RemoteStatus CWindowRemoteTarget::Status() {
   s.estop = m_window.RemoteEmergencyStopped();
   s.mediaMs = m_window.RemoteMediaMs();
   s.file = m_window.RemoteFileName();
+  s.boards = m_window.RemoteBoards();
   return s;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 class CShowTarget;
 
@@ -26,6 +27,14 @@ struct RemoteStatus {
     qint64 dropped = 0;       // packets dropped: short, of another type, bad time, unknown file, refused sender
   };
   std::optional<Sync> sync;
+  // With boards beyond board 1: each board, board 1 first; none otherwise.
+  struct Board {
+    int number = 1;
+    QString name;  // its 名称 (empty: none given)
+    QString port;  // its device (empty: none)
+    bool open = false;
+  };
+  std::vector<Board> boards;
 };
 
 class CRemoteTarget {

@@ -4,7 +4,10 @@
 // nothing else of the window.
 #pragma once
 
+#include "remote/RemoteTarget.h"
+
 #include <QString>
+#include <vector>
 
 class CRemoteWindowHost {
  public:
@@ -30,4 +33,6 @@ class CRemoteWindowHost {
   virtual qint64 RemoteMediaMs() = 0;
   // The open sequence file's name, without its folder.
   virtual QString RemoteFileName() = 0;
+  // The boards, board 1 first, when there are boards beyond board 1 (else none).
+  virtual std::vector<RemoteStatus::Board> RemoteBoards() { return {}; }
 };

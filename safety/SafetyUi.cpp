@@ -1,6 +1,7 @@
 #include "safety/SafetyUi.h"
 
 #include "app/PelmoraDlg.h"
+#include "app/WindowBoards.h"
 #include "app/UiSeam.h"
 #include "config/ChannelConfig.h"
 #include "link/BoardWriter.h"
@@ -8,6 +9,7 @@
 #include "res/StringsSafety.h"
 #include "res/Templates.h"
 #include "safety/SafetyDlg.h"
+#include "safety/BoardSafety.h"
 #include "safety/SafetySettings.h"
 #include "sequence/PlaybackGlue.h"
 #include "sequence/RecordList.h"
@@ -26,6 +28,8 @@ class CSafetyHolder : public QObject {
  public:
   using QObject::QObject;
   SafetySettings settings;
+  std::vector<BoardSafety> boards;  // of the boards 2..8 the window had when read
+  bool boardsRead = false;
 };
 
 // Found by its C++ type (it has no meta-object of its own for findChild).
@@ -76,6 +80,7 @@ void ReloadSafety(CPelmoraDlg& dlg, bool report) {
   ini.SetFileName(dlg.m_strConfigPath);
   const SafetyRead read = ReadSafetySettings(ini.Read());
   h->settings = read.settings;
+  h->boardsRead = false;
   dlg.m_writer->SetLimits(read.settings.speedLimit);
   // The rows a limit makes late are marked in the record list and the timeline.
   if (dlg.m_listRecords) dlg.m_listRecords->SetSpeedLimits(read.settings.speedLimit);
@@ -87,6 +92,34 @@ void ReloadSafety(CPelmoraDlg& dlg, bool report) {
 const SafetySettings& SafetyOf(CPelmoraDlg& dlg) {
   if (!Holder(dlg)) ReloadSafety(dlg);
   return Holder(dlg)->settings;
+}
+
+namespace {
+// Boards 2..8's settings read afresh into the holder; what is ignored into `problems`.
+void ReadBoardsInto(CPelmoraDlg& dlg, CSafetyHolder& h, QList<SafetyProblem>* problems) {
+  const BoardSettings none;
+  CIniFile ini;
+  ini.SetFileName(dlg.m_strConfigPath);
+  h.boards = ReadBoardsSafety(ini.Read(), dlg.m_otherBoards ? dlg.m_otherBoards->Settings() : none, problems);
+  h.boardsRead = true;
+}
+}  // namespace
+
+const std::vector<BoardSafety>& BoardsSafetyOf(CPelmoraDlg& dlg) {
+  SafetyOf(dlg);
+  CSafetyHolder* h = Holder(dlg);
+  const size_t boards = dlg.m_otherBoards ? dlg.m_otherBoards->Settings().boards.size() : 0;
+  if (!h->boardsRead || h->boards.size() != boards) ReadBoardsInto(dlg, *h, nullptr);
+  if (dlg.m_otherBoards) ApplyBoardLimits(dlg.m_otherBoards->Lines(), h->boards);
+  return h->boards;
+}
+
+void LoadBoardsSafety(CPelmoraDlg& dlg) {
+  SafetyOf(dlg);
+  QList<SafetyProblem> problems;
+  ReadBoardsInto(dlg, *Holder(dlg), &problems);
+  if (dlg.m_otherBoards) ApplyBoardLimits(dlg.m_otherBoards->Lines(), Holder(dlg)->boards);
+  if (!problems.isEmpty()) Ui().MessageBox(&dlg, SafetyProblemsText(problems), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void SetUpSafetyCommands(CPelmoraDlg& dlg) {
@@ -108,6 +141,7 @@ void OnHome(CPelmoraDlg& dlg) {
   const SafetySettings& s = SafetyOf(dlg);
   const Pose home = HomePose(s, ChannelsOf(dlg));
   dlg.m_writer->SendPoseWithRamp(home, HomeMoveMs(s));
+  if (dlg.m_otherBoards) SendBoardHomes(dlg.m_otherBoards->Lines(), BoardsSafetyOf(dlg), HomeMoveMs(s));
   dlg.m_nPosCh = home;
   dlg.m_nValueCh = home;
   dlg.UpdateData(false);

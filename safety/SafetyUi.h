@@ -9,9 +9,19 @@
 
 class CPelmoraDlg;
 struct SafetySettings;
+struct BoardSafety;
+
+#include <vector>
 
 // The window's settings (read from config.ini on first use).
 const SafetySettings& SafetyOf(CPelmoraDlg& dlg);
+// Boards 2..8's home poses and speed limits (read when first asked after a
+// reload, and again when the window's boards have changed); each board line
+// the window has is given its limits.
+const std::vector<BoardSafety>& BoardsSafetyOf(CPelmoraDlg& dlg);
+// Start-up, once the boards' lines are open: their settings read, their
+// limits given to their lines, what is ignored named in one message.
+void LoadBoardsSafety(CPelmoraDlg& dlg);
 // Reads them afresh; with `report`, the values ignored are named in one message.
 void ReloadSafety(CPelmoraDlg& dlg, bool report = false);
 

@@ -12,7 +12,8 @@ Pose BoardPoseOf(const MotionRecord& r, int board) {
 }
 
 std::vector<BoardExport> EncodeBoards(const std::vector<MotionRecord>& rows, const std::vector<Ease>& eases,
-                                      const std::vector<int>& otherBoards, const SpeedLimit::Limits& board1Limits) {
+                                      const std::vector<int>& otherBoards, const SpeedLimit::Limits& board1Limits,
+                                      const std::map<int, SpeedLimit::Limits>& otherLimits) {
   std::vector<int> boards{1};
   boards.insert(boards.end(), otherBoards.begin(), otherBoards.end());
   std::vector<BoardExport> out;
@@ -21,6 +22,7 @@ std::vector<BoardExport> EncodeBoards(const std::vector<MotionRecord>& rows, con
     BoardExport e;
     e.board = board;
     if (board == 1) e.encoder.SetLimits(board1Limits);
+    else if (const auto it = otherLimits.find(board); it != otherLimits.end()) e.encoder.SetLimits(it->second);
     std::vector<EasedRow> eased;
     eased.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)

@@ -8,6 +8,7 @@
 #include "sequence/EasedRows.h"
 #include "sequence/SequenceDb.h"
 
+#include <map>
 #include <vector>
 
 // Board `board`'s pose in `r`: board 1 its positions; board k the 16 values
@@ -21,6 +22,8 @@ struct BoardExport {
 };
 
 // The finished encoders of board 1 and then of each of `otherBoards`
-// (ascending, 2..8). `board1Limits` holds for board 1 only.
+// (ascending, 2..8). `board1Limits` holds for board 1, otherLimits[k] (its
+// channels' limits, index 0 its first channel) for board k.
 std::vector<BoardExport> EncodeBoards(const std::vector<MotionRecord>& rows, const std::vector<Ease>& eases,
-                                      const std::vector<int>& otherBoards, const SpeedLimit::Limits& board1Limits);
+                                      const std::vector<int>& otherBoards, const SpeedLimit::Limits& board1Limits,
+                                      const std::map<int, SpeedLimit::Limits>& otherLimits = {});

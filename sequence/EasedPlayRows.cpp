@@ -1,5 +1,6 @@
 #include "sequence/EasedPlayRows.h"
 
+#include "sequence/EasedBoards.h"
 #include "sequence/EasedExport.h"
 #include "sequence/SequenceDocument.h"
 
@@ -12,7 +13,8 @@ void AttachSubMoves(std::vector<PlayRow>& rows, const std::vector<Ease>& eases) 
   if (!AnyEased(eased)) return;
   const BakeResult baked = Bake(DataFileStartPose(), eased);
   for (const BakedRow& b : baked.rows)
-    if (eased[size_t(b.line)].ease != Ease::Linear) rows[size_t(b.line)].subMoves.push_back({b.stepTime, b.pose, {}});
+    if (eased[size_t(b.line)].ease != Ease::Linear) rows[size_t(b.line)].subMoves.push_back({b.stepTime, b.pose, {}, {}, {}});
+  EaseBoardPoses(rows, eases);  // boards 2..8 on the same sub-moves
 }
 
 std::vector<PlayRow> PlayRowsOf(CSequenceDocument& sequence) {

@@ -13,6 +13,8 @@
 class CSequenceDocument;
 
 // `eases` per row (missing ones Linear); rows without an ease carry none.
+// The rows' poses of boards 2..8 (PlayRow::boards), when attached before,
+// are eased on the same sub-moves (sequence/EasedBoards.h).
 void AttachSubMoves(std::vector<PlayRow>& rows, const std::vector<Ease>& eases);
 // The open sequence's rows as playback sends them: each row's step time and
 // pose, eased rows with their sub-moves.

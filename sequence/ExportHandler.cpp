@@ -12,6 +12,7 @@
 #include "res/StringsCheck.h"
 #include "res/StringsEase.h"
 #include "res/Templates.h"
+#include "safety/BoardSafety.h"
 #include "safety/SafetySettings.h"
 #include "safety/SafetyUi.h"
 #include "sequence/BoardData.h"
@@ -55,7 +56,10 @@ void CPelmoraDlg::OnGenerateFile() {
   }
   std::vector<int> others;
   for (const BoardConfig& b : boards.boards) others.push_back(b.number);
-  const std::vector<BoardExport> encoded = EncodeBoards(records, eases, others, SafetyOf(*this).speedLimit);
+  std::map<int, SpeedLimit::Limits> otherLimits;
+  for (const BoardSafety& b : BoardsSafetyOf(*this)) otherLimits[b.board] = b.settings.speedLimit;
+  const std::vector<BoardExport> encoded =
+      EncodeBoards(records, eases, others, SafetyOf(*this).speedLimit, otherLimits);
   std::vector<BoardDataFiles> files;
   for (const BoardExport& e : encoded) files.push_back({e.board, &e.encoder});
   QStringList written;

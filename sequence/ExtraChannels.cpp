@@ -24,6 +24,15 @@ bool Exists(sqlite3* db, const char* name) {
 
 bool DigestsExist(sqlite3* db) { return Exists(db, "ExtraRowDigest"); }
 
+// Whether the entries have the index their key gives them, 行 first (a table
+// of that name another program made may have none).
+bool EntriesIndexedByRow(sqlite3* db) {
+  CStatement st(db, QStringLiteral("SELECT 1 FROM pragma_index_list('ExtraChannels') AS l, "
+                                   "pragma_index_info(l.name) AS i WHERE i.seqno=0 AND i.name=?"));
+  st.BindText(1, QByteArray(PELMORA_NAME("行")));
+  return st.Step();
+}
+
 void Run(sqlite3* db, const char* sql, std::initializer_list<qint64> values) {
   CStatement st(db, Str::Name(sql));
   int i = 1;
@@ -150,10 +159,22 @@ std::vector<std::pair<qint64, ExtraEntries>> Take(sqlite3* db, qint64 lo, qint64
 }
 
 void DropOrphans(sqlite3* db) {
-  if (TableExists(db))
+  if (TableExists(db) && EntriesIndexedByRow(db)) {
+    // Each row's entries looked at once: from one row to the next by the
+    // index of (行, 通道), not entry by entry (a row has up to 112).
+    CStatement(db, Str::Name(PELMORA_NAME("DELETE FROM ExtraChannels WHERE 行 IS NULL"))).Step();
+    CStatement(db, Str::Name(PELMORA_NAME(
+                       "DELETE FROM ExtraChannels WHERE 行 IN (WITH RECURSIVE d(r) AS ("
+                       "SELECT min(行) FROM ExtraChannels UNION ALL "
+                       "SELECT (SELECT min(行) FROM ExtraChannels WHERE 行>d.r) FROM d WHERE d.r IS NOT NULL) "
+                       "SELECT r FROM d WHERE r IS NOT NULL AND NOT EXISTS "
+                       "(SELECT 1 FROM DataTable WHERE DataTable.rowid=d.r))")))
+        .Step();
+  } else if (TableExists(db)) {
     CStatement(db, Str::Name(PELMORA_NAME("DELETE FROM ExtraChannels WHERE NOT EXISTS "
                                           "(SELECT 1 FROM DataTable WHERE DataTable.rowid=ExtraChannels.行)")))
         .Step();
+  }
   if (DigestsExist(db))
     CStatement(db, Str::Name(PELMORA_NAME("DELETE FROM ExtraRowDigest WHERE NOT EXISTS "
                                           "(SELECT 1 FROM DataTable WHERE DataTable.rowid=ExtraRowDigest.行)")))

@@ -100,6 +100,11 @@ void CPlaybackEngine::SetBoardLines(std::vector<BoardLine> lines) {
   m_boardLines = std::move(lines);
 }
 
+std::vector<BoardLine> CPlaybackEngine::BoardLines() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_boardLines;
+}
+
 void CPlaybackEngine::SetLoop(const PlayLoop& loop) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_loop = loop;
@@ -234,8 +239,10 @@ bool CPlaybackEngine::TakeRow(int& line, PlayRow& row, bool& last, bool* rowStar
   if (subs == 0) {
     row = PlayRow{r.stepTimeMs, r.pose, {}, r.boards};
   } else {
-    row = PlayRow{r.subMoves[size_t(sub)].stepTimeMs, r.subMoves[size_t(sub)].pose, {}, {}};
-    if (sub == 0) row.boards = r.boards;
+    const PlayRow& s = r.subMoves[size_t(sub)];
+    row = PlayRow{s.stepTimeMs, s.pose, {}, {}, s.boardSteps};
+    if (!s.boardSteps.empty()) row.boards = s.boards;
+    else if (sub == 0) row.boards = r.boards;
     if (sub + 1 < subs) {  // the line goes on with its next sub-move
       m_nextSub = sub + 1;
       last = false;
@@ -275,6 +282,16 @@ bool CPlaybackEngine::LoopedBack(int line, int previousLine, qint64 dueNs) {
   return true;
 }
 
+CPlaybackEngine::BoardMove CPlaybackEngine::BoardMoveOf(const PlayRow& row, bool rowStart, int rowStepTimeMs,
+                                                        size_t slot, const CBoardWriter& writer) {
+  if (slot < row.boardSteps.size()) {
+    if (row.boardSteps[slot] > 0 && slot < row.boards.size()) return {row.boards[slot], row.boardSteps[slot]};
+    return {writer.LastSent(), row.stepTimeMs};
+  }
+  const bool has = rowStart && slot < row.boards.size();
+  return {has ? row.boards[slot] : writer.LastSent(), rowStart ? rowStepTimeMs : row.stepTimeMs};
+}
+
 qint64 CPlaybackEngine::BoardsLineNs(const PlayRow& row, bool rowStart, int rowStepTimeMs) const {
   std::vector<BoardLine> lines;
   {
@@ -283,10 +300,8 @@ qint64 CPlaybackEngine::BoardsLineNs(const PlayRow& row, bool rowStart, int rowS
   }
   qint64 longest = 0;
   for (const BoardLine& l : lines) {
-    const size_t slot = size_t(l.board - 2);
-    const bool has = rowStart && slot < row.boards.size();
-    const QByteArray bytes = l.writer->PeekPoseWithRamp(has ? row.boards[slot] : l.writer->LastSent(),
-                                                        rowStart ? rowStepTimeMs : row.stepTimeMs);
+    const BoardMove m = BoardMoveOf(row, rowStart, rowStepTimeMs, size_t(l.board - 2), *l.writer);
+    const QByteArray bytes = l.writer->PeekPoseWithRamp(m.pose, m.stepTimeMs);
     longest = std::max(longest, LineTimeNs(bytes.size(), l.baud));
   }
   return longest;
@@ -324,12 +339,9 @@ bool CPlaybackEngine::WriteToAll(const PlayRow& row, bool rowStart, int rowStepT
   };
   std::vector<Send> sends{{write, -1, row.pose, row.stepTimeMs}};
   for (size_t i = 0; i < lines.size(); ++i) {
-    const size_t slot = size_t(lines[i].board - 2);
-    const bool has = rowStart && slot < row.boards.size();
-    const Pose pose = has ? row.boards[slot] : lines[i].writer->LastSent();
-    const int stepMs = rowStart ? rowStepTimeMs : row.stepTimeMs;
-    const qint64 lineNs = LineTimeNs(lines[i].writer->PeekPoseWithRamp(pose, stepMs).size(), lines[i].baud);
-    sends.push_back({WriteTimeNs(due, lineNs, m_boardFree[i]), int(i), pose, stepMs});
+    const BoardMove m = BoardMoveOf(row, rowStart, rowStepTimeMs, size_t(lines[i].board - 2), *lines[i].writer);
+    const qint64 lineNs = LineTimeNs(lines[i].writer->PeekPoseWithRamp(m.pose, m.stepTimeMs).size(), lines[i].baud);
+    sends.push_back({WriteTimeNs(due, lineNs, m_boardFree[i]), int(i), m.pose, m.stepTimeMs});
   }
   std::stable_sort(sends.begin(), sends.end(), [](const Send& a, const Send& b) { return a.atNs < b.atNs; });
   for (const Send& s : sends) {

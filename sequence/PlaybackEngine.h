@@ -56,12 +56,16 @@ class CBoardWriter;
 // With boards beyond board 1 (SetBoardLines), `boards` holds their poses:
 // boards[k - 2] board k's, sent with the line's own step time at its first
 // (or only) message; a board the row has no pose for, and every board at a
-// later sub-move, gets the message of no change.
+// later sub-move, gets the message of no change. A sub-move of an eased row
+// (sequence/EasedBoards.h) may carry `boardSteps`: each board's message there
+// is then its pose in `boards` with that step time (0: the message of no
+// change).
 struct PlayRow {
   int stepTimeMs = 0;
   Pose pose{};
   std::vector<PlayRow> subMoves;
   std::vector<Pose> boards;
+  std::vector<int> boardSteps;
 };
 
 // The line of a board beyond board 1: its number (2..8), its own writer and
@@ -119,6 +123,7 @@ class CPlaybackEngine : public QObject {
   // time, so that every board's end byte of a row arrives when the row is
   // due; board 1's keeps the schedule.
   void SetBoardLines(std::vector<BoardLine> lines);
+  std::vector<BoardLine> BoardLines() const;
 
   // An outside clock the lines' starts follow (null: none); set before Start,
   // kept across starts until set again. Not owned.
@@ -182,6 +187,13 @@ class CPlaybackEngine : public QObject {
     qint64 endNs = 0;
     QByteArray bytes;
   };
+  // Board `slot + 2`'s message of the row: its pose and step time.
+  struct BoardMove {
+    Pose pose;
+    int stepTimeMs;
+  };
+  static BoardMove BoardMoveOf(const PlayRow& row, bool rowStart, int rowStepTimeMs, size_t slot,
+                               const CBoardWriter& writer);
   // The longest line time of the row's messages to the other boards (0: none).
   qint64 BoardsLineNs(const PlayRow& row, bool rowStart, int rowStepTimeMs) const;
   bool WriteToAll(const PlayRow& row, bool rowStart, int rowStepTimeMs, const ChannelFlags& skip, qint64& due,

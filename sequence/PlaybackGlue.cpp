@@ -103,6 +103,7 @@ void CPlayback::Begin(int line) {
   d.m_listRecords->setFocus(Qt::OtherFocusReason);
   Prime();
   m_session.SetLeadIn(SafetyOf(d).leadInMs.value_or(0));
+  BoardsSafetyOf(d);  // the other boards' lines with their speed limits
   m_session.Start(line);
 }
 

@@ -38,19 +38,7 @@ QVariant CRecordListModel::data(const QModelIndex& index, int role) const {
 
 void CRecordListModel::SetShownChannels(std::vector<std::array<int, 16>> shown) {
   m_shown = std::move(shown);
-  m_shownLines.clear();
-  for (size_t r = 0; r < m_shown.size() && r < m_lines.size(); ++r) {
-    RecordLine line{};
-    line[0] = m_lines[r][0];
-    std::copy(m_shown[r].begin(), m_shown[r].end(), line.begin() + 1);
-    m_shownLines.push_back(line);
-  }
-  if (!m_lines.empty()) emit dataChanged(index(0, 1), index(int(m_lines.size()) - 1, 17));
-}
-
-const std::vector<RecordLine>& CRecordListModel::MarkedLines() const {
-  // A change of lines not yet followed by the shown board's: the lines themselves meanwhile.
-  return !m_shownLines.empty() && m_shownLines.size() == m_lines.size() ? m_shownLines : m_lines;
+  if (!m_lines.empty()) emit dataChanged(index(0, 1), index(int(m_lines.size()) - 1, 17));  // values and marks
 }
 
 QVariant CRecordListModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -136,13 +124,20 @@ Pose PoseOf(const RecordLine& line) {
   return p;
 }
 
-MoveMarks LineMarks(const std::vector<RecordLine>& lines, int row) {
-  const RecordLine& line = lines[size_t(row)];
+}  // namespace
+
+RecordLine CRecordListModel::ShownLine(int row) const {
+  RecordLine line = m_lines[size_t(row)];
+  if (size_t(row) < m_shown.size()) std::copy(m_shown[size_t(row)].begin(), m_shown[size_t(row)].end(), line.begin() + 1);
+  return line;
+}
+
+MoveMarks CRecordListModel::LineMarks(int row) const {
+  const RecordLine line = ShownLine(row);
   if (row == 0) return MarksOf(nullptr, line[0], PoseOf(line));
-  const Pose before = PoseOf(lines[size_t(row - 1)]);
+  const Pose before = PoseOf(ShownLine(row - 1));
   return MarksOf(&before, line[0], PoseOf(line));
 }
-}  // namespace
 
 namespace {
 // Whether cell k of a line carries a mark: k 0 is the step time, 1..16 the channels.
@@ -162,25 +157,25 @@ QVariant CRecordListModel::MarkData(int row, int col, int role) const {
   if (k < 0 || k > 16) return {};
   const quint16 bit = k == 0 ? 0 : quint16(1u << (k - 1));
   switch (role) {
-    case kTooFastRole: return Marked(LineMarks(MarkedLines(), row), k);
+    case kTooFastRole: return Marked(LineMarks(row), k);
     case kLimitedRole: return LimitedLateMs(row, k) > 0;
     case Qt::BackgroundRole:
-      if (Marked(LineMarks(MarkedLines(), row), k)) return kTooFastBackground;
+      if (Marked(LineMarks(row), k)) return kTooFastBackground;
       if (LimitedLateMs(row, k) > 0) return kLimitedBackground;
       return {};
     case Qt::ForegroundRole:
-      if (Marked(LineMarks(MarkedLines(), row), k) || LimitedLateMs(row, k) > 0) return kTooFastText;
+      if (Marked(LineMarks(row), k) || LimitedLateMs(row, k) > 0) return kTooFastText;
       return {};
     case Qt::FontRole:
-      if (LineMarks(MarkedLines(), row).changed & bit) {
+      if (LineMarks(row).changed & bit) {
         QFont bold;
         bold.setBold(true);
         return bold;
       }
       return {};
     case Qt::AccessibleDescriptionRole: {
-      const MoveMarks m = LineMarks(MarkedLines(), row);
-      const int value = MarkedLines()[size_t(row)][size_t(k)];
+      const MoveMarks m = LineMarks(row);
+      const int value = ShownLine(row)[size_t(k)];
       if (k == 0) return m.stepTimeOutOfRange ? OutOfRangeStepText(value) : QVariant();
       QStringList said;
       if (m.outOfRange & bit) said << Str::T(Str::kCellOutOfRange).arg(value).arg(WirePosition(value));
@@ -208,14 +203,14 @@ QString CRecordListModel::ChannelTitle(int k) const {
 }
 
 QString CRecordListModel::TooFastTip(int row) const {
-  const MoveMarks m = LineMarks(MarkedLines(), row);
+  const MoveMarks m = LineMarks(row);
   QStringList text;
   if (m.tooFast) {
     text << Str::T(Str::kTooFastHead).arg(row + 1);
     for (int k = 1; k <= 16; ++k) {
       if (!(m.tooFast & (1u << (k - 1)))) continue;
-      const int from = row == 0 ? kFirstRowFrom : MarkedLines()[size_t(row - 1)][size_t(k)];
-      text << Str::T(Str::kTooFastChannel).arg(ChannelTitle(k)).arg(from).arg(MarkedLines()[size_t(row)][size_t(k)]).arg(
+      const int from = row == 0 ? kFirstRowFrom : ShownLine(row - 1)[size_t(k)];
+      text << Str::T(Str::kTooFastChannel).arg(ChannelTitle(k)).arg(from).arg(ShownLine(row)[size_t(k)]).arg(
                   m.rates[size_t(k - 1)]);
     }
     text << Str::T(Str::kTooFastShortest).arg(m.shortestStepTime).arg(m_lines[size_t(row)][0]);
@@ -225,7 +220,7 @@ QString CRecordListModel::TooFastTip(int row) const {
     if (m.stepTimeOutOfRange) text << OutOfRangeStepText(m_lines[size_t(row)][0]);
     for (int k = 1; k <= 16; ++k) {
       if (!(m.outOfRange & (1u << (k - 1)))) continue;
-      const int value = MarkedLines()[size_t(row)][size_t(k)];
+      const int value = ShownLine(row)[size_t(k)];
       text << Str::T(Str::kOutOfRangeChannel).arg(ChannelTitle(k)).arg(value).arg(WirePosition(value));
     }
   }
@@ -241,8 +236,8 @@ void CRecordListModel::SetSpeedLimits(const SpeedLimit::Limits& limits) {
 }
 
 int CRecordListModel::LimitedLateMs(int n, int k) const {
-  // The limits are board 1's channels'.
-  if (!m_anyLimit || k < 1 || k > 16 || n < 0 || size_t(n) >= m_lines.size() || &MarkedLines() != &m_lines) return 0;
+  // The limits are board 1's: another board shown has none of them.
+  if (!m_anyLimit || !m_shown.empty() || k < 1 || k > 16 || n < 0 || size_t(n) >= m_lines.size()) return 0;
   if (m_limited.size() != m_lines.size()) {
     std::vector<BoardPath::Row> rows;
     rows.reserve(m_lines.size());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "safety/SpeedLimit.h"
+#include "sequence/MoveMarks.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -39,7 +40,10 @@ class CRecordListModel : public QAbstractTableModel {
   void SetLine(int n, const RecordLine& line);
   // The 16 channel columns show `shown[row]` instead of the line's channels
   // 1..16 (another board's, chosen above the sliders); empty: the lines'
-  // own. Display only: Line() and the marks stay board 1's.
+  // own. Line() stays board 1's; the too-fast and out-of-range marks are
+  // those of the board shown (each line a move of its channels from the line
+  // before's), and the speed limit's marks, board 1's, are shown with board 1
+  // only.
   void SetShownChannels(std::vector<std::array<int, 16>> shown);
 
   // Marks of moves the board cannot make: each line is a move from the line
@@ -69,19 +73,17 @@ class CRecordListModel : public QAbstractTableModel {
   QString LimitedTip(int row) const;
   QVariant MarkData(int row, int col, int role) const;
   QString TooFastTip(int row) const;
+  // Line `row` with the channels shown (m_shown's where it has the row).
+  RecordLine ShownLine(int row) const;
+  MoveMarks LineMarks(int row) const;
   QString ChannelTitle(int k) const;
   static QString OutOfRangeStepText(int stepTime);
-  // The lines the channel columns' marks are worked out from: the shown
-  // board's (each line's step time and that board's channels) while another
-  // board than board 1 is shown, else the lines themselves.
-  const std::vector<RecordLine>& MarkedLines() const;
   QStringList m_titles;
   std::vector<RecordLine> m_lines;
   SpeedLimit::Limits m_limits{};
   bool m_anyLimit = false;
   mutable std::vector<SpeedLimit::LimitedRow> m_limited;  // empty: to be worked out again
   std::vector<std::array<int, 16>> m_shown;
-  std::vector<RecordLine> m_shownLines;  // m_shown with each line's step time
 };
 
 class CRecordList : public QTableView {

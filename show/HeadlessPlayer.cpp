@@ -191,7 +191,9 @@ void CHeadlessPlayer::ReadSafety() {
   CIniFile ini;
   ini.SetFileName(m_setup.configDir + QStringLiteral("/config.ini"));
   const CIniSnapshot now = ini.Read();
-  const SafetyRead read = ReadSafetySettings(now);
+  SafetyRead read = ReadSafetySettings(now);
+  m_boardSafety = ReadBoardsSafety(now, m_boardSettings, &read.problems);
+  ApplyBoardLimits(m_boards->Lines(), m_boardSafety);
   if (!read.problems.isEmpty()) Say(SafetyProblemsText(read.problems));
   std::array<ChannelConfig, kChannelCount> channels;
   for (int k = 1; k <= kChannelCount; ++k) channels[size_t(k - 1)] = ReadChannelConfig(now, ChannelSection(k));
@@ -213,7 +215,7 @@ void CHeadlessPlayer::Quit(int code, bool home) {
   const bool stopped = m_session->IsPlaying();
   m_session->Stop();
   LeadStop();
-  if (home && m_setup.show.homeOnExit) m_writer->SendPoseWithRamp(m_home, m_homeMs);
+  if (home && m_setup.show.homeOnExit) SendHome();
   // What was written leaves before the process ends.
   auto since = std::make_shared<QElapsedTimer>();
   since->start();
@@ -256,7 +258,12 @@ void CHeadlessPlayer::Stop() {
 
 void CHeadlessPlayer::Home() {
   m_session->Stop();
+  SendHome();
+}
+
+void CHeadlessPlayer::SendHome() {
   m_writer->SendPoseWithRamp(m_home, m_homeMs);
+  SendBoardHomes(m_boards->Lines(), m_boardSafety, m_homeMs);
 }
 
 void CHeadlessPlayer::EmergencyStop() {
@@ -282,5 +289,6 @@ RemoteStatus CHeadlessPlayer::Status() {
   s.file = QFileInfo(FileName()).fileName();
   s.estop = m_session->EmergencyStopped();
   s.sync = SyncStatus();
+  s.boards = m_boards->Status(m_boardSettings, *m_comm);
   return s;
 }

@@ -19,6 +19,7 @@
 
 #include "app/StartupOptions.h"
 #include "config/BoardConfig.h"
+#include "safety/BoardSafety.h"
 #include "media/ShowMusic.h"
 #include "play/PlayHost.h"
 #include "remote/RemoteTarget.h"
@@ -86,6 +87,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost,
   // config.ini's safety sections: what is ignored said on standard error,
   // the lead-in (--lead-in instead when given) and the home move kept.
   void ReadSafety();
+  void SendHome();  // the home pose over the home move's time, on every board
   void Begin(int line);
 
   // The session's host: the file's rows and the music's one device, opened
@@ -127,6 +129,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost,
   CPortWatch* m_watch;
   CShowBoards* m_boards;        // boards 2..8 with a device
   BoardSettings m_boardSettings;
+  std::vector<BoardSafety> m_boardSafety;  // their home poses and speed limits
   CRemoteControl* m_remote = nullptr;
   CShowMusic m_music;  // --media
   QTimer* m_drain;

@@ -8,6 +8,7 @@
 #include "res/StringsBoards.h"
 #include "res/StringsPort.h"
 #include "config/IniFile.h"
+#include "sequence/EasedPlayRows.h"
 #include "sequence/SequenceDocument.h"
 #include "show/PortWatch.h"
 
@@ -43,6 +44,7 @@ void AddBoardPoses(std::vector<PlayRow>& rows, CSequenceDocument& sequence, cons
     rows[i].boards.assign(boards, Pose{});
     for (size_t c = 0; c < centres.size(); ++c) rows[i].boards[c / kChannelCount][c % kChannelCount] = extra[i][c];
   }
+  AttachSubMoves(rows, sequence.Eases());  // eased rows baked again, with the boards' poses
 }
 
 struct CShowBoards::Board {
@@ -61,6 +63,7 @@ void CShowBoards::Open(const BoardSettings& settings, const QMap<int, QString>& 
   for (const BoardConfig& b : settings.boards)
     if (!b.port.isEmpty()) devices.insert(b.number, b.port);
   for (auto it = override.begin(); it != override.end(); ++it) devices.insert(it.key(), it.value());
+  m_devices = devices;
   for (auto it = devices.begin(); it != devices.end(); ++it) {
     auto b = std::make_unique<Board>();
     b->number = it.key();
@@ -99,14 +102,23 @@ std::vector<BoardLine> CShowBoards::Lines() const {
   return lines;
 }
 
+std::vector<RemoteStatus::Board> CShowBoards::Status(const BoardSettings& settings, const CMSComm& board1) const {
+  std::vector<RemoteStatus::Board> out;
+  if (settings.boards.empty()) return out;
+  out.push_back({1, QString(), board1.DeviceName(), board1.GetPortOpen()});
+  for (const BoardConfig& c : settings.boards) {
+    RemoteStatus::Board b{c.number, c.name, m_devices.value(c.number), false};
+    for (const auto& line : m_boards)
+      if (line->number == c.number) b.open = line->comm->GetPortOpen();
+    out.push_back(b);
+  }
+  return out;
+}
+
 qint64 CShowBoards::WaitingBytes() const {
   qint64 n = 0;
   for (const auto& b : m_boards) n += b->comm->WaitingBytes();
   return n;
-}
-
-void CShowBoards::SendHolds() {
-  for (const auto& b : m_boards) b->writer->SendHold();
 }
 
 QString OpenBoardOneLine(CMSComm& comm, CBoardWriter& writer, const QString& configDir, const QString& portDevice) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "config/BoardConfig.h"
+#include "remote/RemoteTarget.h"
 #include "sequence/PlaybackEngine.h"
 
 class CSequenceDocument;
@@ -27,7 +28,8 @@ class CPortWatch;
 // the defaults; in board order.
 BoardSettings RunBoardSettings(const QString& configDir, const QMap<int, QString>& override,
                                const std::function<void(const QString&)>& say);
-// Each of `rows` (the rows of `sequence`) given the poses of boards 2..8 of `settings`.
+// Each of `rows` (the rows of `sequence`) given the poses of boards 2..8 of
+// `settings`, eased rows baked again with them (AttachSubMoves).
 void AddBoardPoses(std::vector<PlayRow>& rows, CSequenceDocument& sequence, const BoardSettings& settings);
 
 // Board 1's line as the window opens it, with no window: --port
@@ -52,12 +54,15 @@ class CShowBoards : public QObject {
             const std::function<void(const QString&)>& say);
   // For the engine: one line per board opened.
   std::vector<BoardLine> Lines() const;
+  // For the remote's status: board 1 (on `board1`), then each board of
+  // `settings` with its device and whether its line is open; none without
+  // boards beyond board 1.
+  std::vector<RemoteStatus::Board> Status(const BoardSettings& settings, const CMSComm& board1) const;
   // Bytes written to any of them and not yet taken by its line.
   qint64 WaitingBytes() const;
-  // The emergency stop's hold on each of them (CBoardWriter::SendHold).
-  void SendHolds();
 
  private:
   struct Board;
   std::vector<std::unique_ptr<Board>> m_boards;
+  QMap<int, QString> m_devices;  // each board's device given to Open, opened or not
 };

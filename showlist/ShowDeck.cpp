@@ -26,6 +26,7 @@ CShowDeck::CShowDeck(ShowDeckSetup setup, QObject* parent)
       // The row the board was making has ended: home, over the lead-in.
       m_homeSent = true;
       m_setup.writer->SendPoseWithRamp(m_setup.home, m_setup.homeMoveMs);
+      if (m_setup.boards) SendBoardHomes(m_setup.boards->Lines(), m_setup.boardSafety, m_setup.homeMoveMs);
       m_graceful->start(m_setup.homeMoveMs);
       return;
     }
@@ -105,11 +106,9 @@ void CShowDeck::Interrupt() {
   m_playing = false;
 }
 
-// The emergency stop's hold: the rows stop, then every board holds where it stands.
-void CShowDeck::EmergencyHold() {
-  m_session->EmergencyStop();
-  if (m_setup.boards) m_setup.boards->SendHolds();
-}
+// The emergency stop's hold: the rows stop, then every board holds where it
+// stands (the session holds each board line the engine has).
+void CShowDeck::EmergencyHold() { m_session->EmergencyStop(); }
 
 void CShowDeck::StopNow() {
   m_graceful->stop();

@@ -7,15 +7,17 @@
 //   - an item ends as a play once ends (PlayEnded), or after the pass being
 //     played when asked (the engine plays once from there);
 //   - a graceful stop drops the row not yet written, waits out the row the
-//     board is making, then sends the home pose over the lead-in (safety/);
+//     board is making, then sends the home pose over the lead-in (safety/),
+//     each board its own;
 //   - the stop now is the emergency stop's hold: playback's rows stop at once
-//     and each board's line gets the hold (CPlaySession::EmergencyStop, then
-//     CBoardWriter::SendHold on boards 2..8); nothing more follows it;
+//     and each board's line gets the hold (CPlaySession::EmergencyStop, on
+//     board 1 and every board line of the engine); nothing more follows it;
 //   - with boards 2..8 (show/ShowBoards.h), each row also goes to each of
 //     them, as pelmora --play plays a file.
 #pragma once
 
 #include "config/BoardConfig.h"
+#include "safety/BoardSafety.h"
 #include "media/ShowMusic.h"
 #include "play/PlayHost.h"
 #include "sequence/SequenceDocument.h"
@@ -40,6 +42,7 @@ struct ShowDeckSetup {
   int latencyMs = 0;                 // the music's latency (config.ini)
   Pose home{};                       // the home pose and its move's duration
   int homeMoveMs = 2000;
+  std::vector<BoardSafety> boardSafety;  // boards 2..8's home poses (and limits)
   std::function<std::unique_ptr<CMediaService>()> mediaFactory;  // empty: the audio-only one
   // Boards 2..8: their lines (none: board 1 alone) and their channels.
   CShowBoards* boards = nullptr;

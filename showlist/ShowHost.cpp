@@ -76,7 +76,8 @@ int CShowHost::Start() {
   const QString configPath = m_setup.configDir + QStringLiteral("/config.ini");
   CIniFile ini;
   ini.SetFileName(configPath);
-  const SafetySettings safety = ReadSafetySettings(ini.Read()).settings;
+  const CIniSnapshot snapshot = ini.Read();
+  const SafetySettings safety = ReadSafetySettings(snapshot).settings;
   ShowDeckSetup deck;
   deck.writer = m_writer.get();
   deck.lineRate = [this] { return m_comm->BaudRate(); };
@@ -86,7 +87,10 @@ int CShowHost::Start() {
   deck.mediaFactory = m_setup.mediaFactory;
   // Boards 2..8 as --play has them; one that cannot be opened is said and the others play.
   deck.boardSettings = RunBoardSettings(m_setup.configDir, m_setup.boards, [this](const QString& t) { Say(t); });
+  m_boardSettings = deck.boardSettings;
   m_boards->Open(deck.boardSettings, m_setup.boards, [this](const QString& t) { Say(t); });
+  deck.boardSafety = ReadBoardsSafety(snapshot, deck.boardSettings, nullptr);
+  ApplyBoardLimits(m_boards->Lines(), deck.boardSafety);
   deck.boards = m_boards;
   m_deck = std::make_unique<CShowDeck>(deck);
   connect(&m_deck->Session().Engine(), &CPlaybackEngine::PriorityGranted, this,
@@ -171,6 +175,7 @@ RemoteStatus CShowHost::Status() {
   s.mediaMs = m_deck->MusicMs();
   s.file = m_runner->Status().playing;
   s.estop = m_deck->Session().EmergencyStopped();
+  s.boards = m_boards->Status(m_boardSettings, *m_comm);
   return s;
 }
 

@@ -8,6 +8,7 @@
 // --stop-on-term stops the show gracefully first.
 #pragma once
 
+#include "config/BoardConfig.h"
 #include "remote/RemoteOptions.h"
 #include "remote/RemoteTarget.h"
 #include "remote/ShowTarget.h"
@@ -75,6 +76,7 @@ class CShowHost : public QObject, public CRemoteTarget, public CShowTarget {
   CMSComm* m_comm;
   std::unique_ptr<CBoardWriter> m_writer;
   CShowBoards* m_boards;  // boards 2..8 with a device
+  BoardSettings m_boardSettings;  // boards 2..8 of the run
   std::unique_ptr<CShowDeck> m_deck;
   std::unique_ptr<CShowRunner> m_runner;
   CRemoteControl* m_remote = nullptr;

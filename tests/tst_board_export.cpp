@@ -71,6 +71,11 @@ class TestBoardExport : public QObject {
         << kBoard2 << true
         << QStringList{QString::fromUtf8("生成文件成功！\n已写入的文件：data_D.txt, data_H.bin, data_D_2.txt, data_H_2.bin")}
         << QByteArray::fromHex("000500C8FF050F00FFFE") << QByteArray("5,0,200,255,5,15,0,255,254");
+    // Channel 17 limited to 50 a second: its 750 a second carries class 6's code up (CE).
+    QTest::newRow("boards 1 and 2, channel 17 limited")
+        << kBoard2 + "[\xCF\xDE\xCB\xD9]\r\n\xCD\xA8\xB5\xC0" "17=50\r\n" << true
+        << QStringList{QString::fromUtf8("生成文件成功！\n已写入的文件：data_D.txt, data_H.bin, data_D_2.txt, data_H_2.bin")}
+        << QByteArray::fromHex("0005CE00C8FF050F00FFFE") << QByteArray("5,206,0,200,255,5,15,0,255,254");
     QTest::newRow("board 2 in config.ini, none of its channels stored")
         << kBoard2 << false
         << QStringList{QString::fromUtf8("生成文件成功！\n已写入的文件：data_D.txt, data_H.bin, data_D_2.txt, data_H_2.bin")}

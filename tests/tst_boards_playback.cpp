@@ -5,11 +5,13 @@
 // its arrival) with the others', not early or late by the difference of
 // their messages' line times.
 #include "link/BoardWriter.h"
+#include "sequence/EasedPlayRows.h"
 #include "sequence/PlaybackEngine.h"
 #include "support/EngineBoard.h"
 
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -65,12 +67,32 @@ QByteArray Board2Expected() {
   return out;
 }
 
+// Each message's time byte and channel index 0's position after it
+// (items: a rate code of 201 or more, or none, then index and position; a
+// message without index 0 leaves it where it was).
+QList<QPair<int, int>> TimesAndIndexZero(const QByteArray& bytes, int from) {
+  QList<QPair<int, int>> out;
+  int position = from;
+  for (int i = 0; i + 1 < bytes.size();) {
+    const int time = quint8(bytes[i + 1]);
+    int j = i + 2;
+    for (; j < bytes.size() && quint8(bytes[j]) != 0xff; j += 2) {
+      if (quint8(bytes[j]) >= 201) ++j;
+      if (bytes[j] == 0) position = quint8(bytes[j + 1]);
+    }
+    out.append({time, position});
+    i = j + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 class TestBoardsPlayback : public QObject {
   Q_OBJECT
  private slots:
   void eachBoardGetsItsOwnChannelsAndEndsTogether();
+  void easedRowEasesBoardTwoOnBoardOnesSubMoves();
 };
 
 void TestBoardsPlayback::eachBoardGetsItsOwnChannelsAndEndsTogether() {
@@ -109,6 +131,41 @@ void TestBoardsPlayback::eachBoardGetsItsOwnChannelsAndEndsTogether() {
     worst = std::max(worst, hi - lo);
   }
   QVERIFY2(worst < 15 * kMs, qPrintable(QStringLiteral("ends of one row %1 ms apart").arg(double(worst) / kMs)));
+}
+
+// One row of 1000 ms eased in: board 1's channel 1 from 125 to 225, board
+// 2's from 125 to 200. Board 2 gets a message with each of board 1's, with
+// its time, at where x² puts it at that message's end (the last: 200).
+void TestBoardsPlayback::easedRowEasesBoardTwoOnBoardOnesSubMoves() {
+  CEngineBoard board1;
+  ExtraBoard board2(board1.engine);
+  board1.engine.SetBoardLines({{2, &board2.writer, 9600}});
+  PlayRow row{1000, Uniform(125), {}, {Uniform(125)}};
+  row.pose[0] = 225;
+  row.boards[0][0] = 200;
+  std::vector<PlayRow> rows{row};
+  AttachSubMoves(rows, {Ease::In});
+  const int subs = int(rows[0].subMoves.size());
+  QVERIFY2(subs >= 3, "the ease is baked into sub-moves");
+  board1.engine.SetRows(rows);
+  PlaybackOptions o;
+  o.once = true;
+  QVERIFY(board1.engine.Start(0, o));
+  QVERIFY(board1.tap.WaitForMessages(subs));
+  QVERIFY(board2.tap.WaitForMessages(subs));
+  board1.engine.Stop();
+
+  const QList<QPair<int, int>> one = TimesAndIndexZero(board1.tap.Bytes(), 125);
+  QCOMPARE(one.size(), subs);
+  QList<QPair<int, int>> expected;
+  int atMs = 0;
+  for (const auto& [time, position] : one) {
+    atMs += time * 20;
+    const double x = atMs / 1000.0;
+    expected.append({time, atMs >= 1000 ? 200 : 125 + int(std::lround(75 * x * x))});
+  }
+  QCOMPARE(atMs, 1000);
+  QCOMPARE(TimesAndIndexZero(board2.tap.Bytes(), 125), expected);
 }
 
 QTEST_GUILESS_MAIN(TestBoardsPlayback)

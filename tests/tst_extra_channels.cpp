@@ -126,6 +126,7 @@ class TestExtraChannels : public QObject {
   void aRowWithoutEntriesHoldsTheRowBefore();
   void aRowChangedByAnotherProgramIsNamedAndKept();
   void oddEntriesAreNamedAndLeftAlone();
+  void entriesWithoutTheirRowGoBeforeARowIsAdded();
 };
 
 void TestExtraChannels::entriesFollowTheirRows_data() {
@@ -306,6 +307,54 @@ void TestExtraChannels::oddEntriesAreNamedAndLeftAlone() {
   for (size_t i = 0; i < rows.size(); ++i) QCOMPARE(rows[i].extra, ExtraOf(1000 + int(i)));
   CloseSequenceDatabase();
   QCOMPARE(FileHash(path), hash);
+}
+
+// What one query on the file answers, through a connection of its own.
+qint64 CountOnFile(const QString& path, const char* sql) {
+  sqlite3* db = nullptr;
+  qint64 n = -1;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return n;
+}
+
+// Entries another program left without a row (of a rowid not there, of
+// none, of a text) are gone once a row is added; every row's own stay.
+void TestExtraChannels::entriesWithoutTheirRowGoBeforeARowIsAdded() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("s.mdb"));
+  MakeNumberedSequence(path, 3);
+  OpenSequenceDatabase(path);
+  {
+    CEditHistory history(g_recordset);
+    GiveExtras(history);
+  }
+  CloseSequenceDatabase();
+  ExecOnFile(path, QStringLiteral("INSERT INTO ExtraChannels VALUES(4,17,77),(999,17,5),(NULL,18,5),('x',19,5)"));
+  OpenSequenceDatabase(path);
+  {
+    CEditHistory history(g_recordset);
+    MotionRecord r;
+    r.stepTime = 300;
+    r.extra = ExtraOf(5000);
+    history.Add(r);
+  }
+  CSequenceDocument doc;
+  doc.SetExtraCentres(std::vector<int>(kExtra, 125));
+  const std::vector<MotionRecord> rows = doc.Records();
+  QCOMPARE(int(rows.size()), 4);
+  for (int i = 0; i < 3; ++i) QCOMPARE(rows[size_t(i)].extra, ExtraOf(1000 + i));
+  QCOMPARE(rows[3].extra, ExtraOf(5000));
+  CloseSequenceDatabase();
+  QCOMPARE(CountOnFile(path, "SELECT count(*) FROM ExtraChannels WHERE NOT EXISTS "
+                             "(SELECT 1 FROM DataTable WHERE DataTable.rowid=ExtraChannels.行)"),
+           qint64(0));
+  QCOMPARE(CountOnFile(path, "SELECT count(*) FROM ExtraChannels"), qint64(4 * kExtra));
 }
 
 QTEST_GUILESS_MAIN(TestExtraChannels)

@@ -37,6 +37,27 @@ printf '%s\n' "$@" > "$(dirname "$0")/board.args"
 exit 3
 )";
 
+// Several boards: each notes its arguments on a line of boards.args; the
+// program notes its own and, for each --board K=LINK, whether LINK was there.
+const char kBoardsStub[] = R"(#!/usr/bin/env bash
+d=$(dirname "$0")
+echo "$*" >> "$d/boards.args"
+[ "${1:-}" = --link ] || exit 2
+ln -s /dev/null "$2"
+trap 'rm -f "$2"; echo stopped >> "$d/boards.state"; exit 0' TERM
+while :; do sleep 0.05; done
+)";
+const char kBoardsProgramStub[] = R"(#!/usr/bin/env bash
+d=$(dirname "$0")
+for a in "$@"; do printf '%s\n' "$a"; done > "$d/program.args"
+prev=""
+for a in "$@"; do
+  if [ "$prev" = --board ] && [ -L "${a#*=}" ]; then echo "linked ${a%%=*}" >> "$d/program.link"; fi
+  prev="$a"
+done
+exit 7
+)";
+
 void WriteScript(const QString& path, const char* text) {
   WriteRaw(path, text);
   QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner));
@@ -143,6 +164,38 @@ class TestRunScript : public QObject {
     QCOMPARE(run.exitCode(), 7);
     QCOMPARE(Lines(build.filePath("board.state")), QStringList{"stopped"});
     QVERIFY(!QFileInfo(link).isSymLink());
+  }
+
+  // Board 1 as always; [板2] without a port (named 左臂) and [板4] with an
+  // empty one get a virtual board each, titled, connected by --board K=LINK;
+  // [板3] has a device, and [板5] is given one for the run with --board.
+  void startsABoardForEachBoardWithoutAPort() {
+    QTemporaryDir build, runtime;
+    WriteScript(build.filePath("pelmora"), kBoardsProgramStub);
+    WriteScript(build.filePath("pelmora-vboard"), kBoardsStub);
+    WriteRaw(build.filePath("config.ini"), Gbk("5bb0e5325d0d0a" "c3fbb3c63dd7f3b1db0d0a"     // [板2] 名称=左臂
+                                               "5bb0e5335d0d0a" "b6cbbfda3d2f6465762f6e756c6c0d0a"  // [板3] 端口=/dev/null
+                                               "5bb0e5345d0d0a" "b6cbbfda3d0d0a"            // [板4] 端口=
+                                               "5bb0e5355d0d0a"));                          // [板5]
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    run.setProcessEnvironment(env);
+    const QStringList args{"--board", "5=/dev/ttyUSB5", "--x"};
+    run.start(Launcher(), QStringList{build.path()} + args);
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 7);
+    const QStringList boards = Lines(build.filePath("boards.args"));
+    QCOMPARE(boards.size(), 3);
+    const QString one = boards[0].section(u' ', 1, 1);
+    QCOMPARE(boards[0], QStringLiteral("--link ") + one);
+    QCOMPARE(boards[1], QStringLiteral("--link %1-2 --title 左臂").arg(one));
+    QCOMPARE(boards[2], QStringLiteral("--link %1-4 --title 板 4").arg(one));
+    QCOMPARE(Lines(build.filePath("program.args")),
+             QStringList({"--port", one, "--board", "2=" + one + "-2", "--board", "4=" + one + "-4"}) + args);
+    QCOMPARE(Lines(build.filePath("program.link")), QStringList({"linked 2", "linked 4"}));
+    QCOMPARE(Lines(build.filePath("boards.state")), QStringList({"stopped", "stopped", "stopped"}));
+    QVERIFY2(!QFileInfo::exists(QFileInfo(one).absolutePath()), "the links' folder stays after the run");
   }
 
   // Without XDG_RUNTIME_DIR the link is never a guessable name in the shared

@@ -5,6 +5,8 @@
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
 #include "link/BoardWriter.h"
+#include "config/BoardConfig.h"
+#include "safety/BoardSafety.h"
 #include "safety/SafetySettings.h"
 #include "support/Files.h"
 
@@ -96,6 +98,39 @@ class TestSafetySettings : public QObject {
     QCOMPARE(read.settings.leadInMs, expected.leadInMs);
     QCOMPARE(SafetyProblemsText(read.problems), message);
     QCOMPARE(ReadRaw(path), Channels() + sections);  // reading writes nothing
+  }
+
+  // Board 2's channels 17..32 take the same keys: 通道17's home within its
+  // own limits (通道17 40..200, 中位 90), 通道18's limit, the rest their 中位
+  // and no limit; what is out of range is named as channel 1..16's is.
+  void boardTwoReadsAsBoardOne() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.ini"));
+    const QByteArray board2 = QByteArray("[\xB0\xE5\x32]\r\n[") + Ch(17) +
+                              "]\r\n\xD7\xEE\xB4\xF3\xBC\xAB\xCF\xDE=200\r\n\xD7\xEE\xD0\xA1\xBC\xAB\xCF\xDE=40\r\n"
+                              "\xD6\xD0\xCE\xBB=90\r\n";
+    const QByteArray sections = kHome + "\r\n" + Ch(17) + "=30\r\n" + Ch(18) + "=60\r\n" + Ch(1) + "=20\r\n" +
+                                kLimit + "\r\n" + Ch(18) + "=50\r\n" + Ch(19) + "=401\r\n";
+    WriteRaw(path, Channels() + board2 + sections);
+    CIniFile ini;
+    ini.SetFileName(path);
+    const CIniSnapshot now = ini.Read();
+    const BoardSettings boards = ReadBoardSettings(now, QString());
+    QList<SafetyProblem> problems;
+    const std::vector<BoardSafety> read = ReadBoardsSafety(now, boards, &problems);
+    QCOMPARE(int(read.size()), 1);
+    QCOMPARE(read[0].board, 2);
+    Pose home;
+    home.fill(125);
+    home[0] = 90;  // 30 is below 通道17's lower limit: its 中位
+    home[1] = 60;
+    QCOMPARE(read[0].home, home);
+    SpeedLimit::Limits limits{};
+    limits[1] = 50;
+    QCOMPARE(read[0].settings.speedLimit, limits);
+    QCOMPARE(SafetyProblemsText(problems), QString::fromUtf8("config.ini 中下列安全设置超出范围，已忽略：\n"
+                                                             "[归位] 通道17=30（应为40到200之间的整数）\n"
+                                                             "[限速] 通道19=401（应为1到400之间的整数）"));
   }
 
   // Missing keys take the channel's 中位; the home move lasts the lead-in,

@@ -9,8 +9,13 @@
 #include "support/BoardTap.h"
 #include "support/Clients.h"
 #include "support/Requirement.h"
+#include "support/SequenceFile.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <memory>
 #include <QTcpServer>
 
 #include <QProcess>
@@ -85,13 +90,30 @@ bool IsHold(const QByteArray& m) {
   return true;
 }
 
+// A free loopback port for --http.
+quint16 FreePort() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  return s.serverPort();
+}
+
+// After message `before` the tap got at most a row already on its way, then the hold, last.
+bool HoldIsLast(const CBoardTap& tap, int before) {
+  const QList<QByteArray> after = Messages(tap.Bytes()).mid(before);
+  if (after.isEmpty() || after.size() > 2 || !IsHold(after.last())) return false;
+  return after.size() == 1 || !IsHold(after.first());
+}
+
 }  // namespace
 
 class TestShowBoards : public QObject {
   Q_OBJECT
  private slots:
   void eachBoardGetsItsOwnChannels();
+  void easedRowHoldsAndJumpsOnBoardTwo();
   void showItemsPlayOnEveryBoard();
+  void estopHoldsEveryBoardOfPlay();
+  void lostBoardIsReopenedWhileTheOthersPlay();
   void boardOptionsThatAreWrong_data();
   void boardOptionsThatAreWrong();
 };
@@ -122,6 +144,49 @@ void TestShowBoards::eachBoardGetsItsOwnChannels() {
   QCOMPARE(board2.Bytes().toHex(' '), QByteArray::fromHex("020a000aff 020aff 020a00f0ff").toHex(' '));
 }
 
+// One row of 1000 ms, eased hold-then-jump (缓动 4), moving channel 17 alone
+// from 125 to 225: board 2 holds (2, time, 255) through every sub-move but
+// the last, which jumps (no rate code that fast); board 1, standing still,
+// gets the message of no change with each.
+void TestShowBoards::easedRowHoldsAndJumpsOnBoardTwo() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("eased.mdb"));
+  CreateSequenceDatabase(file);
+  {
+    CEditHistory history(g_recordset);
+    MotionRecord r = Row(125, 225);
+    r.stepTime = 1000;
+    history.Add(r);
+  }
+  CloseSequenceDatabase();
+  ExecOnFile(file, QStringLiteral("CREATE TABLE IF NOT EXISTS RowEase(行 INTEGER PRIMARY KEY,缓动 smallint);"
+                                  "INSERT INTO RowEase VALUES((SELECT MIN(rowid) FROM DataTable),4)"));
+
+  CBoardTap board1, board2;
+  QProcess p;
+  StartPlayer(p, {"--play", file, "--port", board1.pty.SlavePath(), "--board",
+                  QStringLiteral("2=") + board2.pty.SlavePath()});
+  QVERIFY(p.waitForFinished(20000));
+  QCOMPARE(p.exitCode(), 0);
+  QVERIFY(board2.WaitForMessages(2));
+  const QList<QByteArray> one = Messages(board1.Bytes());
+  QVERIFY2(one.size() >= 2, qPrintable(board1.Bytes().toHex(' ')));
+  QByteArray expected1, expected2;
+  int units = 0;
+  for (int j = 0; j < one.size(); ++j) {
+    const char time = one[j][1];
+    units += quint8(time);
+    expected1 += QByteArray("\x02", 1) + time + char(0xff);
+    expected2 += QByteArray("\x02", 1) + time + (j + 1 < one.size() ? QByteArray() : QByteArray::fromHex("00e1")) +
+                 char(0xff);
+  }
+  QCOMPARE(units, 50);
+  QVERIFY(quint8(one.last()[1]) * 20 < 250);
+  QCOMPARE(board1.Bytes().toHex(' '), expected1.toHex(' '));
+  QVERIFY(board2.WaitForMessages(one.size()));
+  QCOMPARE(board2.Bytes().toHex(' '), expected2.toHex(' '));
+}
+
 void TestShowBoards::showItemsPlayOnEveryBoard() {
   REQUIRE_TOOL("curl", "curl");
   QTemporaryDir dir;
@@ -133,12 +198,7 @@ void TestShowBoards::showItemsPlayOnEveryBoard() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(R"({"startup": {"sequence": "a.mdb"}, "idle": {"sequence": "b.mdb"}})");
   }
-  quint16 http = 0;
-  {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    http = s.serverPort();
-  }
+  const quint16 http = FreePort();
   CBoardTap board1, board2;
   QProcess p;
   StartPlayer(p, {"--show", show, "--port", board1.pty.SlavePath(), "--board",
@@ -153,12 +213,84 @@ void TestShowBoards::showItemsPlayOnEveryBoard() {
                             {"-X", "POST", "-H", "Content-Type: application/json", "--data", R"({"how": "now"})"});
   QCOMPARE(a.status, 200);
   QTest::qWait(600);
-  for (const auto& [tap, before] : {std::pair{&board1, before1}, std::pair{&board2, before2}}) {
-    const QList<QByteArray> after = Messages(tap->Bytes()).mid(before);
-    // A row already on its way may arrive first; the hold is the last, and the only one.
-    QVERIFY2(!after.isEmpty() && after.size() <= 2 && IsHold(after.last()), qPrintable(tap->Bytes().toHex(' ')));
-    if (after.size() == 2) QVERIFY(!IsHold(after.first()));
+  // A row already on its way may arrive first; the hold is the last, and the only one.
+  for (const auto& [tap, before] : {std::pair{&board1, before1}, std::pair{&board2, before2}})
+    QVERIFY2(HoldIsLast(*tap, before), qPrintable(tap->Bytes().toHex(' ')));
+  p.terminate();
+  QVERIFY(p.waitForFinished(5000));
+}
+
+// --play's status names the boards (board 3's device cannot be opened: the
+// others play); its emergency stop (the remote's /api/estop) holds board 2 as
+// board 1.
+void TestShowBoards::estopHoldsEveryBoardOfPlay() {
+  REQUIRE_TOOL("curl", "curl");
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("long.mdb"));
+  QList<QPair<int, int>> rows;
+  for (int i = 0; i < 30; ++i) rows.append({i % 2 ? 40 : 200, i % 2 ? 60 : 180});
+  MakeTwoBoardFile(file, rows);
+  const quint16 http = FreePort();
+  CBoardTap board1, board2;
+  QProcess p;
+  const QString absent = dir.filePath(QStringLiteral("absent"));
+  StartPlayer(p, {"--play", file, "--port", board1.pty.SlavePath(), "--board",
+                  QStringLiteral("2=") + board2.pty.SlavePath(), "--board", QStringLiteral("3=") + absent, "--http",
+                  QString::number(http)});
+  QVERIFY2(board2.WaitForMessages(3), p.readAllStandardError().constData());
+  // The status names each board, its device and whether it is open.
+  const HttpAnswer status = Curl(QStringLiteral("http://127.0.0.1:%1/api/status").arg(http));
+  QCOMPARE(status.status, 200);
+  const QJsonArray boards = QJsonDocument::fromJson(status.body).object().value(QStringLiteral("boards")).toArray();
+  QCOMPARE(QJsonDocument(boards).toJson(QJsonDocument::Compact),
+           QJsonDocument(QJsonArray{QJsonObject{{"board", 1}, {"name", ""}, {"port", board1.pty.SlavePath()}, {"open", true}},
+                                    QJsonObject{{"board", 2}, {"name", ""}, {"port", board2.pty.SlavePath()}, {"open", true}},
+                                    QJsonObject{{"board", 3}, {"name", ""}, {"port", absent}, {"open", false}}})
+               .toJson(QJsonDocument::Compact));
+  const int before1 = board1.Messages(), before2 = board2.Messages();
+  const HttpAnswer a = Curl(QStringLiteral("http://127.0.0.1:%1/api/estop").arg(http), {"-X", "POST"});
+  QCOMPARE(a.status, 200);
+  QTest::qWait(600);
+  QVERIFY2(HoldIsLast(board1, before1), qPrintable(board1.Bytes().toHex(' ')));
+  QVERIFY2(HoldIsLast(board2, before2), qPrintable(board2.Bytes().toHex(' ')));
+  p.terminate();
+  QVERIFY(p.waitForFinished(5000));
+}
+
+// Board 2 behind a link, as the virtual board's: pulled, board 1 plays on;
+// back behind the same link, board 2 is reopened and its first message
+// carries every channel (it may have restarted).
+void TestShowBoards::lostBoardIsReopenedWhileTheOthersPlay() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("loop.mdb"));
+  MakeTwoBoardFile(file, {{40, 60}, {200, 180}});
+  const QString link = dir.filePath(QStringLiteral("board2"));
+  CBoardTap board1;
+  auto board2 = std::make_unique<CBoardTap>();
+  QVERIFY(PointLink(link, board2->pty.SlavePath()));
+  QProcess p;
+  StartPlayer(p, {"--play", file, "--loop", "--port", board1.pty.SlavePath(), "--board", QStringLiteral("2=") + link});
+  QVERIFY2(board2->WaitForMessages(2), p.readAllStandardError().constData());
+  board2->Stop();
+  board2->pty.CloseSlave();
+  board2->pty.CloseMaster();  // pulled
+  const int before = board1.Messages();
+  QVERIFY(board1.WaitForMessages(before + 5));
+
+  auto back = std::make_unique<CBoardTap>();
+  QVERIFY(PointLink(link, back->pty.SlavePath()));
+  QVERIFY2(back->WaitForMessages(1, 5000), p.readAllStandardError().constData());
+  const QByteArray first = Messages(back->Bytes()).value(0);
+  QList<int> indices;
+  for (int i = 2; i + 1 < first.size();) {
+    if (uchar(first[i]) >= 0xc0) ++i;
+    indices << int(first[i]);
+    i += 2;
   }
+  QCOMPARE(indices.size(), 16);
+  for (int k = 0; k < 16; ++k) QCOMPARE(indices[k], k);
+  const int still = board1.Messages();
+  QVERIFY(board1.WaitForMessages(still + 2));
   p.terminate();
   QVERIFY(p.waitForFinished(5000));
 }

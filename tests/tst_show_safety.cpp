@@ -6,6 +6,8 @@
 // folder keeps it), against a real pseudo-terminal.
 #include "config/ChannelConfig.h"
 #include "legacy/JetConvert.h"
+#include "sequence/EditHistory.h"
+#include "sequence/SequenceDb.h"
 #include "support/BoardTap.h"
 #include "support/Child.h"
 #include "support/Files.h"
@@ -21,6 +23,8 @@ namespace {
 const QByteArray kHome("[\xB9\xE9\xCE\xBB]");                // [归位]
 const QByteArray kSafety("[\xB0\xB2\xC8\xAB]");              // [安全]
 const QByteArray kLeadIn("\xBB\xBA\xC8\xEB\xBA\xC1\xC3\xEB");  // 缓入毫秒
+const QByteArray kLimit("[\xCF\xDE\xCB\xD9]");              // [限速]
+const QByteArray kBoard2("[\xB0\xE5\x32]");                 // [板2]
 QByteArray Ch(int k) { return QByteArray("\xCD\xA8\xB5\xC0") + QByteArray::number(k); }  // 通道k
 
 QString Built() { return qEnvironmentVariable("PELMORA_TOOLS_DIR") + QStringLiteral("/pelmora"); }
@@ -46,6 +50,20 @@ struct CShow {
     return QFile::copy(Built(), Program());
   }
   QString Program() const { return dir.filePath(QStringLiteral("pelmora")); }
+  // The sequence instead: one row of 120 ms, board 1 at 125, channel 17 at 60.
+  void WriteBoardTwoRow() {
+    const QString path = dir.filePath(QStringLiteral("still.db"));
+    QFile::remove(path);
+    CreateSequenceDatabase(path);
+    {
+      CEditHistory history(g_recordset);
+      MotionRecord r = StillRow()[0];
+      r.extra.assign(16, 125);
+      r.extra[0] = 60;
+      history.Add(r);
+    }
+    CloseSequenceDatabase();
+  }
   void Start(const QStringList& args) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LC_ALL"})
@@ -91,6 +109,33 @@ class TestShowSafety : public QObject {
     const QByteArray got = tap.Bytes();
     const QByteArray rows = got.left(got.size() - last.size());
     QCOMPARE(got.mid(rows.size()).toHex(' '), last.toHex(' '));
+    QCOMPARE(rows.size() % 3, 0);
+    for (int i = 0; i < rows.size(); i += 3) QCOMPARE(rows.mid(i, 3).toHex(' '), QByteArray("02 06 ff"));
+  }
+
+  // Board 2's channels take [归位], [限速] and the lead-in as channels 1..16:
+  // the lead-in to the first row (channel 17 65 down over 1000 ms, 65 a
+  // second, held to the 50 of its limit: class 6 down, DB), the rows, and at
+  // the end the home move to 200 (140 up a second, held to class 6 up, CE).
+  void boardTwoTakesLeadInLimitAndHome() {
+    CShow show;
+    QVERIFY(show.Prepare(kBoard2 + "\r\n" + kSafety + "\r\n" + kLeadIn + "=1000\r\n" + kHome + "\r\n" + Ch(17) +
+                         "=200\r\n" + kLimit + "\r\n" + Ch(17) + "=50\r\n"));
+    show.WriteBoardTwoRow();
+    CBoardTap board1, board2;
+    show.Start({"--port", board1.pty.SlavePath(), "--board", QStringLiteral("2=") + board2.pty.SlavePath(),
+                "--home-on-exit"});
+    QVERIFY2(board2.WaitForMessages(4), show.p.readAllStandardError().constData());
+    QVERIFY(SignalChild(show.p, SIGTERM));
+    QVERIFY(show.p.waitForFinished(5000));
+    QCOMPARE(show.p.exitCode(), 0);
+    QTest::qWait(100);
+    const QByteArray got = board2.Bytes();
+    const QByteArray leadIn = QByteArray::fromHex("0232db003cff"), home = QByteArray::fromHex("0232ce00c8ff");
+    QCOMPARE(got.left(leadIn.size()).toHex(' '), leadIn.toHex(' '));
+    QCOMPARE(got.right(home.size()).toHex(' '), home.toHex(' '));
+    const QByteArray rows = got.mid(leadIn.size(), got.size() - leadIn.size() - home.size());
+    QVERIFY(!rows.isEmpty());
     QCOMPARE(rows.size() % 3, 0);
     for (int i = 0; i < rows.size(); i += 3) QCOMPARE(rows.mid(i, 3).toHex(' '), QByteArray("02 06 ff"));
   }
