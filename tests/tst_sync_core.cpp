@@ -4,6 +4,7 @@
 // files on disk; the slewing clock against a simulated master whose clock
 // runs 0.1 % fast or slow for ten minutes, and one that is found off by less
 // and by more than the seek threshold.
+#include "play/MusicFollow.h"
 #include "sync/MultiSyncPacket.h"
 #include "sync/SlewClock.h"
 #include "sync/SyncFiles.h"
@@ -100,6 +101,9 @@ class TestSyncCore : public QObject {
   void offsetMakesThisPlayerLater();
   void firstRowWaitsForAMasterBehindIt();
   void aMasterThatMovesStartsAFreshLine();
+  void musicFollowsTheClock_data();
+  void musicFollowsTheClock();
+  void musicSettlesAfterASeek();
 };
 
 void TestSyncCore::readsPacketsLaidOutByHand_data() {
@@ -297,6 +301,52 @@ void TestSyncCore::aMasterThatMovesStartsAFreshLine() {
   clock.Heard(60000 * kMs, 1000 * kMs + 20 * 200 * kMs);  // the master jumped to 60 s
   QCOMPARE(clock.PlaceAt(1000 * kMs + 20 * 200 * kMs), 60000 * kMs);
   QCOMPARE(clock.Rate(), 1.0);
+}
+
+// Music held at 2 s, 40 ms after the board, a start-up lag of 30 ms: what
+// it is told for the clock's place now (the place a lag on is 30 ms further).
+void TestSyncCore::musicFollowsTheClock_data() {
+  QTest::addColumn<bool>("playing");
+  QTest::addColumn<int>("placeMs");
+  QTest::addColumn<int>("positionMs");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("toMs");
+  QTest::newRow("held, the clock short of its place") << false << 2000 << -1 << int(CMusicFollow::Step::Wait) << -1;
+  QTest::newRow("held, the clock a lag short of it") << false << 2010 << -1 << int(CMusicFollow::Step::Start) << -1;
+  QTest::newRow("held, the clock past it: from the clock's place")
+      << false << 3000 << -1 << int(CMusicFollow::Step::Start) << 2990;
+  QTest::newRow("playing within 50 ms") << true << 5000 << 4910 << int(CMusicFollow::Step::Wait) << -1;
+  QTest::newRow("playing 51 ms behind") << true << 5000 << 4909 << int(CMusicFollow::Step::Seek) << 4990;
+  QTest::newRow("playing 2 s ahead") << true << 5000 << 6960 << int(CMusicFollow::Step::Seek) << 4990;
+}
+
+void TestSyncCore::musicFollowsTheClock() {
+  QFETCH(bool, playing);
+  QFETCH(int, placeMs);
+  QFETCH(int, positionMs);
+  QFETCH(int, kind);
+  QFETCH(int, toMs);
+  CMusicFollow follow;
+  if (playing) follow.BeginPlaying(40, 30);
+  else follow.Begin(2000, 40, 30);
+  const qint64 now = 500000 * kMs;
+  const CMusicFollow::Step step = follow.Next(now, placeMs * kMs, (placeMs + 30) * kMs, positionMs);
+  QCOMPARE(int(step.kind), kind);
+  QCOMPARE(step.toMs, qint64(toMs));
+  QCOMPARE(follow.Started(), playing || kind == int(CMusicFollow::Step::Start));
+}
+
+// After a start or a seek the medium is left alone for half a second, then judged again.
+void TestSyncCore::musicSettlesAfterASeek() {
+  CMusicFollow follow;
+  follow.Begin(0, 0, 0);
+  const qint64 t0 = 100000 * kMs;
+  QCOMPARE(follow.Next(t0, 0, 0, -1).kind, CMusicFollow::Step::Start);
+  QCOMPARE(follow.Next(t0 + 499 * kMs, 499 * kMs, 499 * kMs, 0).kind, CMusicFollow::Step::Wait);
+  QCOMPARE(follow.Next(t0 + 500 * kMs, 500 * kMs, 500 * kMs, 0).kind, CMusicFollow::Step::Seek);
+  QCOMPARE(follow.Next(t0 + 900 * kMs, 900 * kMs, 900 * kMs, 0).kind, CMusicFollow::Step::Wait);
+  QCOMPARE(follow.Next(t0 + 1000 * kMs, 1000 * kMs, 1000 * kMs, 990).kind, CMusicFollow::Step::Wait);
+  QCOMPARE(follow.Seeks(), qint64(1));
 }
 
 QTEST_GUILESS_MAIN(TestSyncCore)

@@ -76,7 +76,7 @@ void CTestMaster::Run(int fromFrame, int toFrame, bool start) {
       if (f > 0) Send(SyncBytes(2, quint32(f), float(double(place) / 1e9), m_name));
     }
     SleepUntil(TimeOf(qint64(toFrame + 1) * kSyncStepMs * kMs));
-    if (!stop) Send(SyncBytes(1, quint32(toFrame), float(double(toFrame) * kSyncStepMs / 1000), m_name));
+    if (!stop && sendsStop) Send(SyncBytes(1, quint32(toFrame), float(double(toFrame) * kSyncStepMs / 1000), m_name));
   });
 }
 

@@ -30,7 +30,8 @@ void SleepUntil(qint64 steadyNs);
 // A master on its own thread: its place 0 at `zeroNs` (steady clock), its
 // clock `rate` times ours. It sends start (unless joining late), then a
 // sync every 4 frames of 20 ms for the first 32 and every 10 after, each
-// with the frame's time, from `fromFrame` to `toFrame`, then stop.
+// with the frame's time, from `fromFrame` to `toFrame`, then stop (unless
+// `sendsStop` is false: another master goes on from there).
 class CTestMaster {
  public:
   CTestMaster(quint16 port, QByteArray name);
@@ -43,6 +44,7 @@ class CTestMaster {
   qint64 zeroNs = 0;
   double rate = 1.0;
   std::atomic<bool> stop{false};
+  bool sendsStop = true;
 
  private:
   QByteArray m_name;
