@@ -3,7 +3,7 @@
 // on a real pseudo-terminal: the file waits for the master's start; a master
 // 0.1 % fast or slow is followed within 5 ms (p99) with every row sent once in
 // order; 20,000 garbage datagrams change nothing but the count /api/status
-// gives with whom it follows, in step, and its last packet's age; a stop stops; a player that
+// and the OSC status give with whom it follows, in step, and its last packet's age; a stop stops; a player that
 // joins 30 s late is in step from its first row; a file name the master gives
 // that maps to no sequence starts nothing; --sync-offset makes it later;
 // another of this program leads it, the two boards within 5 ms; music
@@ -103,6 +103,42 @@ int RowOfFirstMessage(const QByteArray& bytes, int from, int to) {
   return -1;
 }
 
+// The OSC status reply's arguments as text, read by the OSC layout: the
+// address, the type tags, then each argument (int32, float32 big-endian,
+// strings NUL-padded to 4 bytes).
+QStringList OscArguments(const QByteArray& d) {
+  int at = 0;
+  auto text = [&] {
+    const int end = int(d.indexOf('\0', at));
+    if (end < 0) return QString();
+    const QString t = QString::fromUtf8(d.mid(at, end - at));
+    at = (end + 4) & ~3;
+    return t;
+  };
+  QStringList out{text()};
+  const QString tags = text();
+  for (int i = 1; i < tags.size(); ++i) {
+    if (tags[i] == QLatin1Char('s')) {
+      out << text();
+      continue;
+    }
+    const quint32 v = qFromBigEndian<quint32>(d.constData() + at);
+    at += 4;
+    float f;
+    std::memcpy(&f, &v, 4);
+    out << (tags[i] == QLatin1Char('f') ? QString::number(f) : QString::number(qint32(v)));
+  }
+  return out;
+}
+
+QStringList AskOscStatus(quint16 port) {
+  QUdpSocket client;
+  client.bind(QHostAddress::LocalHost, 0);
+  client.writeDatagram(QByteArray("/pelmora/status\0,\0\0\0", 20), QHostAddress::LocalHost, port);
+  if (!client.waitForReadyRead(2000)) return {};
+  return OscArguments(client.receiveDatagram().data());
+}
+
 // The music's position as /api/status gives it, and the master's place at
 // the middle of the request, ms.
 struct MusicSample {
@@ -173,8 +209,8 @@ class TestSyncRemote : public QObject {
     QStringList args{"--play", m_dir.filePath(QStringLiteral("show1.db")), "--port", tap.pty.SlavePath(),
                      "--sync-remote", QString::number(port)};
     if (offsetMs) args << "--sync-offset" << QString::number(offsetMs);
-    const quint16 http = garbage ? FreeTcpPort() : 0;
-    if (garbage) args << "--http" << QString::number(http);
+    const quint16 http = garbage ? FreeTcpPort() : 0, osc = garbage ? FreeUdpPort() : 0;
+    if (garbage) args << "--http" << QString::number(http) << "--osc" << QString::number(osc);
     StartPlayer(p, args);
     QVERIFY(p.waitForStarted());
     QTest::qWait(700);  // listening by now; the file waits for the master
@@ -184,12 +220,14 @@ class TestSyncRemote : public QObject {
     master.zeroNs = CBoardTap::SteadyNs() + 15 * kMs;  // its first move comes as soon as ours can
     master.Run(0, 399, true);
     QJsonObject sync;
+    QStringList oscStatus;
     if (garbage) {
       SendGarbage(master, 20000, 4000);
       QProcess curl;  // while the master still plays
       curl.start(QStringLiteral("curl"), {"-s", QStringLiteral("http://127.0.0.1:%1/api/status").arg(http)});
       QVERIFY(curl.waitForFinished(5000));
       sync = QJsonDocument::fromJson(curl.readAllStandardOutput()).object().value(QStringLiteral("sync")).toObject();
+      oscStatus = AskOscStatus(osc);
     }
     master.Join();
     QTest::qWait(300);
@@ -209,6 +247,16 @@ class TestSyncRemote : public QObject {
       QVERIFY2(age >= 0 && age < 400, qPrintable(QString::number(age)));
       QVERIFY(sync.value(QStringLiteral("dropped")).toInteger() >= 19900);
       QVERIFY(sync.value(QStringLiteral("taken")).toInteger() >= 20);
+      // OSC's status says the same: playing, line, rows, mediaMs, then the sync fields.
+      QCOMPARE(oscStatus.size(), 11);
+      QCOMPARE(oscStatus.value(0), QStringLiteral("/pelmora/status"));
+      QCOMPARE(oscStatus.value(5), QStringLiteral("127.0.0.1"));
+      const int oscAge = oscStatus.value(6).toInt();
+      QVERIFY2(oscAge >= 0 && oscAge < 400, qPrintable(oscStatus.join(QLatin1Char(' '))));
+      QVERIFY(std::abs(oscStatus.value(7).toDouble()) < 5);
+      QCOMPARE(oscStatus.value(8), QStringLiteral("in step"));
+      QVERIFY(oscStatus.value(9).toInt() >= 20);
+      QVERIFY(oscStatus.value(10).toInt() >= 19000);
     }
     QVERIFY2(f.p99Ns < 5 * kMs && f.worstNs < 10 * kMs,
              qPrintable(QStringLiteral("p99 %1 ms, worst %2 ms").arg(f.p99Ns / 1e6).arg(f.worstNs / 1e6)));
