@@ -63,37 +63,6 @@ quint16 FreeUdpPort() {
   return s.localPort();
 }
 
-struct Followed {
-  QList<int> rows;        // the row of each message, by its channel 1 position (from `firstRow` on)
-  QList<qint64> offNs;    // each end byte's time less the master's for its row
-  qint64 p99Ns = 0;
-  qint64 worstNs = 0;
-};
-
-// The messages on the board, each taken as the next row from `firstRow` on,
-// against the master's timeline (`offsetNs` later).
-Followed Against(const CBoardTap& tap, const CTestMaster& master, int firstRow, qint64 offsetNs = 0) {
-  Followed f;
-  const QByteArray bytes = tap.Bytes();
-  const QList<qint64> ends = tap.EndsNs();
-  int end = -1, i = 0;
-  std::vector<qint64> abs;
-  while ((end = int(bytes.indexOf(char(255), end + 1))) > 0 && i < ends.size()) {
-    const int row = firstRow + i;
-    f.rows << (quint8(bytes[end - 1]) == SyncRowPosition(row) ? row : -1);
-    const qint64 off = ends[i] - master.TimeOf(qint64(row) * kStepMs * kMs) - offsetNs;
-    f.offNs << off;
-    abs.push_back(std::llabs(off));
-    ++i;
-  }
-  std::sort(abs.begin(), abs.end());
-  if (!abs.empty()) {
-    f.p99Ns = abs[abs.size() * 99 / 100];
-    f.worstNs = abs.back();
-  }
-  return f;
-}
-
 // The first row a message names, looking for its position among rows from `from`.
 int RowOfFirstMessage(const QByteArray& bytes, int from, int to) {
   const int end = int(bytes.indexOf(char(255)));

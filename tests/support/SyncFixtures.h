@@ -53,6 +53,19 @@ class CTestMaster {
   std::thread m_thread;
 };
 
+class CBoardTap;
+
+struct Followed {
+  QList<int> rows;        // the row of each message, by its channel 1 position (from `firstRow` on)
+  QList<qint64> offNs;    // each end byte's time less the master's for its row
+  qint64 p99Ns = 0;
+  qint64 worstNs = 0;
+};
+
+// The messages on the board from the `skip`th on, each taken as the next
+// row from `firstRow` on, against the master's timeline (`offsetNs` later).
+Followed Against(const CBoardTap& tap, const CTestMaster& master, int firstRow, qint64 offsetNs = 0, int skip = 0);
+
 // `count` random datagrams to the master's player, half of them starting as a sync packet does, spread over `ms`.
 void SendGarbage(const CTestMaster& master, int count, int ms);
 
