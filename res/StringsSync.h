@@ -23,7 +23,7 @@ inline constexpr char kSyncOffsetTip[] =
     QT_TRANSLATE_NOOP("Pelmora", "本播放器比主机晚这么多毫秒（负数：早），-%1 到 %1");
 inline constexpr char kSyncLtc[] = QT_TRANSLATE_NOOP("Pelmora", "时间码来源(&T)：");
 inline constexpr char kSyncLtcName[] = QT_TRANSLATE_NOOP("Pelmora", "时间码来源");
-inline constexpr char kSyncLtcTip[] = QT_TRANSLATE_NOOP("Pelmora", "跟随线性时间码：一个 WAV 文件；空：不跟随");
+inline constexpr char kSyncLtcTip[] = QT_TRANSLATE_NOOP("Pelmora", "跟随线性时间码：一个 WAV 文件，或音频输入（default 或输入的名称）；空：不跟随");
 inline constexpr char kSyncLtcOffset[] = QT_TRANSLATE_NOOP("Pelmora", "时间码起点(&Z)：");
 inline constexpr char kSyncLtcOffsetName[] = QT_TRANSLATE_NOOP("Pelmora", "时间码起点");
 inline constexpr char kSyncLtcOffsetTip[] =

@@ -3441,8 +3441,8 @@ Limited to %1 steps/s: %2 ms late</translation>
         <translation>Timecode source</translation>
     </message>
     <message>
-        <source>跟随线性时间码：一个 WAV 文件；空：不跟随</source>
-        <translation>Chase linear timecode: a WAV file; empty: none</translation>
+        <source>跟随线性时间码：一个 WAV 文件，或音频输入（default 或输入的名称）；空：不跟随</source>
+        <translation>Chase linear timecode: a WAV file, or an audio input (default, or the input&apos;s name); empty: none</translation>
     </message>
     <message>
         <source>时间码起点(&amp;Z)：</source>

@@ -8,8 +8,10 @@
 #include "sync/MultiSyncPacket.h"
 #include "sync/SlewClock.h"
 #include "sync/SyncFiles.h"
+#include "sync/WindowSyncSettings.h"
 #include "support/SequenceFile.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -104,6 +106,9 @@ class TestSyncCore : public QObject {
   void musicFollowsTheClock_data();
   void musicFollowsTheClock();
   void musicSettlesAfterASeek();
+  void windowSettingsChecked_data();
+  void windowSettingsChecked();
+  void windowSettingsKeptInTheirSection();
 };
 
 void TestSyncCore::readsPacketsLaidOutByHand_data() {
@@ -347,6 +352,67 @@ void TestSyncCore::musicSettlesAfterASeek() {
   QCOMPARE(follow.Next(t0 + 900 * kMs, 900 * kMs, 900 * kMs, 0).kind, CMusicFollow::Step::Wait);
   QCOMPARE(follow.Next(t0 + 1000 * kMs, 1000 * kMs, 1000 * kMs, 990).kind, CMusicFollow::Step::Wait);
   QCOMPARE(follow.Seeks(), qint64(1));
+}
+
+void TestSyncCore::windowSettingsChecked_data() {
+  QTest::addColumn<QString>("lead");
+  QTest::addColumn<int>("offsetMs");
+  QTest::addColumn<QString>("ltcOffset");
+  QTest::addColumn<int>("fault");
+  QTest::newRow("all empty") << QString() << 0 << QString() << int(SyncSettingFault::None);
+  QTest::newRow("two players") << "127.0.0.1,127.0.0.2:32321" << -40 << "01:00:00:00" << int(SyncSettingFault::None);
+  QTest::newRow("a port that is no number") << "127.0.0.1:x" << 0 << QString() << int(SyncSettingFault::Lead);
+  QTest::newRow("no address") << "nowhere" << 0 << QString() << int(SyncSettingFault::Lead);
+  QTest::newRow("offset beyond 10 s") << QString() << 10001 << QString() << int(SyncSettingFault::Offset);
+  QTest::newRow("timecode of three fields") << QString() << 0 << "01:00:00" << int(SyncSettingFault::LtcOffset);
+}
+
+void TestSyncCore::windowSettingsChecked() {
+  QFETCH(QString, lead);
+  QFETCH(int, offsetMs);
+  QFETCH(QString, ltcOffset);
+  QFETCH(int, fault);
+  WindowSyncSettings s;
+  s.lead = lead;
+  s.offsetMs = offsetMs;
+  s.ltcOffset = ltcOffset;
+  QCOMPARE(int(CheckWindowSync(s)), fault);
+}
+
+// Written and read back through config.ini's "[同步]", beside another
+// section that is left as it was; a file without the section reads as none.
+void TestSyncCore::windowSettingsKeptInTheirSection() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("config.ini"));
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write("[a]\r\nb=1\r\n");
+  f.close();
+  CIniFile ini;
+  ini.SetFileName(path);
+  QVERIFY(!ReadWindowSync(ini.Read()).Any());
+  WindowSyncSettings s;
+  s.followPort = 32320;
+  s.lead = QStringLiteral("127.0.0.1:40000");
+  s.offsetMs = -25;
+  s.ltcSource = QStringLiteral("default");
+  s.ltcOffset = QStringLiteral("01:00:00:00");
+  ini.Read();
+  QVERIFY(ini.WriteStrings(WindowSyncEdits(s)));
+  CIniFile again;
+  again.SetFileName(path);
+  const CIniSnapshot now = again.Read();
+  const WindowSyncSettings r = ReadWindowSync(now);
+  QCOMPARE(r.followPort, quint16(32320));
+  QCOMPARE(r.lead, s.lead);
+  QCOMPARE(r.offsetMs, -25);
+  QCOMPARE(r.ltcSource, s.ltcSource);
+  QCOMPARE(r.ltcOffset, s.ltcOffset);
+  QCOMPARE(now.GetString(QStringLiteral("a"), QStringLiteral("b"), {}), QStringLiteral("1"));
+  const SyncOptions o = ToSyncOptions(r);
+  QVERIFY(o.Following() && o.Leading() && o.Chasing());
+  QCOMPARE(o.masterTargets.value(0).port, quint16(40000));
+  QCOMPARE(o.ltc.offset.hours, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSyncCore)
