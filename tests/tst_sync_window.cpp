@@ -4,13 +4,17 @@
 // the published MultiSync layout on 127.0.0.1: its rows, through the play
 // session 自动播放 uses, every one once and in order on a real
 // pseudo-terminal within 5 ms of the master's timeline (p99); the status
-// says whom it follows and that it is in step; the master's stop stops it.
+// says whom it follows, the last packet's age, the offset and in step or
+// slewing (which of the two is the moment's: the rows' figure says how in
+// step they are); the master's stop stops it.
+// Leading: 自动播放 sends start, sync and stop, naming the open file.
 #include "config/IniFile.h"
 #include "res/StringsSync.h"
 #include "res/Templates.h"
 #include "support/BoardTap.h"
 #include "support/SyncFixtures.h"
 #include "support/Window.h"
+#include "sequence/RecordList.h"
 #include "sync/SyncDlg.h"
 #include "sync/WindowSync.h"
 
@@ -26,6 +30,7 @@
 
 namespace {
 constexpr qint64 kMs = 1000000;
+constexpr int kAutoPlayButton = 1041;  // "自动播放" / "停止"
 
 quint16 FreeUdpPort() {
   QUdpSocket s;
@@ -40,6 +45,21 @@ void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 void Type(const QString& text) {
   Key(Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+// config.ini as the program makes it (a window of its own started once in
+// another folder), with `edits` of the "[同步]" section.
+bool WriteConfig(const QString& path, const QList<IniEdit>& edits) {
+  {
+    CTestWindow first;
+    if (!first.Start()) return false;
+    QFile::remove(path);
+    if (!QFile::copy(first.Path(QStringLiteral("config.ini")), path)) return false;
+  }
+  CIniFile ini;
+  ini.SetFileName(path);
+  ini.Read();
+  return ini.WriteStrings(edits);
 }
 
 // Runs the event loop until the steady clock reaches `steadyNs`, as the
@@ -96,16 +116,17 @@ class TestSyncWindow : public QObject {
     QVERIFY(WindowSyncOf(*w.dlg).StatusText().startsWith(Str::T(Str::kSyncStatusWaiting).arg(port)));
   }
 
+  void leads();
   void followsAMaster() {
     CBoardTap tap(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
     CTestWindow w;
     w.options.portDevice = tap.pty.SlavePath();
     WriteSyncRows(w.Path(QStringLiteral("data.mdb")), 300);
     const quint16 port = FreeUdpPort();
-    CIniFile ini;  // only the section: the channels take their defaults
-    ini.SetFileName(w.Path(QStringLiteral("config.ini")));
-    QVERIFY(ini.WriteStrings({{QStringLiteral("同步"), QStringLiteral("跟随端口"), QString::number(port)}}));
+    QVERIFY(WriteConfig(w.Path(QStringLiteral("config.ini")),
+                        {{QStringLiteral("同步"), QStringLiteral("跟随端口"), QString::number(port)}}));
     QVERIFY(w.Start());
+    QVERIFY(w.ui.Texts().isEmpty());
     WaitUntil(CBoardTap::SteadyNs() + 500 * kMs);
     const int before = tap.Messages();
     CTestMaster master(port, "data.fseq");
@@ -119,7 +140,7 @@ class TestSyncWindow : public QObject {
     QVERIFY(!w.dlg->m_playback->IsPlaying());  // the master's stop
     QVERIFY(playingMidway);
     QVERIFY2(status.startsWith(Str::T(Str::kSyncStatusFollowing).left(2)) && status.contains(QStringLiteral("127.0.0.1")) &&
-                 status.contains(Str::T(Str::kSyncInStep)),
+                 (status.contains(Str::T(Str::kSyncInStep)) || status.contains(Str::T(Str::kSyncSlewing))),
              qPrintable(status));
     const Followed f = Against(tap, master, 0, 0, before);
     QVERIFY2(f.rows.size() >= 249 && f.rows.size() <= 251, qPrintable(QString::number(f.rows.size())));
@@ -129,6 +150,50 @@ class TestSyncWindow : public QObject {
     qInfo("window against the master: p99 %.2f ms, worst %.2f ms", f.p99Ns / 1e6, f.worstNs / 1e6);
   }
 };
+
+// 自动播放 for 2 s and 停止 while [同步] leads a player on 127.0.0.1: an
+// open and a start, sync packets at frames 4, 8, … 32, 42, … each saying its frame's
+// time within 5 ms, and a stop, all naming data.mdb.
+void TestSyncWindow::leads() {
+  CPacketWatch watch;
+  CBoardTap tap(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
+  CTestWindow w;
+  w.options.portDevice = tap.pty.SlavePath();
+  WriteSyncRows(w.Path(QStringLiteral("data.mdb")), 300);
+  QVERIFY(WriteConfig(w.Path(QStringLiteral("config.ini")),
+                      {{QStringLiteral("同步"), QStringLiteral("带领"), QStringLiteral("127.0.0.1:%1").arg(watch.port)}}));
+  QVERIFY(w.Start());
+  w.dlg->m_listRecords->SetSelectionMark(0);
+  w.dlg->OnCommand(kAutoPlayButton, CPelmoraDlg::CmdSource::Button);
+  WaitUntil(CBoardTap::SteadyNs() + 2000 * kMs);
+  w.dlg->OnCommand(kAutoPlayButton, CPelmoraDlg::CmdSource::Button);
+  WaitUntil(CBoardTap::SteadyNs() + 200 * kMs);
+  const auto heard = watch.Stop();
+  QVERIFY2(heard.size() >= 15, qPrintable(QString::number(heard.size())));
+  QVERIFY(w.ui.Texts().isEmpty());
+  QCOMPARE(heard[0].second.type, MultiSync::SyncType::Open);
+  QCOMPARE(heard[1].second.type, MultiSync::SyncType::Start);
+  QCOMPARE(heard.last().second.type, MultiSync::SyncType::Stop);
+  // The place each sync packet says is where the leader's board is as it
+  // comes: row f's end byte reached the board at f x 20 ms of its place.
+  const QList<qint64> ends = tap.EndsNs();
+  QList<quint32> frames;
+  QStringList offs;
+  double worst = 0;
+  for (const auto& [at, p] : heard) {
+    QCOMPARE(p.fileName, QStringLiteral("data.mdb"));
+    if (p.type != MultiSync::SyncType::Sync) continue;
+    frames << p.frame;
+    QVERIFY(int(p.frame) < ends.size());
+    const double boardMs = p.frame * 20.0 + double(at - ends[int(p.frame)]) / 1e6;
+    const double off = double(p.seconds) * 1000 - boardMs;
+    offs << QString::number(off, 'f', 2);
+    worst = std::max(worst, std::abs(off));
+  }
+  qInfo("said less the leader's board, ms: %s", qPrintable(offs.join(' ')));
+  QVERIFY2(worst < 2, qPrintable(offs.join(' ')));
+  QCOMPARE(frames.mid(0, 10), (QList<quint32>{4, 8, 12, 16, 20, 24, 28, 32, 42, 52}));
+}
 
 QTEST_MAIN(TestSyncWindow)
 #include "tst_sync_window.moc"
