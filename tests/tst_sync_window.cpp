@@ -152,8 +152,9 @@ class TestSyncWindow : public QObject {
 };
 
 // 自动播放 for 2 s and 停止 while [同步] leads a player on 127.0.0.1: an
-// open and a start, sync packets at frames 4, 8, … 32, 42, … each saying its frame's
-// time within 5 ms, and a stop, all naming data.mdb.
+// open and a start, sync packets at frames 4, 8, … 32, 42, … each saying,
+// within 2 ms, where the leader's board (a real pseudo-terminal) is as it
+// comes, and a stop, all naming data.mdb.
 void TestSyncWindow::leads() {
   CPacketWatch watch;
   CBoardTap tap(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
