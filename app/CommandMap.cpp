@@ -12,6 +12,7 @@
 #include "app/FileFolders.h"
 #include "app/WindowPlaces.h"
 #include "app/WindowShow.h"
+#include "sync/WindowSync.h"
 #include "app/NotifySlider.h"
 #include "app/UiSeam.h"
 #include "app/ValueBoxes.h"
@@ -108,6 +109,7 @@ void CPelmoraDlg::OnCommand(int id, CmdSource source) {
           case ID_EMERGENCY_STOP: OnEmergencyStop(*this); break;
           case ID_SHOW_OPEN: OnOpenShow(*this); break;
           case ID_SHOW_RELOAD: OnReloadShow(*this); break;
+          case ID_SYNC_SETTINGS: OnSyncSettings(*this); break;
           case ID_FILE_IMPORT: OnImportFile(*this); break;
           case ID_FILE_EXPORT: OnExportFile(*this); break;
           case ID_OPEN_LAST_SEQUENCE: OnOpenLastSequence(*this); break;

@@ -1,4 +1,5 @@
 #include "app/PelmoraDlg.h"
+#include "sync/WindowSync.h"
 #include "app/WindowBoards.h"
 #include "app/BoardSelector.h"
 
@@ -127,6 +128,7 @@ void CPelmoraDlg::OnInitDialog() {
   centre.fill(125);
   m_writer->Reset(centre);
   m_playback->Attach();  // playback follows the record list's rows and selection
+  SetUpWindowSync(*this);  // config.ini's [同步]: following, leading (sync/WindowSync.h)
   // 10. Live control is off until the operator turns it on.
   EnableChannelSliders(false);
   // 11 to 13. The sequence file; an engine error skips the rest.

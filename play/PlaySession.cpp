@@ -2,14 +2,22 @@
 
 #include "link/BoardWriter.h"
 #include "link/LineTime.h"
+#include "play/MusicFollow.h"
 #include "sequence/MusicPrepare.h"
 #include "sequence/PlaySchedule.h"
 
 #include <QDateTime>
 #include <QTimer>
+#include <chrono>
 
 namespace {
 constexpr int kMusicWatchTickMs = 5;
+constexpr int kClockWatchTickMs = 5;
+
+qint64 SteadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 constexpr qint64 kMusicWatchMs = PlaySchedule::kMaxMusicShiftNs / PlaySchedule::kNsPerMs + 500;
 
 // Where music is at a wrap: where it would be in step with the rows
@@ -28,7 +36,12 @@ CPlaySession::CPlaySession(CPlayHost& host, CBoardWriter* writer, QObject* paren
       m_engine(writer),
       m_prepare(new CMusicPrepare(this)),
       m_musicWatch(new QTimer(this)),
-      m_leadIn(new QTimer(this)) {
+      m_leadIn(new QTimer(this)),
+      m_clockWatch(new QTimer(this)),
+      m_follow(std::make_unique<CMusicFollow>()) {
+  m_clockWatch->setInterval(kClockWatchTickMs);
+  m_clockWatch->setTimerType(Qt::PreciseTimer);
+  connect(m_clockWatch, &QTimer::timeout, this, &CPlaySession::FollowClock);
   m_leadIn->setSingleShot(true);
   m_leadIn->setTimerType(Qt::PreciseTimer);
   m_musicWatch->setInterval(kMusicWatchTickMs);
@@ -73,14 +86,10 @@ bool CPlaySession::Start(int line) {
   m_playing = true;
   m_estopped = false;
   m_lineSent = -1;
-  if (m_leadInMs > 0 && m_writer && line >= 0 && line < int(m_rows.size())) {
-    const qint64 ms = m_leadInMs + (LeadInMoveNs(m_rows[size_t(line)]) + 999999) / 1000000;
-    m_leadInEndMs = QDateTime::currentMSecsSinceEpoch() + ms;
-    disconnect(m_leadIn, nullptr, this, nullptr);
-    connect(m_leadIn, &QTimer::timeout, this, [this, line] {
+  if (m_leadInMs > 0 && m_writer && line >= 0 && line < int(m_rows.size()) && !Clocked()) {
+    StartLeadIn(line, [this, line] {
       if (m_playing) StartRows(line);
     });
-    m_leadIn->start(int(ms));
     return true;
   }
   StartRows(line);
@@ -97,6 +106,31 @@ qint64 CPlaySession::LeadInMoveNs(const PlayRow& row) {
   return longest;
 }
 
+// The lead-in's move to `line`'s pose on every board; `then` runs once the boards have made it.
+void CPlaySession::StartLeadIn(int line, std::function<void()> then) {
+  const qint64 ms = m_leadInMs + (LeadInMoveNs(m_rows[size_t(line)]) + 999999) / 1000000;
+  m_leadInEndMs = QDateTime::currentMSecsSinceEpoch() + ms;
+  disconnect(m_leadIn, nullptr, this, nullptr);
+  if (then) connect(m_leadIn, &QTimer::timeout, this, std::move(then));
+  m_leadIn->start(int(ms));
+}
+
+void CPlaySession::Prepare(int line) {
+  if (m_playing || m_engine.IsPlaying()) return;
+  m_rows = m_host.PlayRows();
+  if (m_leadInMs > 0 && m_writer && line >= 0 && line < int(m_rows.size())) StartLeadIn(line, {});
+  PlayerNow player = m_host.Player();
+  if (player.state != PlayerNow::Stopped) return;
+  const qint64 fromMs = PlaceOf(line);
+  m_host.OpenPlayer();
+  player = m_host.Player();
+  player.media->Play(player.device, fromMs, player.toMs);
+  player.media->Pause(player.device);
+  m_prepare->Start(*player.media, player.device, fromMs, player.toMs, [] {});
+}
+
+qint64 CPlaySession::MusicSeeks() const { return m_follow->Seeks(); }
+
 qint64 CPlaySession::LeadInLeftMs() const {
   if (!m_leadIn->isActive()) return -1;
   return std::max<qint64>(0, m_leadInEndMs - QDateTime::currentMSecsSinceEpoch());
@@ -106,7 +140,7 @@ void CPlaySession::StartRows(int line) {
   m_musicFromMs = PlaceOf(line);
   m_musicAheadMs = 0;
   PlayerNow player = m_host.Player();
-  if (player.state == PlayerNow::Stopped) {
+  if (player.state == PlayerNow::Stopped && !Clocked()) {
     // The medium is opened, prerolled and held at the line's place before the
     // first row, so that the toggle at the board's first move starts it at once.
     m_host.OpenPlayer();
@@ -115,6 +149,14 @@ void CPlaySession::StartRows(int line) {
     player.media->Pause(player.device);
     m_prepare->Start(*player.media, player.device, m_musicFromMs, player.toMs, [this, line] { Run(line); });
     return;
+  }
+  if (Clocked()) {
+    // The clock waits for nobody: a medium being prepared is held as it is.
+    m_prepare->Cancel();
+    if (player.state == PlayerNow::Stopped) {
+      m_host.OpenPlayer();
+      player = m_host.Player();
+    }
   }
   if (player.state == PlayerNow::Paused) {
     // A paused medium is moved to the line's place and resumes from there.
@@ -128,23 +170,48 @@ void CPlaySession::Run(int line) {
   ApplyRows();
   m_engine.SelectNext(line);
   const PlayerNow::State music = m_host.Player().state;
+  const bool clocked = Clocked();
   PlaybackOptions o;
   o.once = m_once;
   // A chosen medium is toggled at the board's first move (plus the latency):
   // it starts, or resumes, and leads; one that plays already is paused.
-  o.musicToggle = music != PlayerNow::None;
-  o.musicLeads = music == PlayerNow::Stopped || music == PlayerNow::Paused;
+  // With an outside clock it follows the clock instead (FollowClock).
+  o.musicToggle = music != PlayerNow::None && !clocked;
+  o.musicLeads = !clocked && (music == PlayerNow::Stopped || music == PlayerNow::Paused);
   o.musicOffsetMs = o.musicLeads ? m_latencyMs : 0;
   o.musicStartLagMs = o.musicLeads ? m_prepare->LagMs() : 0;
   o.musicFromMs = m_musicFromMs;
   o.baud = m_baud;
   m_engine.onRowWritten = onRowWritten;
   m_engine.Start(line, o);
+  if (!clocked || music == PlayerNow::None) return;
+  if (music == PlayerNow::Playing) m_follow->BeginPlaying(m_latencyMs, m_prepare->LagMs());
+  else m_follow->Begin(m_musicFromMs, m_latencyMs, m_prepare->LagMs());
+  m_clockWatch->start();
+}
+
+// The music on the outside clock: started when the clock reaches its place,
+// set to the clock's place when it is too far from it.
+void CPlaySession::FollowClock() {
+  CPlayClock* clock = m_engine.Clock();
+  const PlayerNow player = m_host.Player();
+  if (!m_playing || !clock || player.state == PlayerNow::None) {
+    m_clockWatch->stop();
+    return;
+  }
+  const qint64 now = SteadyNs();
+  const bool playing = player.state == PlayerNow::Playing;
+  const qint64 position = playing ? qint64(player.media->StatusPosition(player.device)) : -1;
+  const qint64 lagNs = qint64(m_follow->LagMs()) * PlaySchedule::kNsPerMs;
+  const CMusicFollow::Step step = m_follow->Next(now, clock->PlaceAt(now), clock->PlaceAt(now + lagNs), position);
+  if (step.kind == CMusicFollow::Step::Start && !playing) m_host.TogglePlayer();
+  if (step.kind != CMusicFollow::Step::Wait && step.toMs >= 0) player.media->Play(player.device, step.toMs, player.toMs);
 }
 
 void CPlaySession::Stop() {
   if (!m_playing) return;
   m_leadIn->stop();
+  m_clockWatch->stop();
   m_prepare->Cancel();
   m_musicWatch->stop();
   m_engine.Stop();  // a row not yet written is dropped: the tables never took it

@@ -35,7 +35,12 @@
 //     writer (and to each other board line's, its own pose), and waits until
 //     the boards have made it (the lead-in from the last byte of the longest); only then does the music's preparation and the rows
 //     begin, as without one, the music's place unchanged. A stop during it
-//     ends it; a recording pass has none.
+//     ends it; a recording pass has none;
+//   - with an outside clock (CPlaybackEngine::SetClock), the music follows
+//     the clock as the rows do (play/MusicFollow.h) instead of leading them,
+//     and a start waits for nothing: the lead-in and the music's preparation
+//     go out beforehand, with Prepare, and a medium not prepared by the
+//     start is held at the place and started with the clock as it is.
 #pragma once
 
 #include "play/PlayHost.h"
@@ -44,10 +49,12 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class CBoardWriter;
+class CMusicFollow;
 class CMusicPrepare;
 class QTimer;
 
@@ -62,6 +69,12 @@ class CPlaySession : public QObject {
   // Plays from `line` (a loop range's first line instead, while one holds);
   // false when the engine is busy (a recording pass) or already playing.
   bool Start(int line);
+  // A start from `line` is coming (a master opened the sequence): the
+  // lead-in goes out now and a chosen medium is prepared at the line's
+  // place, so that the start waits for neither. Nothing while playing.
+  void Prepare(int line);
+  // Times the music following an outside clock was set to it.
+  qint64 MusicSeeks() const;
   void Stop();
   // The pass being played is the last: it ends as a play once does (PlayEnded).
   void EndAfterPass() { m_engine.EndAfterPass(); }
@@ -126,6 +139,9 @@ class CPlaySession : public QObject {
   void OnMusicLoops(qint64 fromMs);
   void RestartAtWrap(const PlayerNow& player, qint64 fromMs);
   void WatchMusic();
+  bool Clocked() { return m_engine.Clock() != nullptr; }
+  void StartLeadIn(int line, std::function<void()> then);
+  void FollowClock();
 
   CPlayHost& m_host;
   CBoardWriter* m_writer;
@@ -133,6 +149,8 @@ class CPlaySession : public QObject {
   CMusicPrepare* m_prepare;  // readies a stopped medium before the first row
   QTimer* m_musicWatch;      // samples the medium's position for the engine
   QTimer* m_leadIn;          // the lead-in's end, while it runs
+  QTimer* m_clockWatch;      // the music kept on an outside clock
+  std::unique_ptr<CMusicFollow> m_follow;
   qint64 m_leadInEndMs = 0;  // on QDateTime's clock
   qint64 m_musicWatchUntil = 0;
   std::vector<PlayRow> m_rows;  // the snapshot the engine has

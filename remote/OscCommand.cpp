@@ -76,6 +76,16 @@ QByteArray EncodeOscStatus(const RemoteStatus& status) {
   lo_message_add_int32(message.get(), status.line);
   lo_message_add_int32(message.get(), status.rows);
   lo_message_add_int32(message.get(), int32_t(std::clamp<qint64>(status.mediaMs, 0, INT32_MAX)));
+  if (status.sync) {
+    // Following a master: as /api/status's sync object has it.
+    const RemoteStatus::Sync& sync = *status.sync;
+    lo_message_add_string(message.get(), sync.following.toUtf8().constData());
+    lo_message_add_int32(message.get(), int32_t(std::clamp<qint64>(sync.lastPacketAgeMs, -1, INT32_MAX)));
+    lo_message_add_float(message.get(), float(sync.offsetMs));
+    lo_message_add_string(message.get(), sync.slewing ? "slewing" : "in step");
+    lo_message_add_int32(message.get(), int32_t(std::clamp<qint64>(sync.taken, 0, INT32_MAX)));
+    lo_message_add_int32(message.get(), int32_t(std::clamp<qint64>(sync.dropped, 0, INT32_MAX)));
+  }
   static const char kPath[] = "/pelmora/status";
   QByteArray out(qsizetype(lo_message_length(message.get(), kPath)), '\0');
   size_t size = size_t(out.size());

@@ -5,7 +5,10 @@
 //   /pelmora/home            归位: the home move
 //   /pelmora/estop           急停: the board held where it is
 //   /pelmora/status          answered with /pelmora/status i playing, i line,
-//                            i rows, i mediaMs
+//                            i rows, i mediaMs; while following a sync
+//                            master also s following, i lastPacketAgeMs,
+//                            f offsetMs, s state ("slewing" or "in step"),
+//                            i taken, i dropped
 //   /pelmora/show/stop s     a running show's stop: now, graceful, afterloop
 //   /pelmora/show/status     the show's status (remote/ShowRoutes.h)
 //   any other address, no arguments: an Address, a show's trigger (dropped

@@ -7,6 +7,7 @@
 #include "res/StringsEdit.h"
 #include "res/StringsInterchange.h"
 #include "res/StringsShowWindow.h"
+#include "res/StringsSync.h"
 #include "res/StringsPairs.h"
 #include "res/StringsPort.h"
 #include "res/StringsPreview.h"
@@ -226,7 +227,8 @@ const std::vector<MenuTemplate>& MainMenuTemplate() {
         {nullptr, 0},
         {Str::kTimelineMenu, ID_TIMELINE},
         {Str::kPreviewMenu, ID_PREVIEW}}},
-      {Str::kShowMenu, {{Str::kShowOpenMenu, ID_SHOW_OPEN}, {Str::kShowReloadMenu, ID_SHOW_RELOAD}}},
+      {Str::kShowMenu,
+       {{Str::kShowOpenMenu, ID_SHOW_OPEN}, {Str::kShowReloadMenu, ID_SHOW_RELOAD}, {Str::kSyncMenu, ID_SYNC_SETTINGS}}},
       // The devices present are listed above these items as the menu opens.
       {Str::kPortMenu, {{Str::kPortOther, ID_PORT_OTHER}, {Str::kPortDisconnect, ID_PORT_DISCONNECT}}},
       {QT_TRANSLATE_NOOP("Pelmora", "关于"), {{QT_TRANSLATE_NOOP("Pelmora", "关于"), ID_APP_ABOUT}}},

@@ -118,6 +118,8 @@ enum : int { ID_PREVIEW = 32960 };
 enum : int { ID_SAFETY_SETTINGS = 32950, ID_HOME = 32951, ID_EMERGENCY_STOP = 32952 };
 // Menu "演出": a show file run in the window (app/WindowShow.h).
 enum : int { ID_SHOW_OPEN = 32980, ID_SHOW_RELOAD = 32981 };
+// Menu "演出": playing in step with other players (sync/WindowSync.h).
+enum : int { ID_SYNC_SETTINGS = 32982 };
 // Menu "文件": other tools' files in and out (interchange/InterchangeUi.h).
 enum : int { ID_FILE_IMPORT = 32970, ID_FILE_EXPORT = 32971 };
 // Menu "文件": the sequence last opened or saved (sequence/RecentSequence.h).

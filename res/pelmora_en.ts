@@ -3428,5 +3428,141 @@ Limited to %1 steps/s: %2 ms late</translation>
         <source>粘贴镜像</source>
         <translation>Paste mirrored</translation>
     </message>
+    <message>
+        <source>同步…</source>
+        <translation>Sync…</translation>
+    </message>
+    <message>
+        <source>同步</source>
+        <translation>Sync</translation>
+    </message>
+    <message>
+        <source>跟随主机(&amp;F)</source>
+        <translation>&amp;Follow a master</translation>
+    </message>
+    <message>
+        <source>跟随主机</source>
+        <translation>Follow a master</translation>
+    </message>
+    <message>
+        <source>收听 MultiSync 主机的同步包：主机开始时从它的位置播放，停止时停止</source>
+        <translation>Listen for a MultiSync master's sync packets: play from its place when it starts, stop when it stops</translation>
+    </message>
+    <message>
+        <source>端口(&amp;P)：</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>跟随的端口</source>
+        <translation>Port followed</translation>
+    </message>
+    <message>
+        <source>带领播放器(&amp;L)：</source>
+        <translation>&amp;Lead players:</translation>
+    </message>
+    <message>
+        <source>带领的播放器地址</source>
+        <translation>Addresses of the players led</translation>
+    </message>
+    <message>
+        <source>播放时向这些播放器发送开始、同步和停止：地址[:端口]，用逗号分隔；空：不带领</source>
+        <translation>While playing, send start, sync and stop to these players: address[:port], separated by commas; empty: lead none</translation>
+    </message>
+    <message>
+        <source>偏移(&amp;O)：</source>
+        <translation>&amp;Offset:</translation>
+    </message>
+    <message>
+        <source>偏移（毫秒）</source>
+        <translation>Offset (ms)</translation>
+    </message>
+    <message>
+        <source>本播放器比主机晚这么多毫秒（负数：早），-%1 到 %1</source>
+        <translation>This player that many ms later than the master (negative: earlier), -%1 to %1</translation>
+    </message>
+    <message>
+        <source>时间码来源(&amp;T)：</source>
+        <translation>&amp;Timecode source:</translation>
+    </message>
+    <message>
+        <source>时间码来源</source>
+        <translation>Timecode source</translation>
+    </message>
+    <message>
+        <source>跟随线性时间码：一个 WAV 文件，或音频输入（default 或输入的名称）；空：不跟随</source>
+        <translation>Chase linear timecode: a WAV file, or an audio input (default, or the input&apos;s name); empty: none</translation>
+    </message>
+    <message>
+        <source>时间码起点(&amp;Z)：</source>
+        <translation>Timecode at &amp;zero:</translation>
+    </message>
+    <message>
+        <source>时间码起点</source>
+        <translation>Timecode at zero</translation>
+    </message>
+    <message>
+        <source>序列开头的时间码，时:分:秒:帧（空：00:00:00:00）</source>
+        <translation>The timecode at the sequence's start, HH:MM:SS:FF (empty: 00:00:00:00)</translation>
+    </message>
+    <message>
+        <source>同步状态：</source>
+        <translation>Sync status:</translation>
+    </message>
+    <message>
+        <source>同步状态</source>
+        <translation>Sync status</translation>
+    </message>
+    <message>
+        <source>带领的播放器应为 地址[:端口]，用逗号分隔，例如 10.0.0.21,10.0.0.22:32320。</source>
+        <translation>The players led are address[:port], separated by commas, for example 10.0.0.21,10.0.0.22:32320.</translation>
+    </message>
+    <message>
+        <source>偏移应在 -%1 到 %1 毫秒之间。</source>
+        <translation>The offset must be between -%1 and %1 ms.</translation>
+    </message>
+    <message>
+        <source>时间码起点应为 时:分:秒:帧，例如 01:00:00:00。</source>
+        <translation>The timecode at zero is HH:MM:SS:FF, for example 01:00:00:00.</translation>
+    </message>
+    <message>
+        <source>同步没有开始：%1</source>
+        <translation>Sync did not start: %1</translation>
+    </message>
+    <message>
+        <source>同步设置没有保存：%1</source>
+        <translation>The sync settings were not saved: %1</translation>
+    </message>
+    <message>
+        <source>未同步</source>
+        <translation>Not in sync</translation>
+    </message>
+    <message>
+        <source>在端口 %1 等待主机</source>
+        <translation>Waiting for a master on port %1</translation>
+    </message>
+    <message>
+        <source>跟随 %1：上一个包在 %2 毫秒前，偏差 %3 毫秒，%4</source>
+        <translation>Following %1: last packet %2 ms ago, off by %3 ms, %4</translation>
+    </message>
+    <message>
+        <source>正在调整</source>
+        <translation>slewing</translation>
+    </message>
+    <message>
+        <source>已对齐</source>
+        <translation>in step</translation>
+    </message>
+    <message>
+        <source>（丢弃 %1 个包）</source>
+        <translation> (%1 packets dropped)</translation>
+    </message>
+    <message>
+        <source>带领 %1 个播放器，已发送 %2 个包</source>
+        <translation>Leading %1 players, %2 packets sent</translation>
+    </message>
+    <message>
+        <source>时间码：已读 %1 帧</source>
+        <translation>Timecode: %1 frames read</translation>
+    </message>
 </context>
 </TS>

@@ -66,6 +66,11 @@ void CPlaybackEngine::SetClock(CPlayClock* clock) {
   m_clock = clock;
 }
 
+CPlayClock* CPlaybackEngine::Clock() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_clock;
+}
+
 qint64 CPlaybackEngine::PlaceOfLine(int line) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_places.empty()) return 0;

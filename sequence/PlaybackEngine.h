@@ -128,6 +128,7 @@ class CPlaybackEngine : public QObject {
   // An outside clock the lines' starts follow (null: none); set before Start,
   // kept across starts until set again. Not owned.
   void SetClock(CPlayClock* clock);
+  CPlayClock* Clock() const;
   // The place of `line` on the sequence's axis (the rows before it, each as
   // long as playback holds it), ns; the line count's place is the end.
   qint64 PlaceOfLine(int line) const;

@@ -92,7 +92,25 @@ void CPlayback::Toggle() {
   Begin(line);
 }
 
+bool CPlayback::PlayFrom(int line) {
+  if (m_session.IsPlaying() || m_session.Engine().IsPlaying() || line < 0) return false;
+  Begin(line);
+  return true;
+}
+
+void CPlayback::Stop() {
+  if (m_session.IsPlaying()) End();
+}
+
+void CPlayback::Prepare(int line) {
+  if (m_session.IsPlaying() || m_session.Engine().IsPlaying()) return;
+  Prime();
+  m_session.SetLeadIn(SafetyOf(m_dlg).leadInMs.value_or(0));
+  m_session.Prepare(line);
+}
+
 void CPlayback::Begin(int line) {
+  if (onStarted) onStarted(line);
   CPelmoraDlg& d = m_dlg;
   d.SetDlgItemCaption(kAutoPlayButton, Str::kStop);
   // Live control is turned off; stopping playback does not turn it on again.
@@ -128,6 +146,7 @@ QByteArray CPlayback::EmergencyStop() {
 
 void CPlayback::End() {
   m_session.Stop();
+  if (onStopped) onStopped();
   m_dlg.SetDlgItemCaption(kAutoPlayButton, Str::kAutoPlay);
 }
 

@@ -31,6 +31,15 @@ class CPlayback : public QObject, private CPlayHost {
   // "自动播放"/"停止": start from the selected line, or stop.
   void Toggle();
   bool IsPlaying() const { return m_session.IsPlaying(); }
+  // Playing in step with other players (sync/WindowSync.h), as 自动播放
+  // plays: from `line` (false when a recording pass holds the engine), a
+  // stop, and a start made ready (the lead-in sent, the music prepared).
+  bool PlayFrom(int line);
+  void Stop();
+  void Prepare(int line);
+  // Called as playback starts from a line (before its first row) and as it stops, if set.
+  std::function<void(int line)> onStarted;
+  std::function<void()> onStopped;
   // The line whose row went out last, -1 before the first of a playback.
   int RowBeingSent() const { return m_session.RowBeingPlayed(); }
   // How much later than the board's first move the music starts, ms

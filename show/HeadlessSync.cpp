@@ -2,6 +2,7 @@
 // plays the sequence its file name maps to from the master's place, its sync
 // packets keep the slewing clock the engine's rows follow (sync/SlewClock.h),
 // one heard while stopped joins late at the master's place, its stop stops.
+// Music alongside follows the same clock (play/MusicFollow.h).
 // Leading (--sync-master): a start as playback starts, before its first row
 // (which comes as soon as a remote's can), a sync packet as rows are written
 // on the engine's thread, a stop as playback stops.
@@ -80,8 +81,12 @@ void CHeadlessPlayer::FollowFrom(qint64 placeNs) {
   Begin(line);
 }
 
+// An open readies the start: the lead-in goes out and the music is prepared
+// now, so that the start waits for neither.
+// An open readies the start: the lead-in goes out and the music is prepared
+// now, so that the start waits for neither.
 void CHeadlessPlayer::SyncOpen(const QString& file) {
-  if (!m_session->IsPlaying()) LoadForSync(file);
+  if (!m_session->IsPlaying() && LoadForSync(file)) m_session->Prepare(0);
 }
 
 // A start plays from the master's place as soon as this player's first move

@@ -1,7 +1,9 @@
 #include "sync/LtcSource.h"
 
+#include "sync/LtcAudioInput.h"
 #include "sync/SyncListener.h"
 
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
@@ -40,6 +42,16 @@ QString CLtcSource::Start() {
     m_reader = std::make_unique<CLtcReader>(kStdinRate);
     m_stdin = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
     connect(m_stdin, &QSocketNotifier::activated, this, &CLtcSource::ReadStdin);
+  } else if (!QFileInfo::exists(m_options.source)) {
+    m_reader = std::make_unique<CLtcReader>(CLtcAudioInput::kRate);
+    m_audio = new CLtcAudioInput(
+        [this](const qint16* samples, size_t count, qint64 zeroNs) {
+          m_startNs = zeroNs;
+          Feed(samples, count);
+        },
+        this);
+    const QString why = m_audio->Start(m_options.source);
+    if (!why.isEmpty()) return why;
   } else {
     const QString why = OpenWav();
     if (!why.isEmpty()) return why;

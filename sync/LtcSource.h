@@ -1,5 +1,6 @@
 // Chasing linear timecode (--ltc SOURCE): audio from a WAV file (read at the
-// pace it would play) or raw 48 kHz 16-bit mono on standard input ("-"),
+// pace it would play), raw 48 kHz 16-bit mono on standard input ("-") or an
+// audio input ("default", or a device's name: sync/LtcAudioInput.h),
 // decoded (sync/LtcReader.h) and told to the follower as a master's place at
 // the moment of each frame's first edge: the sample's own time on this
 // clock, not the moment it was decoded. The place is the timecode less
@@ -14,6 +15,7 @@
 #include <QObject>
 #include <memory>
 
+class CLtcAudioInput;
 class CSyncFollower;
 class QSocketNotifier;
 class QTimer;
@@ -47,6 +49,7 @@ class CLtcSource : public QObject {
   QTimer* m_pace;
   QTimer* m_freewheel;
   QSocketNotifier* m_stdin = nullptr;
+  CLtcAudioInput* m_audio = nullptr;  // an audio input (sync/LtcAudioInput.h)
   QByteArray m_pending;     // stdin bytes short of a sample
   bool m_running = false;   // timecode heard, not yet freewheeled out
   qint64 m_lastFrameNs = -1;

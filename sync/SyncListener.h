@@ -47,6 +47,8 @@ class CSyncListener : public QObject {
   // Senders are taken from loopback, and from `allowed` beyond it.
   QString Listen(const QHostAddress& address, quint16 port, const QStringList& allowed);
   quint16 Port() const;
+  // Names are mapped with `files` from now on (the window opened another sequence).
+  void SetFiles(CSyncFiles files) { m_files = std::move(files); }
   SyncCounts Counts() const { return m_counts; }
   QString LastSender() const { return m_lastSender; }  // who the last packet taken came from
   qint64 LastTakenNs() const { return m_lastTakenNs; }  // when (steady clock); -1: none yet

@@ -24,8 +24,9 @@ void AddSyncOptions(QCommandLineParser& parser) {
   parser.addOption({Opt("sync-master"), QStringLiteral("Lead other players: send MultiSync start, sync and stop "
                                                        "packets to these addresses (port 32320 unless given)."),
                     QStringLiteral("ADDR[:PORT][,...]")});
-  parser.addOption({Opt("ltc"), QStringLiteral("Chase SMPTE linear timecode from this WAV file, or - for raw "
-                                               "48 kHz 16-bit mono samples on standard input."),
+  parser.addOption({Opt("ltc"), QStringLiteral("Chase SMPTE linear timecode from this WAV file, - for raw "
+                                               "48 kHz 16-bit mono samples on standard input, or an audio input "
+                                               "(default, or a device's name)."),
                     QStringLiteral("SOURCE")});
   parser.addOption({Opt("ltc-freewheel"), QStringLiteral("With --ltc: stop after this long without timecode, ms "
                                                          "(default 500)."),
@@ -97,7 +98,7 @@ QString ReadSyncOptions(const QCommandLineParser& parser, SyncOptions* out) {
   }
   if (parser.isSet(Opt("ltc"))) {
     o.ltc.source = parser.value(Opt("ltc"));
-    if (o.ltc.source.isEmpty()) return QStringLiteral("--ltc takes a WAV file or -");
+    if (o.ltc.source.isEmpty()) return QStringLiteral("--ltc takes a WAV file, - or an audio input");
     if (o.Following()) return QStringLiteral("--ltc and --sync-remote: follow one clock at a time");
   }
   for (const char* name : {"ltc-freewheel", "ltc-offset"})

@@ -4,7 +4,8 @@
 //   --sync-offset MS           this player that much later than the master (negative: earlier)
 //   --sync-master ADDR[:PORT][,...]  lead: send start, sync and stop to these players
 //   --sync-step MS             a master's frame: 20 (the board's unit), 25 or 50
-//   --ltc SOURCE               chase linear timecode from a WAV file or "-" (raw 48 kHz 16-bit mono on stdin)
+//   --ltc SOURCE               chase linear timecode from a WAV file, "-" (raw 48 kHz 16-bit mono on stdin)
+//                              or an audio input ("default", or a device's name)
 //   --ltc-freewheel MS         stop after this long without timecode (default 500)
 //   --ltc-offset HH:MM:SS:FF   the timecode at the sequence's 0 (default 00:00:00:00)
 // Absent, none of it changes anything.
@@ -25,7 +26,7 @@ struct SyncTarget {
 };
 
 struct LtcOptions {
-  QString source;     // a WAV file, or "-"; empty: no chase
+  QString source;     // a WAV file, "-" or an audio input; empty: no chase
   int freewheelMs = 500;
   Timecode offset;    // the timecode at the sequence's 0
 };

@@ -5,7 +5,9 @@
 // from the timecode's place, from a WAV file (its rows in step with the
 // timecode throughout, stopping after the freewheel time) and from raw
 // samples on standard input (each end byte within 5 ms of the timecode's
-// place for its row), and noise starts nothing.
+// place for its row), and noise starts nothing; where a PulseAudio daemon
+// can be started with a null sink, timecode played into it with paplay is
+// chased from the sink's monitor as an audio input.
 #include "legacy/JetConvert.h"
 #include "sequence/SequenceDb.h"
 #include "sync/LtcReader.h"
@@ -19,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <QScopeGuard>
 #include <QtTest>
 #include <cmath>
 #include <csignal>
@@ -201,6 +204,80 @@ class TestLtcChase : public QObject {
       QVERIFY2(std::llabs(ends[i] - due) < 5 * kMs,
                qPrintable(QStringLiteral("row %1: %2 ms off").arg(rows[i]).arg((ends[i] - due) / 1e6)));
     }
+  }
+
+  // A user PulseAudio daemon of this test's own (its folder private), a
+  // null sink "ltc"; timecode from 2 s played into it, read back from its
+  // monitor (remapped as the source "ltcin") as the audio input: the rows from about 2 s on, one after
+  // another, their end bytes on one line with their places within 2 ms.
+  void chasesAnAudioInput() {
+    QTemporaryDir run;
+    QFile::setPermissions(run.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PULSE_SERVER"}) env.remove(QString::fromLatin1(v));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path());
+    env.insert(QStringLiteral("HOME"), run.path());
+    QProcess daemon;
+    daemon.setProcessEnvironment(env);
+    daemon.start(QStringLiteral("pulseaudio"), {"--daemonize=yes", "--exit-idle-time=-1", "-n",
+                                                "--load=module-null-sink sink_name=ltc",
+                                                // Qt lists no monitor as an input: the monitor remapped is one
+                                                "--load=module-remap-source master=ltc.monitor source_name=ltcin",
+                                                "--load=module-native-protocol-unix"});
+    if (!daemon.waitForFinished(10000) || daemon.exitCode() != 0)
+      QSKIP(qPrintable(QStringLiteral("no PulseAudio daemon could be started here (pulseaudio: %1)")
+                           .arg(daemon.errorString() + QString::fromLocal8Bit(daemon.readAllStandardError()).trimmed())));
+    const QString pidFile = run.filePath(QStringLiteral("pulse/pid"));
+    auto endDaemon = qScopeGuard([&] {
+      QFile f(pidFile);
+      if (!f.open(QIODevice::ReadOnly)) return;
+      const pid_t pid = pid_t(f.readAll().trimmed().toInt());
+      if (pid <= 0 || ::kill(pid, SIGTERM) != 0) return;
+      for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i) QTest::qWait(20);  // gone before its folder is removed
+    });
+    std::vector<qint16> wav(size_t(kRate) / 2, 0);
+    const std::vector<qint16> ltc = EncodeLtc(25, {0, 0, 2, 0}, 125);  // 2 s to 7 s
+    wav.insert(wav.end(), ltc.begin(), ltc.end());
+    const QString file = m_dir.filePath(QStringLiteral("input.wav"));
+    QVERIFY(WriteWav(file, wav));
+    CBoardTap tap(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(Program(), {"--play", m_dir.filePath(QStringLiteral("show.db")), "--port", tap.pty.SlavePath(), "--ltc",
+                        "ltcin"});
+    QVERIFY(p.waitForStarted());
+    QTest::qWait(1500);
+    QVERIFY2(p.state() == QProcess::Running, p.readAllStandardError().constData());
+    QProcess play;
+    play.setProcessEnvironment(env);
+    const qint64 t0 = CBoardTap::SteadyNs();
+    play.start(QStringLiteral("paplay"), {"-d", "ltc", file});
+    QVERIFY(play.waitForFinished(15000));
+    QCOMPARE(play.exitCode(), 0);
+    QTest::qWait(800);
+    QVERIFY2(SignalChild(p, SIGTERM), qPrintable(QString::number(p.exitCode()) + p.readAllStandardError()));
+    QVERIFY(p.waitForFinished(5000));
+    const QList<int> rows = RowsOnTheBoard(tap.Bytes(), 100, 130);
+    QVERIFY2(rows.size() > 200, qPrintable(QString::number(rows.size()) + QString::fromLocal8Bit(p.readAllStandardError())));
+    QVERIFY2(rows[0] >= 100 && rows[0] <= 125, qPrintable(QString::number(rows[0])));
+    // The sink's clock is not ours (measured here: about 0.1 % apart), and
+    // the rows follow the timecode as it plays: they lie on one straight
+    // line of their own rate, within 0.5 % of 20 ms a row, without a jump.
+    const QList<qint64> ends = tap.EndsNs();
+    const int n = int(rows.size()) - 25;  // the last second: freewheeling
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int i = 0; i < n; ++i) {
+      QCOMPARE(rows[i], rows[0] + i);
+      const double x = i, y = double(ends[i] - ends[0]) / 1e6;
+      sx += x, sy += y, sxx += x * x, sxy += x * y;
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx), at0 = (sy - slope * sx) / n;
+    double worst = 0;
+    for (int i = 0; i < n; ++i) worst = std::max(worst, std::abs(double(ends[i] - ends[0]) / 1e6 - (at0 + slope * i)));
+    qInfo("audio input: rows from %d, %.4f ms a row, within %.2f ms of that line; row %d %.1f ms after paplay started",
+          rows[0], slope, worst, rows[0], (ends[0] - t0) / 1e6);
+    QVERIFY2(std::abs(slope / kStepMs - 1) < 0.005, qPrintable(QString::number(slope)));
+    QVERIFY2(worst < 2, qPrintable(QString::number(worst)));
   }
 
   void noiseStartsNothing() {

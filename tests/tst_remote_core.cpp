@@ -509,14 +509,25 @@ class TestRemoteCore : public QObject {
     }
   }
 
+  void oscStatusReply_data() {
+    QTest::addColumn<bool>("following");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray head = Int32(1) + Int32(4) + Int32(12) + Int32(61234);
+    QTest::newRow("alone") << false << OscString("/pelmora/status") + OscString(",iiii") + head;
+    QTest::newRow("following a master")
+        << true
+        << OscString("/pelmora/status") + OscString(",iiiisifsii") + head + OscString("127.0.0.1") + Int32(120) +
+               Float32(-2.5f) + OscString("slewing") + Int32(300) + Int32(20000);
+  }
   void oscStatusReply() {
+    QFETCH(bool, following);
+    QFETCH(QByteArray, expected);
     RemoteStatus s;
     s.playing = true;
     s.line = 4;
     s.rows = 12;
     s.mediaMs = 61234;
-    const QByteArray expected = OscString("/pelmora/status") + OscString(",iiii") + Int32(1) + Int32(4) + Int32(12) +
-                                Int32(61234);
+    if (following) s.sync = RemoteStatus::Sync{QStringLiteral("127.0.0.1"), 120, -2.5, true, 300, 20000};
     QCOMPARE(EncodeOscStatus(s), expected);
   }
 

@@ -4,11 +4,14 @@
 // files on disk; the slewing clock against a simulated master whose clock
 // runs 0.1 % fast or slow for ten minutes, and one that is found off by less
 // and by more than the seek threshold.
+#include "play/MusicFollow.h"
 #include "sync/MultiSyncPacket.h"
 #include "sync/SlewClock.h"
 #include "sync/SyncFiles.h"
+#include "sync/WindowSyncSettings.h"
 #include "support/SequenceFile.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,6 +103,12 @@ class TestSyncCore : public QObject {
   void offsetMakesThisPlayerLater();
   void firstRowWaitsForAMasterBehindIt();
   void aMasterThatMovesStartsAFreshLine();
+  void musicFollowsTheClock_data();
+  void musicFollowsTheClock();
+  void musicSettlesAfterASeek();
+  void windowSettingsChecked_data();
+  void windowSettingsChecked();
+  void windowSettingsKeptInTheirSection();
 };
 
 void TestSyncCore::readsPacketsLaidOutByHand_data() {
@@ -297,6 +306,113 @@ void TestSyncCore::aMasterThatMovesStartsAFreshLine() {
   clock.Heard(60000 * kMs, 1000 * kMs + 20 * 200 * kMs);  // the master jumped to 60 s
   QCOMPARE(clock.PlaceAt(1000 * kMs + 20 * 200 * kMs), 60000 * kMs);
   QCOMPARE(clock.Rate(), 1.0);
+}
+
+// Music held at 2 s, 40 ms after the board, a start-up lag of 30 ms: what
+// it is told for the clock's place now (the place a lag on is 30 ms further).
+void TestSyncCore::musicFollowsTheClock_data() {
+  QTest::addColumn<bool>("playing");
+  QTest::addColumn<int>("placeMs");
+  QTest::addColumn<int>("positionMs");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("toMs");
+  QTest::newRow("held, the clock short of its place") << false << 2000 << -1 << int(CMusicFollow::Step::Wait) << -1;
+  QTest::newRow("held, the clock a lag short of it") << false << 2010 << -1 << int(CMusicFollow::Step::Start) << -1;
+  QTest::newRow("held, the clock past it: from the clock's place")
+      << false << 3000 << -1 << int(CMusicFollow::Step::Start) << 2990;
+  QTest::newRow("playing within 50 ms") << true << 5000 << 4910 << int(CMusicFollow::Step::Wait) << -1;
+  QTest::newRow("playing 51 ms behind") << true << 5000 << 4909 << int(CMusicFollow::Step::Seek) << 4990;
+  QTest::newRow("playing 2 s ahead") << true << 5000 << 6960 << int(CMusicFollow::Step::Seek) << 4990;
+}
+
+void TestSyncCore::musicFollowsTheClock() {
+  QFETCH(bool, playing);
+  QFETCH(int, placeMs);
+  QFETCH(int, positionMs);
+  QFETCH(int, kind);
+  QFETCH(int, toMs);
+  CMusicFollow follow;
+  if (playing) follow.BeginPlaying(40, 30);
+  else follow.Begin(2000, 40, 30);
+  const qint64 now = 500000 * kMs;
+  const CMusicFollow::Step step = follow.Next(now, placeMs * kMs, (placeMs + 30) * kMs, positionMs);
+  QCOMPARE(int(step.kind), kind);
+  QCOMPARE(step.toMs, qint64(toMs));
+  QCOMPARE(follow.Started(), playing || kind == int(CMusicFollow::Step::Start));
+}
+
+// After a start or a seek the medium is left alone for half a second, then judged again.
+void TestSyncCore::musicSettlesAfterASeek() {
+  CMusicFollow follow;
+  follow.Begin(0, 0, 0);
+  const qint64 t0 = 100000 * kMs;
+  QCOMPARE(follow.Next(t0, 0, 0, -1).kind, CMusicFollow::Step::Start);
+  QCOMPARE(follow.Next(t0 + 499 * kMs, 499 * kMs, 499 * kMs, 0).kind, CMusicFollow::Step::Wait);
+  QCOMPARE(follow.Next(t0 + 500 * kMs, 500 * kMs, 500 * kMs, 0).kind, CMusicFollow::Step::Seek);
+  QCOMPARE(follow.Next(t0 + 900 * kMs, 900 * kMs, 900 * kMs, 0).kind, CMusicFollow::Step::Wait);
+  QCOMPARE(follow.Next(t0 + 1000 * kMs, 1000 * kMs, 1000 * kMs, 990).kind, CMusicFollow::Step::Wait);
+  QCOMPARE(follow.Seeks(), qint64(1));
+}
+
+void TestSyncCore::windowSettingsChecked_data() {
+  QTest::addColumn<QString>("lead");
+  QTest::addColumn<int>("offsetMs");
+  QTest::addColumn<QString>("ltcOffset");
+  QTest::addColumn<int>("fault");
+  QTest::newRow("all empty") << QString() << 0 << QString() << int(SyncSettingFault::None);
+  QTest::newRow("two players") << "127.0.0.1,127.0.0.2:32321" << -40 << "01:00:00:00" << int(SyncSettingFault::None);
+  QTest::newRow("a port that is no number") << "127.0.0.1:x" << 0 << QString() << int(SyncSettingFault::Lead);
+  QTest::newRow("no address") << "nowhere" << 0 << QString() << int(SyncSettingFault::Lead);
+  QTest::newRow("offset beyond 10 s") << QString() << 10001 << QString() << int(SyncSettingFault::Offset);
+  QTest::newRow("timecode of three fields") << QString() << 0 << "01:00:00" << int(SyncSettingFault::LtcOffset);
+}
+
+void TestSyncCore::windowSettingsChecked() {
+  QFETCH(QString, lead);
+  QFETCH(int, offsetMs);
+  QFETCH(QString, ltcOffset);
+  QFETCH(int, fault);
+  WindowSyncSettings s;
+  s.lead = lead;
+  s.offsetMs = offsetMs;
+  s.ltcOffset = ltcOffset;
+  QCOMPARE(int(CheckWindowSync(s)), fault);
+}
+
+// Written and read back through config.ini's "[同步]", beside another
+// section that is left as it was; a file without the section reads as none.
+void TestSyncCore::windowSettingsKeptInTheirSection() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("config.ini"));
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write("[a]\r\nb=1\r\n");
+  f.close();
+  CIniFile ini;
+  ini.SetFileName(path);
+  QVERIFY(!ReadWindowSync(ini.Read()).Any());
+  WindowSyncSettings s;
+  s.followPort = 32320;
+  s.lead = QStringLiteral("127.0.0.1:40000");
+  s.offsetMs = -25;
+  s.ltcSource = QStringLiteral("default");
+  s.ltcOffset = QStringLiteral("01:00:00:00");
+  ini.Read();
+  QVERIFY(ini.WriteStrings(WindowSyncEdits(s)));
+  CIniFile again;
+  again.SetFileName(path);
+  const CIniSnapshot now = again.Read();
+  const WindowSyncSettings r = ReadWindowSync(now);
+  QCOMPARE(r.followPort, quint16(32320));
+  QCOMPARE(r.lead, s.lead);
+  QCOMPARE(r.offsetMs, -25);
+  QCOMPARE(r.ltcSource, s.ltcSource);
+  QCOMPARE(r.ltcOffset, s.ltcOffset);
+  QCOMPARE(now.GetString(QStringLiteral("a"), QStringLiteral("b"), {}), QStringLiteral("1"));
+  const SyncOptions o = ToSyncOptions(r);
+  QVERIFY(o.Following() && o.Leading() && o.Chasing());
+  QCOMPARE(o.masterTargets.value(0).port, quint16(40000));
+  QCOMPARE(o.ltc.offset.hours, 1);
 }
 
 QTEST_GUILESS_MAIN(TestSyncCore)

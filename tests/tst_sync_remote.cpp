@@ -3,10 +3,11 @@
 // on a real pseudo-terminal: the file waits for the master's start; a master
 // 0.1 % fast or slow is followed within 5 ms (p99) with every row sent once in
 // order; 20,000 garbage datagrams change nothing but the count /api/status
-// gives with whom it follows, in step, and its last packet's age; a stop stops; a player that
+// and the OSC status give with whom it follows, in step, and its last packet's age; a stop stops; a player that
 // joins 30 s late is in step from its first row; a file name the master gives
 // that maps to no sequence starts nothing; --sync-offset makes it later;
-// another of this program leads it, the two boards within 5 ms.
+// another of this program leads it, the two boards within 5 ms; music
+// alongside starts with the master and keeps to it when the master moves on.
 #include "legacy/JetConvert.h"
 #include "sequence/SequenceDb.h"
 #include "sync/MultiSyncPacket.h"
@@ -62,37 +63,6 @@ quint16 FreeUdpPort() {
   return s.localPort();
 }
 
-struct Followed {
-  QList<int> rows;        // the row of each message, by its channel 1 position (from `firstRow` on)
-  QList<qint64> offNs;    // each end byte's time less the master's for its row
-  qint64 p99Ns = 0;
-  qint64 worstNs = 0;
-};
-
-// The messages on the board, each taken as the next row from `firstRow` on,
-// against the master's timeline (`offsetNs` later).
-Followed Against(const CBoardTap& tap, const CTestMaster& master, int firstRow, qint64 offsetNs = 0) {
-  Followed f;
-  const QByteArray bytes = tap.Bytes();
-  const QList<qint64> ends = tap.EndsNs();
-  int end = -1, i = 0;
-  std::vector<qint64> abs;
-  while ((end = int(bytes.indexOf(char(255), end + 1))) > 0 && i < ends.size()) {
-    const int row = firstRow + i;
-    f.rows << (quint8(bytes[end - 1]) == SyncRowPosition(row) ? row : -1);
-    const qint64 off = ends[i] - master.TimeOf(qint64(row) * kStepMs * kMs) - offsetNs;
-    f.offNs << off;
-    abs.push_back(std::llabs(off));
-    ++i;
-  }
-  std::sort(abs.begin(), abs.end());
-  if (!abs.empty()) {
-    f.p99Ns = abs[abs.size() * 99 / 100];
-    f.worstNs = abs.back();
-  }
-  return f;
-}
-
 // The first row a message names, looking for its position among rows from `from`.
 int RowOfFirstMessage(const QByteArray& bytes, int from, int to) {
   const int end = int(bytes.indexOf(char(255)));
@@ -100,6 +70,78 @@ int RowOfFirstMessage(const QByteArray& bytes, int from, int to) {
   for (int r = from; r < to; ++r)
     if (SyncRowPosition(r) == quint8(bytes[end - 1])) return r;
   return -1;
+}
+
+// The OSC status reply's arguments as text, read by the OSC layout: the
+// address, the type tags, then each argument (int32, float32 big-endian,
+// strings NUL-padded to 4 bytes).
+QStringList OscArguments(const QByteArray& d) {
+  int at = 0;
+  auto text = [&] {
+    const int end = int(d.indexOf('\0', at));
+    if (end < 0) return QString();
+    const QString t = QString::fromUtf8(d.mid(at, end - at));
+    at = (end + 4) & ~3;
+    return t;
+  };
+  QStringList out{text()};
+  const QString tags = text();
+  for (int i = 1; i < tags.size(); ++i) {
+    if (tags[i] == QLatin1Char('s')) {
+      out << text();
+      continue;
+    }
+    const quint32 v = qFromBigEndian<quint32>(d.constData() + at);
+    at += 4;
+    float f;
+    std::memcpy(&f, &v, 4);
+    out << (tags[i] == QLatin1Char('f') ? QString::number(f) : QString::number(qint32(v)));
+  }
+  return out;
+}
+
+QStringList AskOscStatus(quint16 port) {
+  QUdpSocket client;
+  client.bind(QHostAddress::LocalHost, 0);
+  client.writeDatagram(QByteArray("/pelmora/status\0,\0\0\0", 20), QHostAddress::LocalHost, port);
+  if (!client.waitForReadyRead(2000)) return {};
+  return OscArguments(client.receiveDatagram().data());
+}
+
+// The music's position as /api/status gives it, and the master's place at
+// the middle of the request, ms.
+struct MusicSample {
+  qint64 atNs = 0;
+  double masterMs = 0;
+  qint64 mediaMs = -1;
+};
+
+MusicSample SampleMusic(quint16 http, const CTestMaster& master) {
+  MusicSample m;
+  const qint64 before = CBoardTap::SteadyNs();
+  QProcess curl;
+  curl.start(QStringLiteral("curl"), {"-s", QStringLiteral("http://127.0.0.1:%1/api/status").arg(http)});
+  if (!curl.waitForFinished(5000)) return m;
+  m.atNs = (before + CBoardTap::SteadyNs()) / 2;
+  m.masterMs = double(m.atNs - master.zeroNs) * master.rate / 1e6;
+  m.mediaMs = QJsonDocument::fromJson(curl.readAllStandardOutput()).object().value(QStringLiteral("mediaMs")).toInteger(-1);
+  return m;
+}
+
+// The farthest the music was from the master over samples taken from
+// `fromNs` until the master's thread ends, one every 150 ms.
+double WorstMusicOffMs(quint16 http, CTestMaster& master, qint64 fromNs, qint64 untilNs, QStringList* seen) {
+  double worst = 0;
+  while (CBoardTap::SteadyNs() < untilNs) {
+    const MusicSample m = SampleMusic(http, master);
+    if (m.atNs >= fromNs && m.atNs < untilNs) {
+      const double off = m.mediaMs < 0 ? 1e9 : double(m.mediaMs) - m.masterMs;
+      *seen << QString::number(off, 'f', 1);
+      worst = std::max(worst, std::abs(off));
+    }
+    QTest::qWait(150);
+  }
+  return worst;
 }
 
 }  // namespace
@@ -136,8 +178,8 @@ class TestSyncRemote : public QObject {
     QStringList args{"--play", m_dir.filePath(QStringLiteral("show1.db")), "--port", tap.pty.SlavePath(),
                      "--sync-remote", QString::number(port)};
     if (offsetMs) args << "--sync-offset" << QString::number(offsetMs);
-    const quint16 http = garbage ? FreeTcpPort() : 0;
-    if (garbage) args << "--http" << QString::number(http);
+    const quint16 http = garbage ? FreeTcpPort() : 0, osc = garbage ? FreeUdpPort() : 0;
+    if (garbage) args << "--http" << QString::number(http) << "--osc" << QString::number(osc);
     StartPlayer(p, args);
     QVERIFY(p.waitForStarted());
     QTest::qWait(700);  // listening by now; the file waits for the master
@@ -147,12 +189,14 @@ class TestSyncRemote : public QObject {
     master.zeroNs = CBoardTap::SteadyNs() + 15 * kMs;  // its first move comes as soon as ours can
     master.Run(0, 399, true);
     QJsonObject sync;
+    QStringList oscStatus;
     if (garbage) {
       SendGarbage(master, 20000, 4000);
       QProcess curl;  // while the master still plays
       curl.start(QStringLiteral("curl"), {"-s", QStringLiteral("http://127.0.0.1:%1/api/status").arg(http)});
       QVERIFY(curl.waitForFinished(5000));
       sync = QJsonDocument::fromJson(curl.readAllStandardOutput()).object().value(QStringLiteral("sync")).toObject();
+      oscStatus = AskOscStatus(osc);
     }
     master.Join();
     QTest::qWait(300);
@@ -172,6 +216,16 @@ class TestSyncRemote : public QObject {
       QVERIFY2(age >= 0 && age < 400, qPrintable(QString::number(age)));
       QVERIFY(sync.value(QStringLiteral("dropped")).toInteger() >= 19900);
       QVERIFY(sync.value(QStringLiteral("taken")).toInteger() >= 20);
+      // OSC's status says the same: playing, line, rows, mediaMs, then the sync fields.
+      QCOMPARE(oscStatus.size(), 11);
+      QCOMPARE(oscStatus.value(0), QStringLiteral("/pelmora/status"));
+      QCOMPARE(oscStatus.value(5), QStringLiteral("127.0.0.1"));
+      const int oscAge = oscStatus.value(6).toInt();
+      QVERIFY2(oscAge >= 0 && oscAge < 400, qPrintable(oscStatus.join(QLatin1Char(' '))));
+      QVERIFY(std::abs(oscStatus.value(7).toDouble()) < 5);
+      QCOMPARE(oscStatus.value(8), QStringLiteral("in step"));
+      QVERIFY(oscStatus.value(9).toInt() >= 20);
+      QVERIFY(oscStatus.value(10).toInt() >= 19000);
     }
     QVERIFY2(f.p99Ns < 5 * kMs && f.worstNs < 10 * kMs,
              qPrintable(QStringLiteral("p99 %1 ms, worst %2 ms").arg(f.p99Ns / 1e6).arg(f.worstNs / 1e6)));
@@ -201,6 +255,80 @@ class TestSyncRemote : public QObject {
     for (int i = 0; i < f.rows.size() - 1; ++i) QCOMPARE(f.rows[i], first + i);
     QVERIFY2(std::llabs(f.offNs[0]) < 5 * kMs, qPrintable(QString::number(f.offNs[0] / 1e6)));
     QVERIFY2(f.p99Ns < 5 * kMs, qPrintable(QString::number(f.p99Ns / 1e6)));
+  }
+
+  // A tone of 20 s made here goes with the rows (no sound card: it plays on
+  // the media clock). The master starts at 0, then moves on by 3 s at 3.1 s
+  // (another master from there, no stop between): the music starts with
+  // it and is set to its place, within 60 ms of it from a second on (a seek settles in half of one).
+  void musicFollowsTheMaster() {
+    const QString song = m_dir.filePath(QStringLiteral("song.wav"));
+    QVERIFY(QProcess::execute(QStringLiteral("sox"), {"-n", "-r", "48000", "-c", "1", song, "synth", "20", "sine", "440"}) == 0);
+    const quint16 port = FreeUdpPort(), http = FreeTcpPort();
+    CBoardTap tap(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
+    QProcess p;
+    StartPlayer(p, {"--play", m_dir.filePath(QStringLiteral("show1.db")), "--port", tap.pty.SlavePath(), "--media", song,
+                    "--sync-remote", QString::number(port), "--http", QString::number(http)});
+    QVERIFY(p.waitForStarted());
+    QTest::qWait(1500);  // the medium opened by now
+    CTestMaster first(port, "show1.fseq");
+    first.sendsStop = false;
+    first.Send(SyncBytes(3, 0, 0, "show1.fseq"));  // open: the music is prepared now
+    QTest::qWait(800);
+    first.zeroNs = CBoardTap::SteadyNs() + 15 * kMs;
+    first.Run(0, 150, true);
+    QStringList seen;
+    const double worstFirst = WorstMusicOffMs(http, first, first.zeroNs + 1000 * kMs, first.TimeOf(3000 * kMs), &seen);
+    first.Join();
+    CTestMaster moved(port, "show1.fseq");
+    moved.zeroNs = first.zeroNs - 3000 * kMs;
+    moved.Run(305, 450, false);
+    seen << QStringLiteral("|");
+    const double worstMoved =
+        WorstMusicOffMs(http, moved, moved.TimeOf(6100 * kMs) + 1000 * kMs, moved.TimeOf(9000 * kMs), &seen);
+    moved.Join();
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    qInfo("music less the master, ms: %s", qPrintable(seen.join(QLatin1Char(' '))));
+    QVERIFY2(worstFirst < 60 && worstMoved < 60, qPrintable(seen.join(QLatin1Char(' '))));
+    QVERIFY(tap.Messages() > 250);
+  }
+
+  // With a lead-in of 600 ms, the master's open sends the slow move to the
+  // first row's pose at once; its start 800 ms later plays the rows in step
+  // from row 0, not a lead-in later.
+  void leadInGoesOutAtTheOpen() {
+    const quint16 port = FreeUdpPort();
+    CBoardTap tap(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
+    QProcess p;
+    StartPlayer(p, {"--play", m_dir.filePath(QStringLiteral("show1.db")), "--port", tap.pty.SlavePath(), "--lead-in", "600",
+                    "--sync-remote", QString::number(port)});
+    QVERIFY(p.waitForStarted());
+    QTest::qWait(700);
+    CTestMaster master(port, "show1.fseq");
+    const qint64 openNs = CBoardTap::SteadyNs();
+    master.Send(SyncBytes(3, 0, 0, "show1.fseq"));
+    QVERIFY(tap.WaitForMessages(1, 2000));
+    const qint64 leadInNs = tap.EndsNs().value(0) - openNs;
+    QTest::qWait(800);
+    const int before = tap.Messages();
+    master.zeroNs = CBoardTap::SteadyNs() + 15 * kMs;
+    master.Run(0, 100, true);
+    master.Join();
+    QTest::qWait(200);
+    QVERIFY(SignalChild(p, SIGTERM));
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(before, 1);
+    QVERIFY2(leadInNs < 100 * kMs, qPrintable(QString::number(leadInNs / 1e6)));
+    // The rows after the lead-in's move: row 0 (already at its pose: the
+    // message of no change), then row 1 on the master's timeline.
+    const QByteArray bytes = tap.Bytes();
+    const QList<qint64> ends = tap.EndsNs();
+    QVERIFY(bytes.startsWith(QByteArray::fromHex("021ede001eff" "0201ff")));
+    const int third = int(bytes.indexOf(char(255), 9));
+    QCOMPARE(quint8(bytes[third - 1]), quint8(SyncRowPosition(1)));
+    const qint64 off = ends.value(2) - master.TimeOf(kStepMs * kMs);
+    QVERIFY2(std::llabs(off) < 5 * kMs, qPrintable(QString::number(off / 1e6)));
   }
 
   // A master naming a file no sequence here has: nothing plays.

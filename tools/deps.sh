@@ -14,7 +14,7 @@ PELMORA_PACKAGES=(
   liblo-dev
   libaubio-dev
   libsdl2-dev
-  libltc-dev
+  libltc-dev gstreamer1.0-pulseaudio
   libxcb1-dev
   libzstd-dev zlib1g-dev
 )
@@ -26,8 +26,9 @@ PELMORA_PACKAGES=(
 # The example service unit is checked with systemd-analyze.
 # A screen reader is stood in for by pyatspi on the AT-SPI bus, under Xvfb.
 # Windows are tried in a window manager's frames with openbox under Xvfb.
+# Timecode is played into a PulseAudio null sink of the test's own and read back as an audio input.
 PELMORA_TEST_PACKAGES=(ffmpeg mdbtools sqlite3 liblo-tools curl chromium sox espeak-ng systemd
-  dbus xvfb xauth at-spi2-core python3-pyatspi openbox)
+  dbus xvfb xauth at-spi2-core python3-pyatspi openbox pulseaudio pulseaudio-utils)
 
 pelmora_install() {
   local missing=()

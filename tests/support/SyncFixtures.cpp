@@ -5,6 +5,7 @@
 #include "support/BoardTap.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <arpa/inet.h>
@@ -76,7 +77,7 @@ void CTestMaster::Run(int fromFrame, int toFrame, bool start) {
       if (f > 0) Send(SyncBytes(2, quint32(f), float(double(place) / 1e9), m_name));
     }
     SleepUntil(TimeOf(qint64(toFrame + 1) * kSyncStepMs * kMs));
-    if (!stop) Send(SyncBytes(1, quint32(toFrame), float(double(toFrame) * kSyncStepMs / 1000), m_name));
+    if (!stop && sendsStop) Send(SyncBytes(1, quint32(toFrame), float(double(toFrame) * kSyncStepMs / 1000), m_name));
   });
 }
 
@@ -171,3 +172,27 @@ bool WriteWav(const QString& path, const std::vector<qint16>& samples) {
   return true;
 }
 
+// The messages on the board, each taken as the next row from `firstRow` on,
+// against the master's timeline (`offsetNs` later).
+Followed Against(const CBoardTap& tap, const CTestMaster& master, int firstRow, qint64 offsetNs, int skip) {
+  Followed f;
+  const QByteArray bytes = tap.Bytes();
+  const QList<qint64> ends = tap.EndsNs();
+  int end = -1, i = 0;
+  for (int k = 0; k < skip; ++k) end = int(bytes.indexOf(char(255), end + 1));
+  std::vector<qint64> abs;
+  while ((end = int(bytes.indexOf(char(255), end + 1))) > 0 && skip + i < ends.size()) {
+    const int row = firstRow + i;
+    f.rows << (quint8(bytes[end - 1]) == SyncRowPosition(row) ? row : -1);
+    const qint64 off = ends[skip + i] - master.TimeOf(qint64(row) * kSyncStepMs * kMs) - offsetNs;
+    f.offNs << off;
+    abs.push_back(std::llabs(off));
+    ++i;
+  }
+  std::sort(abs.begin(), abs.end());
+  if (!abs.empty()) {
+    f.p99Ns = abs[abs.size() * 99 / 100];
+    f.worstNs = abs.back();
+  }
+  return f;
+}

@@ -30,7 +30,8 @@ void SleepUntil(qint64 steadyNs);
 // A master on its own thread: its place 0 at `zeroNs` (steady clock), its
 // clock `rate` times ours. It sends start (unless joining late), then a
 // sync every 4 frames of 20 ms for the first 32 and every 10 after, each
-// with the frame's time, from `fromFrame` to `toFrame`, then stop.
+// with the frame's time, from `fromFrame` to `toFrame`, then stop (unless
+// `sendsStop` is false: another master goes on from there).
 class CTestMaster {
  public:
   CTestMaster(quint16 port, QByteArray name);
@@ -43,6 +44,7 @@ class CTestMaster {
   qint64 zeroNs = 0;
   double rate = 1.0;
   std::atomic<bool> stop{false};
+  bool sendsStop = true;
 
  private:
   QByteArray m_name;
@@ -50,6 +52,19 @@ class CTestMaster {
   sockaddr_in m_to{};
   std::thread m_thread;
 };
+
+class CBoardTap;
+
+struct Followed {
+  QList<int> rows;        // the row of each message, by its channel 1 position (from `firstRow` on)
+  QList<qint64> offNs;    // each end byte's time less the master's for its row
+  qint64 p99Ns = 0;
+  qint64 worstNs = 0;
+};
+
+// The messages on the board from the `skip`th on, each taken as the next
+// row from `firstRow` on, against the master's timeline (`offsetNs` later).
+Followed Against(const CBoardTap& tap, const CTestMaster& master, int firstRow, qint64 offsetNs = 0, int skip = 0);
 
 // `count` random datagrams to the master's player, half of them starting as a sync packet does, spread over `ms`.
 void SendGarbage(const CTestMaster& master, int count, int ms);

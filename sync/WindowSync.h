@@ -1,0 +1,64 @@
+// The window playing in step with other players (演出 → 同步…, config.ini's
+// "[同步]"): following a MultiSync master, leading players, chasing timecode,
+// all through the window's one play session (sequence/PlaybackGlue.h), as
+// 自动播放 plays. A master's file name counts when it means the sequence the
+// window has open (sync/SyncFiles.h); others are left alone. While a
+// master's playback runs the engine's rows follow the slewing clock
+// (sync/SlewClock.h); the clock is set only while the engine is stopped and
+// taken away at the master's stop, so 自动播放 alone is unchanged. A child
+// of the window, found by its type.
+#pragma once
+
+#include "sync/SyncListener.h"
+#include "sync/WindowSyncSettings.h"
+
+#include <QObject>
+#include <memory>
+
+class CLtcSource;
+class CPelmoraDlg;
+class CSlewClock;
+class CSyncSender;
+
+class CWindowSync : public QObject, private CSyncFollower {
+  Q_OBJECT
+ public:
+  explicit CWindowSync(CPelmoraDlg& dlg);
+  ~CWindowSync() override;
+
+  // Follows, leads and chases as `s` says (what ran before ended); why a
+  // part could not start, empty when all did.
+  QString Apply(const WindowSyncSettings& s);
+  const WindowSyncSettings& Settings() const { return m_settings; }
+  // One line: following whom, the last packet's age, the offset, slewing
+  // or in step; leading; timecode read.
+  QString StatusText() const;
+  quint16 ListeningPort() const;
+
+ private:
+  void SyncOpen(const QString& file) override;
+  void SyncStart(const QString& file, qint64 placeNs, qint64 atNs) override;
+  void SyncAt(const QString& file, qint64 placeNs, qint64 atNs) override;
+  void SyncStop(const QString& file) override;
+  bool Ours(const QString& file) const;
+  void MapNames();
+  void UseClock(bool use);
+  void FollowFrom(qint64 placeNs);
+  void StopAll();
+  void Lead(int line);
+
+  CPelmoraDlg& m_dlg;
+  WindowSyncSettings m_settings;
+  std::unique_ptr<CSlewClock> m_clock;
+  CSyncListener* m_listener = nullptr;
+  std::unique_ptr<CSyncSender> m_sender;
+  CLtcSource* m_ltc = nullptr;
+  QString m_mappedFor;  // the sequence the listener's names are mapped beside
+};
+
+// The window's one, made at the first call.
+CWindowSync& WindowSyncOf(CPelmoraDlg& dlg);
+// Start-up: "[同步]" read; with nothing in it, nothing happens.
+void SetUpWindowSync(CPelmoraDlg& dlg);
+// 演出 → 同步…: the dialog; its settings saved and applied on OK.
+void OnSyncSettings(CPelmoraDlg& dlg);
