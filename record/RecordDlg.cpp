@@ -243,7 +243,7 @@ void CRecordDlg::StopPass() {
     ShowStatus([] { return Str::T(Str::kRecordNothing); });
     return;
   }
-  m_merge = pass->Merge(m_host->Rows(), m_tolerance->value());
+  m_merge = pass->Merge(m_host->Rows(), m_tolerance->value(), m_host->Eases());
   const size_t rows = m_merge->rows.size();
   const double error = m_merge->largestError;
   ShowStatus([rows, error] { return Str::T(Str::kRecordPreview).arg(rows).arg(error, 0, 'f', 1); });

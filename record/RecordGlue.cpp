@@ -101,12 +101,13 @@ class CDialogRecordHost : public CRecordHost {
   }
 
   std::vector<MotionRecord> Rows() override { return m_sequence.Records(); }
+  std::vector<Ease> Eases() override { return m_sequence.Eases(); }
   QString WritePass(const PassMerge& merge) override {
     QString error;
     m_dlg.Dispatch(
         [&] {
           try {
-            m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().Replace(merge.first, merge.count, merge.rows));
+            m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().Replace(merge.first, merge.count, merge.rows, merge.eases));
           } catch (const CEngineError& e) {
             error = e.description;
           }

@@ -45,5 +45,7 @@ class CRecordHost {
   // The rows, and a pass written in their place as one step of the history
   // (the record list and the timeline follow). Returns why not, empty when written.
   virtual std::vector<MotionRecord> Rows() = 0;
+  // Each row's ease (none: every row Linear), so that a pass keeps them.
+  virtual std::vector<Ease> Eases() { return {}; }
   virtual QString WritePass(const PassMerge& merge) = 0;
 };

@@ -24,8 +24,9 @@ void CRecordPass::Sample(qint64 nowMs, const Pose& inputs) {
   m_count = upTo + 1;
 }
 
-PassMerge CRecordPass::Merge(const std::vector<MotionRecord>& rows, int tolerance) const {
+PassMerge CRecordPass::Merge(const std::vector<MotionRecord>& rows, int tolerance,
+                             const std::vector<Ease>& eases) const {
   ReduceLimits limits;
   limits.tolerance = tolerance;
-  return MergePass(rows, m_path, limits);
+  return MergePass(rows, m_path, limits, eases);
 }

@@ -26,8 +26,8 @@ class CRecordPass {
   qint64 StartMs() const { return m_start; }
   // The samples as the reducer takes them (the board's pose comes from the rows).
   const SampledPath& Path() const { return m_path; }
-  // The pass merged into `rows` within `tolerance` position steps.
-  PassMerge Merge(const std::vector<MotionRecord>& rows, int tolerance) const;
+  // The pass merged into `rows` (each with its ease) within `tolerance` position steps.
+  PassMerge Merge(const std::vector<MotionRecord>& rows, int tolerance, const std::vector<Ease>& eases = {}) const;
 
  private:
   quint16 m_armed;

@@ -52,14 +52,9 @@ class CDialogSoundHost : public CSoundHost {
   // other channels keep their path), written as one step of 撤销/重做.
   QString ApplyPass(const MouthPass& pass) override {
     if (!m_sequence.IsOpen()) return Str::T(Str::kMouthNoSequence);
-    std::vector<MotionRecord> rows;
-    for (int i = 0, n = m_sequence.RowCount(); i < n; ++i) {
-      GoToRow(i);
-      rows.push_back(ReadRecord());
-    }
-    const PassMerge merge = MergePass(rows, PathOf(pass));
+    const PassMerge merge = MergePass(m_sequence.Records(), PathOf(pass), {}, m_sequence.Eases());
     if (merge.rows.empty()) return Str::T(Str::kMouthNothing);
-    m_dlg.Dispatch([&] { m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().Replace(merge.first, merge.count, merge.rows)); },
+    m_dlg.Dispatch([&] { m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().Replace(merge.first, merge.count, merge.rows, merge.eases)); },
                    CPelmoraDlg::CmdSource::Other);
     return {};
   }
