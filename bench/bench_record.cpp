@@ -74,6 +74,28 @@ int main(int argc, char** argv) {
   Print("undo it", undo, 0);
   std::printf("  %zu rows in place of the pass's\n", rowsOut);
 
+  // The same pass over rows that carry more boards' channels (17..), and
+  // over rows every one of which is eased (their other channels on the
+  // eased path).
+  for (const auto& [boards, eased] : {std::pair{2, false}, std::pair{8, false}, std::pair{1, true}}) {
+    std::vector<MotionRecord> rows;
+    for (int i = 0; i < 2000; ++i) {
+      rows.push_back(BenchRow(i));
+      for (int k = 0; k < 16 * (boards - 1); ++k) rows.back().extra.push_back(60 + (i * 13 + k * 7) % 130);
+    }
+    qint64 start = 0;
+    for (int i = 0; i < 500; ++i) start += rows[size_t(i)].stepTime / 20 * 20;
+    const SampledPath p = FiveMinutes(start);
+    const std::vector<Ease> eases(eased ? rows.size() : 0, Ease::InOut);
+    Figures wide;
+    PassMerge m;
+    for (int run = 0; run < 3; ++run) wide.Time([&] { m = MergePass(rows, p, {}, eases); });
+    const QString what = eased ? QStringLiteral("merge it into 2,000 rows, every one eased")
+                               : QStringLiteral("merge it into 2,000 rows of %1 boards").arg(boards);
+    Print(what.toUtf8().constData(), wide, 0);
+    std::printf("  %zu rows, largest error %.2f steps\n", m.rows.size(), m.largestError);
+  }
+
   // A recording tick without its window: sample 16 armed channels and take
   // the tick's live bytes, for every tick of the 5-minute pass.
   Figures tick;

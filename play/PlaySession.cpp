@@ -220,11 +220,11 @@ void CPlaySession::Stop() {
   m_playing = false;
 }
 
-void CPlaySession::PlayUnder(int line, const ChannelFlags& skip) {
+void CPlaySession::PlayUnder(int line, const ChannelFlags& skip, const std::vector<ChannelFlags>& boards) {
   Stop();
   m_engine.Stop();
   PushRows();
-  m_engine.SetChannelMask(skip);
+  m_engine.SetChannelMask(skip, boards);
   PlaybackOptions o;
   o.once = true;
   o.baud = m_baud;

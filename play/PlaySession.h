@@ -109,8 +109,9 @@ class CPlaySession : public QObject {
   int StartLine(int line);
 
   // A recording pass: the rows from `line` on, played once, the channels
-  // `skip` marks left alone, no music, nothing shown. Playback is stopped first.
-  void PlayUnder(int line, const ChannelFlags& skip);
+  // `skip` marks left alone (`boards`: those of boards 2, 3, ...), no music,
+  // nothing shown. Playback is stopped first.
+  void PlayUnder(int line, const ChannelFlags& skip, const std::vector<ChannelFlags>& boards = {});
   void StopUnder();
 
   // 急停: playback and a recording pass's rows stop at once (the engine

@@ -2,6 +2,7 @@
 
 #include "record/GamepadDlg.h"
 #include "record/RecordHost.h"
+#include "config/BoardConfig.h"
 #include "config/ChannelConfig.h"
 #include "config/IniFile.h"
 #include "record/RecordKeep.h"
@@ -23,6 +24,14 @@
 
 namespace {
 constexpr int kTickMs = 20;
+
+// Board `board`'s armed channels (bit k: its channel k+1).
+quint16 BoardMask(const ArmedChannels& armed, int board) {
+  quint16 mask = 0;
+  for (int ch : armed)
+    if (ch / 16 + 1 == board) mask |= quint16(1u << (ch % 16));
+  return mask;
+}
 constexpr int kCountIn2sMs = 2000;
 enum CountIn { kCountInOff, kCountInBar, kCountIn2s };
 
@@ -44,6 +53,11 @@ CRecordDlg::CRecordDlg(std::unique_ptr<CRecordHost> host, QWidget* parent)
   for (int i = 0; i < 16; ++i) {
     m_arm[size_t(i)] = new QCheckBox;
     armGrid->addWidget(m_arm[size_t(i)], i / 4, i % 4);
+    connect(m_arm[size_t(i)], &QCheckBox::toggled, this, [this, i](bool on) {
+      const size_t ch = size_t(ChannelOfBox(i));
+      if (m_armed.size() <= ch) m_armed.resize(ch + 1, false);
+      m_armed[ch] = on;
+    });
   }
 
   m_start = new QComboBox;
@@ -105,7 +119,7 @@ void CRecordDlg::RetranslateUi() {
   m_arms->setTitle(Str::T(Str::kRecordArmGroup));
   m_arms->setToolTip(Str::T(Str::kRecordArmTip));
   for (int i = 0; i < 16; ++i) {
-    m_arm[size_t(i)]->setText(Str::T(Str::kRecordChannel).arg(i + 1));
+    m_arm[size_t(i)]->setText(Str::T(Str::kRecordChannel).arg(ChannelOfBox(i) + 1));
     m_arm[size_t(i)]->setAccessibleDescription(Str::T(Str::kRecordArmTip));
   }
   m_start->setItemText(0, Str::T(Str::kRecordStartSelected));
@@ -140,13 +154,51 @@ CRecordDlg::~CRecordDlg() {
 
 quint16 CRecordDlg::ArmedMask() const {
   quint16 mask = 0;
-  for (int i = 0; i < 16; ++i)
-    if (m_arm[size_t(i)]->isChecked()) mask |= quint16(1u << i);
+  for (size_t i = 0; i < 16 && i < m_armed.size(); ++i)
+    if (m_armed[i]) mask |= quint16(1u << i);
   return mask;
 }
 
 void CRecordDlg::SetArmed(quint16 mask) {
-  for (int i = 0; i < 16; ++i) m_arm[size_t(i)]->setChecked(mask & (1u << i));
+  if (m_armed.size() < 16) m_armed.resize(16, false);
+  for (size_t i = 0; i < 16; ++i) m_armed[i] = mask & (1u << i);
+  ShowArmedBoxes();
+}
+
+ArmedChannels CRecordDlg::Armed() const {
+  ArmedChannels out;
+  const size_t channels = size_t(16 * std::max(1, m_host->BoardCount()));
+  for (size_t i = 0; i < m_armed.size() && i < channels; ++i)
+    if (m_armed[i]) out.push_back(int(i));
+  return out;
+}
+
+void CRecordDlg::SetArmedChannels(const ArmedChannels& armed) {
+  m_armed.assign(size_t(16 * std::max(1, m_host->BoardCount())), false);
+  for (int ch : armed)
+    if (ch >= 0 && size_t(ch) < m_armed.size()) m_armed[size_t(ch)] = true;
+  ShowArmedBoxes();
+}
+
+void CRecordDlg::ToggleArmed(int index) {
+  if (index < 0 || index >= 16 * std::max(1, m_host->BoardCount())) return;
+  if (m_armed.size() <= size_t(index)) m_armed.resize(size_t(index) + 1, false);
+  m_armed[size_t(index)] = !m_armed[size_t(index)];
+  ShowArmedBoxes();
+}
+
+void CRecordDlg::ShowBoard(int board) {
+  m_board = std::clamp(board, 1, std::max(1, m_host->BoardCount()));
+  ShowArmedBoxes();
+  RetranslateUi();
+}
+
+void CRecordDlg::ShowArmedBoxes() {
+  const std::vector<bool> armed = m_armed;  // the boxes' own toggles write the same back
+  for (int i = 0; i < 16; ++i) {
+    const size_t ch = size_t(ChannelOfBox(i));
+    m_arm[size_t(i)]->setChecked(ch < armed.size() && armed[ch]);
+  }
 }
 
 QString CRecordDlg::Status() const { return m_status->text(); }
@@ -163,8 +215,8 @@ qint64 CRecordDlg::ClockMs() const {
 }
 
 void CRecordDlg::StartPass() {
-  const quint16 armed = ArmedMask();
-  if (!armed) {
+  const ArmedChannels armed = Armed();
+  if (armed.empty()) {
     ShowStatus([] { return Str::T(Str::kRecordNoArmed); });
     return;
   }
@@ -178,12 +230,19 @@ void CRecordDlg::StartPass() {
   // With music the count-in is the music before the start (less at the very beginning).
   m_preRollMs = m_host->HasMedia() ? std::max<qint64>(0, m_startMs - countIn) : m_startMs - countIn;
   m_pass = std::make_unique<CRecordPass>(armed, m_startMs);
-  m_live = std::make_unique<CLiveSends>(m_host->LastSent());
+  // Each board's armed channels go out on its own line, within its own budget.
+  m_live.clear();
+  m_tooMany = false;
+  for (int board = 1; board <= std::max(1, m_host->BoardCount()); ++board) {
+    const quint16 mask = BoardMask(armed, board);
+    if (!mask) continue;
+    m_tooMany = m_tooMany || CLiveSends::TooManyFor20Ms(mask);
+    if (const std::optional<Pose> last = m_host->LastSentOf(board)) m_live.emplace_back(board, CLiveSends(*last));
+  }
   m_rowsPlaying = false;
 
   m_gamepad.Start();
   const bool padNotice = !m_gamepad.TakeNotice().isEmpty();  // said once a session
-  m_tooMany = CLiveSends::TooManyFor20Ms(armed);
   ShowStatus([this, padNotice, countIn] {
     QStringList notes;
     if (padNotice && !m_gamepad.Notice().isEmpty()) notes << m_gamepad.Notice();
@@ -203,7 +262,7 @@ void CRecordDlg::StartPass() {
 void CRecordDlg::Tick() {
   if (!m_pass) return;
   const qint64 now = ClockMs();
-  Pose inputs = m_host->Inputs();
+  std::vector<int> inputs = m_host->AllInputs();
   for (const auto& [index, position] : m_gamepad.Read(m_mappings)) {
     if (!(m_pass->Armed() & (1u << index))) continue;
     inputs[size_t(index)] = position;
@@ -211,7 +270,7 @@ void CRecordDlg::Tick() {
   }
   if (now >= m_startMs) {
     if (!m_rowsPlaying) {
-      m_host->PlayRowsFrom(m_startMs, m_pass->Armed());
+      m_host->PlayRowsFromAll(m_startMs, m_pass->Channels());
       m_rowsPlaying = true;
     }
     m_pass->Sample(now, inputs);
@@ -222,10 +281,17 @@ void CRecordDlg::Tick() {
       });
     }
   }
-  // The armed channels go to the board as live control sends them, count-in included.
-  m_live->Set(m_pass->Armed(), inputs);
-  const QByteArray bytes = m_live->TakeTick();
-  if (!bytes.isEmpty()) m_host->Send(bytes, m_live->LastSent());
+  // The armed channels go to their boards as live control sends them, count-in included.
+  for (auto& [board, live] : m_live) {
+    Pose pose{};
+    for (int k = 0; k < 16; ++k) {
+      const size_t ch = size_t(16 * (board - 1) + k);
+      pose[size_t(k)] = ch < inputs.size() ? inputs[ch] : live.LastSent()[size_t(k)];
+    }
+    live.Set(BoardMask(m_pass->Channels(), board), pose);
+    const QByteArray bytes = live.TakeTick();
+    if (!bytes.isEmpty()) m_host->SendTo(board, bytes, live.LastSent());
+  }
 }
 
 void CRecordDlg::StopPass() {
@@ -236,14 +302,14 @@ void CRecordDlg::StopPass() {
   if (m_rowsPlaying) m_host->StopRows();
   m_gamepad.Stop();
   const std::unique_ptr<CRecordPass> pass = std::move(m_pass);
-  m_live.reset();
+  m_live.clear();
   for (QCheckBox* c : m_arm) c->setEnabled(true);
   m_startStop->setText(Str::T(Str::kRecordStart));
   if (pass->Count() < 2) {
     ShowStatus([] { return Str::T(Str::kRecordNothing); });
     return;
   }
-  m_merge = pass->Merge(m_host->Rows(), m_tolerance->value());
+  m_merge = pass->Merge(m_host->Rows(), m_tolerance->value(), m_host->Eases());
   const size_t rows = m_merge->rows.size();
   const double error = m_merge->largestError;
   ShowStatus([rows, error] { return Str::T(Str::kRecordPreview).arg(rows).arg(error, 0, 'f', 1); });
@@ -269,11 +335,13 @@ void CRecordDlg::HoldArmedAt(int tenths) {
   CIniFile ini;
   ini.SetFileName(m_host->ConfigPath());
   const ChannelSettings all = ReadAllChannelConfigs(ini);
-  for (int i = 0; i < 16; ++i) {
-    if (!(m_pass->Armed() & (1u << i))) continue;
-    const ChannelConfig& c = all.channels[size_t(i)];
+  const BoardSettings boards = ReadBoardSettings(ini);
+  for (int i : m_pass->Channels()) {
+    ChannelConfig c{QString(), 0, 250, 125};  // a channel of a board not there: a new channel's
+    if (i < 16) c = all.channels[size_t(i)];
+    else if (const BoardConfig* b = boards.Board(i / 16 + 1)) c = b->channels[size_t(i % 16)];
     const int lo = c.minLimit, hi = std::max(c.minLimit, c.maxLimit);
-    m_host->ShowInput(i, lo + ((hi - lo) * tenths + 5) / 10);  // the next tick samples it
+    m_host->ShowAnyInput(i, lo + ((hi - lo) * tenths + 5) / 10);  // the next tick samples it
   }
 }
 

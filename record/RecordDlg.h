@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CRecordHost;
 class QCheckBox;
@@ -43,8 +45,17 @@ class CRecordDlg : public QDialog {
   bool WritePass();
   // One tick of the running pass (the timer calls it every 20 ms).
   void Tick();
+  // The armed channels of board 1 (bit k-1: channel k); setting them leaves
+  // those of other boards as they are.
   quint16 ArmedMask() const;
   void SetArmed(quint16 mask);
+  // Every board's armed channels, 0-based (16.. channels 17.. of boards 2..).
+  ArmedChannels Armed() const;
+  void SetArmedChannels(const ArmedChannels& armed);
+  void ToggleArmed(int index);
+  // The 16 boxes show board `board`'s channels (the board the window shows).
+  void ShowBoard(int board);
+  int Board() const { return m_board; }
   QString Status() const;
   // Every caption, name and tip in the language installed now, the status
   // line included (a language chosen in the main window's menu reaches this
@@ -80,8 +91,14 @@ class CRecordDlg : public QDialog {
   std::function<QString()> m_statusText;
   QTimer* m_timer = nullptr;
 
+  void ShowArmedBoxes();  // the shown board's armed channels in the 16 boxes
+  int ChannelOfBox(int box) const { return 16 * (m_board - 1) + box; }
+
+  std::vector<bool> m_armed;  // every board's channels, 0-based
+  int m_board = 1;
   std::unique_ptr<CRecordPass> m_pass;
-  std::unique_ptr<CLiveSends> m_live;
+  // One line's live sends per board with armed channels and a line of its own.
+  std::vector<std::pair<int, CLiveSends>> m_live;
   CGamepadInput m_gamepad;
   GamepadMappings m_mappings{};
   QElapsedTimer m_wall;

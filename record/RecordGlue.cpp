@@ -4,6 +4,7 @@
 #include "config/ChannelPairsUi.h"
 #include "config/ChannelPairs.h"
 #include "app/FramePlace.h"
+#include "app/WindowBoards.h"
 #include "app/WindowPlacement.h"
 #include "link/BoardWriter.h"
 #include "sequence/EditGlue.h"
@@ -21,6 +22,7 @@
 #include "sequence/PlaybackGlue.h"
 #include "timeline/BeatGridStore.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +44,46 @@ class CDialogRecordHost : public CRecordHost {
     for (int i = 0; i < 16; ++i) p[size_t(i)] = m_dlg.m_sliderCh[size_t(i)]->value();
     return p;
   }
-  void ShowInput(int index, int position) override { m_dlg.m_sliderCh[size_t(index)]->setValue(position); }
+  void ShowInput(int index, int position) override { ShowAnyInput(index, position); }
+
+  // Boards 2..: the window keeps the positions of the boards not shown.
+  int BoardCount() override { return 1 + int(m_dlg.m_otherBoards->Extra().size()) / 16; }
+  int ShownBoard() override { return m_dlg.m_otherBoards->Shown(); }
+  std::vector<int> AllInputs() override {
+    const Pose shown = Inputs();
+    if (!m_dlg.m_otherBoards->Any()) return std::vector<int>(shown.begin(), shown.end());
+    const Pose board1 = m_dlg.m_otherBoards->Board1Pose(shown);
+    std::vector<int> all(board1.begin(), board1.end());
+    const std::vector<int> extra = m_dlg.m_otherBoards->ExtraNow(shown);
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+  }
+  void ShowAnyInput(int index, int position) override {
+    const int shown = ShownBoard();
+    if (index / 16 + 1 == shown) {
+      m_dlg.m_sliderCh[size_t(index % 16)]->setValue(position);
+      return;
+    }
+    // Another board's channel: kept in the window's poses, its sliders untouched.
+    std::vector<int> all = AllInputs();
+    if (index < 0 || size_t(index) >= all.size()) return;
+    all[size_t(index)] = position;
+    Pose board1{};
+    std::copy(all.begin(), all.begin() + 16, board1.begin());
+    const Pose now = m_dlg.m_otherBoards->SetPoses(board1, std::vector<int>(all.begin() + 16, all.end()));
+    for (int k = 0; k < 16; ++k) m_dlg.m_sliderCh[size_t(k)]->setValue(now[size_t(k)]);
+  }
+  std::optional<Pose> LastSentOf(int board) override {
+    if (board == 1) return LastSent();
+    for (const BoardLine& l : m_dlg.m_otherBoards->Lines())
+      if (l.board == board) return l.writer->LastSent();
+    return std::nullopt;
+  }
+  void SendTo(int board, const QByteArray& bytes, const Pose& lastSent) override {
+    if (board == 1) return Send(bytes, lastSent);
+    for (const BoardLine& l : m_dlg.m_otherBoards->Lines())
+      if (l.board == board) l.writer->SendDirectMessages(bytes);
+  }
   QString ConfigPath() override { return m_dlg.m_strConfigPath; }
 
   qint64 SelectedLineMs() override {
@@ -82,17 +123,28 @@ class CDialogRecordHost : public CRecordHost {
   // Live control's own polling rests meanwhile: it would send the sliders of
   // the channels the rows move back to where the sliders stand.
   void PlayRowsFrom(qint64 ms, quint16 notSent) override {
+    std::vector<int> channels;
+    for (int i = 0; i < 16; ++i)
+      if (notSent & (1u << i)) channels.push_back(i);
+    PlayRowsFromAll(ms, channels);
+  }
+  void PlayRowsFromAll(qint64 ms, const std::vector<int>& notSent) override {
     ChannelFlags skip{};
-    for (size_t i = 0; i < skip.size(); ++i) skip[i] = notSent & (1u << i);
-    // The armed channels' sliders are the hand's, live control on or not
-    // (a linked channel stays derived).
+    std::vector<ChannelFlags> boards(size_t(BoardCount() - 1));
+    for (int ch : notSent) {
+      if (ch < 16) skip[size_t(ch)] = true;
+      else if (size_t(ch / 16 - 1) < boards.size()) boards[size_t(ch / 16 - 1)][size_t(ch % 16)] = true;
+    }
+    // The armed channels' sliders of the board shown are the hand's, live
+    // control on or not (a linked channel stays derived).
     const ChannelPairs& pairs = ChannelPairsOf(m_dlg);
-    for (size_t i = 0; i < skip.size(); ++i)
-      if (skip[i] && !IsLinked(pairs, ShownChannel(m_dlg, int(i) + 1))) m_dlg.m_sliderCh[i]->setEnabled(true);
+    const int first = 16 * (ShownBoard() - 1);
+    for (int ch : notSent)
+      if (ch >= first && ch < first + 16 && !IsLinked(pairs, ch + 1)) m_dlg.m_sliderCh[size_t(ch - first)]->setEnabled(true);
     const int line = LineAt(ms);
     if (line < 0) return;
     if (m_dlg.m_bSlidersEnabled) m_dlg.m_timers->KillTimer(kLiveTimer);
-    m_dlg.m_playback->PlayUnder(line, skip);
+    m_dlg.m_playback->PlayUnder(line, skip, boards);
   }
   void StopRows() override {
     m_dlg.m_playback->StopUnder();
@@ -101,12 +153,13 @@ class CDialogRecordHost : public CRecordHost {
   }
 
   std::vector<MotionRecord> Rows() override { return m_sequence.Records(); }
+  std::vector<Ease> Eases() override { return m_sequence.Eases(); }
   QString WritePass(const PassMerge& merge) override {
     QString error;
     m_dlg.Dispatch(
         [&] {
           try {
-            m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().Replace(merge.first, merge.count, merge.rows));
+            m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().Replace(merge.first, merge.count, merge.rows, merge.eases));
           } catch (const CEngineError& e) {
             error = e.description;
           }
@@ -145,7 +198,7 @@ class CArmByName : public QObject {
     if (event->type() != QEvent::MouseButtonRelease || !m_rec.isVisible() || m_rec.Recording()) return false;
     if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
     for (int k = 1; k <= 16; ++k)
-      if (watched == m_dlg.GetDlgItem(ChannelLabelId(k))) m_rec.SetArmed(m_rec.ArmedMask() ^ quint16(1u << (k - 1)));
+      if (watched == m_dlg.GetDlgItem(ChannelLabelId(k))) m_rec.ToggleArmed(ShownChannel(m_dlg, k) - 1);
     return false;
   }
 
@@ -162,6 +215,10 @@ void OpenRecording(CPelmoraDlg& dlg) {
   if (!rec) {
     rec = new CRecordDlg(std::make_unique<CDialogRecordHost>(dlg, *dlg.m_sequence), &dlg);
     new CArmByName(dlg, *rec);
+    // The boxes follow the board the window shows.
+    rec->ShowBoard(dlg.m_otherBoards->Shown());
+    if (auto* selector = dlg.findChild<QComboBox*>(QStringLiteral("boardSelector")))
+      QObject::connect(selector, &QComboBox::activated, rec, [&dlg, rec] { rec->ShowBoard(dlg.m_otherBoards->Shown()); });
     keeper = new CRecordPlaceKeeper(*rec, dlg.m_strConfigPath);
   }
   rec->show();

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class CRecordHost {
@@ -42,8 +43,39 @@ class CRecordHost {
   virtual void PlayRowsFrom(qint64 ms, quint16 notSent) = 0;
   virtual void StopRows() = 0;
 
+  // ---- Boards 2.. (the defaults: board 1 alone) ----
+  // How many boards' channels there are (16 each), and the board the window shows.
+  virtual int BoardCount() { return 1; }
+  virtual int ShownBoard() { return 1; }
+  // Every channel's input now, board 1 first (16 x BoardCount()).
+  virtual std::vector<int> AllInputs() {
+    const Pose p = Inputs();
+    return std::vector<int>(p.begin(), p.end());
+  }
+  // Channel `index` (0-based, any board) moved by another input.
+  virtual void ShowAnyInput(int index, int position) {
+    if (index < 16) ShowInput(index, position);
+  }
+  // Board `board`'s last-sent table, and bytes for its own line (a board
+  // without a line takes none: LastSentOf gives an empty answer).
+  virtual std::optional<Pose> LastSentOf(int board) {
+    return board == 1 ? std::optional<Pose>(LastSent()) : std::nullopt;
+  }
+  virtual void SendTo(int board, const QByteArray& bytes, const Pose& lastSent) {
+    if (board == 1) Send(bytes, lastSent);
+  }
+  // PlayRowsFrom with `notSent` of every board (0-based channel indexes).
+  virtual void PlayRowsFromAll(qint64 ms, const std::vector<int>& notSent) {
+    quint16 mask = 0;
+    for (int ch : notSent)
+      if (ch < 16) mask |= quint16(1u << ch);
+    PlayRowsFrom(ms, mask);
+  }
+
   // The rows, and a pass written in their place as one step of the history
   // (the record list and the timeline follow). Returns why not, empty when written.
   virtual std::vector<MotionRecord> Rows() = 0;
+  // Each row's ease (none: every row Linear), so that a pass keeps them.
+  virtual std::vector<Ease> Eases() { return {}; }
   virtual QString WritePass(const PassMerge& merge) = 0;
 };

@@ -5,6 +5,7 @@
 // changed line is selected.
 #include "app/PelmoraDlg.h"
 #include "app/UiSeam.h"
+#include "app/WindowBoards.h"
 #include "config/ChannelPairs.h"
 #include "config/ChannelPairsUi.h"
 #include "res/Strings.h"
@@ -133,10 +134,12 @@ void CPelmoraDlg::OnCopyRecord() {
     return;
   }
   std::vector<MotionRecord> rows;
+  const std::vector<std::vector<int>> extra = m_otherBoards->ExtraRows(*m_sequence);  // channels 17..
   for (int n : m_listRecords->SelectedLines())
     if (n < count) {
       GoToRow(n);
       rows.push_back(ReadRecord());
+      if (size_t(n) < extra.size()) rows.back().extra = extra[size_t(n)];
     }
   QGuiApplication::clipboard()->setText(RowsToText(rows));
 }
@@ -152,6 +155,7 @@ void CPelmoraDlg::OnPasteRecords() {
   }
   const int total = MediaTimeMs(m_sliderMedia->value());
   const ChannelPairs& pairs = ChannelPairsOf(*this);
+  FitExtraChannels(parsed.rows, m_sequence->ExtraCentres());
   for (MotionRecord& r : parsed.rows) {
     r.totalTime = total;
     ApplyLinks(r.positions, r.extra, pairs);  // linked channels hold their derived values

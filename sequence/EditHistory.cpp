@@ -318,12 +318,16 @@ RowChange CEditHistory::Delete(int index) {
   return Run(std::make_unique<CRemoveRow>(index));
 }
 
-RowChange CEditHistory::Replace(int index, int count, const std::vector<MotionRecord>& rows) {
+RowChange CEditHistory::Replace(int index, int count, const std::vector<MotionRecord>& rows,
+                                const std::vector<Ease>& eases) {
   if (index < 0 || count < 0 || index + count > m_rows.GetRecordCount()) FailRow();
   if (count == 0 && rows.empty()) return {};
   std::vector<StoredRow> stored;
   stored.reserve(rows.size());
-  for (const MotionRecord& r : rows) stored.push_back(StoredRowOf(r));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    stored.push_back(StoredRowOf(rows[i]));
+    if (i < eases.size()) stored.back().ease = eases[i];
+  }
   return Run(std::make_unique<CReplaceRows>(index, count, std::move(stored)));
 }
 

@@ -80,8 +80,10 @@ class CEditHistory {
   // its place (the new last row when it was the last; none when none is left).
   RowChange Delete(int index);
   // Rows index .. index+count-1 give way to `rows` (a recorded pass merged
-  // in), as one command. Selects the last new row (none when none is put in).
-  RowChange Replace(int index, int count, const std::vector<MotionRecord>& rows);
+  // in), as one command; the new rows carry `eases` (one per row; missing
+  // ones Linear) and their channels 17.. (MotionRecord::extra). Selects the
+  // last new row (none when none is put in).
+  RowChange Replace(int index, int count, const std::vector<MotionRecord>& rows, const std::vector<Ease>& eases = {});
   // `row` goes before row `index`, which keeps every cell but "时间": that
   // becomes `restStepTime` (a row split in two on the timeline), as one
   // command. Selects the new row; the undo selects row `index` again.

@@ -58,6 +58,7 @@ void OnPasteMirrored(CPelmoraDlg& dlg) {
     Ui().MessageBox(&dlg, Str::T(Str::kPasteRefused).arg(parsed.why), MsgButtons::Ok, MsgIcon::None);
     return;
   }
+  FitExtraChannels(parsed.rows, dlg.m_sequence->ExtraCentres());
   std::vector<MotionRecord> rows = MirroredRows(std::move(parsed.rows), ChannelPairsOf(dlg));
   const int total = MediaTimeMs(dlg.m_sliderMedia->value());
   for (MotionRecord& r : rows) r.totalTime = total;

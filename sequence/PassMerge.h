@@ -31,11 +31,23 @@
 //   - past the last row (a pass that runs on) the reducer cuts the tail
 //     freely, every other channel holding the last row's pose;
 //   - the board stands at the pose of the row before the window (125 on every
-//     channel before the first row, as playback and the data file begin).
+//     channel before the first row, as playback and the data file begin);
+//   - channels 17.. of boards 2.. (MotionRecord::extra) are channels like the
+//     others: armed ones follow their samples (SampledPath::channels 16..),
+//     the others their old path, and every new row carries them all;
+//   - an eased row's other channels follow the path the board takes through
+//     its sub-moves (sequence/EasedRows.h). An eased row the armed channels
+//     can follow with its ease (within the tolerance) stays whole and keeps
+//     it; one they cannot is cut on that eased path, its other channels at
+//     the new boundaries where the eased board stood. A piece of the curve
+//     is not the whole curve again, so a piece takes the row's ease only
+//     where that brings board 1's channels (the armed ones too) nearer
+//     their paths than a plain timed move; otherwise it is Linear.
 // Rows before and after the window are untouched. Each new row's "总时间" is
 // its media time: the moment it is sent on that axis.
 #pragma once
 
+#include "sequence/EasedRows.h"
 #include "sequence/MotionReducer.h"
 #include "sequence/SequenceDb.h"
 
@@ -45,10 +57,13 @@ struct PassMerge {
   int first = 0;                    // the first row replaced
   int count = 0;                    // how many rows are replaced
   std::vector<MotionRecord> rows;   // what takes their place
+  std::vector<Ease> eases;          // each new row's ease
   double largestError = 0;          // against the samples and the old paths
 };
 
 // `pass` names the armed channels and their samples; its `before` is not used
 // (the board's pose comes from the rows). A pass of fewer than two samples
 // changes nothing (count 0, no rows).
-PassMerge MergePass(const std::vector<MotionRecord>& rows, const SampledPath& pass, const ReduceLimits& limits = {});
+// `eases`: each row's ease (missing ones Linear).
+PassMerge MergePass(const std::vector<MotionRecord>& rows, const SampledPath& pass, const ReduceLimits& limits = {},
+                    const std::vector<Ease>& eases = {});

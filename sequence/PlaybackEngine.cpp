@@ -95,9 +95,10 @@ int CPlaybackEngine::NextLine() const {
   return m_next;
 }
 
-void CPlaybackEngine::SetChannelMask(const ChannelFlags& skip) {
+void CPlaybackEngine::SetChannelMask(const ChannelFlags& skip, const std::vector<ChannelFlags>& boards) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_skip = skip;
+  m_skipBoards = boards;
 }
 
 void CPlaybackEngine::SetBoardLines(std::vector<BoardLine> lines) {
@@ -323,10 +324,16 @@ bool CPlaybackEngine::WriteToAll(const PlayRow& row, bool rowStart, int rowStepT
     lineFree = board1.endNs;
   };
   std::vector<BoardLine> lines;
+  std::vector<ChannelFlags> skipBoards;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     lines = m_boardLines;
+    skipBoards = m_skipBoards;
   }
+  const auto skipOf = [&skipBoards](int board) {
+    const size_t slot = size_t(board - 2);
+    return slot < skipBoards.size() ? skipBoards[slot] : ChannelFlags{};
+  };
   if (lines.empty()) {  // board 1 alone
     if (WaitUntil(write, &shift) == Wake::Stopped) return false;
     due += shift;
@@ -345,7 +352,8 @@ bool CPlaybackEngine::WriteToAll(const PlayRow& row, bool rowStart, int rowStepT
   std::vector<Send> sends{{write, -1, row.pose, row.stepTimeMs}};
   for (size_t i = 0; i < lines.size(); ++i) {
     const BoardMove m = BoardMoveOf(row, rowStart, rowStepTimeMs, size_t(lines[i].board - 2), *lines[i].writer);
-    const qint64 lineNs = LineTimeNs(lines[i].writer->PeekPoseWithRamp(m.pose, m.stepTimeMs).size(), lines[i].baud);
+    const qint64 lineNs =
+        LineTimeNs(lines[i].writer->PeekPoseWithRamp(m.pose, m.stepTimeMs, skipOf(lines[i].board)).size(), lines[i].baud);
     sends.push_back({WriteTimeNs(due, lineNs, m_boardFree[i]), int(i), m.pose, m.stepTimeMs});
   }
   std::stable_sort(sends.begin(), sends.end(), [](const Send& a, const Send& b) { return a.atNs < b.atNs; });
@@ -357,7 +365,7 @@ bool CPlaybackEngine::WriteToAll(const PlayRow& row, bool rowStart, int rowStepT
     }
     const BoardLine& l = lines[size_t(s.line)];
     const qint64 at = NowNs();
-    const QByteArray bytes = l.writer->SendPoseWithRamp(s.pose, s.stepTimeMs);
+    const QByteArray bytes = l.writer->SendPoseWithRamp(s.pose, s.stepTimeMs, skipOf(l.board));
     m_boardFree[size_t(s.line)] = EndByteNs(at, LineTimeNs(bytes.size(), l.baud), m_boardFree[size_t(s.line)]);
   }
   due += shift;

@@ -114,7 +114,8 @@ class CPlaybackEngine : public QObject {
   void SelectNext(int line);
   int NextLine() const;
   // Channels playback must leave alone (true: not sent); all sent by default.
-  void SetChannelMask(const ChannelFlags& skip);
+  // `boards`: those of boards 2, 3, ... in order (none: every one sent).
+  void SetChannelMask(const ChannelFlags& skip, const std::vector<ChannelFlags>& boards = {});
   // Loops from the next row on (kept across starts until set again); while
   // it holds, playing once does not end playback.
   void SetLoop(const PlayLoop& loop);
@@ -218,6 +219,7 @@ class CPlaybackEngine : public QObject {
   int m_next = -1;
   int m_nextSub = 0;  // the sub-move of line m_next sent next
   ChannelFlags m_skip{};
+  std::vector<ChannelFlags> m_skipBoards;  // boards 2, 3, ...
   PlaybackOptions m_options;
   qint64 m_startNs = 0;  // steady clock at Start
   // Music: the toggle still due, and the watch of its position.

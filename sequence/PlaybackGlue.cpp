@@ -131,10 +131,10 @@ void CPlayback::Prime() {
   m_session.onRowWritten = onRowWritten;
 }
 
-void CPlayback::PlayUnder(int line, const ChannelFlags& skip) {
+void CPlayback::PlayUnder(int line, const ChannelFlags& skip, const std::vector<ChannelFlags>& boards) {
   if (m_session.IsPlaying()) End();
   Prime();
-  m_session.PlayUnder(line, skip);
+  m_session.PlayUnder(line, skip, boards);
 }
 
 void CPlayback::StopUnder() { m_session.StopUnder(); }

@@ -54,8 +54,9 @@ class CPlayback : public QObject, private CPlayHost {
   // A recording pass: the rows from `line` on, played once, every channel
   // `skip` marks left to the recorder. The window shows nothing of it (the
   // sliders are the recorder's inputs) and the music is the recorder's.
-  // Automatic playback running is stopped first.
-  void PlayUnder(int line, const ChannelFlags& skip);
+  // Automatic playback running is stopped first. `boards`: the channels of
+  // boards 2, 3, ... left to the recorder.
+  void PlayUnder(int line, const ChannelFlags& skip, const std::vector<ChannelFlags>& boards = {});
   void StopUnder();
   // 急停 (play/PlaySession.h): automatic playback is stopped as 停止 stops it first.
   QByteArray EmergencyStop();

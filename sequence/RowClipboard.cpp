@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString FieldName(int field) {
@@ -30,6 +32,7 @@ QString RowsToText(const std::vector<MotionRecord>& rows) {
   for (const MotionRecord& r : rows) {
     text += QString::number(r.stepTime);
     for (int p : r.positions) text += u'\t' + QString::number(p);
+    for (int p : r.extra) text += u'\t' + QString::number(p);
     text += u'\n';
   }
   return text;
@@ -48,19 +51,23 @@ ParsedRows RowsFromText(const QString& text) {
     if (line.endsWith(u'\r')) line.chop(1);
     if (line.trimmed().isEmpty()) continue;
     const QStringList fields = line.split(u'\t');
-    if (fields.size() != 17) return fail(Str::T(Str::kPasteFieldCount).arg(n + 1).arg(fields.size()));
+    const int extra = int(fields.size()) - 17;
+    if (extra < 0 || extra % 16 != 0 || extra > kLastExtraChannel - 16)
+      return fail(Str::T(Str::kPasteFieldCount).arg(n + 1).arg(fields.size()));
     MotionRecord r;
-    for (int f = 0; f < 17; ++f) {
+    for (int f = 0; f < int(fields.size()); ++f) {
       const QString s = fields[f].trimmed();
       if (!IsInteger(s)) return fail(Str::T(Str::kPasteNotInteger).arg(n + 1).arg(FieldName(f), s));
-      const ColumnBounds b = SequenceColumnBounds(f == 0 ? kColStepTime : kColChannel1 + f - 1);
+      // Channels 17.. are stored as 通道1..通道16 are (smallint).
+      const ColumnBounds b = SequenceColumnBounds(f == 0 ? kColStepTime : kColChannel1 + std::min(f, 16) - 1);
       const qint64 lo = b.lower, hi = b.upper;
       bool ok = false;
       const qlonglong v = s.toLongLong(&ok);  // too many digits: not ok
       if (!ok || v < lo || v > hi)
         return fail(Str::T(Str::kPasteOutOfRange).arg(n + 1).arg(FieldName(f), s).arg(lo).arg(hi));
       if (f == 0) r.stepTime = int(v);
-      else r.positions[size_t(f - 1)] = int(v);
+      else if (f <= 16) r.positions[size_t(f - 1)] = int(v);
+      else r.extra.push_back(int(v));
     }
     out.rows.push_back(r);
   }
@@ -74,4 +81,13 @@ std::vector<MotionRecord> MirroredRows(std::vector<MotionRecord> rows, const Cha
     ApplyLinks(r.positions, r.extra, pairs);
   }
   return rows;
+}
+
+void FitExtraChannels(std::vector<MotionRecord>& rows, const std::vector<int>& centres) {
+  for (MotionRecord& r : rows) {
+    if (r.extra.empty()) continue;
+    const size_t had = r.extra.size();
+    r.extra.resize(centres.size());
+    for (size_t i = had; i < centres.size(); ++i) r.extra[i] = centres[i];
+  }
 }

@@ -1,7 +1,8 @@
 // Rows of the sequence as plain text, for the clipboard: one row a line, the
-// 17 values "时间", "通道1" .. "通道16" in decimal, separated by tabs, each
-// line ended by a line feed. Spreadsheets take such text as a block of cells
-// and give it back the same way.
+// 17 values "时间", "通道1" .. "通道16" in decimal, then a row's channels 17..
+// of boards 2.. when it carries them (16 more values a board), separated by
+// tabs, each line ended by a line feed. Spreadsheets take such text as a
+// block of cells and give it back the same way.
 #pragma once
 
 #include "sequence/SequenceDb.h"
@@ -17,12 +18,18 @@ QString RowsToText(const std::vector<MotionRecord>& rows);
 // the board cannot make of a row shows in the record list's marks. Line ends may be CR LF; blank lines
 // are skipped; spaces around a value are allowed. When any line is not such a
 // row, `rows` is empty and `why` names the first fault (its line number in
-// the text, counting from 1).
+// the text, counting from 1). A line of 17 + 16 k values (k = 1..7) gives
+// its row channels 17 .. 16 (k + 1) (MotionRecord::extra).
 struct ParsedRows {
   std::vector<MotionRecord> rows;
   QString why;
 };
 ParsedRows RowsFromText(const QString& text);
+// The pasted rows' channels 17.. as the open sequence's boards hold them
+// (`centres`: the 中位 of channels 17, 18, ...): extra channels of no board
+// there dropped, those a row lacks at their centres; a row that carries none
+// is left without (it holds the row before's, as a row another program adds).
+void FitExtraChannels(std::vector<MotionRecord>& rows, const std::vector<int>& centres);
 
 struct ChannelPairs;
 // The rows with every pose mirrored through the pairs and the linked channels

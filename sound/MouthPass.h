@@ -17,7 +17,7 @@
 #include <vector>
 
 struct MouthPass {
-  int channel = 0;         // wire index 0..15
+  int channel = 0;         // 0-based: 0..15 board 1, 16.. channels 17.. of boards 2..
   qint64 startMs = 0;      // media time of samples[0], 0 or later
   std::vector<double> samples;
 };
@@ -33,4 +33,5 @@ SampledPath PathOf(const MouthPass& pass);
 // (timeline/ChannelPath.h, the board at 125 before the first row): what the
 // timeline shows before the pass is applied. `rows` are not changed. Empty
 // when the pass changes nothing.
-std::vector<PathSegment> ProposedPath(const std::vector<MotionRecord>& rows, const MouthPass& pass);
+std::vector<PathSegment> ProposedPath(const std::vector<MotionRecord>& rows, const MouthPass& pass,
+                                      const std::vector<Ease>& eases = {});

@@ -44,8 +44,8 @@ CSoundDialog::CSoundDialog(CSoundHost& host, QWidget* parent) : QDialog(parent),
   const VoiceMouth::Options d;
   m_channel = new QComboBox(this);
   const auto channels = m_host.Channels();
-  for (int k = 0; k < kChannelCount; ++k)
-    m_channel->addItem(Str::T(Str::kMouthChannelItem).arg(k + 1).arg(channels[size_t(k)].name));
+  for (size_t k = 0; k < channels.size(); ++k)
+    m_channel->addItem(Str::T(Str::kMouthChannelItem).arg(k + 1).arg(channels[k].name));
   m_channel->setAccessibleName(Str::T(Str::kMouthChannelName));
   m_closed = Spin(this, 0, kMaxWirePosition, d.closed, nullptr, Str::kMouthClosedName, Str::kMouthClosedTip);
   m_open = Spin(this, 0, kMaxWirePosition, d.open, nullptr, Str::kMouthOpenName, Str::kMouthOpenTip);

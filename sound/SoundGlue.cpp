@@ -6,6 +6,9 @@
 #include "app/PelmoraDlg.h"
 #include "sequence/EditGlue.h"
 
+#include "app/WindowBoards.h"
+#include "config/BoardConfig.h"
+#include "config/ChannelConfig.h"
 #include "config/IniFile.h"
 #include "res/StringsSound.h"
 #include "sequence/EditHistory.h"
@@ -30,10 +33,19 @@ class CDialogSoundHost : public CSoundHost {
 
   QString MediaPath() override { return m_dlg.m_bMediaOpened ? m_dlg.m_strMediaPath : QString(); }
   QString ConfigPath() override { return m_dlg.m_strConfigPath; }
-  std::array<ChannelConfig, kChannelCount> Channels() override {
+  std::vector<ChannelConfig> Channels() override {
     CIniFile ini;
     ini.SetFileName(m_dlg.m_strConfigPath);
-    return ReadAllChannelConfigs(ini).channels;
+    const auto board1 = ReadAllChannelConfigs(ini).channels;
+    std::vector<ChannelConfig> all(board1.begin(), board1.end());
+    if (!m_dlg.m_otherBoards->Any()) return all;
+    const BoardSettings& boards = m_dlg.m_otherBoards->Settings();
+    for (int k = 2; k <= boards.HighestBoard(); ++k)
+      for (int c = 0; c < kChannelCount; ++c) {
+        const BoardConfig* b = boards.Board(k);
+        all.push_back(b ? b->channels[size_t(c)] : DefaultChannelConfig(kChannelCount * (k - 1) + c + 1));
+      }
+    return all;
   }
   // The selected row's block: from the end of the rows before it, as long as
   // playback holds it ((T div 20) x 20 ms).
@@ -52,14 +64,9 @@ class CDialogSoundHost : public CSoundHost {
   // other channels keep their path), written as one step of 撤销/重做.
   QString ApplyPass(const MouthPass& pass) override {
     if (!m_sequence.IsOpen()) return Str::T(Str::kMouthNoSequence);
-    std::vector<MotionRecord> rows;
-    for (int i = 0, n = m_sequence.RowCount(); i < n; ++i) {
-      GoToRow(i);
-      rows.push_back(ReadRecord());
-    }
-    const PassMerge merge = MergePass(rows, PathOf(pass));
+    const PassMerge merge = MergePass(m_sequence.Records(), PathOf(pass), {}, m_sequence.Eases());
     if (merge.rows.empty()) return Str::T(Str::kMouthNothing);
-    m_dlg.Dispatch([&] { m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().Replace(merge.first, merge.count, merge.rows)); },
+    m_dlg.Dispatch([&] { m_dlg.m_edits->FollowRowChange(m_dlg.m_edits->History().Replace(merge.first, merge.count, merge.rows, merge.eases)); },
                    CPelmoraDlg::CmdSource::Other);
     return {};
   }
@@ -70,9 +77,7 @@ class CDialogSoundHost : public CSoundHost {
       lanes->SetPreview(-1, {});
       return;
     }
-    std::vector<MotionRecord> rows;
-    for (const TimelineRow& r : ReadTimelineRows(m_sequence.Rows())) rows.push_back({r.stepTime, r.totalTime, r.pose});
-    lanes->SetPreview(pass->channel, ProposedPath(rows, *pass));
+    lanes->SetPreview(pass->channel, ProposedPath(m_sequence.Records(), *pass, m_sequence.Eases()));
   }
 
  private:

@@ -12,13 +12,15 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class CSoundHost {
  public:
   virtual ~CSoundHost() = default;
   virtual QString MediaPath() = 0;  // the chosen medium, empty when none
   virtual QString ConfigPath() = 0;
-  virtual std::array<ChannelConfig, kChannelCount> Channels() = 0;
+  // Every channel of the boards there: board 1's 16, then 17, 18, ... (16 a board).
+  virtual std::vector<ChannelConfig> Channels() = 0;
   // The span (media ms, from..to) of the timeline's selected block, if any.
   virtual std::optional<std::pair<qint64, qint64>> SelectionSpan() = 0;
   // Puts a found grid into the timeline's beat grid, editable there as a typed one.

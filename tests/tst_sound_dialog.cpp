@@ -21,6 +21,8 @@
 #include "support/Resident.h"
 #include "support/Files.h"
 #include "support/SequenceFile.h"
+#include "support/SequenceRows.h"
+#include "config/ChannelConfig.h"
 #include "support/ShownTexts.h"
 #include "support/SoundMedia.h"
 #include "support/TimelineWindow.h"
@@ -37,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -175,6 +178,61 @@ class TestSoundDialog : public QObject {
     for (int t : ColumnValues(w.DbPath(), U("时间"))) QVERIFY(t >= 120 && t <= 5000);
     w.dlg->OnCommand(ID_EDIT_UNDO, Cmd::Button);
     QCOMPARE(ColumnValues(w.DbPath(), U("通道3")), before3);
+  }
+
+  // With a second board the mouth can be channel 20 (named 眉 in config.ini):
+  // its choice lists every board's channels by name, the pass lands in
+  // "ExtraChannels" (board 1's channels keep their poses) and one 撤销
+  // gives the file back.
+  void mouthOnAChannelOfBoard2() {
+    CSoundWindow w;
+    const QString medium = w.dir.filePath("voice.wav");
+    QVERIFY(MakeBursts(medium, 5000, {{1000, 1500}, {2500, 3000}}, -50));
+    const QString config = w.Path(QStringLiteral("config.ini"));
+    QVERIFY(WriteDefaultConfig(config));
+    // [板2]; [通道20] 名称=眉, 0..250, centre 125
+    WriteRaw(config, ReadRaw(config) + "[\xB0\xE5" "2]\r\n[\xCD\xA8\xB5\xC0" "20]\r\n\xC3\xFB\xB3\xC6=\xC3\xBC\r\n"
+                                       "\xD7\xEE\xD0\xA1\xBC\xAB\xCF\xDE=0\r\n\xD7\xEE\xB4\xF3\xBC\xAB\xCF\xDE=250\r\n"
+                                       "\xD6\xD0\xCE\xBB=125\r\n");
+    QVERIFY(w.Start());
+    w.ChooseMedium(medium);
+    const QStringList before = StoredRows(w.DbPath()) + ExtraChannelEntries(w.DbPath());
+    const QList<int> before1 = ColumnValues(w.DbPath(), U("通道1"));
+    int items = 0;
+    QString item20;
+    bool shown = false;
+    w.ui.onModal = [&](QDialog& d) {
+      auto* dialog = qobject_cast<CSoundDialog*>(&d);
+      if (!dialog) return 0;
+      items = dialog->ChannelBox()->count();
+      item20 = dialog->ChannelBox()->itemText(19);
+      dialog->ChannelBox()->setCurrentIndex(19);
+      if (dialog->ClosedBox()->value() != 125 || dialog->OpenBox()->value() != 250) return 0;
+      dialog->Preview();
+      if (!QTest::qWaitFor([&] { return dialog->ResultShown(); }, 20000)) return 0;
+      shown = dialog->PreviewView()->Pass().channel == 19 && HighestTarget(w.Lanes()->Preview().path) == 250;
+      return dialog->Apply() ? 1 : 0;
+    };
+    w.dlg->MenuAction(ID_SOUND_MOUTH)->trigger();
+    QCOMPARE(items, 32);
+    QCOMPARE(item20, Str::T(Str::kMouthChannelItem).arg(20).arg(U("眉")));
+    QVERIFY(shown);
+    const QStringList entries = ExtraChannelEntries(w.DbPath(), 125);
+    QVERIFY2(entries.filter(QStringLiteral(":20=250")).size() > 0, qPrintable(entries.join(u' ')));
+    QVERIFY2(entries.filter(QRegularExpression(QStringLiteral(":(1[7-9]|2[1-9]|3[0-2])="))).isEmpty(),
+             qPrintable(entries.join(u' ')));  // the other channels of board 2 stay at their centres
+    const QList<int> times = ColumnValues(w.DbPath(), U("时间"));
+    const QList<int> after1 = ColumnValues(w.DbPath(), U("通道1"));
+    qint64 end = 0;
+    int old = 0;
+    for (int i = 0; i < times.size(); ++i) {
+      end += times[i];
+      if (end % 1000 == 0) QCOMPARE(after1[i], before1[old++]);  // channel 1 at each old boundary as it was
+    }
+    QCOMPARE(old, 5);
+    for (int v : ColumnValues(w.DbPath(), U("通道3"))) QCOMPARE(v, 125);
+    w.dlg->OnCommand(ID_EDIT_UNDO, Cmd::Button);
+    QCOMPARE(StoredRows(w.DbPath()) + ExtraChannelEntries(w.DbPath()), before);
   }
 
   // The proposal shows in channel 3's lane, shown for it though the operator

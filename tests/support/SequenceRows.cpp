@@ -72,3 +72,17 @@ QStringList ExtraChannelEntries(const QString& path, int leaveOut) {
   sqlite3_close(db);
   return out;
 }
+
+QStringList RowEaseEntries(const QString& path) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  QStringList out;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT 行,缓动 FROM RowEase ORDER BY 行", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW)
+      out << QStringLiteral("%1:%2").arg(sqlite3_column_int(st, 0)).arg(sqlite3_column_int(st, 1));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}

@@ -18,3 +18,6 @@ QString SequenceFileSchema(const QString& path);
 // `leaveOut` (e.g. 125, the centre most channels stand at); empty when there
 // is no such table.
 QStringList ExtraChannelEntries(const QString& path, int leaveOut = -1);
+// The entries of "RowEase" as "row:ease", 行 the row's rowid, ordered by row;
+// empty when there is no such table.
+QStringList RowEaseEntries(const QString& path);
