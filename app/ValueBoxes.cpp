@@ -10,8 +10,11 @@
 #include "res/StringsLang.h"
 #include "res/Templates.h"
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTimer>
 #include <algorithm>
 
 std::optional<int> TypedPosition(const QString& text, int lo, int hi) {
@@ -24,10 +27,19 @@ CValueBoxes::CValueBoxes(CPelmoraDlg& dlg) : QObject(&dlg), m_dlg(dlg) {
   for (int k = 1; k <= 16; ++k) {
     QLineEdit* box = dlg.Edit(ChannelValueEditId(k));
     SetCaption(box, Str::kValueBoxMeaning, CaptionRole::AccessibleDescription);
+    box->installEventFilter(this);
     connect(box, &QLineEdit::editingFinished, this, [this, k] {
       m_dlg.Dispatch([this, k] { Commit(k); }, CPelmoraDlg::CmdSource::Other);
     });
   }
+}
+
+// A click into a box takes its whole number, as Tab does: what is typed then replaces it.
+bool CValueBoxes::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+    if (auto* box = qobject_cast<QLineEdit*>(watched))
+      QTimer::singleShot(0, box, [box] { box->selectAll(); });  // after the click has placed the cursor
+  return false;
 }
 
 void CValueBoxes::Commit(int k) {

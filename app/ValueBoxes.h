@@ -2,7 +2,8 @@
 // leaving the box moves the slider there, held within the channel's limits
 // (the slider's range); with live control on, the board follows at the next
 // tick. A linked channel's box shows its derived value and takes nothing.
-// While the operator types, the transfers leave the box's text alone.
+// While the operator types, the transfers leave the box's text alone. A
+// click into a box selects its number, so that a typed one replaces it.
 // config.ini "[界面]" "滑竿向上增大=1" turns the channel sliders so that up is
 // a larger value; without it the lower limit stays at the top.
 #pragma once
@@ -23,6 +24,9 @@ class CValueBoxes : public QObject {
   explicit CValueBoxes(CPelmoraDlg& dlg);
   // Channel k's typed position to its slider (k = 1..16).
   void Commit(int k);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   CPelmoraDlg& m_dlg;

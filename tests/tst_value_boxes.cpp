@@ -97,6 +97,30 @@ class TestValueBoxes : public QObject {
     QVERIFY(w.ui.messages.isEmpty());
   }
 
+  // A click into a box and a typed number: the number replaces the one shown
+  // (not 125 with 60 after it), the slider and the board follow.
+  void clickedBoxTakesTheTypedNumber() {
+    CBoardTap tap;
+    CTestWindow w;
+    w.options.portDevice = tap.pty.SlavePath();
+    WriteConfig(w.Path(QStringLiteral("config.ini")));
+    QVERIFY(w.Start());
+    w.dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.dlg.get()));
+    w.dlg->OnCommand(1003);  // live control on
+    Pump(40);
+    const int before = tap.Messages();
+    QLineEdit* box = Box(w, 4);
+    QCOMPARE(box->text(), QStringLiteral("125"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+    Pump(20);
+    QTest::keyClicks(box, QStringLiteral("60"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(w.dlg->m_sliderCh[3]->value(), 60);
+    QVERIFY(tap.WaitForMessages(before + 1, 2000));
+    QCOMPARE(tap.Bytes().right(4).toHex(' '), QByteArray("01 03 3c ff"));
+  }
+
   // With live control off the slider moves and nothing is sent; a text that
   // is no number gives the slider's value back.
   void typedValueWithLiveControlOff() {
