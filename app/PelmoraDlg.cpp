@@ -25,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QTimer>
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +140,10 @@ void CPelmoraDlg::OnInitDialog() {
         m_btnPlay->setEnabled(false);
       },
       CmdSource::Other);
+  // The song the sequence was made with is offered once the window runs, as a load offers it.
+  QTimer::singleShot(0, this, [this] {
+    Dispatch([this] { OfferSongOfSequence(); }, CmdSource::Other);
+  });
 }
 
 QWidget* CPelmoraDlg::GetDlgItem(int id) const {

@@ -139,6 +139,8 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   // What 载入 does once the file is chosen: opens it (a Jet file converted
   // first), the list and the title following, the history starting anew.
   void OpenSequenceAsLoaded(const QString& path);
+  // The song the open sequence names, offered (sequence/SongGlue.h) and opened on OK.
+  void OfferSongOfSequence();
   void OnSaveDatabaseAs();
   void OnAutoPlay();  // start or stop; the engine's thread does what timers 1 and 2 did
   void OnNext();

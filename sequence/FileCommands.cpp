@@ -33,6 +33,10 @@ void CPelmoraDlg::OnLoadDatabase() {
   OpenSequenceAsLoaded(path);
   KeepFolderOf(DialogFolder::kSequence, path);  // opened: the folder was used
   KeepRecentSequence(m_strConfigPath, path);
+  OfferSongOfSequence();
+}
+
+void CPelmoraDlg::OfferSongOfSequence() {
   const QString song = SongChosenToOpen(this, *m_sequence, m_bMediaOpened ? m_strMediaPath : QString());
   if (!song.isEmpty()) OpenMediaFile(song);
 }

@@ -4,7 +4,6 @@
 #include "app/UiSeam.h"
 #include "config/IniFile.h"
 #include "res/StringsCheck.h"
-#include "sequence/SongGlue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +36,5 @@ void OnOpenLastSequence(CPelmoraDlg& dlg) {
     return;
   }
   dlg.OpenSequenceAsLoaded(path);
-  const QString song = SongChosenToOpen(&dlg, *dlg.m_sequence, dlg.m_bMediaOpened ? dlg.m_strMediaPath : QString());
-  if (!song.isEmpty()) dlg.OpenMediaFile(song);
+  dlg.OfferSongOfSequence();
 }

@@ -100,6 +100,31 @@ class TestSequenceSong : public QObject {
     QCOMPARE(ReadSongTable(w.Path("copy.mdb")).path, first);  // neither answer changes the file
   }
 
+  // data.mdb, which a start opens, naming a song on disk: the song is offered
+  // once the window runs, as a load offers it; OK opens it.
+  void offeredAtStart_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("OK") << 1 << true;
+    QTest::newRow("Cancel") << 2 << false;
+  }
+  void offeredAtStart() {
+    QFETCH(int, answer);
+    QFETCH(bool, opened);
+    CTestWindow w;
+    const QString song = w.Path("dance song.wav");
+    WriteWav(song);
+    MakeNumberedSequence(w.Path("data.mdb"), 3);
+    ExecOnFile(w.Path("data.mdb"),
+               QString::fromUtf8("CREATE TABLE Song(路径 text); INSERT INTO Song VALUES('%1')").arg(song));
+    w.ui.boxAnswers = {answer};
+    QVERIFY(w.Start());
+    QTRY_COMPARE(w.ui.Texts().filter(QString::fromUtf8("一起做的")).size(), 1);
+    QCOMPARE(w.ui.messages.last().text, AskText(song));
+    QCOMPARE(w.dlg->m_strMediaPath == song, opened);
+    QCOMPARE(ReadSongTable(w.Path("data.mdb")).path, song);
+  }
+
   // A song that is gone, or the medium open already, is not offered.
   void notOfferedWhenGoneOrOpen() {
     CTestWindow w;
