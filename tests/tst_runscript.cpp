@@ -189,8 +189,8 @@ class TestRunScript : public QObject {
     QCOMPARE(boards.size(), 3);
     const QString one = boards[0].section(u' ', 1, 1);
     QCOMPARE(boards[0], QStringLiteral("--link ") + one);
-    QCOMPARE(boards[1], QStringLiteral("--link %1-2 --title 左臂").arg(one));
-    QCOMPARE(boards[2], QStringLiteral("--link %1-4 --title 板 4").arg(one));
+    QCOMPARE(boards[1], QStringLiteral("--link %1-2 --title 左臂 --stack 1").arg(one));
+    QCOMPARE(boards[2], QStringLiteral("--link %1-4 --title 板 4 --stack 3").arg(one));
     QCOMPARE(Lines(build.filePath("program.args")),
              QStringList({"--port", one, "--board", "2=" + one + "-2", "--board", "4=" + one + "-4"}) + args);
     QCOMPARE(Lines(build.filePath("program.link")), QStringList({"linked 2", "linked 4"}));

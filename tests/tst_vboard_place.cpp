@@ -67,6 +67,45 @@ class TestVboardPlace : public QObject {
     QVERIFY2(avail.contains(timeline), qPrintable(Text(timeline)));
     if (room) QVERIFY2(!timeline.intersects(frame), qPrintable(Text(timeline) + " over " + Text(frame)));
   }
+
+  // Several boards' windows (./run.sh starts one for each board): the second
+  // one title bar lower, so both titles show; each name keeps its own place.
+  void severalBoardsEachShowTheirTitle() {
+    QScreen* s = QGuiApplication::screens().first();
+    const QRect avail = s->availableGeometry();
+    qint64 now = 0;
+    CBoardSession session([&now] { return now; });
+    CBoardWindow first(session), second(session);
+    for (CBoardWindow* b : {&first, &second}) b->setScreen(s);
+    PlaceBoardWindow(first);
+    PlaceBoardWindow(second, QString::fromUtf8("左臂"), 1);
+    first.show();
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    const QRect a = first.frameGeometry(), b = second.frameGeometry();
+    QVERIFY2(avail.contains(a) && avail.contains(b), qPrintable(Text(a) + " " + Text(b)));
+    QVERIFY2(b.top() >= a.top() + 20, qPrintable(Text(a) + " then " + Text(b)));
+
+    // Moved, kept, and placed again at the next start: each where it was
+    // left (not a title bar lower), each name its own place.
+    second.move(avail.topLeft() + QPoint(40, 30));
+    const QRect moved = second.frameGeometry();
+    KeepBoardPlace(second, QString::fromUtf8("左臂"));
+    KeepBoardPlace(first);
+    for (int start = 0; start < 2; ++start) {
+      CBoardWindow again(session), firstAgain(session);
+      for (CBoardWindow* w : {&again, &firstAgain}) w->setScreen(s);
+      PlaceBoardWindow(again, QString::fromUtf8("左臂"), 1);
+      PlaceBoardWindow(firstAgain);
+      again.show();
+      firstAgain.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&again));
+      QCOMPARE(again.frameGeometry().topLeft(), moved.topLeft());
+      QCOMPARE(firstAgain.frameGeometry().topLeft(), a.topLeft());
+      KeepBoardPlace(again, QString::fromUtf8("左臂"));
+      KeepBoardPlace(firstAgain);
+    }
+  }
 };
 
 // The offscreen platform is given the two screens, and the board a settings

@@ -134,7 +134,7 @@ fi
 for e in ${extra[@]+"${extra[@]}"}; do
   k="${e%%$'\t'*}"
   link="$linkdir/pelmora-vboard-$$-$k"
-  start_board "$link" --title "${e#*$'\t'}" ${board_args[@]+"${board_args[@]}"}
+  start_board "$link" --title "${e#*$'\t'}" --stack "$((k - 1))" ${board_args[@]+"${board_args[@]}"}
   program_args+=(--board "$k=$link")
 done
 status=0

@@ -163,10 +163,10 @@ int RunWindow(const VboardOptions& options) {
     result = file.binRead ? PlayResult(file) : 2;
   }
   if (!options.title.isEmpty()) window.setWindowTitle(VboardWindowTitle(options.title));
-  PlaceBoardWindow(window);
+  PlaceBoardWindow(window, options.title, options.stack);
   window.show();
   const int code = QApplication::exec();
-  KeepBoardPlace(window);
+  KeepBoardPlace(window, options.title);
   session.FinishLine();
   port.Close();
   return code ? code : result;

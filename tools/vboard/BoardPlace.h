@@ -4,7 +4,14 @@
 // the main window and the timeline share one laptop screen.
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
-void PlaceBoardWindow(QWidget& window);
-void KeepBoardPlace(const QWidget& window);
+//
+// A board named by --title keeps a place of its own (the first board, with
+// no name, the one it always kept); the `stack`th of several boards' windows
+// without a kept place goes that many title bars below the planned place.
+
+void PlaceBoardWindow(QWidget& window, const QString& title = {}, int stack = 0);
+void KeepBoardPlace(const QWidget& window, const QString& title = {});

@@ -21,6 +21,10 @@ void Declare(QCommandLineParser& p) {
   p.addOption({QStringLiteral("title"),
                QStringLiteral("Name the window <name> (the board it stands for, beside the others)."),
                QStringLiteral("name")});
+  p.addOption({QStringLiteral("stack"),
+               QStringLiteral("The <n>th (0 to 7) of several boards' windows: placed n title bars below the "
+                              "first's, so that each title shows."),
+               QStringLiteral("n")});
   p.addOption({QStringLiteral("line-rate"),
                QStringLiteral("Take bytes no faster than a line at <baud> carries them (10 bits a byte) and log "
                               "each message when its last byte would arrive; off takes them as they come. "
@@ -50,6 +54,15 @@ bool ParseVboardOptions(const QStringList& arguments, VboardOptions& options, QS
   options.play = p.value(QStringLiteral("play"));
   options.once = p.isSet(QStringLiteral("once"));
   options.title = p.value(QStringLiteral("title")).trimmed();
+  if (p.isSet(QStringLiteral("stack"))) {
+    bool ok = false;
+    const int n = p.value(QStringLiteral("stack")).trimmed().toInt(&ok);
+    if (!ok || n < 0 || n > 7) {
+      if (error) *error = QStringLiteral("--stack takes 0 to 7, not \"%1\"").arg(p.value(QStringLiteral("stack")));
+      return false;
+    }
+    options.stack = n;
+  }
   options.help = p.isSet(QStringLiteral("help")) || p.isSet(QStringLiteral("help-all"));
   if (p.isSet(QStringLiteral("line-rate"))) {
     const QString rate = p.value(QStringLiteral("line-rate")).trimmed();

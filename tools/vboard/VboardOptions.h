@@ -10,6 +10,9 @@ struct VboardOptions {
   QString play;  // --play FILE: a data_H.bin to play
   bool once = false;  // --once: play the file one time, not in a loop
   QString title;      // --title NAME: the window's name (which board it stands for)
+  // --stack N (0..7): one of several boards' windows, placed N title bars
+  // below the first's so that every title shows; each name keeps its place.
+  int stack = 0;
   // --line-rate BAUD|off: the line is modelled at this rate (bytes arrive no
   // faster, a message counts when its end byte has arrived); 0 (off): bytes
   // are taken as they come.
