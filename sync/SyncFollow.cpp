@@ -84,16 +84,19 @@ void CSyncFollow::SyncStop(const QString& file) {
   m_clock->Reset();
 }
 
-RemoteStatus::Sync CSyncFollow::Status() const {
+RemoteStatus::Sync SyncStatusOf(const CSyncListener& listener, const CSlewClock& clock) {
   RemoteStatus::Sync s;
-  if (!m_listener) return s;
-  const SyncCounts counts = m_listener->Counts();
-  s.following = m_listener->LastSender();
-  const qint64 heard = m_listener->LastTakenNs();
+  const SyncCounts counts = listener.Counts();
+  s.following = listener.LastSender();
+  const qint64 heard = listener.LastTakenNs();
   s.lastPacketAgeMs = heard < 0 ? -1 : (SteadyNs() - heard) / PlaySchedule::kNsPerMs;
-  s.offsetMs = double(m_clock->LastDifferenceNs()) / 1e6;
-  s.slewing = m_clock->Slewing();
+  s.offsetMs = double(clock.LastDifferenceNs()) / 1e6;
+  s.slewing = clock.Slewing();
   s.taken = counts.taken;
   s.dropped = counts.Dropped();
   return s;
+}
+
+RemoteStatus::Sync CSyncFollow::Status() const {
+  return m_listener ? SyncStatusOf(*m_listener, *m_clock) : RemoteStatus::Sync{};
 }

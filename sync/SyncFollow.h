@@ -86,6 +86,8 @@ class CSyncFollow : public QObject, public CSyncFollower {
   QString m_file;
 };
 
+// Whom `listener` follows, its last packet's age, `clock`'s offset, slewing or in step, the counts.
+RemoteStatus::Sync SyncStatusOf(const CSyncListener& listener, const CSlewClock& clock);
 // The first of `rows` at or after `placeNs`; rows.size() when none is.
 int LineAtPlace(const std::vector<PlayRow>& rows, qint64 placeNs);
 // Where `line` starts: the rows before it laid end to end.
