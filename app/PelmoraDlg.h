@@ -185,6 +185,7 @@ class CPelmoraDlg : public QDialog, public CRemoteWindowHost {
   qint64 RemoteMediaMs() override;
   QString RemoteFileName() override;
   std::vector<RemoteStatus::Board> RemoteBoards() override;
+  std::optional<RemoteStatus::Sync> RemoteSync() override;
 
   // ---- Media (media/) -------------------------------------------------------
   enum MediaStatusItem { MCI_STATUS_LENGTH = 1, MCI_STATUS_POSITION = 2 };

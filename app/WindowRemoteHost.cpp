@@ -5,6 +5,7 @@
 #include "res/Templates.h"
 #include "sequence/PlaybackGlue.h"
 #include "sequence/RecordList.h"
+#include "sync/WindowSync.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -38,6 +39,11 @@ void CPelmoraDlg::RemoteEmergencyStop() {
 }
 
 std::vector<RemoteStatus::Board> CPelmoraDlg::RemoteBoards() { return m_otherBoards->Status(*m_comm); }
+
+std::optional<RemoteStatus::Sync> CPelmoraDlg::RemoteSync() {
+  const CWindowSync* sync = FindWindowSync(*this);
+  return sync ? sync->RemoteSync() : std::nullopt;
+}
 
 bool CPelmoraDlg::RemoteEmergencyStopped() { return m_playback->EmergencyStopped(); }
 

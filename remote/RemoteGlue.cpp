@@ -38,6 +38,7 @@ RemoteStatus CWindowRemoteTarget::Status() {
   s.mediaMs = m_window.RemoteMediaMs();
   s.file = m_window.RemoteFileName();
   s.boards = m_window.RemoteBoards();
+  s.sync = m_window.RemoteSync();
   return s;
 }
 

@@ -35,4 +35,6 @@ class CRemoteWindowHost {
   virtual QString RemoteFileName() = 0;
   // The boards, board 1 first, when there are boards beyond board 1 (else none).
   virtual std::vector<RemoteStatus::Board> RemoteBoards() { return {}; }
+  // While the window follows a MultiSync master (演出 → 同步…): whom, how well; none otherwise.
+  virtual std::optional<RemoteStatus::Sync> RemoteSync() { return std::nullopt; }
 };

@@ -238,7 +238,7 @@ void CHeadlessPlayer::RowPlayed(int line, const Pose&, int, int next) {
 void CHeadlessPlayer::PlayEnded() {
   m_session->Stop();
   LeadStop();
-  if (!m_remote && !m_syncListener && !m_ltc) Quit(0);
+  if (!m_remote && !m_follow) Quit(0);
 }
 
 // ---- The remote control ------------------------------------------------------

@@ -25,7 +25,7 @@
 #include "remote/RemoteTarget.h"
 #include "sequence/PlaybackEngine.h"
 #include "sequence/SequenceDocument.h"
-#include "sync/SyncListener.h"
+#include "sync/SyncFollow.h"
 #include "sync/SyncOptions.h"
 
 #include <QObject>
@@ -41,7 +41,6 @@ class CPlaySession;
 class CPortWatch;
 class CShowBoards;
 class CRemoteControl;
-class CSlewClock;
 class CSyncSender;
 class CLtcSource;
 class QTimer;
@@ -56,7 +55,7 @@ struct HeadlessSetup {
   std::function<std::unique_ptr<CMediaService>()> mediaFactory;
 };
 
-class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost, private CSyncFollower {
+class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost, private CFollowedPlayer {
   Q_OBJECT
  public:
   explicit CHeadlessPlayer(HeadlessSetup setup, QObject* parent = nullptr);
@@ -107,13 +106,14 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost,
   // Following a master (show/HeadlessSync.cpp): the file waits for its start.
   QString StartFollowing();
   QString StartChasing();  // --ltc
-  void MakeClock();
-  void SyncOpen(const QString& file) override;
-  void SyncStart(const QString& file, qint64 placeNs, qint64 atNs) override;
-  void SyncAt(const QString& file, qint64 placeNs, qint64 atNs) override;
-  void SyncStop(const QString& file) override;
-  bool LoadForSync(const QString& file);
-  void FollowFrom(qint64 placeNs);
+  void MakeFollower();
+  bool HoldFile(const QString& file) override;
+  std::vector<PlayRow> HeldRows() override { return m_rows; }
+  bool PlaysHeld() override;
+  void PrepareHeld() override;
+  void PlayHeld(int line) override;
+  void HaltHeld() override;
+  void MasterStopped() override;
   // Leading other players (--sync-master).
   void StartLeading();
   void LeadFrom(int line);
@@ -138,8 +138,7 @@ class CHeadlessPlayer : public QObject, public CRemoteTarget, private CPlayHost,
   Pose m_home{};        // the home pose, for --home-on-exit
   int m_homeMs = 0;     // the home move's duration
   QString m_openFile;  // the sequence whose rows are held
-  std::unique_ptr<CSlewClock> m_syncClock;
-  CSyncListener* m_syncListener = nullptr;
+  CSyncFollow* m_follow = nullptr;  // --sync-remote, --ltc
   std::unique_ptr<CSyncSender> m_syncSender;
   CLtcSource* m_ltc = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "common/QuitSignals.h"
 #include "lang/Language.h"
 #include "showlist/ShowHost.h"
+#include "sync/SyncOptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -50,6 +51,7 @@ int RunShowCommand(int argc, char** argv) {
                     QStringLiteral("With --show: the schedule's clock reads a local time (ISO 8601) from this file "
                                    "and runs on from when it changed, to try a schedule."),
                     QStringLiteral("FILE")});
+  AddSyncOptions(parser);  // in step with other players
   if (!parser.parse(QCoreApplication::arguments())) return Usage(parser.errorText());
   if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
   if (!parser.positionalArguments().isEmpty())
@@ -59,6 +61,10 @@ int RunShowCommand(int argc, char** argv) {
   const QString usage = ReadShowOptions(parser, &show);
   if (!usage.isEmpty()) return Usage(usage);
   ShowHostSetup setup;
+  if (const QString why = ReadSyncOptions(parser, &setup.sync); !why.isEmpty()) return Usage(why);
+  if (setup.sync.Chasing()) return Usage(QStringLiteral("--ltc goes with --play"));
+  if (setup.sync.Following())
+    if (const QString why = SyncRefusal(show.remote.listen, show.remote.allow); !why.isEmpty()) return Usage(why);
   setup.showFile = QFileInfo(parser.value(QStringLiteral("show"))).absoluteFilePath();
   if (parser.value(QStringLiteral("show")).isEmpty()) return Usage(QStringLiteral("--show takes a show file"));
   setup.remote = show.remote;

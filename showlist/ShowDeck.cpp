@@ -10,6 +10,7 @@
 #include "sequence/EasedPlayRows.h"
 #include "sequence/SequenceDb.h"
 #include "show/ShowBoards.h"
+#include "sync/SyncFollow.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -70,6 +71,15 @@ bool CShowDeck::LoadRows(const QString& path, QString* why) {
   return true;
 }
 
+std::vector<PlayRow> CShowDeck::RowsOf(const QString& sequence) {
+  if (m_playing && sequence == m_item.sequence) return m_rows;
+  const std::vector<PlayRow> playing = m_rows;  // the rows playing stay as they are
+  QString why;
+  std::vector<PlayRow> rows = LoadRows(sequence, &why) ? m_rows : std::vector<PlayRow>{};
+  m_rows = playing;
+  return rows;
+}
+
 bool CShowDeck::OpenMusic(const QString& path, QString* why) {
   CloseMusic();
   if (path.isEmpty()) return true;
@@ -87,23 +97,81 @@ bool CShowDeck::OpenMusic(const QString& path, QString* why) {
 
 void CShowDeck::CloseMusic() { m_music.Close(); }
 
+void CShowDeck::FollowNext(int line, CPlayClock* clock) {
+  m_followLine = line;
+  m_followClock = line < 0 ? nullptr : clock;
+}
+
 bool CShowDeck::Play(const ShowItem& item, bool loop, QString* why) {
+  const bool follow = m_followLine >= 0;
+  const int line = follow ? m_followLine : 0;
+  m_followLine = -1;
+  const bool prepared = follow && !m_playing && m_prepared == item.sequence + u'\n' + item.media;
+  m_prepared.clear();
   Interrupt();
-  if (!LoadRows(item.sequence, why) || !OpenMusic(item.media, why)) return false;
-  m_session->SetPlaysOnce(!loop);
-  m_session->SetLineRate(m_setup.lineRate ? m_setup.lineRate() : 0);
+  if (!LoadRows(item.sequence, why) || (!prepared && !OpenMusic(item.media, why))) return false;
+  if (line >= int(m_rows.size())) {
+    *why = item.sequence;
+    return false;
+  }
+  m_session->Engine().SetClock(follow ? m_followClock : nullptr);
+  m_following = follow;
+  m_session->SetPlaysOnce(follow || !loop);
+  m_item = item;
   m_pass = 1;
   m_lastLine = -1;
   m_homeSent = false;
-  m_playing = m_session->Start(0);
+  m_playing = StartRows(line);
   if (!m_playing) *why = item.sequence;
   return m_playing;
 }
 
+bool CShowDeck::StartRows(int line) {
+  m_session->SetLineRate(m_setup.lineRate ? m_setup.lineRate() : 0);
+  if (onStarted) onStarted(m_item.sequence, m_item.media, PlaceOfLine(m_rows, line));
+  const bool started = m_session->Start(line);
+  if (!started && onStopped) onStopped();
+  return started;
+}
+
+void CShowDeck::StopRows() {
+  m_session->Stop();
+  if (onStopped) onStopped();
+}
+
+void CShowDeck::Prepare(const ShowItem& item, CPlayClock* clock) {
+  if (m_playing) return;
+  QString why;
+  if (!LoadRows(item.sequence, &why) || !OpenMusic(item.media, &why)) return;
+  m_session->Engine().SetClock(clock);
+  m_session->Prepare(0);
+  m_prepared = item.sequence + u'\n' + item.media;
+}
+
+void CShowDeck::Halt() {
+  if (!Following()) return;
+  StopRows();
+  m_halted = true;
+}
+
+void CShowDeck::Resume(int line) {
+  if (!Following() || line < 0 || line >= int(m_rows.size())) return;
+  StopRows();
+  m_halted = false;
+  m_lastLine = -1;
+  if (!StartRows(line)) Finish();
+}
+
+void CShowDeck::EndFollowed() {
+  if (Following()) Finish();
+}
+
 void CShowDeck::Interrupt() {
   m_graceful->stop();
+  if (m_playing) StopRows();
   m_session->Stop();
   m_playing = false;
+  m_halted = false;
 }
 
 // The emergency stop's hold: the rows stop, then every board holds where it
@@ -113,12 +181,13 @@ void CShowDeck::EmergencyHold() { m_session->EmergencyStop(); }
 void CShowDeck::StopNow() {
   m_graceful->stop();
   EmergencyHold();
+  if (onStopped) onStopped();
   Finish();
 }
 
 void CShowDeck::StopGraceful() {
   if (!m_playing || m_graceful->isActive()) return;
-  m_session->Stop();  // a row not yet written is dropped
+  StopRows();  // a row not yet written is dropped
   const qint64 rest = m_lastLine < 0 ? 0 : qMax<qint64>(0, m_lastStepMs - m_sinceRow.elapsed());
   m_graceful->start(int(rest));
 }
@@ -128,9 +197,10 @@ void CShowDeck::EndAfterPass() {
 }
 
 void CShowDeck::Finish() {
-  m_session->Stop();
+  StopRows();
   const bool was = m_playing;
   m_playing = false;
+  m_halted = false;
   if (was && onEnded) onEnded();
 }
 

@@ -13,7 +13,10 @@
 //     and each board's line gets the hold (CPlaySession::EmergencyStop, on
 //     board 1 and every board line of the engine); nothing more follows it;
 //   - with boards 2..8 (show/ShowBoards.h), each row also goes to each of
-//     them, as pelmora --play plays a file.
+//     them, as pelmora --play plays a file;
+//   - following another player (FollowNext): the next item played plays
+//     once from the line given, its rows and music on that player's clock;
+//     every other item plays on the deck's own, as without one.
 #pragma once
 
 #include "config/BoardConfig.h"
@@ -64,6 +67,27 @@ class CShowDeck : public QObject, public CItemDeck, private CPlayHost {
   int Pass() const override { return m_playing ? m_pass : 0; }
 
   CPlaySession& Session() { return *m_session; }
+
+  // Following another player: the next Play plays from `line` on `clock`
+  // (-1: on its own clock again).
+  void FollowNext(int line, CPlayClock* clock);
+  // Whether the item playing follows a clock (it may be halted).
+  bool Following() const { return m_playing && m_following; }
+  // The rows of `sequence` as its item plays them; none when it cannot be read.
+  std::vector<PlayRow> RowsOf(const QString& sequence);
+  // A start of `item` on `clock` is coming: its lead-in and music readied now (not while one plays).
+  void Prepare(const ShowItem& item, CPlayClock* clock);
+  // The item following stops at once but stays the one playing, until
+  // Resume plays it from `line` or EndFollowed ends it as its end does.
+  void Halt();
+  bool Halted() const { return m_halted; }
+  void Resume(int line);
+  void EndFollowed();
+
+  // Leading other players: a start (the sequence, its music, the place) as
+  // an item's rows start, a stop as they stop; the rows written.
+  std::function<void(const QString& sequence, const QString& media, qint64 placeNs)> onStarted;
+  std::function<void()> onStopped;
   // The music's position while it plays, ms; 0 otherwise.
   qint64 MusicMs() const;
   // Whether playback has stopped with every row written (a quit may end the run).
@@ -75,6 +99,8 @@ class CShowDeck : public QObject, public CItemDeck, private CPlayHost {
   void CloseMusic();
   void EmergencyHold();
   void Finish();
+  void StopRows();  // the session stopped, the players led told
+  bool StartRows(int line);
 
   std::vector<PlayRow> PlayRows() override { return m_rows; }
   PlayerNow Player() override { return m_music.Now(); }
@@ -101,4 +127,10 @@ class CShowDeck : public QObject, public CItemDeck, private CPlayHost {
   QElapsedTimer m_sinceRow;  // since the row being played went out
   QTimer* m_graceful;        // the row's rest, then the home move
   bool m_homeSent = false;
+  int m_followLine = -1;  // the next Play's line on m_followClock; -1: none
+  CPlayClock* m_followClock = nullptr;
+  bool m_following = false;
+  bool m_halted = false;
+  QString m_prepared;  // the item's sequence and music readied by Prepare
+  ShowItem m_item;     // the item playing
 };

@@ -16,6 +16,7 @@
 #include "safety/SafetySettings.h"
 #include "show/ShowBoards.h"
 #include "showlist/ShowDeck.h"
+#include "sync/SyncSender.h"
 #include "timeline/TimelineSettings.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,10 @@ int CShowHost::Start() {
       return 2;
     }
   }
+  if (const QString refused = StartSync(); !refused.isEmpty()) {
+    Say(refused);
+    return 2;
+  }
   const ::Show& show = m_runner->CurrentShow();
   Say(Str::T(Str::kShowListStarted)
           .arg(m_setup.showFile)
@@ -132,7 +137,7 @@ int CShowHost::OpenPort() {
 }
 
 void CShowHost::Reload() {
-  if (m_runner) m_runner->Reload(ReadShowFile(m_setup.showFile));
+  if (m_runner && m_runner->Reload(ReadShowFile(m_setup.showFile)) && m_follow) m_follow->SetFiles(ItemFiles());
 }
 
 void CShowHost::Terminate() {
@@ -176,6 +181,7 @@ RemoteStatus CShowHost::Status() {
   s.file = m_runner->Status().playing;
   s.estop = m_deck->Session().EmergencyStopped();
   s.boards = m_boards->Status(m_boardSettings, *m_comm);
+  if (m_follow) s.sync = m_follow->Status();
   return s;
 }
 

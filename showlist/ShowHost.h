@@ -6,6 +6,9 @@
 // well as play (the first item) and stop (the graceful stop). SIGHUP reads
 // the show file again; SIGTERM ends the run between two messages, or with
 // --stop-on-term stops the show gracefully first.
+// In step with other players (showlist/ShowSync.cpp): --sync-remote follows
+// a master, its file names meaning the items whose sequences have them;
+// --sync-master leads players with each item played.
 #pragma once
 
 #include "config/BoardConfig.h"
@@ -13,6 +16,8 @@
 #include "remote/RemoteTarget.h"
 #include "remote/ShowTarget.h"
 #include "showlist/ShowRunner.h"
+#include "sync/SyncFollow.h"
+#include "sync/SyncOptions.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -27,6 +32,7 @@ class CMSComm;
 class CRemoteControl;
 class CShowBoards;
 class CShowDeck;
+class CSyncSender;
 class QTimer;
 
 struct ShowHostSetup {
@@ -40,10 +46,11 @@ struct ShowHostSetup {
   // A file holding a local time (ISO 8601): the show's clock reads it and
   // runs on from when it changed. Empty: the system's clock.
   QString clockFile;
+  SyncOptions sync;  // --sync-remote, --sync-map, --sync-offset, --sync-master, --sync-step
   std::function<std::unique_ptr<CMediaService>()> mediaFactory;
 };
 
-class CShowHost : public QObject, public CRemoteTarget, public CShowTarget {
+class CShowHost : public QObject, public CRemoteTarget, public CShowTarget, private CFollowedPlayer {
   Q_OBJECT
  public:
   explicit CShowHost(ShowHostSetup setup, QObject* parent = nullptr);
@@ -72,6 +79,18 @@ class CShowHost : public QObject, public CRemoteTarget, public CShowTarget {
   QDateTime Now();
   void Say(const QString& text) const;
 
+  // In step with other players (showlist/ShowSync.cpp).
+  QString StartSync();
+  CSyncFiles ItemFiles() const;
+  const ShowItem* HeldItem() const;
+  bool HoldFile(const QString& file) override;
+  std::vector<PlayRow> HeldRows() override;
+  bool PlaysHeld() override;
+  void PrepareHeld() override;
+  void PlayHeld(int line) override;
+  void HaltHeld() override;
+  void MasterStopped() override;
+
   ShowHostSetup m_setup;
   CMSComm* m_comm;
   std::unique_ptr<CBoardWriter> m_writer;
@@ -87,4 +106,7 @@ class CShowHost : public QObject, public CRemoteTarget, public CShowTarget {
   QByteArray m_clockText;  // the clock file as last read
   QDateTime m_clockBase;
   QElapsedTimer m_clockSince;
+  CSyncFollow* m_follow = nullptr;  // --sync-remote
+  QString m_heldFile;               // the sequence the master names
+  std::unique_ptr<CSyncSender> m_sender;  // --sync-master
 };

@@ -36,9 +36,22 @@ bool ReadSyncMap(const QString& text, QString* name, QString* file) {
 CSyncFiles::CSyncFiles(QString beside, QMap<QString, QString> mapped)
     : m_beside(std::move(beside)), m_mapped(std::move(mapped)) {}
 
+CSyncFiles CSyncFiles::Among(QStringList files, QMap<QString, QString> mapped) {
+  CSyncFiles f({}, std::move(mapped));
+  f.m_among = true;
+  f.m_files = std::move(files);
+  return f;
+}
+
 QString CSyncFiles::FileFor(const QString& name) const {
   const QString base = BaseOf(name);
   if (base.isEmpty()) return {};
+  if (m_among) {
+    const QString mapped = m_mapped.value(name, m_mapped.value(base));
+    for (const QString& f : m_files)
+      if (mapped.isEmpty() ? QFileInfo(f).completeBaseName() == base : QFileInfo(f) == QFileInfo(mapped)) return f;
+    return {};
+  }
   if (m_mapped.contains(name)) return m_mapped.value(name);
   if (m_mapped.contains(base)) return m_mapped.value(base);
   if (m_beside.isEmpty()) return {};

@@ -9,6 +9,7 @@
 #include "sync/LtcSource.h"
 #include "sync/SlewClock.h"
 #include "sync/SyncDlg.h"
+#include "sync/SyncFollow.h"
 #include "sync/SyncSender.h"
 
 #include <QFileInfo>
@@ -27,20 +28,6 @@ qint64 SteadyNs() {
       .count();
 }
 
-int LineAtPlace(const std::vector<PlayRow>& rows, qint64 placeNs) {
-  qint64 place = 0;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (place >= placeNs) return int(i);
-    place += PlaySchedule::RowSpacingNs(rows[i].stepTimeMs);
-  }
-  return int(rows.size());
-}
-
-qint64 PlaceOfLine(const std::vector<PlayRow>& rows, int line) {
-  qint64 place = 0;
-  for (int i = 0; i < line && i < int(rows.size()); ++i) place += PlaySchedule::RowSpacingNs(rows[size_t(i)].stepTimeMs);
-  return place;
-}
 }  // namespace
 
 CWindowSync::CWindowSync(CPelmoraDlg& dlg) : QObject(&dlg), m_dlg(dlg), m_clock(std::make_unique<CSlewClock>()) {}
@@ -194,10 +181,20 @@ QString CWindowSync::StatusText() const {
   return parts.isEmpty() ? Str::T(Str::kSyncStatusOff) : parts.join(Str::T(Str::kSyncStatusJoin));
 }
 
-CWindowSync& WindowSyncOf(CPelmoraDlg& dlg) {
+std::optional<RemoteStatus::Sync> CWindowSync::RemoteSync() const {
+  if (!m_listener) return std::nullopt;
+  return SyncStatusOf(*m_listener, *m_clock);
+}
+
+CWindowSync* FindWindowSync(CPelmoraDlg& dlg) {
   for (QObject* child : dlg.children())
-    if (auto* s = dynamic_cast<CWindowSync*>(child)) return *s;
-  return *new CWindowSync(dlg);
+    if (auto* s = dynamic_cast<CWindowSync*>(child)) return s;
+  return nullptr;
+}
+
+CWindowSync& WindowSyncOf(CPelmoraDlg& dlg) {
+  CWindowSync* s = FindWindowSync(dlg);
+  return s ? *s : *new CWindowSync(dlg);
 }
 
 void SetUpWindowSync(CPelmoraDlg& dlg) {

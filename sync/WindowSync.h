@@ -9,6 +9,7 @@
 // of the window, found by its type.
 #pragma once
 
+#include "remote/RemoteTarget.h"
 #include "sync/SyncListener.h"
 #include "sync/WindowSyncSettings.h"
 
@@ -34,6 +35,8 @@ class CWindowSync : public QObject, private CSyncFollower {
   // or in step; leading; timecode read.
   QString StatusText() const;
   quint16 ListeningPort() const;
+  // The remote's status while following (as --play's); none otherwise.
+  std::optional<RemoteStatus::Sync> RemoteSync() const;
 
  private:
   void SyncOpen(const QString& file) override;
@@ -56,6 +59,8 @@ class CWindowSync : public QObject, private CSyncFollower {
   QString m_mappedFor;  // the sequence the listener's names are mapped beside
 };
 
+// The window's one, null until made.
+CWindowSync* FindWindowSync(CPelmoraDlg& dlg);
 // The window's one, made at the first call.
 CWindowSync& WindowSyncOf(CPelmoraDlg& dlg);
 // Start-up: "[同步]" read; with nothing in it, nothing happens.

@@ -9,6 +9,8 @@
 // step they are); the master's stop stops it.
 // Leading: 自动播放 sends start, sync and stop, naming the open file.
 #include "config/IniFile.h"
+#include "remote/RemoteGlue.h"
+#include "remote/RemoteOptions.h"
 #include "res/StringsSync.h"
 #include "res/Templates.h"
 #include "support/BoardTap.h"
@@ -24,6 +26,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
@@ -65,6 +71,24 @@ bool WriteConfig(const QString& path, const QList<IniEdit>& edits) {
 // Runs the event loop until the steady clock reaches `steadyNs`, as the
 // window's own loop runs: woken at once by a datagram (QTest::qWait sleeps
 // 10 ms at a time between its rounds of events).
+quint16 FreeTcpPort() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  return s.serverPort();
+}
+
+// GET /api/status from the window's own listener with curl, the window's
+// event loop running meanwhile (it answers on this thread).
+QJsonObject CurlStatus(quint16 http) {
+  QProcess curl;
+  curl.start(QStringLiteral("curl"), {"-s", QStringLiteral("http://127.0.0.1:%1/api/status").arg(http)});
+  QEventLoop loop;
+  QObject::connect(&curl, &QProcess::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  if (curl.state() != QProcess::NotRunning) loop.exec();
+  return QJsonDocument::fromJson(curl.readAllStandardOutput()).object();
+}
+
 void WaitUntil(qint64 steadyNs) {
   const qint64 ms = (steadyNs - CBoardTap::SteadyNs()) / kMs;
   if (ms <= 0) return;
@@ -121,12 +145,16 @@ class TestSyncWindow : public QObject {
     CBoardTap tap(CBoardTap::SteadyNs, CBoardTap::Reader::RealTime);
     CTestWindow w;
     w.options.portDevice = tap.pty.SlavePath();
+    RemoteOptions listeners;
+    listeners.httpPort = FreeTcpPort();
+    const quint16 http = listeners.httpPort;
     WriteSyncRows(w.Path(QStringLiteral("data.mdb")), 300);
     const quint16 port = FreeUdpPort();
     QVERIFY(WriteConfig(w.Path(QStringLiteral("config.ini")),
                         {{QStringLiteral("同步"), QStringLiteral("跟随端口"), QString::number(port)}}));
     QVERIFY(w.Start());
     QVERIFY(w.ui.Texts().isEmpty());
+    QVERIFY(StartWindowRemote(*w.dlg, w.dlg.get(), listeners).isEmpty());
     WaitUntil(CBoardTap::SteadyNs() + 500 * kMs);
     const int before = tap.Messages();
     CTestMaster master(port, "data.fseq");
@@ -135,6 +163,7 @@ class TestSyncWindow : public QObject {
     WaitUntil(master.TimeOf(3000 * kMs));
     const QString status = WindowSyncOf(*w.dlg).StatusText();
     const bool playingMidway = w.dlg->m_playback->IsPlaying();
+    const QJsonObject remote = CurlStatus(http);
     WaitUntil(master.TimeOf(5300 * kMs));
     master.Join();
     QVERIFY(!w.dlg->m_playback->IsPlaying());  // the master's stop
@@ -142,6 +171,16 @@ class TestSyncWindow : public QObject {
     QVERIFY2(status.startsWith(Str::T(Str::kSyncStatusFollowing).left(2)) && status.contains(QStringLiteral("127.0.0.1")) &&
                  (status.contains(Str::T(Str::kSyncInStep)) || status.contains(Str::T(Str::kSyncSlewing))),
              qPrintable(status));
+    // The remote's status says the same as --play's: whom it follows, in step, what was taken.
+    const QJsonObject sync = remote.value(QStringLiteral("sync")).toObject();
+    QVERIFY2(remote.value(QStringLiteral("playing")).toBool(), qPrintable(QJsonDocument(remote).toJson()));
+    QCOMPARE(sync.value(QStringLiteral("following")).toString(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(sync.value(QStringLiteral("state")).toString(), QStringLiteral("in step"));
+    QVERIFY(std::abs(sync.value(QStringLiteral("offsetMs")).toDouble()) < 5);
+    const qint64 age = sync.value(QStringLiteral("lastPacketAgeMs")).toInteger(-1);
+    QVERIFY2(age >= 0 && age < 400, qPrintable(QString::number(age)));
+    QVERIFY(sync.value(QStringLiteral("taken")).toInteger() >= 10);
+    QCOMPARE(sync.value(QStringLiteral("dropped")).toInteger(), 0);
     const Followed f = Against(tap, master, 0, 0, before);
     QVERIFY2(f.rows.size() >= 249 && f.rows.size() <= 251, qPrintable(QString::number(f.rows.size())));
     for (int i = 0; i < 249; ++i) QCOMPARE(f.rows[i], i);
