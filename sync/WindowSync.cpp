@@ -18,32 +18,26 @@
 #include <chrono>
 
 namespace {
-// As show mode has them: a late join starts from the line the master reaches
-// this much after the packet, a first move comes this long after a start.
-constexpr qint64 kJoinLeadNs = 30 * PlaySchedule::kNsPerMs;
-constexpr qint64 kStartLeadNs = PlaySchedule::kFirstRowNs + 5 * PlaySchedule::kNsPerMs;
-
 qint64 SteadyNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
-
 }  // namespace
 
-CWindowSync::CWindowSync(CPelmoraDlg& dlg) : QObject(&dlg), m_dlg(dlg), m_clock(std::make_unique<CSlewClock>()) {}
+CWindowSync::CWindowSync(CPelmoraDlg& dlg) : QObject(&dlg), m_dlg(dlg) {}
 
 CWindowSync::~CWindowSync() { StopAll(); }
 
 void CWindowSync::StopAll() {
   CPlayback& pb = *m_dlg.m_playback;
-  if (m_listener || m_ltc) {
-    if (pb.Engine().Clock() == m_clock.get()) pb.Stop();
+  if (m_follow) {
+    if (pb.Engine().Clock() == &m_follow->Clock()) pb.Stop();
     UseClock(false);
   }
-  delete m_listener;
-  m_listener = nullptr;
-  delete m_ltc;
+  delete m_ltc;  // before the follower it tells
   m_ltc = nullptr;
+  delete m_follow;
+  m_follow = nullptr;
   if (m_sender) {
     m_sender->Stop();
     pb.onStarted = nullptr;
@@ -56,26 +50,25 @@ void CWindowSync::StopAll() {
 QString CWindowSync::Apply(const WindowSyncSettings& s) {
   StopAll();
   m_settings = s;
-  m_clock->Reset();
-  m_clock->SetOffsetNs(qint64(s.offsetMs) * PlaySchedule::kNsPerMs);
   const SyncOptions o = ToSyncOptions(s);
   QStringList why;
+  if (o.Following() || o.Chasing()) m_follow = new CSyncFollow(*this, qint64(s.offsetMs) * PlaySchedule::kNsPerMs, this);
   if (o.Following()) {
     m_mappedFor = m_dlg.m_strDbPath;
-    m_listener = new CSyncListener(*this, CSyncFiles(m_mappedFor, {}), this);
-    // Checked often: a sequence opened meanwhile is the one a master's names mean.
-    auto* remap = new QTimer(m_listener);
-    connect(remap, &QTimer::timeout, this, &CWindowSync::MapNames);
-    remap->start(250);
-    const QString refused = m_listener->Listen(QHostAddress::LocalHost, o.remotePort, {});
+    const QString refused = m_follow->Listen(QHostAddress::LocalHost, o.remotePort, {}, CSyncFiles(m_mappedFor, {}));
     if (!refused.isEmpty()) {
       why << refused;
-      delete m_listener;
-      m_listener = nullptr;
+      delete m_follow;  // a follower of nothing
+      m_follow = o.Chasing() ? new CSyncFollow(*this, qint64(s.offsetMs) * PlaySchedule::kNsPerMs, this) : nullptr;
+    } else {
+      // Checked often: a sequence opened meanwhile is the one a master's names mean.
+      auto* remap = new QTimer(m_follow);
+      connect(remap, &QTimer::timeout, this, &CWindowSync::MapNames);
+      remap->start(250);
     }
   }
   if (o.Chasing()) {
-    m_ltc = new CLtcSource(*this, m_dlg.m_strDbPath, o.ltc, this);
+    m_ltc = new CLtcSource(*m_follow, m_dlg.m_strDbPath, o.ltc, this);
     const QString refused = m_ltc->Start();
     if (!refused.isEmpty()) {
       why << refused;
@@ -97,7 +90,9 @@ QString CWindowSync::Apply(const WindowSyncSettings& s) {
   return why.join(QStringLiteral("; "));
 }
 
-quint16 CWindowSync::ListeningPort() const { return m_listener ? m_listener->Port() : 0; }
+quint16 CWindowSync::ListeningPort() const {
+  return m_follow && m_follow->Listener() ? m_follow->Listener()->Port() : 0;
+}
 
 // A start of the window's own (自动播放) while leading: the players led start with it.
 void CWindowSync::Lead(int line) {
@@ -109,9 +104,9 @@ void CWindowSync::Lead(int line) {
 
 // The master's names mean files beside the sequence the window has open now.
 void CWindowSync::MapNames() {
-  if (!m_listener || m_mappedFor == m_dlg.m_strDbPath) return;
+  if (!m_follow || m_mappedFor == m_dlg.m_strDbPath) return;
   m_mappedFor = m_dlg.m_strDbPath;
-  m_listener->SetFiles(CSyncFiles(m_mappedFor, {}));
+  m_follow->SetFiles(CSyncFiles(m_mappedFor, {}));
 }
 
 bool CWindowSync::Ours(const QString& file) const {
@@ -122,56 +117,49 @@ bool CWindowSync::Ours(const QString& file) const {
 void CWindowSync::UseClock(bool use) {
   CPlaybackEngine& engine = m_dlg.m_playback->Engine();
   if (engine.IsPlaying()) return;
-  engine.SetClock(use ? m_clock.get() : nullptr);
+  engine.SetClock(use && m_follow ? &m_follow->Clock() : nullptr);
 }
 
-void CWindowSync::FollowFrom(qint64 placeNs) {
-  const std::vector<PlayRow> rows = m_dlg.m_playback->RowsAsPlayed();
-  const int line = LineAtPlace(rows, placeNs);
-  if (line >= int(rows.size())) return;
+// The window holds one file, the sequence it has open: a master's other files are not its.
+bool CWindowSync::HoldFile(const QString& file) { return Ours(file); }
+
+std::vector<PlayRow> CWindowSync::HeldRows() { return m_dlg.m_playback->RowsAsPlayed(); }
+
+bool CWindowSync::PlaysHeld() { return m_dlg.m_playback->IsPlaying(); }
+
+void CWindowSync::PrepareHeld() {
+  if (!m_dlg.m_playback->IsPlaying()) m_dlg.m_playback->Prepare(0);
+}
+
+void CWindowSync::PlayHeld(int line) {
+  m_dlg.m_playback->Stop();
   UseClock(true);
   m_dlg.m_playback->PlayFrom(line);
 }
 
-void CWindowSync::SyncOpen(const QString& file) {
-  if (Ours(file) && !m_dlg.m_playback->IsPlaying()) m_dlg.m_playback->Prepare(0);
-}
+void CWindowSync::HaltHeld() { m_dlg.m_playback->Stop(); }
 
-void CWindowSync::SyncStart(const QString& file, qint64 placeNs, qint64 atNs) {
-  if (!Ours(file)) return;
+// 自动播放 alone plays on its own clock again.
+void CWindowSync::MasterStopped() {
   m_dlg.m_playback->Stop();
-  m_clock->Reset();
-  m_clock->Heard(placeNs, atNs + kStartLeadNs, true);
-  FollowFrom(placeNs);
-}
-
-void CWindowSync::SyncAt(const QString& file, qint64 placeNs, qint64 atNs) {
-  if (!Ours(file)) return;
-  m_clock->Heard(placeNs, atNs);
-  if (!m_dlg.m_playback->IsPlaying()) FollowFrom(m_clock->PlaceAt(SteadyNs() + kJoinLeadNs));  // a late join
-}
-
-void CWindowSync::SyncStop(const QString& file) {
-  if (!Ours(file)) return;
-  m_dlg.m_playback->Stop();
-  m_clock->Reset();
   UseClock(false);
 }
 
 QString CWindowSync::StatusText() const {
   QStringList parts;
-  if (m_listener) {
-    const SyncCounts counts = m_listener->Counts();
-    const qint64 heard = m_listener->LastTakenNs();
+  if (const CSyncListener* listener = m_follow ? m_follow->Listener() : nullptr) {
+    const SyncCounts counts = listener->Counts();
+    const qint64 heard = listener->LastTakenNs();
+    const CSlewClock& clock = m_follow->Clock();
     QString text;
     if (heard < 0) {
-      text = Str::T(Str::kSyncStatusWaiting).arg(m_listener->Port());
+      text = Str::T(Str::kSyncStatusWaiting).arg(listener->Port());
     } else {
       text = Str::T(Str::kSyncStatusFollowing)
-                 .arg(m_listener->LastSender())
+                 .arg(listener->LastSender())
                  .arg((SteadyNs() - heard) / PlaySchedule::kNsPerMs)
-                 .arg(double(m_clock->LastDifferenceNs()) / 1e6, 0, 'f', 1)
-                 .arg(Str::T(m_clock->Slewing() ? Str::kSyncSlewing : Str::kSyncInStep));
+                 .arg(double(clock.LastDifferenceNs()) / 1e6, 0, 'f', 1)
+                 .arg(Str::T(clock.Slewing() ? Str::kSyncSlewing : Str::kSyncInStep));
     }
     if (counts.Dropped() > 0) text += Str::T(Str::kSyncStatusDropped).arg(counts.Dropped());
     parts << text;
@@ -182,8 +170,8 @@ QString CWindowSync::StatusText() const {
 }
 
 std::optional<RemoteStatus::Sync> CWindowSync::RemoteSync() const {
-  if (!m_listener) return std::nullopt;
-  return SyncStatusOf(*m_listener, *m_clock);
+  if (!m_follow || !m_follow->Listener()) return std::nullopt;
+  return m_follow->Status();
 }
 
 CWindowSync* FindWindowSync(CPelmoraDlg& dlg) {

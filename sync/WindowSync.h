@@ -10,7 +10,7 @@
 #pragma once
 
 #include "remote/RemoteTarget.h"
-#include "sync/SyncListener.h"
+#include "sync/SyncFollow.h"
 #include "sync/WindowSyncSettings.h"
 
 #include <QObject>
@@ -18,10 +18,11 @@
 
 class CLtcSource;
 class CPelmoraDlg;
-class CSlewClock;
 class CSyncSender;
 
-class CWindowSync : public QObject, private CSyncFollower {
+// The master's packets are read by the one follower show mode uses
+// (sync/SyncFollow.h); this is the window's side of it.
+class CWindowSync : public QObject, private CFollowedPlayer {
   Q_OBJECT
  public:
   explicit CWindowSync(CPelmoraDlg& dlg);
@@ -39,21 +40,23 @@ class CWindowSync : public QObject, private CSyncFollower {
   std::optional<RemoteStatus::Sync> RemoteSync() const;
 
  private:
-  void SyncOpen(const QString& file) override;
-  void SyncStart(const QString& file, qint64 placeNs, qint64 atNs) override;
-  void SyncAt(const QString& file, qint64 placeNs, qint64 atNs) override;
-  void SyncStop(const QString& file) override;
+  // The followed player: the window's open sequence through its playback.
+  bool HoldFile(const QString& file) override;
+  std::vector<PlayRow> HeldRows() override;
+  bool PlaysHeld() override;
+  void PrepareHeld() override;
+  void PlayHeld(int line) override;
+  void HaltHeld() override;
+  void MasterStopped() override;
   bool Ours(const QString& file) const;
   void MapNames();
   void UseClock(bool use);
-  void FollowFrom(qint64 placeNs);
   void StopAll();
   void Lead(int line);
 
   CPelmoraDlg& m_dlg;
   WindowSyncSettings m_settings;
-  std::unique_ptr<CSlewClock> m_clock;
-  CSyncListener* m_listener = nullptr;
+  CSyncFollow* m_follow = nullptr;  // following a master or chasing timecode
   std::unique_ptr<CSyncSender> m_sender;
   CLtcSource* m_ltc = nullptr;
   QString m_mappedFor;  // the sequence the listener's names are mapped beside
