@@ -49,4 +49,11 @@ inline constexpr char kSyncInStep[] = QT_TRANSLATE_NOOP("Pelmora", "已对齐");
 inline constexpr char kSyncStatusDropped[] = QT_TRANSLATE_NOOP("Pelmora", "（丢弃 %1 个包）");
 inline constexpr char kSyncStatusLeading[] = QT_TRANSLATE_NOOP("Pelmora", "带领 %1 个播放器，已发送 %2 个包");
 inline constexpr char kSyncStatusLtc[] = QT_TRANSLATE_NOOP("Pelmora", "时间码：已读 %1 帧");
+// The short status in the main window's menu bar while anything of 同步 runs
+// (the whole line in its tooltip): "同步：已对齐", "同步：等待主机，带领".
+inline constexpr char kSyncBadge[] = QT_TRANSLATE_NOOP("Pelmora", "同步：%1");
+inline constexpr char kSyncBadgeWaiting[] = QT_TRANSLATE_NOOP("Pelmora", "等待主机");
+inline constexpr char kSyncBadgeLeading[] = QT_TRANSLATE_NOOP("Pelmora", "带领");
+inline constexpr char kSyncBadgeLtc[] = QT_TRANSLATE_NOOP("Pelmora", "时间码");
+inline constexpr char kSyncBadgeJoin[] = QT_TRANSLATE_NOOP("Pelmora", "，");
 }  // namespace Str

@@ -3553,6 +3553,26 @@ Limited to %1 steps/s: %2 ms late</translation>
         <translation>in step</translation>
     </message>
     <message>
+        <source>同步：%1</source>
+        <translation>Sync: %1</translation>
+    </message>
+    <message>
+        <source>等待主机</source>
+        <translation>waiting for a master</translation>
+    </message>
+    <message>
+        <source>带领</source>
+        <translation>leading</translation>
+    </message>
+    <message>
+        <source>时间码</source>
+        <translation>timecode</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
         <source>（丢弃 %1 个包）</source>
         <translation> (%1 packets dropped)</translation>
     </message>

@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QLabel>
+#include <QMenuBar>
 #include <QTimer>
 #include <chrono>
 
@@ -24,7 +26,11 @@ qint64 SteadyNs() {
 }
 }  // namespace
 
-CWindowSync::CWindowSync(CPelmoraDlg& dlg) : QObject(&dlg), m_dlg(dlg) {}
+CWindowSync::CWindowSync(CPelmoraDlg& dlg) : QObject(&dlg), m_dlg(dlg) {
+  auto* refresh = new QTimer(this);
+  connect(refresh, &QTimer::timeout, this, &CWindowSync::ShowBadge);
+  refresh->start(500);
+}
 
 CWindowSync::~CWindowSync() { StopAll(); }
 
@@ -87,6 +93,7 @@ QString CWindowSync::Apply(const WindowSyncSettings& s) {
       m_sender->Row(engine.PlaceOfLine(row.line), engine.NowNs() - row.dueNs);
     };
   }
+  ShowBadge();
   return why.join(QStringLiteral("; "));
 }
 
@@ -167,6 +174,41 @@ QString CWindowSync::StatusText() const {
   if (m_sender) parts << Str::T(Str::kSyncStatusLeading).arg(m_settings.lead.split(QLatin1Char(',')).size()).arg(m_sender->Sent());
   if (m_ltc) parts << Str::T(Str::kSyncStatusLtc).arg(m_ltc->FramesRead());
   return parts.isEmpty() ? Str::T(Str::kSyncStatusOff) : parts.join(Str::T(Str::kSyncStatusJoin));
+}
+
+QString CWindowSync::BadgeText() const {
+  QStringList parts;
+  if (const CSyncListener* listener = m_follow ? m_follow->Listener() : nullptr) {
+    if (listener->LastTakenNs() < 0) parts << Str::T(Str::kSyncBadgeWaiting);
+    else parts << Str::T(m_follow->Clock().Slewing() ? Str::kSyncSlewing : Str::kSyncInStep);
+  }
+  if (m_sender) parts << Str::T(Str::kSyncBadgeLeading);
+  if (m_ltc) parts << Str::T(Str::kSyncBadgeLtc);
+  return parts.isEmpty() ? QString() : Str::T(Str::kSyncBadge).arg(parts.join(Str::T(Str::kSyncBadgeJoin)));
+}
+
+// The badge in the menu bar's corner: there while anything runs, its tooltip the whole status.
+void CWindowSync::ShowBadge() {
+  QMenuBar* bar = m_dlg.MenuBar();
+  const QString text = BadgeText();
+  if (!bar) return;
+  if (text.isEmpty()) {
+    if (m_badge) bar->setCornerWidget(nullptr, Qt::TopRightCorner);
+    delete m_badge;
+    m_badge = nullptr;
+    return;
+  }
+  if (!m_badge) {
+    m_badge = new QLabel(bar);
+    m_badge->setContentsMargins(6, 0, 6, 0);
+    bar->setCornerWidget(m_badge, Qt::TopRightCorner);
+    m_badge->show();
+  }
+  const QString whole = StatusText();
+  m_badge->setText(text);
+  m_badge->setToolTip(whole);
+  m_badge->setAccessibleName(Str::T(Str::kSyncStatusName));
+  m_badge->setAccessibleDescription(whole);
 }
 
 std::optional<RemoteStatus::Sync> CWindowSync::RemoteSync() const {

@@ -17,6 +17,7 @@
 #include <memory>
 
 class CLtcSource;
+class QLabel;
 class CPelmoraDlg;
 class CSyncSender;
 
@@ -35,6 +36,8 @@ class CWindowSync : public QObject, private CFollowedPlayer {
   // One line: following whom, the last packet's age, the offset, slewing
   // or in step; leading; timecode read.
   QString StatusText() const;
+  // The short form the menu bar shows ("同步：已对齐"); empty when nothing runs.
+  QString BadgeText() const;
   quint16 ListeningPort() const;
   // The remote's status while following (as --play's); none otherwise.
   std::optional<RemoteStatus::Sync> RemoteSync() const;
@@ -53,6 +56,7 @@ class CWindowSync : public QObject, private CFollowedPlayer {
   void UseClock(bool use);
   void StopAll();
   void Lead(int line);
+  void ShowBadge();
 
   CPelmoraDlg& m_dlg;
   WindowSyncSettings m_settings;
@@ -60,6 +64,7 @@ class CWindowSync : public QObject, private CFollowedPlayer {
   std::unique_ptr<CSyncSender> m_sender;
   CLtcSource* m_ltc = nullptr;
   QString m_mappedFor;  // the sequence the listener's names are mapped beside
+  QLabel* m_badge = nullptr;  // in the menu bar's corner while anything runs
 };
 
 // The window's one, null until made.

@@ -28,6 +28,8 @@
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTimer>
@@ -101,6 +103,14 @@ void WaitUntil(qint64 steadyNs) {
 class TestSyncWindow : public QObject {
   Q_OBJECT
  private slots:
+  // Without [同步] the menu bar has nothing more.
+  void noBadgeWithoutSync() {
+    CTestWindow w;
+    QVERIFY(w.Start());
+    QTest::qWait(600);
+    QVERIFY(!w.dlg->MenuBar()->cornerWidget(Qt::TopRightCorner));
+    QVERIFY(WindowSyncOf(*w.dlg).BadgeText().isEmpty());
+  }
   // Space ticks 跟随主机, Tab reaches its port, Alt+L the players led,
   // Alt+O the offset, Enter is OK.
   void dialogByKeyboard() {
@@ -162,6 +172,9 @@ class TestSyncWindow : public QObject {
     master.Run(0, 249, true);
     WaitUntil(master.TimeOf(3000 * kMs));
     const QString status = WindowSyncOf(*w.dlg).StatusText();
+    auto* badge = qobject_cast<QLabel*>(w.dlg->MenuBar()->cornerWidget(Qt::TopRightCorner));
+    const QString badgeText = badge ? badge->text() : QStringLiteral("<no badge>");
+    const QString badgeTip = badge ? badge->toolTip() : QString();
     const bool playingMidway = w.dlg->m_playback->IsPlaying();
     const QJsonObject remote = CurlStatus(http);
     WaitUntil(master.TimeOf(5300 * kMs));
@@ -171,6 +184,11 @@ class TestSyncWindow : public QObject {
     QVERIFY2(status.startsWith(Str::T(Str::kSyncStatusFollowing).left(2)) && status.contains(QStringLiteral("127.0.0.1")) &&
                  (status.contains(Str::T(Str::kSyncInStep)) || status.contains(Str::T(Str::kSyncSlewing))),
              qPrintable(status));
+    // The menu bar says it in short, the whole status in its tooltip.
+    QVERIFY2(badgeText == Str::T(Str::kSyncBadge).arg(Str::T(Str::kSyncInStep)) ||
+                 badgeText == Str::T(Str::kSyncBadge).arg(Str::T(Str::kSyncSlewing)),
+             qPrintable(badgeText));
+    QVERIFY2(badgeTip.contains(QStringLiteral("127.0.0.1")), qPrintable(badgeTip));
     // The remote's status says the same as --play's: whom it follows, in step, what was taken.
     const QJsonObject sync = remote.value(QStringLiteral("sync")).toObject();
     QVERIFY2(remote.value(QStringLiteral("playing")).toBool(), qPrintable(QJsonDocument(remote).toJson()));
