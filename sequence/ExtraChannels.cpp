@@ -54,26 +54,43 @@ std::optional<qint64> StoredDigest(sqlite3* db, qint64 rowid) {
 struct EntryGrid {
   EntryGrid(const std::vector<qint64>& ids, size_t channels)
       : rowids(ids), n(channels), values(ids.size() * channels, 0), have(ids.size() * channels, 0) {}
+  // The index of `rowid` in rowids, or none; the entries of a row mostly come
+  // together, and rows in order, so the last row found and the one after are
+  // tried first.
+  std::optional<size_t> RowOf(qint64 rowid) {
+    for (size_t r = last; r < rowids.size() && r <= last + 1; ++r)
+      if (rowids[r] == rowid) return last = r;
+    const auto at = std::lower_bound(rowids.begin(), rowids.end(), rowid);
+    if (at == rowids.end() || *at != rowid) return std::nullopt;
+    return last = size_t(at - rowids.begin());
+  }
   const std::vector<qint64>& rowids;
   size_t n;
   std::vector<int> values;
   std::vector<char> have;
+  size_t last = 0;
 };
 
 constexpr char kGridPointerType[] = "pelmora_entry_grid";
 constexpr char kTakeEntriesName[] = "pelmora_take_entries";
 
 // The engine's call for each entry of the scan: (行, 通道, 位置, the grid).
-// Values reach it as the engine's own, with no call per column per entry.
-void TakeEntry(sqlite3_context*, int, sqlite3_value** args) {
-  auto* grid = static_cast<EntryGrid*>(sqlite3_value_pointer(args[3], kGridPointerType));
-  if (!grid || sqlite3_value_type(args[1]) != SQLITE_INTEGER || sqlite3_value_type(args[2]) != SQLITE_INTEGER) return;
-  const qint64 rowid = sqlite3_value_int64(args[0]);
-  const auto at = std::lower_bound(grid->rowids.begin(), grid->rowids.end(), rowid);
-  if (at == grid->rowids.end() || *at != rowid) return;
-  const size_t i = size_t(at - grid->rowids.begin()) * grid->n + size_t(sqlite3_value_int64(args[1]) - kFirstExtraChannel);
-  grid->values[i] = ToInt(sqlite3_value_int64(args[2]));
-  grid->have[i] = 1;
+// Values reach it as the engine's own, with no call per column per entry; an
+// entry of a channel or position that is no whole number, of a channel beyond
+// the grid's or of a row not in it is passed by.
+void TakeEntry(sqlite3_context* context, int, sqlite3_value** args) {
+  // The grid is the same for every entry of the scan: looked up once.
+  auto** grid = static_cast<EntryGrid**>(sqlite3_aggregate_context(context, sizeof(EntryGrid*)));
+  if (!grid) return sqlite3_result_error_nomem(context);
+  if (!*grid) *grid = static_cast<EntryGrid*>(sqlite3_value_pointer(args[3], kGridPointerType));
+  if (!*grid || sqlite3_value_type(args[1]) != SQLITE_INTEGER || sqlite3_value_type(args[2]) != SQLITE_INTEGER) return;
+  const qint64 c = sqlite3_value_int64(args[1]) - kFirstExtraChannel;
+  if (c < 0 || c >= qint64((*grid)->n)) return;
+  const std::optional<size_t> r = (*grid)->RowOf(sqlite3_value_int64(args[0]));
+  if (!r) return;
+  const size_t i = *r * (*grid)->n + size_t(c);
+  (*grid)->values[i] = ToInt(sqlite3_value_int64(args[2]));
+  (*grid)->have[i] = 1;
 }
 
 void TakeEntriesDone(sqlite3_context* context) { sqlite3_result_null(context); }
@@ -86,10 +103,10 @@ void AddTakeEntries(sqlite3* db) {
   if (rc != SQLITE_OK) FailEngine(db, rc);
 }
 
-// One scan of the entries of the grid's channels, each handed to the grid.
+// One scan of every entry, those of the grid's rows and channels handed to it.
 void ReadEntriesInto(sqlite3* db, EntryGrid& grid) {
   const QString sql = Str::Name(PELMORA_NAME(
-      "SELECT pelmora_take_entries(行,通道,位置,?3) FROM ExtraChannels WHERE 通道 BETWEEN ?1 AND ?2"));
+      "SELECT pelmora_take_entries(行,通道,位置,?1) FROM ExtraChannels"));
   std::unique_ptr<CStatement> st;
   try {
     st = std::make_unique<CStatement>(db, sql);
@@ -97,9 +114,7 @@ void ReadEntriesInto(sqlite3* db, EntryGrid& grid) {
     AddTakeEntries(db);
     st = std::make_unique<CStatement>(db, sql);
   }
-  st->Bind(1, kFirstExtraChannel);
-  st->Bind(2, kFirstExtraChannel + qint64(grid.n) - 1);
-  if (sqlite3_bind_pointer(st->Get(), 3, &grid, kGridPointerType, nullptr) != SQLITE_OK) FailEngine(db, SQLITE_ERROR);
+  if (sqlite3_bind_pointer(st->Get(), 1, &grid, kGridPointerType, nullptr) != SQLITE_OK) FailEngine(db, SQLITE_ERROR);
   st->Step();
 }
 

@@ -127,8 +127,8 @@ class TestExtraChannels : public QObject {
   void aRowChangedByAnotherProgramIsNamedAndKept();
   void oddEntriesAreNamedAndLeftAlone();
   void entriesWithoutTheirRowGoBeforeARowIsAdded();
-  void anEntryNotOfWholeNumbersHoldsAsNone_data();
-  void anEntryNotOfWholeNumbersHoldsAsNone();
+  void anOddEntryHoldsAsNone_data();
+  void anOddEntryHoldsAsNone();
 };
 
 void TestExtraChannels::entriesFollowTheirRows_data() {
@@ -360,16 +360,19 @@ void TestExtraChannels::entriesWithoutTheirRowGoBeforeARowIsAdded() {
 }
 
 // Another program's entries: row 1 channel 17 at 40, row 3 channel 18 at 60,
-// and row 2 channel 17 given `odd`, which is no whole number.
-void TestExtraChannels::anEntryNotOfWholeNumbersHoldsAsNone_data() {
+// and row 2 an entry `odd`: of no whole numbers, or of a channel outside
+// those of the boards in use (17..48).
+void TestExtraChannels::anOddEntryHoldsAsNone_data() {
   QTest::addColumn<QString>("odd");  // (通道, 位置) as SQL
   QTest::newRow("position none") << QStringLiteral("17,NULL");
   QTest::newRow("position a text") << QStringLiteral("17,'abc'");
   QTest::newRow("position a fraction") << QStringLiteral("17,12.5");
   QTest::newRow("channel a fraction") << QStringLiteral("17.5,99");
+  QTest::newRow("channel of board 1") << QStringLiteral("3,99");
+  QTest::newRow("channel beyond the boards in use") << QStringLiteral("60,99");
 }
 
-void TestExtraChannels::anEntryNotOfWholeNumbersHoldsAsNone() {
+void TestExtraChannels::anOddEntryHoldsAsNone() {
   QFETCH(QString, odd);
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("s.mdb"));
