@@ -6,9 +6,21 @@
 #include <memory>
 
 namespace {
+// n in decimal and a comma, without a string made for each number (the
+// numbers of a record are 0..255).
 void AppendNumber(QByteArray& text, int n) {
-  text.append(QByteArray::number(n));
-  text.append(',');
+  if (n < 0 || n > 999) {
+    text.append(QByteArray::number(n));
+    text.append(',');
+    return;
+  }
+  char digits[4];
+  int k = 0;
+  if (n >= 100) digits[k++] = char('0' + n / 100);
+  if (n >= 10) digits[k++] = char('0' + n / 10 % 10);
+  digits[k++] = char('0' + n % 10);
+  digits[k++] = ',';
+  text.append(digits, k);
 }
 }  // namespace
 

@@ -23,7 +23,9 @@ struct BoardExport {
 
 // The finished encoders of board 1 and then of each of `otherBoards`
 // (ascending, 2..8). `board1Limits` holds for board 1, otherLimits[k] (its
-// channels' limits, index 0 its first channel) for board k.
+// channels' limits, index 0 its first channel) for board k. The boards are
+// encoded at the same time, board 1 on the caller's thread, each other on one
+// of its own; all are finished when it returns.
 std::vector<BoardExport> EncodeBoards(const std::vector<MotionRecord>& rows, const std::vector<Ease>& eases,
                                       const std::vector<int>& otherBoards, const SpeedLimit::Limits& board1Limits,
                                       const std::map<int, SpeedLimit::Limits>& otherLimits = {});

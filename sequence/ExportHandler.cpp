@@ -46,8 +46,8 @@ void CPelmoraDlg::OnGenerateFile() {
       m_nRecordTime = records.back().stepTime;
     }
     if (!centres.empty()) {
-      const std::vector<std::vector<int>> extra = rowset.ExtraPositions(centres);
-      for (size_t i = 0; i < records.size() && i < extra.size(); ++i) records[i].extra = extra[i];
+      std::vector<std::vector<int>> extra = rowset.ExtraPositions(centres);
+      for (size_t i = 0; i < records.size() && i < extra.size(); ++i) records[i].extra = std::move(extra[i]);
     }
   } catch (const CEngineError& e) {
     Ui().MessageBox(this, Str::T(Str::kExportFailed).arg(m_strDbPath, e.description), MsgButtons::Ok,

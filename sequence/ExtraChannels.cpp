@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 #include <sqlite3.h>
 
 using namespace SqliteDb;
@@ -48,6 +49,89 @@ std::optional<qint64> StoredDigest(sqlite3* db, qint64 rowid) {
   return sqlite3_column_int64(st.Get(), 0);
 }
 
+// The entries of channels 17 .. 16 + n of the rows `rowids` (ascending):
+// values[r * n + c], have[r * n + c] where row r has an entry of channel 17 + c.
+struct EntryGrid {
+  EntryGrid(const std::vector<qint64>& ids, size_t channels)
+      : rowids(ids), n(channels), values(ids.size() * channels, 0), have(ids.size() * channels, 0) {}
+  // The index of `rowid` in rowids, or none; the entries of a row mostly come
+  // together, and rows in order, so the last row found and the one after are
+  // tried first.
+  std::optional<size_t> RowOf(qint64 rowid) {
+    for (size_t r = last; r < rowids.size() && r <= last + 1; ++r)
+      if (rowids[r] == rowid) return last = r;
+    const auto at = std::lower_bound(rowids.begin(), rowids.end(), rowid);
+    if (at == rowids.end() || *at != rowid) return std::nullopt;
+    return last = size_t(at - rowids.begin());
+  }
+  const std::vector<qint64>& rowids;
+  size_t n;
+  std::vector<int> values;
+  std::vector<char> have;
+  size_t last = 0;
+};
+
+constexpr char kGridPointerType[] = "pelmora_entry_grid";
+constexpr char kTakeEntriesName[] = "pelmora_take_entries";
+
+// The engine's call for each entry of the scan: (行, 通道, 位置, the grid).
+// Values reach it as the engine's own, with no call per column per entry; an
+// entry of a channel or position that is no whole number, of a channel beyond
+// the grid's or of a row not in it is passed by.
+void TakeEntry(sqlite3_context* context, int, sqlite3_value** args) {
+  // The grid is the same for every entry of the scan: looked up once.
+  auto** grid = static_cast<EntryGrid**>(sqlite3_aggregate_context(context, sizeof(EntryGrid*)));
+  if (!grid) return sqlite3_result_error_nomem(context);
+  if (!*grid) *grid = static_cast<EntryGrid*>(sqlite3_value_pointer(args[3], kGridPointerType));
+  if (!*grid || sqlite3_value_type(args[1]) != SQLITE_INTEGER || sqlite3_value_type(args[2]) != SQLITE_INTEGER) return;
+  const qint64 c = sqlite3_value_int64(args[1]) - kFirstExtraChannel;
+  if (c < 0 || c >= qint64((*grid)->n)) return;
+  const std::optional<size_t> r = (*grid)->RowOf(sqlite3_value_int64(args[0]));
+  if (!r) return;
+  const size_t i = *r * (*grid)->n + size_t(c);
+  (*grid)->values[i] = ToInt(sqlite3_value_int64(args[2]));
+  (*grid)->have[i] = 1;
+}
+
+void TakeEntriesDone(sqlite3_context* context) { sqlite3_result_null(context); }
+
+// The aggregate the scan hands its entries to, made once on a connection
+// (top-level statements only: nothing a file holds can call it).
+void AddTakeEntries(sqlite3* db) {
+  const int rc = sqlite3_create_function_v2(db, kTakeEntriesName, 4, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                            nullptr, TakeEntry, TakeEntriesDone, nullptr);
+  if (rc != SQLITE_OK) FailEngine(db, rc);
+}
+
+// One scan of every entry, those of the grid's rows and channels handed to it.
+void ReadEntriesInto(sqlite3* db, EntryGrid& grid) {
+  const QString sql = Str::Name(PELMORA_NAME(
+      "SELECT pelmora_take_entries(行,通道,位置,?1) FROM ExtraChannels"));
+  std::unique_ptr<CStatement> st;
+  try {
+    st = std::make_unique<CStatement>(db, sql);
+  } catch (const CEngineError&) {  // the connection's first read: the aggregate is made, once
+    AddTakeEntries(db);
+    st = std::make_unique<CStatement>(db, sql);
+  }
+  if (sqlite3_bind_pointer(st->Get(), 1, &grid, kGridPointerType, nullptr) != SQLITE_OK) FailEngine(db, SQLITE_ERROR);
+  st->Step();
+}
+
+// Each row's positions: its entry, else the row before's, else the centre.
+std::vector<std::vector<int>> HeldRows(const EntryGrid& grid, const std::vector<int>& centres) {
+  const size_t n = grid.n;
+  std::vector<std::vector<int>> rows(grid.rowids.size());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    rows[r].resize(n);
+    for (size_t c = 0; c < n; ++c) {
+      const size_t i = r * n + c;
+      rows[r][c] = grid.have[i] ? grid.values[i] : r == 0 ? centres[c] : rows[r - 1][c];
+    }
+  }
+  return rows;
+}
+
 }  // namespace
 
 namespace ExtraStore {
@@ -67,33 +151,16 @@ qint64 Digest(const std::array<int, 18>& values) {
 
 std::vector<std::vector<int>> Read(sqlite3* db, const std::vector<qint64>& rowids, const std::vector<int>& centres) {
   const size_t n = centres.size();
-  std::vector<std::vector<int>> rows(rowids.size(), std::vector<int>(n, 0));
-  std::vector<std::vector<bool>> have(rowids.size(), std::vector<bool>(n, false));
+  EntryGrid grid(rowids, n);
   if (db && n > 0 && TableExists(db)) {
     try {
-      CStatement st(db, Str::Name(PELMORA_NAME("SELECT 行,通道,位置 FROM ExtraChannels WHERE 通道 BETWEEN ? AND ?")));
-      st.Bind(1, kFirstExtraChannel);
-      st.Bind(2, kFirstExtraChannel + qint64(n) - 1);
-      while (st.Step()) {
-        if (sqlite3_column_type(st.Get(), 1) != SQLITE_INTEGER || sqlite3_column_type(st.Get(), 2) != SQLITE_INTEGER)
-          continue;
-        const qint64 rowid = sqlite3_column_int64(st.Get(), 0);
-        const auto at = std::lower_bound(rowids.begin(), rowids.end(), rowid);
-        if (at == rowids.end() || *at != rowid) continue;
-        const size_t r = size_t(at - rowids.begin());
-        const size_t c = size_t(sqlite3_column_int64(st.Get(), 1) - kFirstExtraChannel);
-        rows[r][c] = ToInt(sqlite3_column_int64(st.Get(), 2));
-        have[r][c] = true;
-      }
+      ReadEntriesInto(db, grid);
     } catch (const CEngineError&) {
       // A table of that name made by someone else: every row holds as if it had no entry.
-      for (auto& h : have) std::fill(h.begin(), h.end(), false);
+      std::fill(grid.have.begin(), grid.have.end(), char(0));
     }
   }
-  for (size_t r = 0; r < rows.size(); ++r)
-    for (size_t c = 0; c < n; ++c)
-      if (!have[r][c]) rows[r][c] = r == 0 ? centres[c] : rows[r - 1][c];
-  return rows;
+  return HeldRows(grid, centres);
 }
 
 void Write(sqlite3* db, qint64 rowid, const ExtraEntries& e, qint64 digestNow) {

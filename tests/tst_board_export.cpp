@@ -5,6 +5,7 @@
 // a window without boards. Board 2's file is played by the virtual board.
 #include "app/PelmoraDlg.h"
 #include "config/ChannelConfig.h"
+#include "sequence/BoardExport.h"
 #include "sequence/EditHistory.h"
 #include "sequence/SequenceDb.h"
 #include "support/Files.h"
@@ -108,6 +109,31 @@ class TestBoardExport : public QObject {
     const DataFileCheck check = LoadDataFile(w.Path("data_H_2.bin"));
     QVERIFY(check.textFound);
     QVERIFY2(check.Clean(), qPrintable(check.content.errors.join(u'\n') + check.textErrors.join(u'\n')));
+  }
+
+  // Boards 2, 3 and 5 (4 not in use) in one export: each board's files from
+  // its own 16 channels and with its own limits, in the order of the boards.
+  void eachBoardFromItsOwnChannelsAndLimits() {
+    MotionRecord row;
+    row.stepTime = 100;
+    row.positions.fill(125);
+    row.extra.assign(64, 125);
+    row.extra[0] = 20;    // board 2, channel 1
+    row.extra[16] = 200;  // board 3, channel 1
+    row.extra[31] = 40;   // board 3, channel 16
+    row.extra[48] = 50;   // board 5, channel 1
+    SpeedLimit::Limits board3{};
+    board3[0] = 50;  // its 750 a second carries class 6's code up (CE)
+    const std::vector<BoardExport> boards = EncodeBoards({row}, {}, {2, 3, 5}, {}, {{3, board3}});
+    QCOMPARE(int(boards.size()), 4);
+    const std::vector<std::pair<int, QByteArray>> expected{
+        {1, "5,255,254"}, {2, "5,0,20,255,254"}, {3, "5,206,0,200,15,40,255,254"}, {5, "5,0,50,255,254"}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+      QCOMPARE(boards[i].board, expected[i].first);
+      QCOMPARE(boards[i].records, 1);
+      QCOMPARE(boards[i].encoder.Text(), expected[i].second);
+    }
+    QCOMPARE(boards[2].encoder.Bin(), QByteArray::fromHex("0005CE00C80F28FFFE"));
   }
 
   // The virtual board plays board 2's file through, its text beside it agreeing.

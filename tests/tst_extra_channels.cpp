@@ -127,6 +127,8 @@ class TestExtraChannels : public QObject {
   void aRowChangedByAnotherProgramIsNamedAndKept();
   void oddEntriesAreNamedAndLeftAlone();
   void entriesWithoutTheirRowGoBeforeARowIsAdded();
+  void anOddEntryHoldsAsNone_data();
+  void anOddEntryHoldsAsNone();
 };
 
 void TestExtraChannels::entriesFollowTheirRows_data() {
@@ -355,6 +357,43 @@ void TestExtraChannels::entriesWithoutTheirRowGoBeforeARowIsAdded() {
                              "(SELECT 1 FROM DataTable WHERE DataTable.rowid=ExtraChannels.行)"),
            qint64(0));
   QCOMPARE(CountOnFile(path, "SELECT count(*) FROM ExtraChannels"), qint64(4 * kExtra));
+}
+
+// Another program's entries: row 1 channel 17 at 40, row 3 channel 18 at 60,
+// and row 2 an entry `odd`: of no whole numbers, or of a channel outside
+// those of the boards in use (17..48).
+void TestExtraChannels::anOddEntryHoldsAsNone_data() {
+  QTest::addColumn<QString>("odd");  // (通道, 位置) as SQL
+  QTest::newRow("position none") << QStringLiteral("17,NULL");
+  QTest::newRow("position a text") << QStringLiteral("17,'abc'");
+  QTest::newRow("position a fraction") << QStringLiteral("17,12.5");
+  QTest::newRow("channel a fraction") << QStringLiteral("17.5,99");
+  QTest::newRow("channel of board 1") << QStringLiteral("3,99");
+  QTest::newRow("channel beyond the boards in use") << QStringLiteral("60,99");
+}
+
+void TestExtraChannels::anOddEntryHoldsAsNone() {
+  QFETCH(QString, odd);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("s.mdb"));
+  MakeNumberedSequence(path, 3);
+  ExecOnFile(path, QStringLiteral("CREATE TABLE ExtraChannels(行 INTEGER,通道 smallint,位置 smallint,PRIMARY KEY(行,通道))"));
+  ExecOnFile(path, QStringLiteral("INSERT INTO ExtraChannels VALUES(1,17,40),(3,18,60),(2,%1)").arg(odd));
+  OpenSequenceDatabase(path);
+  CSequenceDocument doc;
+  std::vector<int> centres(kExtra);
+  for (int c = 0; c < kExtra; ++c) centres[size_t(c)] = 100 + c;
+  doc.SetExtraCentres(centres);
+  for (int read = 0; read < 2; ++read) {  // the connection's first read and a later one
+    const std::vector<MotionRecord> rows = doc.Records();
+    QCOMPARE(int(rows.size()), 3);
+    std::vector<int> expected = centres;
+    expected[0] = 40;
+    QCOMPARE(rows[0].extra, expected);
+    QCOMPARE(rows[1].extra, expected);  // the odd entry: the row before
+    expected[1] = 60;
+    QCOMPARE(rows[2].extra, expected);
+  }
 }
 
 QTEST_GUILESS_MAIN(TestExtraChannels)
