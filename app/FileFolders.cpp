@@ -27,7 +27,7 @@ QString StartPathIn(const QString& folder, const QString& initialPath) {
 
 void SetFileFoldersConfig(const QString& configPath) { g_configPath = configPath; }
 
-QStringList FileDialogOfKind(QWidget* parent, FileDialogSpec request, const char* kind, bool keep) {
+QStringList FileDialogOfKind(QWidget* parent, FileDialogRequest request, const char* kind, bool keep) {
   const bool kept = !g_configPath.isEmpty() && QFileInfo::exists(g_configPath);
   CIniFile ini;
   ini.SetFileName(g_configPath);

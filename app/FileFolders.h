@@ -35,6 +35,6 @@ void SetFileFoldersConfig(const QString& configPath);
 // Ui().FileDialog, started in the kind's folder; the folder of the first
 // file chosen is kept for the kind when it is not the one the dialog opened in.
 // With `keep` false the caller keeps it (KeepFolderOf) once the file served.
-QStringList FileDialogOfKind(QWidget* parent, FileDialogSpec request, const char* kind, bool keep = true);
+QStringList FileDialogOfKind(QWidget* parent, FileDialogRequest request, const char* kind, bool keep = true);
 // The folder of `file` kept for the kind (written only when it changes).
 void KeepFolderOf(const char* kind, const QString& file);

@@ -79,7 +79,7 @@ QString ApplyDefaultExtension(const QString& path, const QString& ext) {
   return path + u'.' + ext;
 }
 
-QStringList CQtUiSeam::FileDialog(QWidget* parent, const FileDialogSpec& request) {
+QStringList CQtUiSeam::FileDialog(QWidget* parent, const FileDialogRequest& request) {
   QFileDialog dlg(parent);
   dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(request.save ? QFileDialog::AnyFile

@@ -13,7 +13,7 @@ class QWidget;
 enum class MsgButtons { Ok, OkCancel };
 enum class MsgIcon { None, Warning, Stop };
 
-struct FileDialogSpec {
+struct FileDialogRequest {
   bool save = false;          // save dialog (New, Save as) or open dialog
   QString defaultExt;         // appended to a name typed without one, e.g. "mdb"
   QString initialPath;        // folder and name filled in
@@ -39,7 +39,7 @@ class CUiSeam {
     return MessageBox(parent, text, MsgButtons::Ok, icon);
   }
   // The chosen paths, empty when cancelled.
-  virtual QStringList FileDialog(QWidget* parent, const FileDialogSpec& request) = 0;
+  virtual QStringList FileDialog(QWidget* parent, const FileDialogRequest& request) = 0;
   // Runs a dialog modally and returns its result code.
   virtual int RunModal(QDialog& dialog) = 0;
   // A message that waits for nobody: it returns at once and runs no loop of
@@ -58,7 +58,7 @@ class CQtUiSeam : public CUiSeam {
   int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) override;
   int MessageBoxWithChoice(QWidget* parent, const QString& text, const QString& detail, const QString& choice,
                            MsgIcon icon) override;
-  QStringList FileDialog(QWidget* parent, const FileDialogSpec& request) override;
+  QStringList FileDialog(QWidget* parent, const FileDialogRequest& request) override;
   int RunModal(QDialog& dialog) override;
   void Notify(QWidget* parent, const QString& text, MsgIcon icon) override;
 };

@@ -163,9 +163,9 @@ QString KeyTriggerRefusal(CPelmoraDlg& dlg, const QString& key) {
 }
 
 void OnOpenShow(CPelmoraDlg& dlg) {
-  FileDialogSpec spec;
-  spec.filter = Str::T(Str::kShowFileFilter);
-  const QStringList chosen = FileDialogOfKind(&dlg, spec, DialogFolder::kShow);
+  FileDialogRequest request;
+  request.filter = Str::T(Str::kShowFileFilter);
+  const QStringList chosen = FileDialogOfKind(&dlg, request, DialogFolder::kShow);
   if (chosen.isEmpty()) return;
   if (!dlg.m_show) dlg.m_show = new CWindowShow(dlg);
   dlg.m_show->Open(chosen.front());

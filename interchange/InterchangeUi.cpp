@@ -30,7 +30,7 @@ void Tell(CPelmoraDlg& dlg, const QString& text, MsgIcon icon = MsgIcon::Stop) {
 }
 
 QString ChooseSource(CPelmoraDlg& dlg) {
-  FileDialogSpec request;
+  FileDialogRequest request;
   request.filter = T(Str::kIxImportFilter);
   if (!dlg.m_strDbPath.isEmpty()) request.initialPath = QFileInfo(dlg.m_strDbPath).absolutePath() + u'/';
   const QStringList chosen = FileDialogOfKind(&dlg, request, DialogFolder::kImport);
@@ -40,7 +40,7 @@ QString ChooseSource(CPelmoraDlg& dlg) {
 // The new sequence file's name, beside the source by default; empty when
 // cancelled or when the name is taken (said so).
 QString ChooseNewSequence(CPelmoraDlg& dlg, const QString& source) {
-  FileDialogSpec request;
+  FileDialogRequest request;
   request.save = true;
   request.defaultExt = QStringLiteral("mdb");
   request.filter = T(Str::kMdbFilter);
@@ -155,7 +155,7 @@ void OnExportFile(CPelmoraDlg& dlg) {
   o.extraChannels = ExtraChannelConfigs(dlg.m_strConfigPath);  // channels 17.. of the boards defined
   o.sourceName = QFileInfo(dlg.m_strDbPath).fileName();
 
-  FileDialogSpec request;
+  FileDialogRequest request;
   request.save = true;
   request.confirmOverwrite = true;
   switch (o.kind) {

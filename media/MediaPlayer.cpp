@@ -74,7 +74,7 @@ void CPelmoraDlg::OnMediaLengthKnown(MCIDEVICEID device, quint32 lengthMs) {
 }
 
 void CPelmoraDlg::OnMediaOpen() {
-  FileDialogSpec request;
+  FileDialogRequest request;
   request.filter = Str::T(Str::kMediaFilter);
   request.allowMultiple = true;
   const QStringList chosen = FileDialogOfKind(this, request, DialogFolder::kMedia);

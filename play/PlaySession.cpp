@@ -119,14 +119,22 @@ void CPlaySession::Prepare(int line) {
   if (m_playing || m_engine.IsPlaying()) return;
   m_rows = m_host.PlayRows();
   if (m_leadInMs > 0 && m_writer && line >= 0 && line < int(m_rows.size())) StartLeadIn(line, {});
-  PlayerNow player = m_host.Player();
-  if (player.state != PlayerNow::Stopped) return;
-  const qint64 fromMs = PlaceOf(line);
-  m_host.OpenPlayer();
-  player = m_host.Player();
+  if (m_host.Player().state == PlayerNow::Stopped) HoldMusicAt(PlaceOf(line), [] {});
+}
+
+namespace {
+// The medium open, moved to `fromMs` and held there.
+void HoldAt(const PlayerNow& player, qint64 fromMs) {
   player.media->Play(player.device, fromMs, player.toMs);
   player.media->Pause(player.device);
-  m_prepare->Start(*player.media, player.device, fromMs, player.toMs, [] {});
+}
+}  // namespace
+
+void CPlaySession::HoldMusicAt(qint64 fromMs, std::function<void()> ready) {
+  m_host.OpenPlayer();
+  const PlayerNow player = m_host.Player();
+  HoldAt(player, fromMs);
+  m_prepare->Start(*player.media, player.device, fromMs, player.toMs, std::move(ready));
 }
 
 qint64 CPlaySession::MusicSeeks() const { return m_follow->Seeks(); }
@@ -143,11 +151,7 @@ void CPlaySession::StartRows(int line) {
   if (player.state == PlayerNow::Stopped && !Clocked()) {
     // The medium is opened, prerolled and held at the line's place before the
     // first row, so that the toggle at the board's first move starts it at once.
-    m_host.OpenPlayer();
-    player = m_host.Player();
-    player.media->Play(player.device, m_musicFromMs, player.toMs);
-    player.media->Pause(player.device);
-    m_prepare->Start(*player.media, player.device, m_musicFromMs, player.toMs, [this, line] { Run(line); });
+    HoldMusicAt(m_musicFromMs, [this, line] { Run(line); });
     return;
   }
   if (Clocked()) {
@@ -158,11 +162,8 @@ void CPlaySession::StartRows(int line) {
       player = m_host.Player();
     }
   }
-  if (player.state == PlayerNow::Paused) {
-    // A paused medium is moved to the line's place and resumes from there.
-    player.media->Play(player.device, m_musicFromMs, player.toMs);
-    player.media->Pause(player.device);
-  }
+  // A paused medium is moved to the line's place and resumes from there.
+  if (player.state == PlayerNow::Paused) HoldAt(player, m_musicFromMs);
   Run(line);
 }
 

@@ -128,6 +128,8 @@ class CPlaySession : public QObject {
 
  private:
   void StartRows(int line);  // the music prepared, then the rows
+  // The medium opened, prerolled and held at `fromMs`; `ready` once prepared.
+  void HoldMusicAt(qint64 fromMs, std::function<void()> ready);
   // Sends the lead-in's move to `row` on every board; the longest line time of them, ns.
   qint64 LeadInMoveNs(const PlayRow& row);
   void Run(int line);

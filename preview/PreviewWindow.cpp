@@ -232,12 +232,12 @@ QString CPreviewWindow::SaveImage(const QString& path) const {
 }
 
 void CPreviewWindow::ExportImage() {
-  FileDialogSpec spec;
-  spec.save = true;
-  spec.defaultExt = QStringLiteral("png");
-  spec.filter = Str::T(Str::kPreviewImageFilter) + QStringLiteral("|*.png||");
-  spec.confirmOverwrite = true;
-  const QStringList chosen = FileDialogOfKind(this, spec, DialogFolder::kPicture);
+  FileDialogRequest request;
+  request.save = true;
+  request.defaultExt = QStringLiteral("png");
+  request.filter = Str::T(Str::kPreviewImageFilter) + QStringLiteral("|*.png||");
+  request.confirmOverwrite = true;
+  const QStringList chosen = FileDialogOfKind(this, request, DialogFolder::kPicture);
   if (chosen.isEmpty()) return;
   const QString why = SaveImage(chosen.front());
   Ui().Notify(this, why.isEmpty() ? Str::T(Str::kPreviewImageSaved).arg(chosen.front()) : why,
@@ -245,12 +245,12 @@ void CPreviewWindow::ExportImage() {
 }
 
 void CPreviewWindow::ExportAnimation() {
-  FileDialogSpec spec;
-  spec.save = true;
-  spec.defaultExt = QStringLiteral("mp4");
-  spec.filter = Str::T(Str::kPreviewVideoFilter) + QStringLiteral("|*.mp4||");
-  spec.confirmOverwrite = true;
-  const QStringList chosen = FileDialogOfKind(this, spec, DialogFolder::kVideo);
+  FileDialogRequest request;
+  request.save = true;
+  request.defaultExt = QStringLiteral("mp4");
+  request.filter = Str::T(Str::kPreviewVideoFilter) + QStringLiteral("|*.mp4||");
+  request.confirmOverwrite = true;
+  const QStringList chosen = FileDialogOfKind(this, request, DialogFolder::kVideo);
   if (!chosen.isEmpty()) ExportAnimationTo(chosen.front());
 }
 

@@ -51,7 +51,7 @@ bool SequenceOpenOrTell(QWidget* parent) {
 }
 
 QString ChooseSequenceFile(QWidget* parent, bool save, const QString& current) {
-  FileDialogSpec request;
+  FileDialogRequest request;
   request.save = save;
   request.defaultExt = QStringLiteral("mdb");
   request.initialPath = current;

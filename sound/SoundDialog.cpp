@@ -211,7 +211,7 @@ void CSoundDialog::SourceChosen() {
 }
 
 void CSoundDialog::ChooseFile() {
-  FileDialogSpec request;
+  FileDialogRequest request;
   request.filter = m_fromCues->isChecked() ? Str::T(Str::kMouthCuesFilter) : Str::T(Str::kMouthVoiceFilter);
   const QStringList paths = FileDialogOfKind(this, request, DialogFolder::kVoice);
   if (!paths.isEmpty()) m_file->setText(paths.first());

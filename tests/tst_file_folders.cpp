@@ -80,8 +80,8 @@ class TestFileFolders : public QObject {
     CScriptedUi ui;
     SetFileFoldersConfig(dir.filePath("config.ini"));
     ui.fileAnswers = {{dir.filePath("x/song.wav")}};
-    FileDialogSpec spec;
-    QCOMPARE(FileDialogOfKind(nullptr, spec, DialogFolder::kMedia), QStringList{dir.filePath("x/song.wav")});
+    FileDialogRequest request;
+    QCOMPARE(FileDialogOfKind(nullptr, request, DialogFolder::kMedia), QStringList{dir.filePath("x/song.wav")});
     QVERIFY(!QFile::exists(dir.filePath("config.ini")));
     SetFileFoldersConfig(QString());
   }

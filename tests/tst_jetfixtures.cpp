@@ -10,7 +10,7 @@
 
 #include <climits>
 
-Q_DECLARE_METATYPE(std::vector<JetColumnSpec>)
+Q_DECLARE_METATYPE(std::vector<JetColumnShape>)
 Q_DECLARE_METATYPE(std::vector<JetRow>)
 
 namespace {
@@ -38,9 +38,9 @@ QString Csv(const JetRow& row) {
   return cells.join(',');
 }
 
-QString Header(const std::vector<JetColumnSpec>& cols) {
+QString Header(const std::vector<JetColumnShape>& cols) {
   QStringList names;
-  for (const JetColumnSpec& c : cols) names << c.name;
+  for (const JetColumnShape& c : cols) names << c.name;
   return names.join(',');
 }
 
@@ -70,17 +70,17 @@ class TestJetFixtures : public QObject {
   void realReadersReadTheFixtures_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("table");
-    QTest::addColumn<std::vector<JetColumnSpec>>("columns");
+    QTest::addColumn<std::vector<JetColumnShape>>("columns");
     QTest::addColumn<std::vector<JetRow>>("rows");
     for (JetFormat f : {JetFormat::Jet3, JetFormat::Jet4}) {
       const char* v = f == JetFormat::Jet3 ? "jet3" : "jet4";
-      const std::vector<JetColumnSpec> seq = SequenceJetColumns();
+      const std::vector<JetColumnShape> seq = SequenceJetColumns();
       QTest::addRow("%s 0 rows", v) << int(f) << "DataTable" << seq << Samples(0);
       QTest::addRow("%s 1 row", v) << int(f) << "DataTable" << seq << Samples(1);
       QTest::addRow("%s 3 rows", v) << int(f) << "DataTable" << seq << Samples(3);
       QTest::addRow("%s 2000 rows", v) << int(f) << "DataTable" << seq << Samples(2000);
       QTest::addRow("%s extremes and NULL", v) << int(f) << "DataTable" << seq << Extremes();
-      const std::vector<JetColumnSpec> other = {{U("总时间"), kJetLong}, {U("通道2"), kJetInteger},
+      const std::vector<JetColumnShape> other = {{U("总时间"), kJetLong}, {U("通道2"), kJetInteger},
                                                 {U("时间"), kJetInteger}, {U("备注一"), kJetLong}};
       QTest::addRow("%s other names and order", v)
           << int(f) << "Other" << other << std::vector<JetRow>{{1, 2, 3, 4}, {-5, {}, 7, 8}};
@@ -89,7 +89,7 @@ class TestJetFixtures : public QObject {
   void realReadersReadTheFixtures() {
     QFETCH(int, format);
     QFETCH(QString, table);
-    QFETCH(std::vector<JetColumnSpec>, columns);
+    QFETCH(std::vector<JetColumnShape>, columns);
     QFETCH(std::vector<JetRow>, rows);
     JetFixture fx{JetFormat(format)};
     fx.tableName = table;

@@ -73,7 +73,7 @@ class TestMedia : public QObject {
     w.ui.fileAnswers.push_back({kSong, kOther});
     w.dlg->OnCommand(1113, CPelmoraDlg::CmdSource::Menu);
     QCOMPARE(w.ui.fileDialogs.size(), 1);
-    const FileDialogSpec& request = w.ui.fileDialogs.first();
+    const FileDialogRequest& request = w.ui.fileDialogs.first();
     QVERIFY(!request.save);
     QVERIFY(request.allowMultiple);
     QCOMPARE(request.filter, Str::T(Str::kMediaFilter));

@@ -115,7 +115,7 @@ class TestSeqFiles : public QObject {
     w.dlg->OnCommand(1040);
     QCOMPARE(w.ui.Texts(), QStringList{});
 
-    const FileDialogSpec request = w.ui.fileDialogs.value(0);
+    const FileDialogRequest request = w.ui.fileDialogs.value(0);
     QVERIFY(request.save);
     QVERIFY(request.confirmOverwrite);
     QCOMPARE(request.defaultExt, "mdb");

@@ -91,10 +91,10 @@ std::vector<ColumnDef> CatalogColumns(const Layout& l) {
   return c;
 }
 
-std::vector<ColumnDef> UserColumns(const std::vector<JetColumnSpec>& specs) {
+std::vector<ColumnDef> UserColumns(const std::vector<JetColumnShape>& shapes) {
   std::vector<ColumnDef> c;
   int fixedAt = 0;
-  for (const JetColumnSpec& s : specs) {
+  for (const JetColumnShape& s : shapes) {
     const int len = s.type == kJetLong ? 4 : 2;
     c.push_back({s.name, s.type, len, true, fixedAt, 0});
     fixedAt += len;
@@ -291,8 +291,8 @@ QByteArray IntegerBytes(qint32 v, int length) {
 
 JetFixture::JetFixture() : columns(SequenceJetColumns()) {}
 
-std::vector<JetColumnSpec> SequenceJetColumns() {
-  std::vector<JetColumnSpec> c;
+std::vector<JetColumnShape> SequenceJetColumns() {
+  std::vector<JetColumnShape> c;
   for (int i = 0; i < kSequenceColumnCount; ++i)
     c.push_back({SequenceColumns()[size_t(i)], i == kColTotalTime ? kJetLong : kJetInteger});
   return c;

@@ -20,7 +20,7 @@ enum class JetFormat { Jet3, Jet4 };
 inline constexpr int kJetInteger = 3;  // 16-bit, "Integer"
 inline constexpr int kJetLong = 4;     // 32-bit, "Long Integer"
 
-struct JetColumnSpec {
+struct JetColumnShape {
   QString name;
   int type = kJetInteger;
 };
@@ -31,7 +31,7 @@ using JetRow = std::vector<JetCell>;    // one cell per column, in column order
 struct JetFixture {
   JetFormat format = JetFormat::Jet4;
   QString tableName = QStringLiteral("DataTable");
-  std::vector<JetColumnSpec> columns;  // default: the sequence table's 18 columns
+  std::vector<JetColumnShape> columns;  // default: the sequence table's 18 columns
   std::vector<JetRow> rows;
   quint32 databaseKey = 0;  // not 0: the header says every page is encrypted
 
@@ -40,7 +40,7 @@ struct JetFixture {
 };
 
 // "时间" Integer, "总时间" Long, "通道1".."通道16" Integer, in that order.
-std::vector<JetColumnSpec> SequenceJetColumns();
+std::vector<JetColumnShape> SequenceJetColumns();
 // One row of the sequence table's columns from a record.
 JetRow SequenceJetRow(const MotionRecord& r);
 // A record whose values are a function of `i` (positions 0..250, step times

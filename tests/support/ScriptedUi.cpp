@@ -30,7 +30,7 @@ int CScriptedUi::MessageBoxWithChoice(QWidget*, const QString& text, const QStri
   return a;
 }
 
-QStringList CScriptedUi::FileDialog(QWidget*, const FileDialogSpec& request) {
+QStringList CScriptedUi::FileDialog(QWidget*, const FileDialogRequest& request) {
   fileDialogs.append(request);
   if (fileAnswers.empty()) return {};
   QStringList a = fileAnswers.front();

@@ -36,14 +36,14 @@ class CScriptedUi : public CUiSeam {
   std::function<void(const QString&)> onMessageBox;
 
   QList<ShownMessage> messages;
-  QList<FileDialogSpec> fileDialogs;
+  QList<FileDialogRequest> fileDialogs;
   QStringList Texts() const;
 
   int MessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) override;
   // Recorded as a box of OK (text, detail and choice apart), answered from boxAnswers.
   int MessageBoxWithChoice(QWidget* parent, const QString& text, const QString& detail, const QString& choice,
                            MsgIcon icon) override;
-  QStringList FileDialog(QWidget* parent, const FileDialogSpec& request) override;
+  QStringList FileDialog(QWidget* parent, const FileDialogRequest& request) override;
   int RunModal(QDialog& dialog) override;
   void Notify(QWidget* parent, const QString& text, MsgIcon icon) override;
 };

@@ -120,7 +120,7 @@ DataFileCheck CBoardWindow::PlayFile(const QString& path, bool once) {
 }
 
 void CBoardWindow::OnOpenDataFile() {
-  FileDialogSpec request;
+  FileDialogRequest request;
   request.filter = Str::T(Str::kBoardFilter);
   request.initialPath = QStringLiteral("data_H.bin");
   const QStringList chosen = Ui().FileDialog(this, request);
